@@ -13,6 +13,14 @@
 // by bank and the lists written into a fresh folder, the files then forced
 // to the disk together.
 //
+// A whole open and save of a SET through the program's save
+// ("BM_SetOpenAndSave"): the book read and its TuneDeck recorded, the new
+// TuneDeck built beside the old one, the swap, and the removal of the old
+// one, which proves each file against what the save compared before it
+// unlinks it; "x_open_save" is its time over the plain open and save of the
+// same book measured right after it, the cost of the save's checks and of
+// that removal.
+//
 // What a save compares: the snapshot of a TuneDeck of each size recorded
 // as it is where the medium keeps change times, and with the digest of
 // every file's content, as on media that keep none (FAT, exFAT, FUSE): the
@@ -38,11 +46,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
+#include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
 #include "performance/PerfImageQ7M3C.h"
@@ -182,13 +192,14 @@ SOpened Open(const fs::path& tuneDeck, const std::vector<fs::path>& bankFiles, C
     return opened;
 }
 
-// Saves into a fresh folder the way the editor does, for the target bank:
-// the entries split by bank, the lists, then every file forced to the disk.
-bool Save(const SOpened& opened, const fs::path& tuneDeck, CBank* bank)
+// Saves into a fresh folder (fresh false: the folder a save built, with
+// its "SONGDB.TDD") the way the editor does, for the target bank: the
+// entries split by bank, the lists, then every file forced to the disk.
+bool Save(const SOpened& opened, const fs::path& tuneDeck, CBank* bank, bool fresh = true)
 {
     CProductVersion* version = bank->GetOwner();
     std::error_code error;
-    fs::remove_all(tuneDeck, error);
+    if (fresh) fs::remove_all(tuneDeck, error);
     // clang-format off
     fs::create_directories(tuneDeck / "SONGDB.TDD");
     ResourceFileExporter entries(version, (tuneDeck / "SONGDB.TDD").wstring(), L"BANK", L"TDD", true);
@@ -365,6 +376,68 @@ void Sizes(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_PlainReadWrite)->Apply(Sizes);
 BENCHMARK(BM_OpenAndSave)->Apply(Sizes);
 BENCHMARK(BM_Open)->Apply(Sizes);
+
+// The open and save of a SET the way the program makes them: the book read
+// and its TuneDeck recorded, then a save (app/setfolder) that builds the new
+// TuneDeck beside the old one, writes it, swaps the two and removes the old
+// one, proving each file it removes. Its time is that of the whole cycle;
+// "x_open_save" is that over the plain open and save of the same book
+// (BM_OpenAndSave's loop, measured right after it): what the save's checks,
+// marks and removal cost.
+void BM_SetOpenAndSave(benchmark::State& state)
+{
+    SBook& book = Book(static_cast<int>(state.range(0)));
+    const fs::path set = Product().folder / ("BENCH" + std::to_string(book.entries) + ".SET");
+    const fs::path tuneDeck = set / "TuneDeck";
+    std::error_code error;
+    fs::remove_all(set, error);
+    fs::create_directories(set);
+    fs::copy(book.source, tuneDeck, fs::copy_options::recursive, error);
+    if (!book.ok || error) {
+        state.SkipWithError("the SET could not be made");
+        return;
+    }
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+    const double start = CpuSeconds();
+    for (auto _ : state) {
+        const std::vector<fs::path> bankFiles = BankFiles(tuneDeck);
+        const SOpened opened = Open(tuneDeck, bankFiles, Product().bank);
+        STuneDeckSnapshot read;
+        if (opened.store->GetCount() != static_cast<size_t>(book.entries) ||
+            RecordTuneDeckState(setFolder, read) != ETuneDeckState::Recorded) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        std::set<wxString> members = {wxS("LISTDB.TDL")};
+        for (const fs::path& bank : bankFiles)
+            members.insert(wxS("SONGDB.TDD/") + wxString::FromUTF8(bank.filename().string()));
+        CTuneDeckSave save(io, setFolder);
+        if (save.Begin(read) != ESaveStep::Done ||
+            !Save(opened, fs::path(save.GetBuilding().utf8_string()), Product().bank, false) ||
+            !save.KeepUnread(members) || save.Commit() != ESaveStep::Done ||
+            !save.GetLeftBehind().empty()) {
+            state.SkipWithError("the save failed or left something behind");
+            return;
+        }
+    }
+    const double own = (CpuSeconds() - start) / static_cast<double>(state.iterations());
+    const int64_t plainRuns = std::max<int64_t>(state.iterations(), 5);
+    const fs::path out = Product().folder / "saved";
+    const std::vector<fs::path> bankFiles = BankFiles(book.source);
+    const double plainStart = CpuSeconds();
+    for (int64_t i = 0; i < plainRuns; ++i)
+        if (!Save(Open(book.source, bankFiles, Product().bank), out, Product().bank)) {
+            state.SkipWithError("open or save failed");
+            return;
+        }
+    const double plain = (CpuSeconds() - plainStart) / static_cast<double>(plainRuns);
+    state.counters["open_save_cpu"] = plain;
+    state.counters["x_open_save"] = plain > 0 ? own / plain : 0;
+    PerEntry(state, book.entries);
+    fs::remove_all(set, error);
+}
+BENCHMARK(BM_SetOpenAndSave)->Apply(Sizes);
 
 // One snapshot of the book's TuneDeck; false when it was not recorded.
 bool RecordSnapshot(const SBook& book, EContentDigests digests)

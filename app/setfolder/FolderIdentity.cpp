@@ -129,11 +129,20 @@ EMediumNumbers MediumNumbersOfType(uint64_t fileSystemType)
     // FAT and exFAT number an inode when they read it and keep no change
     // time the kernel reads back; FUSE hands out node numbers that last
     // only while the kernel remembers the node, and times as its driver
-    // likes.
+    // likes. Network shares prove nothing either, whatever numbers they
+    // report: NFS servers hand a freed number out again, CIFS mounted with
+    // "noserverino" makes numbers up on the client and reports as birth a
+    // creation time that copy tools keep, and 9p passes on what its server
+    // says.
     switch (fileSystemType) {
     case MSDOS_SUPER_MAGIC:
-    case 0x2011BAB0U:  // exFAT
-    case FUSE_SUPER_MAGIC: return EMediumNumbers::Renewed;
+    case EXFAT_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case V9FS_MAGIC: return EMediumNumbers::Renewed;
     default: return EMediumNumbers::Kept;
     }
 }

@@ -14,8 +14,9 @@
 //   generation nothing proves it, since a copy made after the folder went
 //   may get its number;
 // - where the medium hands out inode numbers anew at each mount (FAT,
-//   exFAT, FUSE), nothing: a birth time alone is a creation time that copy
-//   tools keep.
+//   exFAT, FUSE) or is a network share (NFS, CIFS/SMB, 9p: a server's
+//   numbers are reused or made up on the client), nothing: a birth time
+//   alone is a creation time that copy tools keep.
 #pragma once
 
 #include <cstddef>
@@ -66,8 +67,9 @@ EFolderOwnership CompareIdentity(const SFolderIdentity& marked, const SFolderIde
 // Whether that proves the folder the one the mark names.
 bool IsSameFolder(const SFolderIdentity& marked, const SFolderIdentity& now);
 
-// Whether a file system hands out its inode numbers, and makes up its
-// change times, anew at each mount: Renewed for FAT, exFAT and FUSE (by the
-// type statfs reports), Kept for any other.
+// Whether a file system's inode numbers and change times prove nothing: a
+// medium that hands them out anew at each mount (FAT, exFAT, every FUSE
+// file system) or a network share (NFS, CIFS/SMB, 9p), told by the type
+// statfs reports, whatever numbers it gives: Renewed; Kept for any other.
 enum class EMediumNumbers { Kept, Renewed, Unknown };
 EMediumNumbers MediumNumbersOfType(uint64_t fileSystemType);

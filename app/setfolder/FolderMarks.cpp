@@ -1,6 +1,7 @@
 #include "app/setfolder/FolderMarks.h"
 
 #include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 #include "platform/Descriptor.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ bool IsMarkName(const wxString& name)
                        [&](const wxChar* mark) { return SameNameIgnoringCase(name, mark); });
 }
 
-EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes)
+EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes, size_t limit)
 {
     bytes.clear();
     if (const int injected = InjectedExaminationFault(path)) {
@@ -77,19 +78,10 @@ EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes)
     struct stat status {};
     if (::fstat(mark.Get(), &status) != 0) return EMarkFile::Unknown;
     if (!S_ISREG(status.st_mode)) return EMarkFile::NotAMark;
-    bytes.assign(kMaxMarkSize + 1, '\0');
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(mark.Get(), &bytes[filled], bytes.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            bytes.clear();
-            return EMarkFile::Unknown;
-        }
-        if (got == 0) break;
-        filled += static_cast<size_t>(got);
+    if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
+        bytes.clear();
+        return EMarkFile::Unknown;
     }
-    bytes.resize(filled);
     return EMarkFile::Present;
 }
 
@@ -98,10 +90,10 @@ namespace {
 // The mark file at path as parse reads its bytes: Present when it is one,
 // NotAMark when it is not, else as ReadMarkBytes found it.
 template <typename Parse>
-EMarkFile ReadParsedMark(const wxString& path, Parse parse)
+EMarkFile ReadParsedMark(const wxString& path, Parse parse, size_t limit = kMaxMarkSize)
 {
     std::string bytes;
-    const EMarkFile read = ReadMarkBytes(path, bytes);
+    const EMarkFile read = ReadMarkBytes(path, bytes, limit);
     if (read != EMarkFile::Present) return read;
     return parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
 }
@@ -116,16 +108,18 @@ EMarkFile ReadMarkFile(const wxString& path, SSaveMark& mark)
 
 EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing)
 {
-    return ReadParsedMark(JoinPath(folder, kRemovalMarkName), [&](const std::string& bytes) {
-        return ParseRemovalMark(bytes, removing);
-    });
+    return ReadParsedMark(
+        JoinPath(folder, kRemovalMarkName),
+        [&](const std::string& bytes) { return ParseRemovalMark(bytes, removing); },
+        kMaxRemovalMarkSize);
 }
 
 bool HoldsCutRemovalMark(const wxString& folder)
 {
     std::string bytes;
     SRemovalMark removal;
-    return ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes) == EMarkFile::Present &&
+    return ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize) ==
+               EMarkFile::Present &&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
@@ -138,108 +132,6 @@ EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside)
 EMarkFile ReadOfferedMark(const wxString& folder)
 {
     return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
-}
-
-namespace {
-
-// FNV-1a over every entry's relative name, kind, and a file's size and
-// modification time.
-class CFingerprint {
-public:
-    void Add(const wxString& relative, const struct stat& status)
-    {
-        Part(ToNativeName(relative));
-        if (S_ISDIR(status.st_mode)) {
-            Part("d");
-            return;
-        }
-        Part(std::string(S_ISREG(status.st_mode)   ? "f "
-                         : S_ISLNK(status.st_mode) ? "l "
-                                                   : "o ") +
-             std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) + '.' +
-             std::to_string(status.st_mtim.tv_nsec));
-    }
-    std::string Text() const
-    {
-        char text[kFingerprintDigits + 1];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-        return text;
-    }
-
-private:
-    void Part(const std::string& bytes)
-    {
-        for (const char c : bytes) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 1099511628211u;
-        }
-        hash ^= 0xFF;  // the end of this part
-        hash *= 1099511628211u;
-    }
-    uint64_t hash = 14695981039346656037u;
-};
-
-// Adds the members of folder to fingerprint, each under "/" + its name, in
-// name order; with removed, also the members of that folder as if they
-// stood in folder. The marks at their tops are the saves', not the
-// TuneDeck's. False (errno at the reason) when
-// anything cannot be examined, or a name stands in both.
-bool AddMembers(CFingerprint& fingerprint, const wxString& folder, const wxString& removed)
-{
-    std::vector<std::pair<wxString, wxString>> members;  // name, path
-    for (const wxString& from : {folder, removed}) {
-        if (from.empty()) continue;
-        std::vector<wxString> names;
-        errno = 0;
-        if (!ListFolder(from, names)) return false;
-        for (const wxString& name : names)
-            if (!IsMarkName(name)) members.emplace_back(name, JoinPath(from, name));
-    }
-    std::sort(members.begin(), members.end());
-    for (size_t k = 1; k < members.size(); ++k)
-        if (members[k].first == members[k - 1].first) {
-            errno = EEXIST;
-            return false;
-        }
-    for (const auto& member : members)
-        if (!VisitTree(member.second, wxS("/") + member.first,
-                       [&](const wxString& relative, const struct stat& status) {
-                           fingerprint.Add(relative, status);
-                       }))
-            return false;
-    return true;
-}
-
-// The fingerprint of folder as a TuneDeck, with removed's members as its
-// own.
-std::string FolderFingerprint(const wxString& folder, const wxString& removed)
-{
-    struct stat status {};
-    errno = 0;
-    if (StatEntry(folder, false, status) != 0) return std::string();
-    CFingerprint fingerprint;
-    fingerprint.Add(wxString(), status);
-    if (!S_ISDIR(status.st_mode)) return fingerprint.Text();
-    if (!AddMembers(fingerprint, folder, removed)) return std::string();
-    return fingerprint.Text();
-}
-
-}  // namespace
-
-std::string TuneDeckFingerprint(const wxString& tuneDeck)
-{
-    if (tuneDeck.empty()) return "none";
-    return FolderFingerprint(tuneDeck, wxString());
-}
-
-std::string RemovalFingerprint(const wxString& folder)
-{
-    const wxString removed = JoinPath(folder, kRemovedName);
-    errno = 0;
-    const EEntryKind kind = EntryKind(removed, false);
-    if (kind == EEntryKind::Unknown) return std::string();
-    if (kind != EEntryKind::Directory && kind != EEntryKind::Missing) return std::string();
-    return FolderFingerprint(folder, kind == EEntryKind::Directory ? removed : wxString());
 }
 
 SFolderMarks ReadFolderMarks(const wxString& folder)
@@ -289,7 +181,8 @@ ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number)
 bool HoldsRemovalMark(const wxString& folder)
 {
     std::string bytes;
-    const EMarkFile read = ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes);
+    const EMarkFile read =
+        ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize);
     SRemovalMark removal;
     return read == EMarkFile::Unknown ||
            (read == EMarkFile::Present &&

@@ -51,9 +51,9 @@ bool IsMarkName(const wxString& name);
 
 // What one mark file holds.
 enum class EMarkFile { Absent, NotAMark, Present, Unknown };
-// The bytes of a mark file (at most kMaxMarkSize + 1 of them), never
-// through a link.
-EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes);
+// The bytes of a mark file (at most limit + 1 of them), never through a
+// link.
+EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes, size_t limit = kMaxMarkSize);
 // The removal mark of folder: Present (in removing), Absent, NotAMark or
 // Unknown.
 EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing);
@@ -65,15 +65,10 @@ bool HoldsCutRemovalMark(const wxString& folder);
 EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside);
 EMarkFile ReadOfferedMark(const wxString& folder);
 
-// The fingerprint of the TuneDeck folder tuneDeck (its tree's names, kinds,
-// sizes and modification times, the marks at its top aside), "none" for
-// an empty path; empty (errno at the reason) when it cannot be examined.
+// The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
+// recorded now, "none" for an empty path; empty (errno at the reason) when
+// it cannot be recorded.
 std::string TuneDeckFingerprint(const wxString& tuneDeck);
-// The fingerprint of what a folder under removal held: its members and
-// those already moved into its hidden removal folder, as if they were still
-// in it; empty (errno at the reason) when it cannot be examined, or when a
-// name stands in both places (which no removal leaves).
-std::string RemovalFingerprint(const wxString& folder);
 
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or

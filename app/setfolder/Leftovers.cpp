@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <map>
 
+#include <fcntl.h>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <wx/filename.h>
 
@@ -15,232 +19,386 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether a folder holds nothing but marks (and a removal's hidden folder):
-// what a removal leaves once every member was moved aside. False when it
-// cannot be listed.
-bool HoldsOnlyMarks(const wxString& folder)
+// --- The removal
+
+// Whether the folder open at inner, entered from the one open at outer, is
+// a mount point: the root of a mount, or of another mount than outer's (a
+// medium, or a folder bound there); by the devices alone where the system
+// does not tell mounts.
+bool IsMountPoint(int outer, int inner)
 {
-    std::vector<wxString> names;
-    if (!ListFolder(folder, names)) return false;
-    return std::all_of(names.begin(), names.end(), IsMarkName);
+    struct statx out {};
+    struct statx in {};
+    constexpr unsigned kMountRoot = 0x00002000;  // STATX_ATTR_MOUNT_ROOT
+    constexpr unsigned kMountId = 0x00001000U;   // STATX_MNT_ID
+    if (::statx(outer, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, kMountId, &out) == 0 &&
+        ::statx(inner, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, kMountId, &in) == 0) {
+        if ((in.stx_attributes_mask & kMountRoot) != 0 && (in.stx_attributes & kMountRoot) != 0)
+            return true;
+        if ((out.stx_mask & kMountId) != 0 && (in.stx_mask & kMountId) != 0)
+            return out.stx_mnt_id != in.stx_mnt_id;
+    }
+    struct stat outStatus {};
+    struct stat inStatus {};
+    return ::fstat(outer, &outStatus) != 0 || ::fstat(inner, &inStatus) != 0 ||
+           outStatus.st_dev != inStatus.st_dev;
 }
 
-// Removes the files a removal leaves at a folder's top: every mark but the
-// removal mark. False (errno at the reason) when one stays.
-bool RemoveOtherMarks(ISetFolderIO& io, const wxString& folder)
+// The names in the folder open at fd, in byte order; false (errno at the
+// reason) when it cannot be listed.
+bool ListOpenFolder(int fd, std::vector<std::string>& names)
 {
-    for (const wxChar* name : kMarkNames) {
-        if (name == kRemovalMarkName || name == kRemovedName) continue;
-        wxString path;
+    names.clear();
+    const int listing = ::dup(fd);
+    if (listing < 0) return false;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        const int reason = errno;
+        ::close(listing);
+        errno = reason;
+        return false;
+    }
+    ::rewinddir(dir);
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
         errno = 0;
-        if (!LookUpMember(folder, name, path)) return false;
-        if (path.empty() || EntryKind(path, false) == EEntryKind::Directory) continue;
-        errno = 0;
-        if (!io.RemoveFile(path)) return false;
+    }
+    const int reason = errno;
+    ::closedir(dir);
+    errno = reason;
+    std::sort(names.begin(), names.end());
+    return reason == 0;
+}
+
+// The walk of a removal: each file goes only while it is the one recorded,
+// each folder only once it is empty; what stays is noted.
+class CProvingWalk {
+public:
+    CProvingWalk(ISetFolderIO& setIO, const std::vector<STuneDeckEntry>& entries, bool doneFirst)
+        : io(setIO), doneMarkFirst(doneFirst)
+    {
+        for (const STuneDeckEntry& entry : entries) recorded.emplace(entry.name, &entry);
+    }
+    // Empties the folder open at fd, relative its path below the folder
+    // removed ("" for that folder itself, whose removal mark stays).
+    void Walk(int fd, const std::string& relative)
+    {
+        std::vector<std::string> names;
+        if (!ListOpenFolder(fd, names)) {
+            Note(errno);
+            return;
+        }
+        // The marks at the top go last, the removal mark after the walk: a
+        // removal cut short leaves a folder still marked as the save's.
+        if (relative.empty()) {
+            std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
+                return !IsMarkName(FromNativeName(name));
+            });
+            if (doneMarkFirst)
+                std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
+                    return SameNameIgnoringCase(FromNativeName(name), kDoneMarkName);
+                });
+        }
+        for (const std::string& name : names) {
+            if (relative.empty() && SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName))
+                continue;
+            const std::string path = relative.empty() ? name : relative + '/' + name;
+            struct stat status {};
+            if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                // Gone already (a removal cut short took it).
+                if (errno != ENOENT) Note(errno);
+                continue;
+            }
+            const auto found = recorded.find(path);
+            if (found == recorded.end()) {
+                Note(0);  // not recorded: added since
+                continue;
+            }
+            if (!S_ISDIR(status.st_mode)) {
+                errno = 0;
+                if (!io.RemoveRecordedFile(fd, name, *found->second) && errno != ENOENT)
+                    Note(errno);
+                continue;
+            }
+            if (found->second->kind != EEntryKind::Directory) {
+                Note(0);
+                continue;
+            }
+            const CDescriptor folder(::openat(
+                fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!folder.IsOpen()) {
+                Note(errno == ELOOP || errno == ENOTDIR ? 0 : errno);
+                continue;
+            }
+            // A medium, or a folder bound there, is nobody's to empty.
+            if (IsMountPoint(fd, folder.Get())) {
+                Note(EBUSY);
+                continue;
+            }
+            // A read-only folder (kept from a TuneDeck) lets its members go
+            // only once its owner may write it.
+            if ((status.st_mode & S_IWUSR) == 0)
+                (void)::fchmod(folder.Get(), (status.st_mode & 07777) | S_IRWXU);
+            const bool before = changed || failure != 0;
+            Walk(folder.Get(), path);
+            if (!before && (changed || failure != 0)) continue;
+            errno = 0;
+            if (!io.RemoveEmptyFolderAt(fd, name))
+                Note(errno == ENOTEMPTY || errno == EEXIST ? 0 : errno);
+        }
+    }
+    bool changed = false;  // something not recorded stays
+    int failure = 0;       // the first reason a step failed
+
+private:
+    void Note(int reason)
+    {
+        if (reason == 0)
+            changed = true;
+        else if (failure == 0)
+            failure = reason;
+    }
+    ISetFolderIO& io;
+    bool doneMarkFirst;
+    std::map<std::string, const STuneDeckEntry*> recorded;
+};
+
+// Opens the folder at folder as a removal does: in the SET folder open at
+// within (kByPath: by its path), never through a link.
+CDescriptor OpenRemoved(const wxString& folder, int within)
+{
+    const std::string name = ToPath(WithoutTrailingSeparator(folder)).filename().string();
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    return CDescriptor(within == kByPath
+                           ? ::open(ToNativeName(WithoutTrailingSeparator(folder)).c_str(), kFlags)
+                           : ::openat(within, name.c_str(), kFlags));
+}
+
+// Records into entries what the folder open at fd holds below relative, as
+// a snapshot does (digests where change times prove nothing), through
+// descriptors; no mount point is entered. False (errno at the reason) when
+// anything cannot be examined.
+bool RecordOpenFolder(int fd, const std::string& relative, bool changeTimes,
+                      std::vector<STuneDeckEntry>& entries)
+{
+    std::vector<std::string> names;
+    if (!ListOpenFolder(fd, names)) return false;
+    for (const std::string& name : names) {
+        struct stat status {};
+        if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        STuneDeckEntry entry =
+            EntryOf(relative.empty() ? name : relative + '/' + name, status, changeTimes);
+        if (entry.kind == EEntryKind::Directory) {
+            entries.push_back(entry);
+            const CDescriptor folder(::openat(
+                fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!folder.IsOpen()) return false;
+            if (IsMountPoint(fd, folder.Get())) continue;
+            if (!RecordOpenFolder(folder.Get(), entry.name, changeTimes, entries)) return false;
+            continue;
+        }
+        if (!changeTimes && entry.kind == EEntryKind::RegularFile) {
+            const CDescriptor file(
+                ::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!file.IsOpen() || !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
+                return false;
+            entry.digestKept = true;
+        }
+        entries.push_back(entry);
     }
     return true;
 }
 
-// Whether the entry at path holds what the entry of status at kept holds:
-// a file the same bytes, a link the same target; anything else (a folder,
-// whose members are compared themselves) its kind. False, errno the
-// reason, when either cannot be read; errno 0 when they differ.
-bool SameAsKept(const wxString& path, const struct stat& status, const wxString& kept,
-                const struct stat& keptStatus)
-{
-    errno = 0;
-    if ((keptStatus.st_mode & S_IFMT) != (status.st_mode & S_IFMT)) return false;
-    if (S_ISLNK(status.st_mode)) {
-        std::error_code error;
-        const fs::path target = fs::read_symlink(ToPath(path), error);
-        const fs::path keptTarget = error ? fs::path() : fs::read_symlink(ToPath(kept), error);
-        if (error) errno = error.value();
-        return !error && target == keptTarget;
-    }
-    if (!S_ISREG(status.st_mode)) return true;
-    if (status.st_size != keptStatus.st_size) return false;
-    std::ifstream file(ToPath(path), std::ios::binary);
-    std::ifstream keptFile(ToPath(kept), std::ios::binary);
-    if (!file || !keptFile) {
-        if (errno == 0) errno = EIO;
-        return false;
-    }
-    char block[8192];
-    char keptBlock[sizeof block];
-    for (;;) {
-        file.read(block, sizeof block);
-        keptFile.read(keptBlock, sizeof keptBlock);
-        const std::streamsize got = file.gcount();
-        if (got != keptFile.gcount() || !std::equal(block, block + got, keptBlock)) {
-            // A file that changed while it was read differs as well.
-            if (file.bad() || keptFile.bad()) errno = EIO;
-            return false;
-        }
-        if (got == 0 || file.eof()) return !file.bad() && !keptFile.bad();
-    }
-}
-
-// Whether an unfinished build holds nothing but what a save writes there:
-// its marks, the entries folder "SONGDB.TDD" with bank files, the lists
-// file, and members it keeps from the TuneDeck (found in reference, the
-// TuneDeck the SET holds now, with the same bytes: one a user changed
-// since is the user's). False also when it cannot be examined whole: errno
-// is then the reason, else 0.
-bool HoldsOnlyWhatASaveWrites(const wxString& build, const wxString& reference)
-{
-    bool only = true;
-    int failure = 0;
-    errno = 0;
-    const bool walked =
-        VisitTree(build, wxString(), [&](const wxString& relative, const struct stat& status) {
-            if (!only || relative.empty()) return;
-            const size_t second = relative.find('/', 1);
-            const wxString top =
-                relative.Mid(1, second == wxString::npos ? wxString::npos : second - 1);
-            if (IsMarkName(top)) return;
-            const bool folder = S_ISDIR(status.st_mode);
-            if (relative == wxS("/SONGDB.TDD") && folder) return;
-            if (relative == wxS("/LISTDB.TDL") && S_ISREG(status.st_mode)) return;
-            if (top == wxS("SONGDB.TDD") && relative.find('/', second + 1) == wxString::npos &&
-                IsBankFileName(relative.Mid(second + 1)) && S_ISREG(status.st_mode))
-                return;
-            struct stat kept {};
-            const wxString keptPath = WithoutTrailingSeparator(reference) + relative;
-            errno = 0;
-            const bool found = !reference.empty() && StatEntry(keptPath, false, kept) == 0;
-            // A reference that cannot be examined proves nothing.
-            if (!found && errno != ENOENT && errno != ENOTDIR) failure = errno;
-            only = found &&
-                   SameAsKept(WithoutTrailingSeparator(build) + relative, status, keptPath, kept);
-            if (found && !only) failure = errno;
-        });
-    if (!walked) return false;
-    errno = failure;
-    return only;
-}
-
 }  // namespace
 
-bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder, const SFolderIdentity* identity,
-                        int within, wxString* where)
+bool RecordRemoved(const wxString& folder, int within, std::vector<STuneDeckEntry>& entries)
 {
-    if (where) *where = folder;
-    const wxString removal = JoinPath(folder, kRemovalMarkName);
-    if (identity) {
+    entries.clear();
+    errno = 0;
+    const CDescriptor fd = OpenRemoved(folder, within);
+    if (!fd.IsOpen()) return false;
+    struct statfs medium {};
+    if (::fstatfs(fd.Get(), &medium) != 0) return false;
+    const bool changeTimes =
+        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
+    if (RecordOpenFolder(fd.Get(), std::string(), changeTimes, entries)) return true;
+    entries.clear();
+    return false;
+}
+
+ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
+                              const SRemovalMark& removal, bool write, wxString* keptIn)
+{
+    if (keptIn) *keptIn = folder;
+    const wxString mark = JoinPath(folder, kRemovalMarkName);
+    const auto failed = [](int reason) {
+        errno = reason;
+        return ERemoval::Failed;
+    };
+    bool marked = !write;
+    if (write) {
         // A mark that was being written when a save was killed is of no use.
         errno = 0;
-        if (HoldsCutRemovalMark(folder) && !io.RemoveFile(removal)) return false;
-        // What a whole build replaced goes into the mark too: a removal cut
-        // short after the build's marks went still tells it.
-        const SFolderMarks marks = ReadFolderMarks(folder);
-        const SRemovalMark mark{*identity, RemovalFingerprint(folder),
-                                marks.state == ESaveMarks::Complete ? marks.mark.replaces
-                                                                    : std::string()};
+        if (HoldsCutRemovalMark(folder) && !io.RemoveFile(mark)) return failed(errno);
+        const std::string text = RemovalMarkText(removal);
         errno = 0;
-        if (mark.holds.empty() || !io.WriteMark(removal, RemovalMarkText(mark), nullptr))
-            return io.DeleteFolder(folder);
+        marked = !text.empty() && io.WriteMark(mark, text, nullptr);
         // The mark's entry reaches the disk before anything goes; a folder
-        // that cannot be flushed is removed all the same.
-        (void)io.Sync(folder, false);
-    }
-    const wxString removed = JoinPath(folder, kRemovedName);
-    errno = 0;
-    const EEntryKind removedKind = EntryKind(removed, false);
-    if (removedKind == EEntryKind::Unknown) return false;
-    errno = 0;
-    if (removedKind == EEntryKind::Missing && !io.MakeFolder(removed)) return false;
-    std::vector<wxString> names;
-    errno = 0;
-    if (!ListFolder(folder, names)) return false;
-    std::sort(names.begin(), names.end());
-    for (const wxString& name : names) {
-        if (IsMarkName(name)) continue;
-        const wxString path = JoinPath(folder, name);
-        // A folder moves to another only when it may be written (its ".."
-        // changes): a read-only one kept from a TuneDeck is opened to its
-        // owner first, as the deleter would.
-        struct stat status {};
-        if (StatEntry(path, false, status) == 0 && S_ISDIR(status.st_mode) &&
-            (status.st_mode & S_IWUSR) == 0)
-            (void)::chmod(ToNativeName(path).c_str(), (status.st_mode & 07777) | S_IRWXU);
-        errno = 0;
-        if (!io.Rename(path, JoinPath(removed, name), kByPath)) return false;
+        // whose file system cannot flush it is removed all the same.
+        if (marked) (void)io.Sync(folder, false);
     }
     errno = 0;
-    if (!io.DeleteFolder(removed) || !RemoveOtherMarks(io, folder)) return false;
+    const CDescriptor fd = OpenRemoved(folder, within);
+    if (!fd.IsOpen()) return failed(errno);
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) == 0 && (status.st_mode & S_IWUSR) == 0)
+        (void)::fchmod(fd.Get(), (status.st_mode & 07777) | S_IRWXU);
+    // Without its mark (too wide, or its write failed) the removal still
+    // takes only what was recorded, the done mark first: cut short, the
+    // folder is never taken for a whole build.
+    CProvingWalk walk(io, removal.entries, !marked);
+    walk.Walk(fd.Get(), std::string());
+    if (walk.changed) return ERemoval::Changed;
+    if (walk.failure != 0) return failed(walk.failure);
+    // What came in while it was walked stays, marked as it is.
+    std::vector<std::string> names;
+    if (!ListOpenFolder(fd.Get(), names)) return failed(errno);
+    for (const std::string& name : names)
+        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName)) return ERemoval::Changed;
     // Emptied but for its mark, it takes a name of the editor's own before
     // the mark goes: no folder of the editor's is ever left unmarked under
     // a name a user may have chosen.
     wxString last = folder;
-    errno = 0;
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
-    const wxString temporary = FreeMemberName(set, kTemporaryName, within);
-    if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within))
-        last = JoinPath(set, temporary);
-    if (where) *where = last;
+    if (!IsNumbered(wxFileName(WithoutTrailingSeparator(folder)).GetFullName(), kTemporaryName)) {
+        errno = 0;
+        const wxString temporary = FreeMemberName(set, kTemporaryName, within);
+        if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within))
+            last = JoinPath(set, temporary);
+    }
+    // A step that fails from here on leaves it under the name it took.
+    if (keptIn) *keptIn = last;
+    const wxString lastMark = JoinPath(last, kRemovalMarkName);
     errno = 0;
-    return io.RemoveFile(JoinPath(last, kRemovalMarkName)) && io.RemoveEmptyFolder(last);
+    const EEntryKind markKind = EntryKind(lastMark, false);
+    if (markKind == EEntryKind::Unknown) return failed(errno);
+    errno = 0;
+    if (markKind != EEntryKind::Missing && !io.RemoveFile(lastMark)) return failed(errno);
+    errno = 0;
+    const bool gone = within == kByPath
+                          ? io.RemoveEmptyFolder(last)
+                          : io.RemoveEmptyFolderAt(
+                                within, ToPath(WithoutTrailingSeparator(last)).filename().string());
+    if (gone) return ERemoval::Removed;
+    // Something came in since the walk: it stays, where it is now.
+    return errno == ENOTEMPTY || errno == EEXIST ? ERemoval::Changed : failed(errno);
 }
 
 namespace {
 
-// Whether folder holds nothing but mark files (no removal's hidden folder,
-// nothing else): a folder a save made for its build and marked, or not yet.
-// False when it cannot be listed.
-bool HoldsOnlyMarkFiles(const wxString& folder)
+// --- The facts
+
+// A snapshot's entries as a removal takes them: the folder's own.
+SRemovalMark RemovalOf(const SFolderIdentity& identity, const STuneDeckSnapshot& snapshot,
+                       const std::string& replaces)
 {
-    std::vector<wxString> names;
-    if (!ListFolder(folder, names)) return false;
-    return std::all_of(names.begin(), names.end(), [&](const wxString& name) {
-        return IsMarkName(name) && !SameNameIgnoringCase(name, kRemovedName) &&
-               EntryKind(JoinPath(folder, name), false) == EEntryKind::RegularFile;
-    });
+    SRemovalMark removal;
+    removal.folder = identity;
+    removal.holds = SnapshotFingerprint(snapshot);
+    removal.replaces = replaces;
+    removal.recorded = true;
+    removal.entries = snapshot.entries;
+    return removal;
 }
 
-// Whether folder holds nothing but the marks of a save (files of a mark's
-// size at its top) and, at its top or in a removal's hidden folder, members
-// that stand in the TuneDeck (tuneDeck) under the same path with the same
-// bytes: nothing is lost with it, whoever made it. False also when it
-// cannot be examined whole.
-bool HoldsNothingButMarksAndTuneDeck(const wxString& folder, const wxString& tuneDeck)
+// Whether a snapshot holds no file but marks at its top (and folders):
+// what a folder made for a build holds, or one a removal emptied.
+bool OnlyMarks(const STuneDeckSnapshot& snapshot)
 {
-    bool only = true;
-    const bool walked =
-        VisitTree(folder, wxString(), [&](const wxString& relative, const struct stat& status) {
-            if (!only || relative.empty()) return;
-            const size_t second = relative.find('/', 1);
-            const wxString top =
-                relative.Mid(1, second == wxString::npos ? wxString::npos : second - 1);
-            wxString member = relative;
-            if (SameNameIgnoringCase(top, kRemovedName)) {
-                // The members a removal moved aside, as they stood.
-                if (second == wxString::npos) {
-                    only = S_ISDIR(status.st_mode);
-                    return;
-                }
-                member = relative.Mid(second);
-            } else if (IsMarkName(top)) {
-                only = second == wxString::npos && S_ISREG(status.st_mode) &&
-                       static_cast<size_t>(status.st_size) <= kMaxMarkSize;
-                return;
-            }
-            struct stat kept {};
-            const wxString keptPath = WithoutTrailingSeparator(tuneDeck) + member;
-            only = !tuneDeck.empty() && StatEntry(keptPath, false, kept) == 0 &&
-                   SameAsKept(WithoutTrailingSeparator(folder) + relative, status, keptPath, kept);
-        });
-    return walked && only;
+    return std::all_of(snapshot.entries.begin(), snapshot.entries.end(),
+                       [](const STuneDeckEntry& entry) {
+                           return entry.kind == EEntryKind::Directory ||
+                                  (entry.kind == EEntryKind::RegularFile &&
+                                   entry.name.find('/') == std::string::npos &&
+                                   IsMarkName(FromNativeName(entry.name)));
+                       });
+}
+
+// Whether an unfinished build at path (its snapshot, with the digest of each
+// file)
+// holds nothing but what a save writes there: its mark files, the entries
+// folder "SONGDB.TDD" with bank files, the lists file, and members it keeps
+// from the TuneDeck (found in reference, the TuneDeck the SET holds now,
+// with the same bytes: one a user changed since is the user's). Nothing in
+// a folder of a mark's name (a removal's hidden folder of an earlier
+// version) is a save's. False also when the reference cannot be examined:
+// errno is then the reason, else 0.
+bool HoldsOnlyWhatASaveWrites(const wxString& path, const STuneDeckSnapshot& build,
+                              const wxString& reference)
+{
+    errno = 0;
+    for (const STuneDeckEntry& entry : build.entries) {
+        const wxString name = FromNativeName(entry.name);
+        const size_t slash = entry.name.find('/');
+        const wxString top = FromNativeName(entry.name.substr(0, slash));
+        const bool file = entry.kind == EEntryKind::RegularFile;
+        const bool folder = entry.kind == EEntryKind::Directory;
+        if (slash == std::string::npos && file && IsMarkName(top) &&
+            !SameNameIgnoringCase(top, kRemovedName))
+            continue;
+        if (IsMarkName(top)) return false;
+        if (name == wxS("SONGDB.TDD") && folder) continue;
+        if (name == wxS("LISTDB.TDL") && file) continue;
+        if (top == wxS("SONGDB.TDD") && name.find('/', slash + 1) == wxString::npos &&
+            IsBankFileName(name.Mid(slash + 1)) && file)
+            continue;
+        if (reference.empty()) return false;
+        const wxString kept = JoinPath(reference, name);
+        struct stat status {};
+        errno = 0;
+        if (StatEntry(kept, false, status) != 0) {
+            // A reference that cannot be examined proves nothing.
+            if (errno == ENOENT || errno == ENOTDIR) errno = 0;
+            return false;
+        }
+        if (folder) {
+            if (!S_ISDIR(status.st_mode)) return false;
+            continue;
+        }
+        if (file) {
+            uint64_t digest = 0;
+            errno = 0;
+            if (!S_ISREG(status.st_mode) || !entry.digestKept) return false;
+            if (!FileDigest(kept, digest)) return false;
+            if (digest != entry.digest) return false;
+            continue;
+        }
+        if (entry.kind != EEntryKind::Link || !S_ISLNK(status.st_mode)) return false;
+        std::error_code error;
+        const fs::path target = fs::read_symlink(ToPath(kept), error);
+        const fs::path own =
+            error ? fs::path() : fs::read_symlink(ToPath(JoinPath(path, name)), error);
+        if (error) {
+            errno = error.value();
+            return false;
+        }
+        if (target != own) return false;
+    }
+    return true;
 }
 
 // A folder of a copy's name that an earlier save left: a whole build, or a
-// removal of the editor's own begun, with what it held (its fingerprint)
-// and what its marks say.
+// removal of the editor's own begun, with what it held (its fingerprint,
+// and what a removal would take) and what its marks say.
 struct SReplacedCandidate {
     wxString path;
     SFolderMarks marks;
     std::string fingerprint;
     bool removing = false;  // its removal was begun: no copy to offer
     bool numbered = true;   // its marks tell the number of its save
+    SRemovalMark removal;   // what its removal takes
 };
 
 // The folders that may be TuneDecks earlier saves replaced.
@@ -258,14 +416,13 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
+        if (!FolderIdentity(path, identity)) continue;
         // A removal renames the folder it emptied to "TuneDeck.tmp*" before
         // its mark goes.
         if (ReadRemovalMark(path, removing) == EMarkFile::Present) {
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
-            if (!FolderIdentity(path, identity) || !IsSameFolder(removing.folder, identity) ||
-                removing.holds.empty())
-                continue;
+            if (!IsSameFolder(removing.folder, identity) || removing.holds.empty()) continue;
             // Member by member: GCC 12 takes the marks of an aggregate
             // initialiser for unset on its way out (-Wmaybe-uninitialized).
             SReplacedCandidate candidate;
@@ -273,6 +430,7 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             candidate.fingerprint = removing.holds;
             candidate.removing = true;
             candidate.numbered = false;
+            candidate.removal = removing;
             candidate.marks.state = ESaveMarks::Complete;
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
@@ -293,10 +451,15 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
         if (!IsCopyName(name)) continue;
         const SFolderMarks marks = ReadFolderMarks(path);
         if (marks.state != ESaveMarks::Complete) continue;
+        // What it holds now, recorded once: its fingerprint is compared with
+        // what its successor replaced, and its removal takes exactly that.
+        STuneDeckSnapshot snapshot;
         errno = 0;
+        if (RecordTuneDeckFolder(path, snapshot) != ETuneDeckState::Recorded) continue;
         // A removal mark being written when a save was killed: nothing was
-        // moved yet, the folder is whole.
-        found.push_back({path, marks, TuneDeckFingerprint(path), HoldsCutRemovalMark(path), true});
+        // removed yet, the folder is whole.
+        found.push_back({path, marks, SnapshotFingerprint(snapshot), HoldsCutRemovalMark(path),
+                         true, RemovalOf(identity, snapshot, marks.mark.replaces)});
     }
     return found;
 }
@@ -306,24 +469,114 @@ bool Contains(const std::vector<wxString>& paths, const wxString& path)
     return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
-SLeftoverJudgement Keep(const wxString& line, int reason)
+SLeftoverDecision Keep(EKeptBecause because, int reason)
 {
-    SLeftoverJudgement judgement;
-    judgement.action = ELeftoverAction::KeepAndName;
-    judgement.line = line;
-    judgement.reason = reason;
-    return judgement;
+    return {ELeftoverAction::KeepAndName, because, reason};
 }
 
-SLeftoverJudgement Act(ELeftoverAction action, const SFolderIdentity& identity)
+SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Unexamined, 0}; }
+
+// A folder no rule removes or names: left alone, but for the TuneDeck a
+// restore put aside, which is the user's to move and named until then.
+SLeftoverDecision LeftAlone(const SLeftoverFacts& facts)
 {
-    SLeftoverJudgement judgement;
-    judgement.action = action;
-    judgement.identity = identity;
-    return judgement;
+    if (facts.kept == EMarkFile::Present) return Keep(EKeptBecause::RestoredAside, 0);
+    return {};
 }
 
 }  // namespace
+
+SLeftoverDecision Judge(const SLeftoverFacts& facts)
+{
+    if (!facts.leftoverName) return {};
+    // What cannot be examined may be a complete copy.
+    if (facts.kind == EEntryKind::Unknown) return Keep(EKeptBecause::Unexamined, facts.unexamined);
+    if (facts.kind != EEntryKind::Directory) return {};
+    if (facts.unexamined != 0 || facts.removal == EMarkFile::Unknown ||
+        facts.marks == ESaveMarks::Unknown || facts.kept == EMarkFile::Unknown)
+        return Keep(EKeptBecause::Unexamined, facts.unexamined);
+    const bool removalPresent = facts.removal == EMarkFile::Present;
+    if (removalPresent && facts.removalOwnership == EFolderOwnership::Proven) {
+        // A removal goes on only over what it recorded, file by file.
+        if (facts.removalRecorded) return Act(ELeftoverAction::ResumeRemoval);
+        if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
+        return Keep(EKeptBecause::RemovalUnrecorded, 0);
+    }
+    if (facts.superseded) return Act(ELeftoverAction::RemoveSuperseded);
+    // A folder made for a build holds nothing but a mark (or nothing yet)
+    // until it takes the build's name.
+    const bool madeForABuild = facts.temporaryName && facts.onlyMarks;
+    if (facts.marks == ESaveMarks::None && !removalPresent && !facts.cutRemoval && !madeForABuild)
+        return LeftAlone(facts);  // no folder of the editor's saves
+    // A save builds it still.
+    if (facts.running == EBuildRunning::Running) return {};
+    // A build whose run cannot be examined may be written still: it is not
+    // taken for stopped.
+    if (facts.running == EBuildRunning::Unknown)
+        return Keep(EKeptBecause::RunUnexamined, facts.runUnexamined);
+    if (madeForABuild) return Act(ELeftoverAction::RemoveTemporary);
+    const bool removalBegun = removalPresent || facts.cutRemoval;
+    const EFolderOwnership ownership = removalPresent ? facts.removalOwnership : facts.ownership;
+    // A copy the user made of a marked folder, where the medium tells.
+    if (ownership == EFolderOwnership::Disproven) return LeftAlone(facts);
+    // Nothing but marks: nothing is lost with it, whoever made it. (Equal
+    // bytes are no proof: a user's backup holds exactly those.)
+    if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
+    if (facts.marks == ESaveMarks::Complete && !removalBegun) {
+        // A TuneDeck a save replaced, where nothing proves it the editor's
+        // own; any other whole build is for opening to offer.
+        if (facts.earlier) return Keep(EKeptBecause::SupersededUnproven, 0);
+        return LeftAlone(facts);
+    }
+    if (ownership == EFolderOwnership::Proven) {
+        // Where no lock tells, the save that built it may run still.
+        if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::BuildingUntold, 0);
+        if (!facts.onlyWhatASaveWrites) return Keep(EKeptBecause::Filled, facts.writesUnexamined);
+        return Act(ELeftoverAction::RemoveUnfinished);
+    }
+    if (removalBegun) return Keep(EKeptBecause::RemovalUnproven, 0);
+    if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::UnfinishedUntold, 0);
+    return Keep(EKeptBecause::UnfinishedUnproven, 0);
+}
+
+wxString KeptLine(const wxString& path, EKeptBecause because)
+{
+    const wxString shown = wxS("The folder '") + DisplayPath(path) + wxS("'");
+    const wxString unproven = wxS(": nothing on this medium proves that the editor made it there "
+                                  "(it may be a copy), so it was kept");
+    switch (because) {
+    case EKeptBecause::Unexamined:
+        return shown + wxS(" that an interrupted save left could not be examined, so it was kept");
+    case EKeptBecause::RunUnexamined:
+        return shown + wxS(" holds a TuneDeck that a save wrote; whether that save still runs "
+                           "could not be examined, so it was kept");
+    case EKeptBecause::Filled:
+        return shown + wxS(" that an interrupted save left holds files that the save did not put "
+                           "there, so it was kept");
+    case EKeptBecause::RemovalUnrecorded:
+        return shown + wxS(" holds what is left of a TuneDeck whose removal an earlier version "
+                           "of the editor began without recording what it held, so it was kept");
+    case EKeptBecause::SupersededUnproven:
+        return shown + wxS(" holds a TuneDeck that a later save replaced") + unproven;
+    case EKeptBecause::BuildingUntold:
+        return shown + wxS(" holds a TuneDeck that a save was building; no lock tells whether "
+                           "that save still runs, so it was kept");
+    case EKeptBecause::RemovalUnproven:
+        return shown + wxS(" holds what is left of a TuneDeck whose removal was cut short") +
+               unproven;
+    case EKeptBecause::UnfinishedUntold:
+        return shown + wxS(" holds an unfinished TuneDeck; no lock tells whether its save still "
+                           "runs, and nothing on this medium proves that the editor made it "
+                           "there, so it was kept");
+    case EKeptBecause::UnfinishedUnproven:
+        return shown + wxS(" holds an unfinished TuneDeck that an interrupted save left") +
+               unproven;
+    case EKeptBecause::RestoredAside:
+        return shown + wxS(" holds the TuneDeck that was in use when a copy was restored in its "
+                           "place, so it was kept");
+    }
+    return shown;
+}
 
 CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vector<wxString>& lines,
                        const CSetLock* lock)
@@ -367,7 +620,10 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces, const 
                  (!successor.mark.folder || beside == *successor.mark.folder)))
                 continue;
             replaced[k] = true;
-            (successor.own && leftover.marks.own ? superseded : earlier).push_back(leftover.path);
+            if (successor.own && leftover.marks.own)
+                superseded.emplace_back(leftover.path, leftover.removal);
+            else
+                earlier.push_back(leftover.path);
             chain.push_back({leftover.fingerprint, leftover.marks});
             told.push_back(leftover.numbered);
         }
@@ -376,8 +632,8 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces, const 
     // until every TuneDeck before it is gone, so that a save killed at any
     // step leaves whole the chain from the TuneDeck to each that is left.
     for (auto it = superseded.rbegin(); it != superseded.rend(); ++it) {
-        Carry(*it, Judge(*it, wxFileName(*it).GetFullName(), tuneDeck));
-        carried.push_back(*it);
+        Carry(it->first, Judge(it->first, wxFileName(it->first).GetFullName(), tuneDeck));
+        carried.push_back(it->first);
     }
     // A whole build that opening offered beside one of those TuneDecks is
     // not put out of reach without a word: it is named, and, unless it is
@@ -412,117 +668,86 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces, const 
 SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
                                      const wxString& tuneDeck)
 {
-    const wxString shown = wxS("The folder '") + DisplayPath(path) + wxS("'");
-    const wxString unexamined =
-        shown + wxS(" that an interrupted save left could not be examined, so it was kept");
-    const wxString filled = shown + wxS(" that an interrupted save left holds files that the "
-                                        "save did not put there, so it was kept");
-    const wxString unproven = wxS(": nothing on this medium proves that the editor made it there "
-                                  "(it may be a copy), so it was kept");
-    if (!IsLeftoverName(name)) return {};
+    SLeftoverFacts facts;
+    SLeftoverJudgement judgement;
+    facts.leftoverName = IsLeftoverName(name);
+    facts.temporaryName = IsNumbered(name, kTemporaryName);
+    const auto judged = [&] {
+        const SLeftoverDecision decision = ::Judge(facts);
+        judgement.action = decision.action;
+        if (decision.action == ELeftoverAction::KeepAndName) {
+            judgement.line = KeptLine(path, decision.because);
+            judgement.reason = decision.reason;
+        }
+        return judgement;
+    };
+    if (!facts.leftoverName) return judged();
     errno = 0;
-    const EEntryKind kind = EntryKind(path, false);
-    // What cannot be examined may be a complete copy.
-    if (kind == EEntryKind::Unknown) return Keep(unexamined, errno);
-    if (kind != EEntryKind::Directory) return {};
-    SFolderIdentity identity;
+    facts.kind = EntryKind(path, false);
+    facts.unexamined = errno;
+    if (facts.kind != EEntryKind::Directory) return judged();
+    facts.unexamined = 0;
+    const auto unexamined = [&] {
+        facts.unexamined = errno != 0 ? errno : EIO;
+        return judged();
+    };
+    errno = 0;
+    if (!FolderIdentity(path, judgement.identity)) return unexamined();
     SRemovalMark removing;
     errno = 0;
-    if (!FolderIdentity(path, identity)) return Keep(unexamined, errno);
-    errno = 0;
-    const EMarkFile removal = ReadRemovalMark(path, removing);
-    if (removal == EMarkFile::Unknown) return Keep(unexamined, errno);
-    const EFolderOwnership removalOwnership = removal == EMarkFile::Present
-                                                  ? CompareIdentity(removing.folder, identity)
-                                                  : EFolderOwnership::Disproven;
-    if (removalOwnership == EFolderOwnership::Proven) {
-        // A removal goes on only over what it found: the members it held
-        // then (some perhaps moved aside already), or nothing but the marks
-        // and what was moved aside.
-        errno = 0;
-        const bool found =
-            (!removing.holds.empty() && RemovalFingerprint(path) == removing.holds) ||
-            HoldsOnlyMarks(path);
-        return found ? Act(ELeftoverAction::ResumeRemoval, identity) : Keep(filled, 0);
+    facts.removal = ReadRemovalMark(path, removing);
+    if (facts.removal == EMarkFile::Unknown) return unexamined();
+    if (facts.removal == EMarkFile::Present) {
+        facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
+        facts.removalRecorded = removing.recorded;
+        if (facts.removalOwnership == EFolderOwnership::Proven && removing.recorded)
+            judgement.removal = removing;
     }
-    if (Contains(superseded, path)) return Act(ELeftoverAction::RemoveSuperseded, identity);
+    for (const auto& replaced : superseded)
+        if (replaced.first == path) {
+            facts.superseded = true;
+            judgement.removal = replaced.second;
+        }
+    facts.earlier = Contains(earlier, path);
     errno = 0;
     const SFolderMarks marks = ReadFolderMarks(path);
-    if (marks.state == ESaveMarks::Unknown) return Keep(unexamined, errno);
-    // The TuneDeck a restore put aside is the user's to move: named by
-    // every save until then (unless the rules below remove it).
+    if (marks.state == ESaveMarks::Unknown) return unexamined();
+    facts.marks = marks.state;
+    facts.ownership = marks.ownership;
+    facts.cutRemoval = HoldsCutRemovalMark(path);
     SFolderIdentity beside;
     errno = 0;
-    const EMarkFile keptMark = ReadKeptMark(path, beside);
-    if (keptMark == EMarkFile::Unknown) return Keep(unexamined, errno);
-    const SLeftoverJudgement kept =
-        keptMark == EMarkFile::Present
-            ? Keep(shown + wxS(" holds the TuneDeck that was in use when a copy was restored in "
-                               "its place, so it was kept"),
-                   0)
-            : SLeftoverJudgement{};
-    const bool temporary = IsNumbered(name, kTemporaryName);
-    const bool cutRemoval = HoldsCutRemovalMark(path);
-    // A folder made for a build holds nothing but a mark (or nothing yet)
-    // until it takes the build's name.
-    const bool onlyMarks = temporary && HoldsOnlyMarkFiles(path);
-    if (marks.state == ESaveMarks::None && removal != EMarkFile::Present && !cutRemoval &&
-        !onlyMarks)
-        return kept;  // no folder of the editor's saves (but one a restore put aside)
+    facts.kept = ReadKeptMark(path, beside);
+    if (facts.kept == EMarkFile::Unknown) return unexamined();
     errno = 0;
-    const EBuildRunning running = BuildRunning(path);
-    const int unexaminedRun = errno;
-    // A save builds it still.
-    if (running == EBuildRunning::Running) return {};
-    // A build whose run cannot be examined may be written still: it is not
-    // taken for stopped.
-    if (running == EBuildRunning::Unknown)
-        return Keep(shown + wxS(" holds a TuneDeck that a save wrote; whether that save still "
-                                "runs could not be examined, so it was kept"),
-                    unexaminedRun);
-    if (onlyMarks) return Act(ELeftoverAction::RemoveTemporary, identity);
+    facts.running = BuildRunning(path);
+    facts.runUnexamined = errno;
+    // A folder without a mark of the editor's is left alone unless it was
+    // made for a build: what it holds matters to nothing else.
+    const bool marked =
+        facts.marks != ESaveMarks::None || facts.removal == EMarkFile::Present || facts.cutRemoval;
+    if (!marked && !facts.temporaryName) return judged();
+    // What it holds: what a removal of it may take, and what is told of
+    // it; each file with its digest but in a whole build (which is only
+    // ever left, named or offered), to tell the members a build kept from
+    // the TuneDeck.
+    const bool whole = facts.marks == ESaveMarks::Complete && !facts.cutRemoval &&
+                       facts.removal != EMarkFile::Present;
+    STuneDeckSnapshot held;
     errno = 0;
-    const bool redundant = HoldsNothingButMarksAndTuneDeck(path, tuneDeck);
-    if (marks.state == ESaveMarks::None && removal != EMarkFile::Present)
-        // A removal of a folder without the editor's marks, cut short while
-        // its mark was written: nothing was moved, the folder is as its
-        // owner left it.
-        return redundant ? Act(ELeftoverAction::RemoveRedundant, identity) : SLeftoverJudgement{};
-    const bool removalBegun = removal == EMarkFile::Present || cutRemoval;
-    const EFolderOwnership ownership =
-        removal == EMarkFile::Present ? removalOwnership : marks.ownership;
-    // A copy the user made of a marked folder, where the medium tells (one
-    // a restore put aside is named all the same).
-    if (ownership == EFolderOwnership::Disproven) return kept;
-    if (redundant) return Act(ELeftoverAction::RemoveRedundant, identity);
-    if (marks.state == ESaveMarks::Complete && !removalBegun) {
-        // A TuneDeck a save replaced, where nothing proves it the editor's
-        // own; any other whole build is for opening to offer.
-        if (Contains(earlier, path))
-            return Keep(shown + wxS(" holds a TuneDeck that a later save replaced") + unproven, 0);
-        return kept;
-    }
-    if (ownership == EFolderOwnership::Proven) {
-        // Where no lock tells, the save that built it may run still.
-        if (running == EBuildRunning::Untold)
-            return Keep(shown + wxS(" holds a TuneDeck that a save was building; no lock tells "
-                                    "whether that save still runs, so it was kept"),
-                        0);
-        errno = 0;
-        if (!HoldsOnlyWhatASaveWrites(path, tuneDeck)) return Keep(filled, errno);
-        return Act(ELeftoverAction::RemoveUnfinished, identity);
-    }
-    if (removalBegun)
-        return Keep(shown + wxS(" holds what is left of a TuneDeck whose removal was cut short") +
-                        unproven,
-                    0);
-    if (running == EBuildRunning::Untold)
-        return Keep(shown + wxS(" holds an unfinished TuneDeck; no lock tells whether its save "
-                                "still runs, and nothing on this medium proves that the editor "
-                                "made it there, so it was kept"),
-                    0);
-    return Keep(
-        shown + wxS(" holds an unfinished TuneDeck that an interrupted save left") + unproven, 0);
+    if (RecordTuneDeckFolder(path, held,
+                             whole ? EContentDigests::ByMedium : EContentDigests::Always) !=
+        ETuneDeckState::Recorded)
+        return marked ? unexamined() : judged();
+    facts.onlyMarks = OnlyMarks(held);
+    errno = 0;
+    facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrites(path, held, tuneDeck);
+    facts.writesUnexamined = errno;
+    if (!facts.superseded && judgement.removal.entries.empty())
+        judgement.removal =
+            RemovalOf(judgement.identity, held,
+                      marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string());
+    return judged();
 }
 
 void CLeftovers::Clear(const wxString& old, const std::string& replaces, const wxString& tuneDeck)
@@ -553,46 +778,45 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
         return wxS("The folder '") + DisplayPath(where) +
                wxS("' that an interrupted save left could not be removed");
     };
+    const wxString changed =
+        wxS("The folder '") + DisplayPath(path) + wxS("' that an interrupted save left");
     switch (judgement.action) {
     case ELeftoverAction::Leave: break;
     case ELeftoverAction::KeepAndName:
         leftBehind.push_back(WithReason(judgement.line, judgement.reason));
         break;
-    case ELeftoverAction::ResumeRemoval: (void)Remove(path, nullptr, stays); break;
-    case ELeftoverAction::RemoveTemporary: {
-        std::vector<wxString> marks;
-        errno = 0;
-        bool gone = ListFolder(path, marks);
-        for (const wxString& mark : marks)
-            if (gone) gone = io.RemoveFile(JoinPath(path, mark));
-        if (!gone || !io.RemoveEmptyFolder(path)) {
-            const int reason = errno;
-            leftBehind.push_back(WithReason(stays(path), reason));
-        }
+    case ELeftoverAction::ResumeRemoval:
+        // Over the entries its own mark records.
+        (void)Remove(path, judgement.removal, false, stays, changed);
         break;
-    }
+    case ELeftoverAction::RemoveTemporary:
+        // Nothing but marks: no removal mark is needed to tell it.
+        (void)Remove(path, judgement.removal, false, stays, changed);
+        break;
     case ELeftoverAction::RemoveSuperseded:
-    case ELeftoverAction::RemoveUnfinished: (void)Remove(path, &judgement.identity, stays); break;
-    case ELeftoverAction::RemoveRedundant: {
-        // A removal mark in it, whoever wrote it, goes on as it is.
-        SRemovalMark removing;
-        const bool marked = ReadRemovalMark(path, removing) == EMarkFile::Present;
-        (void)Remove(path, marked ? nullptr : &judgement.identity, stays);
+    case ELeftoverAction::RemoveUnfinished:
+        (void)Remove(path, judgement.removal, true, stays, changed);
         break;
-    }
     }
 }
 
-bool CLeftovers::Remove(const wxString& folder, const SFolderIdentity* identity,
-                        const std::function<wxString(const wxString& where)>& line)
+bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, bool write,
+                        const std::function<wxString(const wxString& where)>& line,
+                        const wxString& changed)
 {
-    wxString where;
     errno = 0;
-    if (RemoveMarkedFolder(io, folder, identity, setLock ? setLock->Folder() : kByPath, &where))
-        return true;
+    wxString keptIn;
+    const ERemoval removed = RemoveRecordedFolder(io, folder, setLock ? setLock->Folder() : kByPath,
+                                                  removal, write, &keptIn);
     const int reason = errno;
-    leftBehind.push_back(WithReason(line(where), reason));
+    if (removed == ERemoval::Removed) return true;
+    if (removed == ERemoval::Changed)
+        leftBehind.push_back(changed +
+                             wxS(" was changed while it was removed, so it was kept in '") +
+                             DisplayPath(keptIn) + wxS("'"));
+    else
+        leftBehind.push_back(WithReason(line(keptIn), reason));
     // Named as it is now, it is not judged again under that name.
-    carried.push_back(where);
+    carried.push_back(keptIn);
     return false;
 }

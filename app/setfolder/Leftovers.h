@@ -1,64 +1,139 @@
 // What the editor's earlier saves left in a ".SET" folder, and what a save
-// that succeeded does with each: the removal of a folder of the editor's
-// own through states a later save can resume, the survey of the TuneDecks
+// that succeeded does with each: the one routine by which every removal
+// goes (the TuneDeck a save replaced, superseded TuneDecks, removals begun,
+// unfinished builds, folders made for a build), the survey of the TuneDecks
 // earlier saves replaced, and the one place that decides, folder by
-// folder, what goes, what is kept and named, and what is left alone.
+// folder, from facts gathered first, what goes, what is kept and named, and
+// what is left alone.
+//
+// A removal proves as it goes: it walks the folder through descriptors
+// opened in the SET folder the save holds (never through a link, never into
+// a mount point), unlinks a file only when, right then, it is the file
+// recorded in the snapshot of what was compared (or, for a folder no save
+// compared, recorded as its removal began), and removes a folder only once
+// it is empty. Whatever else it meets stays, and so does the folder that
+// holds it, named. The snapshot goes into the folder's removal mark first,
+// so that a later save goes on over exactly that.
 //
 // A folder goes only when nothing is lost with it: a removal the editor
-// began and was cut short, over what it found; a TuneDeck a save replaced,
-// exactly as it was, proven the editor's own; an unfinished build proven
-// the editor's own that no save builds any more (its lock tells), holding
-// nothing but what a save writes; a "TuneDeck.tmp*" folder holding nothing
-// but marks; and, whoever made it, a folder with the editor's marks that
-// holds nothing but marks and the very bytes of the TuneDeck's members.
-// Where nothing proves a folder the editor's own (a stick that numbers its
-// folders anew, a disk without birth times or generations) or whether its
-// save still runs (locks refused), it is kept and named in the save's
-// result. A folder without the editor's marks, a copy of a marked one
-// (where the medium tells), a whole build that opening offers, and a build
-// whose save holds its lock are left alone.
+// began and was cut short; a TuneDeck a save replaced, exactly as it was,
+// proven the editor's own; an unfinished build proven the editor's own
+// that no save builds any more (its lock tells), holding nothing but what a
+// save writes; and, whoever made it, a folder with the editor's marks (or
+// one made for a build) that holds no file but marks. Equal bytes are no
+// proof: where nothing proves a folder the editor's own (a medium that
+// numbers its folders anew or a network share, a disk without birth times
+// or generations) or whether its save still runs (locks refused), it is
+// kept and named in the save's result. A folder without the editor's
+// marks, a copy of a marked one (where the medium tells), a whole build
+// that opening offers, and a build whose save holds its lock are left
+// alone; but the TuneDeck that was in use when a copy was restored in its
+// place (marked to be kept) is named by every save until the user moves it.
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/SetLock.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
 
-// Removes a folder of the editor's own: unless it carries a removal mark
-// already (identity null), a removal mark of its identity, of what it holds
-// and of what it replaced is written (and forced to the disk) first; then
-// every member goes into the hidden folder ".TDEditRemoved" inside it, one
-// rename each (so that a removal cut short can be told from a folder
-// someone filled since), that folder goes, then the other marks, and the
-// removal mark last. A folder whose mark cannot be written goes whole.
-// False (errno at the first reason) when anything stays. within: kByPath,
-// or the descriptor of the SET folder that holds folder, in which the
-// emptied folder takes its last name (ISetFolderIO::Rename). where (when
-// given): the folder's path when the removal ends, that name or its own.
-[[nodiscard]] bool RemoveMarkedFolder(ISetFolderIO& io, const wxString& folder,
-                                      const SFolderIdentity* identity, int within,
-                                      wxString* where = nullptr);
+// How a removal ended: the folder is gone; something in it is not what
+// was recorded (it was added or changed since), so that and the folder
+// holding it stay; or a step failed (errno at the first reason).
+enum class ERemoval { Removed, Changed, Failed };
+// Removes the folder at folder, proving as it goes (see above), over the
+// entries of removal. With write, removal is first written into it as its
+// removal mark (a cut mark a killed save left goes first) and forced to the
+// disk; where that mark cannot be written, the done mark goes first, so
+// that a removal cut short never leaves what looks like a whole build.
+// Without write, the folder carries that mark already, or holds nothing
+// that needs one. Emptied but for its removal mark, it takes a
+// "TuneDeck.tmp*" name of its own before the mark goes. within: kByPath, or
+// the descriptor of the SET folder that holds folder, where it is opened
+// and renamed. keptIn (when given): where the folder is when it stays,
+// under that name once it took it.
+[[nodiscard]] ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
+                                            const SRemovalMark& removal, bool write,
+                                            wxString* keptIn = nullptr);
+
+// Records what the folder at folder holds, as a removal that takes it as
+// it is now (a save's own build) records it: through descriptors (within as
+// for RemoveRecordedFolder), each file with its change time and inode where
+// the medium keeps them, else its digest. False (errno at the reason) when
+// anything cannot be examined.
+[[nodiscard]] bool RecordRemoved(const wxString& folder, int within,
+                                 std::vector<STuneDeckEntry>& entries);
 
 // What a save does with one folder of its SET.
 enum class ELeftoverAction {
     Leave,             // not a leftover, or not one to touch (see above)
     KeepAndName,       // kept, with a line in the save's result
     ResumeRemoval,     // a removal of the editor's own cut short
-    RemoveTemporary,   // a "TuneDeck.tmp*" folder holding nothing but marks
+    RemoveTemporary,   // a folder of a save's that holds no file but marks
     RemoveSuperseded,  // a TuneDeck a save replaced, exactly as it was
     RemoveUnfinished,  // an unfinished build of the editor's own
-    RemoveRedundant,   // nothing but marks and the TuneDeck's own bytes
 };
+// Why a folder is kept and named.
+enum class EKeptBecause {
+    Unexamined,          // it, or its marks, could not be examined
+    RunUnexamined,       // whether its save still runs could not be examined
+    Filled,              // it holds files a save did not put there
+    RemovalUnrecorded,   // a removal an earlier version began recorded nothing
+    SupersededUnproven,  // a replaced TuneDeck nothing proves the editor's own
+    BuildingUntold,      // the editor's own build whose save no lock tells
+    RemovalUnproven,     // a removal cut short that nothing proves the editor's
+    UnfinishedUntold,    // an unfinished build, no lock, nothing proves it
+    UnfinishedUnproven,  // an unfinished build nothing proves the editor's
+    RestoredAside,       // the TuneDeck in use when a copy was restored
+};
+
+// The facts a save gathers about one folder of its SET before it decides.
+struct SLeftoverFacts {
+    bool leftoverName = false;   // named like a folder a save leaves
+    bool temporaryName = false;  // "TuneDeck.tmp*"
+    EEntryKind kind = EEntryKind::Missing;
+    int unexamined = 0;  // errno of an examination that failed, else 0
+    EMarkFile removal = EMarkFile::Absent;
+    EFolderOwnership removalOwnership = EFolderOwnership::Disproven;
+    bool removalRecorded = false;  // its removal mark records the entries
+    bool cutRemoval = false;       // a removal mark cut short as it was written
+    ESaveMarks marks = ESaveMarks::None;
+    EFolderOwnership ownership = EFolderOwnership::Disproven;
+    // Marked to be kept: the TuneDeck in use when a copy was restored in
+    // its place (the user's to move).
+    EMarkFile kept = EMarkFile::Absent;
+    bool superseded = false;  // a TuneDeck a later save replaced, proven so
+    bool earlier = false;     // the same, where nothing proves it
+    EBuildRunning running = EBuildRunning::Stopped;
+    int runUnexamined = 0;             // errno when running is Unknown
+    bool onlyMarks = false;            // no file but marks (and empty folders)
+    bool onlyWhatASaveWrites = false;  // marks, entries, lists, kept members
+    int writesUnexamined = 0;          // errno when that could not be told
+};
+// What the facts decide; for KeepAndName, why, and the system's reason.
+struct SLeftoverDecision {
+    ELeftoverAction action = ELeftoverAction::Leave;
+    EKeptBecause because = EKeptBecause::Unexamined;
+    int reason = 0;
+};
+// The leftover decision: a pure function of the facts.
+SLeftoverDecision Judge(const SLeftoverFacts& facts);
+// The line a save says of a folder at path kept for that reason.
+wxString KeptLine(const wxString& path, EKeptBecause because);
+
 struct SLeftoverJudgement {
     ELeftoverAction action = ELeftoverAction::Leave;
     wxString line;   // KeepAndName: what is said
     int reason = 0;  // KeepAndName: the system's reason, or 0
     SFolderIdentity identity;
+    // What the removal may take: recorded as the facts were gathered.
+    SRemovalMark removal;
 };
 
 // The leftovers of one save, cleared once its swap is done.
@@ -78,17 +153,23 @@ public:
     // are removed then, the oldest first, the TuneDeck (tuneDeck) in place.
     void Survey(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
     // How the folder at path (named name) is dealt with, the TuneDeck
-    // (tuneDeck) in place.
+    // (tuneDeck) in place: its facts gathered, judged, and the line said.
     SLeftoverJudgement Judge(const wxString& path, const wxString& name, const wxString& tuneDeck);
     // Surveys (when not done yet), then deals with every folder of the SET
     // but old and tuneDeck as Judge says.
     void Clear(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
     // Does with the folder at path what judgement says.
     void Carry(const wxString& path, const SLeftoverJudgement& judgement);
-    // RemoveMarkedFolder, with line (of where the folder is then) and the
-    // reason in leftBehind when the folder stays.
-    [[nodiscard]] bool Remove(const wxString& folder, const SFolderIdentity* identity,
-                              const std::function<wxString(const wxString& where)>& line);
+    // RemoveRecordedFolder (removal written first when write), with the
+    // line of where the folder is then (line, of that path) and the reason
+    // in leftBehind when it stays for a failure, and the line of a folder
+    // changed while it was removed, also of where it is, when it stays for
+    // that; what line names is what changed says (the TuneDeck a save
+    // replaced, a folder an interrupted save left). A folder that stays is
+    // not judged again in this save under the name it has then.
+    [[nodiscard]] bool Remove(const wxString& folder, const SRemovalMark& removal, bool write,
+                              const std::function<wxString(const wxString& where)>& line,
+                              const wxString& changed);
 
 private:
     ISetFolderIO& io;
@@ -96,9 +177,10 @@ private:
     std::vector<wxString>& leftBehind;
     const CSetLock* setLock;
     bool surveyed = false;
-    // TuneDecks earlier saves replaced: proven the editor's own (removed),
-    // and those nothing proves so (kept and named).
-    std::vector<wxString> superseded;
+    // TuneDecks earlier saves replaced: proven the editor's own (removed,
+    // over what the survey recorded of each), and those nothing proves so
+    // (kept and named).
+    std::vector<std::pair<wxString, SRemovalMark>> superseded;
     std::vector<wxString> earlier;
     // The folders dealt with already.
     std::vector<wxString> carried;

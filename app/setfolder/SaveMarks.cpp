@@ -1,6 +1,7 @@
 #include "app/setfolder/SaveMarks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 const char kUnknownFingerprint[] = "unknown";
@@ -24,11 +25,6 @@ static_assert(sizeof(kMarkHead) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 
                       sizeof(kLocksRefused) - 1 + 1 <=
                   kMaxMarkSize,
               "a mark must fit its reader");
-static_assert(sizeof(kRemovalHead) - 1 + sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
-                      sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1 + sizeof(kReplacesKey) - 1 +
-                      kFingerprintDigits + 1 <=
-                  kMaxMarkSize,
-              "a removal mark must fit its reader");
 
 // The line of text that starts at at (without its end), at moved past it;
 // false when no line end follows.
@@ -89,7 +85,8 @@ bool IsMarkBeginning(const std::string& bytes, bool removal)
 {
     const std::string head = removal ? kRemovalHead : kMarkHead;
     const size_t common = std::min(bytes.size(), head.size());
-    return bytes.size() <= kMaxMarkSize && bytes.compare(0, common, head, 0, common) == 0;
+    return bytes.size() <= (removal ? kMaxRemovalMarkSize : kMaxMarkSize) &&
+           bytes.compare(0, common, head, 0, common) == 0;
 }
 
 std::string SaveMarkText(const SSaveMark& mark)
@@ -136,12 +133,143 @@ bool ParseSaveMark(const std::string& bytes, uint64_t& number)
     return true;
 }
 
+namespace {
+
+const char kRecordedKey[] = "recorded ";
+const char kHexDigits[] = "0123456789abcdef";
+
+std::string TimeText(int64_t seconds, long nanoseconds)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld.%09ld", static_cast<long long>(seconds), nanoseconds);
+    return text;
+}
+
+// One line of a removal mark's entries (without its end).
+std::string EntryText(const STuneDeckEntry& entry)
+{
+    const char kind = entry.kind == EEntryKind::Directory     ? 'd'
+                      : entry.kind == EEntryKind::RegularFile ? 'f'
+                      : entry.kind == EEntryKind::Link        ? 'l'
+                                                              : 'o';
+    std::string text = std::string(1, kind) + ' ' + std::to_string(entry.size) + ' ' +
+                       TimeText(entry.modifiedSeconds, entry.modifiedNanoseconds) + ' ';
+    text += entry.changeTimeKept ? TimeText(entry.changedSeconds, entry.changedNanoseconds) + ':' +
+                                       std::to_string(entry.inode)
+                                 : std::string("-");
+    text += ' ';
+    if (entry.digestKept) {
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx",
+                      static_cast<unsigned long long>(entry.digest));
+        text += digest;
+    } else {
+        text += '-';
+    }
+    text += ' ';
+    for (const char c : entry.name) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 15];
+    }
+    return text;
+}
+
+// A time "seconds.nanoseconds" as TimeText writes it (the spelling is
+// checked by the caller, which writes the entry again).
+bool ParseTime(const std::string& text, int64_t& seconds, long& nanoseconds)
+{
+    const size_t point = text.find('.');
+    if (point == std::string::npos) return false;
+    std::string whole = text.substr(0, point);
+    const bool negative = !whole.empty() && whole[0] == '-';
+    if (negative) whole.erase(0, 1);
+    uint64_t magnitude = 0;
+    uint64_t fraction = 0;
+    if (!ParseDecimal(whole, 19, magnitude) || magnitude > INT64_MAX ||
+        !ParseDecimal(text.substr(point + 1), 9, fraction) || fraction > 999999999)
+        return false;
+    seconds = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    nanoseconds = static_cast<long>(fraction);
+    return true;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The entry of one line; false when it is no such line, exactly as
+// EntryText writes it.
+bool ParseEntry(const std::string& line, STuneDeckEntry& entry)
+{
+    std::string fields[6];
+    size_t at = 0;
+    for (size_t k = 0; k < 6; ++k) {
+        const size_t end = k < 5 ? line.find(' ', at) : line.size();
+        if (end == std::string::npos) return false;
+        fields[k] = line.substr(at, end - at);
+        at = end + 1;
+    }
+    STuneDeckEntry read;
+    if (fields[0].size() != 1) return false;
+    switch (fields[0][0]) {
+    case 'd': read.kind = EEntryKind::Directory; break;
+    case 'f': read.kind = EEntryKind::RegularFile; break;
+    case 'l': read.kind = EEntryKind::Link; break;
+    case 'o': read.kind = EEntryKind::Other; break;
+    default: return false;
+    }
+    if (!ParseDecimal(fields[1], 20, read.size) ||
+        !ParseTime(fields[2], read.modifiedSeconds, read.modifiedNanoseconds))
+        return false;
+    if (fields[3] != "-") {
+        const size_t colon = fields[3].find(':');
+        if (colon == std::string::npos ||
+            !ParseTime(fields[3].substr(0, colon), read.changedSeconds, read.changedNanoseconds) ||
+            !ParseDecimal(fields[3].substr(colon + 1), 20, read.inode))
+            return false;
+        read.changeTimeKept = true;
+    }
+    if (fields[4] != "-") {
+        if (fields[4].size() != 16) return false;
+        for (const char c : fields[4]) {
+            const int value = HexValue(c);
+            if (value < 0) return false;
+            read.digest = read.digest << 4 | static_cast<uint64_t>(value);
+        }
+        read.digestKept = true;
+    }
+    const std::string& hex = fields[5];
+    if (hex.empty() || hex.size() % 2 != 0) return false;
+    for (size_t k = 0; k < hex.size(); k += 2) {
+        const int high = HexValue(hex[k]);
+        const int low = HexValue(hex[k + 1]);
+        if (high < 0 || low < 0) return false;
+        read.name += static_cast<char>(high << 4 | low);
+    }
+    // One spelling per entry.
+    if (EntryText(read) != line) return false;
+    entry = std::move(read);
+    return true;
+}
+
+}  // namespace
+
 std::string RemovalMarkText(const SRemovalMark& mark)
 {
     std::string text = kRemovalHead + std::string(kFolderKey) + IdentityText(mark.folder) + "\n";
     if (mark.holds.empty()) return text;
     text += kHoldsKey + mark.holds + "\n";
     if (!mark.replaces.empty()) text += kReplacesKey + mark.replaces + "\n";
+    if (!mark.recorded) return text;
+    text += kRecordedKey + std::to_string(mark.entries.size()) + "\n";
+    for (const STuneDeckEntry& entry : mark.entries) {
+        text += EntryText(entry) + "\n";
+        if (text.size() > kMaxRemovalMarkSize) return std::string();
+    }
     return text;
 }
 
@@ -149,19 +277,35 @@ bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
 {
     size_t at = 0;
     SRemovalMark read;
-    if (!TakeHead(bytes, kRemovalHead, at) || !TakeIdentityLine(bytes, at, kFolderKey, read.folder))
+    if (bytes.size() > kMaxRemovalMarkSize ||
+        bytes.compare(0, sizeof(kRemovalHead) - 1, kRemovalHead) != 0)
         return false;
+    at = sizeof(kRemovalHead) - 1;
+    if (!TakeIdentityLine(bytes, at, kFolderKey, read.folder)) return false;
     std::string line;
     if (at < bytes.size() &&
         (!TakeLine(bytes, at, line) || !TakeKeyed(line, kHoldsKey, read.holds) ||
          !IsFingerprint(read.holds)))
         return false;
-    if (at < bytes.size() &&
+    if (at < bytes.size() && bytes.compare(at, sizeof(kReplacesKey) - 1, kReplacesKey) == 0 &&
         (!TakeLine(bytes, at, line) || !TakeKeyed(line, kReplacesKey, read.replaces) ||
          !IsFingerprint(read.replaces)))
         return false;
+    if (at < bytes.size()) {
+        std::string count;
+        uint64_t entries = 0;
+        if (!TakeLine(bytes, at, line) || !TakeKeyed(line, kRecordedKey, count) ||
+            !ParseNumber(count, entries) || entries > bytes.size())
+            return false;
+        read.recorded = true;
+        for (uint64_t k = 0; k < entries; ++k) {
+            STuneDeckEntry entry;
+            if (!TakeLine(bytes, at, line) || !ParseEntry(line, entry)) return false;
+            read.entries.push_back(std::move(entry));
+        }
+    }
     if (at != bytes.size()) return false;
-    mark = read;
+    mark = std::move(read);
     return true;
 }
 

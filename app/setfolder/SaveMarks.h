@@ -26,13 +26,17 @@
 // reads only "SONGDB.TDD" and "LISTDB.TDL" there). Before a save removes a
 // folder of its own (the old TuneDeck, an unfinished build) it writes
 // ".TDEditRemoval" into it ("TDEdit removal", the folder's identity, the
-// fingerprint of what it holds, "holds", and for a whole build what that
-// replaced, "replaces"), forced to the disk, moves
-// everything else into the hidden folder ".TDEditRemoved" inside it,
-// removes that, and that mark last: a later save finishes what an
-// interrupted removal left, as long as the folder holds nothing but what
-// the removal found there. While a save builds, it holds an exclusive lock
-// (flock) on its ".TDEditBuild", where the medium keeps locks.
+// fingerprint of what it holds, "holds", for a whole build what that
+// replaced, "replaces", and "recorded" with the entries it may take, one
+// line each: kind, size, modification time, change time and inode number
+// or "-", digest or "-", and the name's bytes in hexadecimal), forced to
+// the disk; then it removes, file by file, only what is still the file
+// recorded there, each folder once it is empty, and that mark last: a later
+// save finishes what an interrupted removal left over the same entries, and
+// keeps whatever else it finds. (Earlier versions moved the members into
+// the hidden folder ".TDEditRemoved" first.) While a save builds, it holds
+// an exclusive lock (flock) on its ".TDEditBuild", where the medium keeps
+// locks.
 //
 // Two more marks keep whole copies in the user's reach. Opening that
 // restores a copy over the TuneDeck writes ".TDEditKept" into the TuneDeck
@@ -42,16 +46,19 @@
 // itself writes ".TDEditOffered" ("TDEdit offered") into it: opening goes
 // on offering it.
 //
-// Marks are read as untrusted input: at most kMaxMarkSize bytes, exactly
-// the forms above; anything else counts as no mark.
+// Marks are read as untrusted input: at most kMaxMarkSize bytes
+// (kMaxRemovalMarkSize for a removal mark), exactly the forms above;
+// anything else counts as no mark.
 #pragma once
 
 #include "app/setfolder/FolderIdentity.h"
+#include "app/setfolder/TuneDeckEntry.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 constexpr size_t kMaxMarkSize = 192;
 constexpr uint64_t kMaxSaveNumber = 9999999999999999999u;
@@ -88,19 +95,28 @@ std::string SaveMarkText(uint64_t number);
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, uint64_t& number);
 
 // A removal mark: the folder under removal, the fingerprint of what it
-// held when the removal began (empty in the form of earlier versions), and,
-// for a whole build, the fingerprint of the TuneDeck it was made to replace
+// held when the removal began (empty in the form of earlier versions), for
+// a whole build the fingerprint of the TuneDeck it was made to replace
 // (empty when none is known), so that a removal cut short still tells what
-// came before it.
+// came before it, and the entries the removal may take: the snapshot of
+// what was compared (for the TuneDeck a save replaced) or recorded as the
+// removal began. A removal goes on only over those: each file goes only
+// while it is the one recorded. Marks of earlier versions record none.
 struct SRemovalMark {
     SFolderIdentity folder;
     std::string holds;
     std::string replaces;
+    bool recorded = false;  // entries were recorded (not an earlier form)
+    std::vector<STuneDeckEntry> entries;
     bool operator==(const SRemovalMark& other) const
     {
-        return folder == other.folder && holds == other.holds && replaces == other.replaces;
+        return folder == other.folder && holds == other.holds && replaces == other.replaces &&
+               recorded == other.recorded && entries == other.entries;
     }
 };
+// The widest removal mark read: its entries make it grow with the folder.
+constexpr size_t kMaxRemovalMarkSize = 16u << 20;
+// The text of a removal mark; empty when it would not fit its reader.
 std::string RemovalMarkText(const SRemovalMark& mark);
 [[nodiscard]] bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark);
 // The mark of a TuneDeck a restore put aside, beside the copy of that
@@ -111,5 +127,5 @@ std::string KeptMarkText(const SFolderIdentity& beside);
 std::string OfferedMarkText();
 [[nodiscard]] bool ParseOfferedMark(const std::string& bytes);
 // Whether bytes are the start of a build mark (removal false) or a removal
-// mark, within a mark's size: what a write cut short leaves.
+// mark, within that mark's size: what a write cut short leaves.
 bool IsMarkBeginning(const std::string& bytes, bool removal);

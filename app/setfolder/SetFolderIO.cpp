@@ -1,5 +1,7 @@
 #include "app/setfolder/SetFolderIO.h"
 
+#include "app/setfolder/TuneDeckSnapshot.h"
+
 #include "platform/AsciiCase.h"
 #include "songdb/FolderDeleter.h"
 #include "songdb/ResourceFileExporter.h"
@@ -1073,6 +1075,21 @@ bool CLocalSetFolderIO::RemoveFile(const wxString& path)
         return false;
     }
     return ::unlink(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0;
+}
+
+bool CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& name,
+                                           const STuneDeckEntry& recorded)
+{
+    errno = 0;
+    // Examined right before it goes: what stands there now must be the
+    // file recorded; anything else stays.
+    if (!ProvesRecorded(folder, name, recorded)) return false;
+    return ::unlinkat(folder, name.c_str(), 0) == 0;
+}
+
+bool CLocalSetFolderIO::RemoveEmptyFolderAt(int folder, const std::string& name)
+{
+    return ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)

@@ -31,6 +31,7 @@
 // removal) are in TuneDeckSave.h.
 #pragma once
 
+#include "app/setfolder/TuneDeckEntry.h"
 #include "platform/Descriptor.h"
 #include "platform/SafeFileSave.h"
 
@@ -129,9 +130,8 @@ constexpr int kByPath = -1;
 // path that cannot be examined is never taken as absent or empty. Tests
 // make any examination fail through SetExaminationFaultForTest.
 
-// What a path names, through links (follow) or not; Unknown (errno at the
-// system's reason) when it cannot be examined.
-enum class EEntryKind { Missing, Directory, RegularFile, Link, Other, Unknown };
+// What a path names (EEntryKind, TuneDeckEntry.h), through links (follow)
+// or not; Unknown (errno at the system's reason) when it cannot be examined.
 EEntryKind EntryKind(const wxString& path, bool follow = true);
 // Whether path names a folder (a regular file): false also when it cannot
 // be examined; callers that must tell the two apart use EntryKind.
@@ -301,6 +301,16 @@ public:
     // Removes one entry that is no folder (a file, a link); true when it is
     // gone.
     [[nodiscard]] virtual bool RemoveFile(const wxString& path) = 0;
+    // Removes the entry name (no folder) of the folder open at folder only
+    // when, right then, it is the file recorded (ProvesRecorded: examined
+    // without following a link just before it is unlinked); true when it is
+    // gone; false with errno 0 when it is another (it stays), else errno at
+    // the reason.
+    [[nodiscard]] virtual bool RemoveRecordedFile(int folder, const std::string& name,
+                                                  const STuneDeckEntry& recorded) = 0;
+    // Removes the folder name of the folder open at folder only when it is
+    // empty (rmdir); true when it is gone.
+    [[nodiscard]] virtual bool RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
 };
 
 // Whether a folder flush (fsync on a folder) that failed with error failed
@@ -342,6 +352,9 @@ public:
                                  CDescriptor* held) override;
     [[nodiscard]] bool RemoveEmptyFolder(const wxString& path) override;
     [[nodiscard]] bool RemoveFile(const wxString& path) override;
+    [[nodiscard]] bool RemoveRecordedFile(int folder, const std::string& name,
+                                          const STuneDeckEntry& recorded) override;
+    [[nodiscard]] bool RemoveEmptyFolderAt(int folder, const std::string& name) override;
 
 protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno

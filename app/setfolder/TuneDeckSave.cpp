@@ -257,11 +257,11 @@ ESaveStep CTuneDeckSave::NumberSave()
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
     }
     // What the build replaces, for opening to tell it newer whatever marks
-    // the TuneDeck carries. A TuneDeck that cannot be walked whole (a
-    // folder its owner may not read) is replaced all the same, as before
-    // there were fingerprints: its build is then told newer by numbers
-    // alone.
-    mark.replaces = TuneDeckFingerprint(previous);
+    // the TuneDeck carries: the fingerprint of what the save compared, the
+    // one notion of "unchanged" every later survey uses. A TuneDeck that
+    // was not recorded whole is replaced all the same, as before there
+    // were fingerprints: its build is then told newer by numbers alone.
+    mark.replaces = SnapshotFingerprint(compared);
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
     errno = 0;
@@ -646,8 +646,18 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
         leftBehind.push_back(WithReason(line(old), reason));
         return;
     }
-    // Said in leftBehind when it stays; the leftovers are cleared either way.
-    (void)Clear(old, &identity, line);
+    // The removal takes, file by file, only what the save compared: its
+    // mark carries that snapshot, so that a save that goes on with it after
+    // an interruption proves each file against the same one. Said in
+    // leftBehind when it stays; the leftovers are cleared either way.
+    const SFolderMarks marks = ReadFolderMarks(old);
+    SRemovalMark removal;
+    removal.folder = identity;
+    removal.holds = SnapshotFingerprint(compared);
+    removal.replaces = marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string();
+    removal.recorded = true;
+    removal.entries = compared.entries;
+    (void)leftovers.Remove(old, removal, true, line, wxS("The previous TuneDeck"));
 }
 
 void CTuneDeckSave::SurveyLeftovers(const wxString& old)
@@ -663,7 +673,22 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
 bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,
                           const std::function<wxString(const wxString& where)>& line)
 {
-    return leftovers.Remove(folder, identity, line);
+    // The removal takes what the folder holds as it begins, file by file,
+    // and nothing that comes in or changes after that.
+    STuneDeckSnapshot held;
+    held.state = STuneDeckSnapshot::EState::Present;
+    errno = 0;
+    if (!RecordRemoved(folder, setLock.Folder(), held.entries)) {
+        const int reason = errno;
+        leftBehind.push_back(WithReason(line(folder), reason));
+        return false;
+    }
+    SRemovalMark removal;
+    removal.folder = *identity;
+    removal.holds = SnapshotFingerprint(held);
+    removal.recorded = true;
+    removal.entries = held.entries;
+    return leftovers.Remove(folder, removal, true, line, wxS("The unfinished new TuneDeck"));
 }
 
 wxString CTuneDeckSave::BuildGoneLine() const

@@ -148,10 +148,11 @@ private:
     wxString ChangedWhileSaved() const;
     // The message of the SET folder that cannot be read.
     wxString Unreadable() const;
-    // Removes a folder of the editor's own of that identity, marked for
-    // removal first unless it is already (identity null; whole when the
-    // mark cannot be written); false, with a line in leftBehind (line of
-    // where the folder is then, the reason), when it stays.
+    // Removes this save's build, the folder of that identity, over what it
+    // holds as the removal begins (CLeftovers::Remove, its removal mark
+    // written first); false, with a line in leftBehind (line of where the
+    // folder is then, and the reason; or what changed meanwhile), when it
+    // stays.
     [[nodiscard]] bool Clear(const wxString& folder, const SFolderIdentity* identity,
                              const std::function<wxString(const wxString& where)>& line);
     // Whether the folder building names is the one this save built.

@@ -3,8 +3,10 @@
 #include "app/setfolder/FolderMarks.h"
 #include "platform/Descriptor.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <tuple>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include <fcntl.h>
@@ -36,21 +38,6 @@ ETuneDeckState NotRecorded(STuneDeckSnapshot& snapshot)
 
 }  // namespace
 
-bool STuneDeckEntry::operator==(const STuneDeckEntry& other) const
-{
-    if (name != other.name || kind != other.kind) return false;
-    if (kind == EEntryKind::Directory) return true;
-    if (std::tie(size, modifiedSeconds, modifiedNanoseconds) !=
-        std::tie(other.size, other.modifiedSeconds, other.modifiedNanoseconds))
-        return false;
-    // A change time or a digest recorded on one side only (the medium told
-    // apart differently) is no difference of the TuneDeck.
-    if (digestKept && other.digestKept && digest != other.digest) return false;
-    return !changeTimeKept || !other.changeTimeKept ||
-           std::tie(changedSeconds, changedNanoseconds) ==
-               std::tie(other.changedSeconds, other.changedNanoseconds);
-}
-
 bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
 {
     using EState = STuneDeckSnapshot::EState;
@@ -65,11 +52,45 @@ bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
     return SameTuneDeckContent(a, b) && a.spelling == b.spelling;
 }
 
-uint64_t ContentDigest(uint64_t digest, const unsigned char* bytes, size_t size)
+STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool changeTimes)
 {
-    constexpr uint64_t kPrime = 1099511628211ull;
-    for (size_t index = 0; index < size; ++index) digest = (digest ^ bytes[index]) * kPrime;
-    return digest;
+    STuneDeckEntry entry;
+    entry.name = name;
+    entry.kind = KindOf(status);
+    if (entry.kind == EEntryKind::Directory) return entry;
+    entry.size = static_cast<uint64_t>(status.st_size);
+    entry.modifiedSeconds = status.st_mtim.tv_sec;
+    entry.modifiedNanoseconds = status.st_mtim.tv_nsec;
+    entry.changeTimeKept = changeTimes;
+    if (changeTimes) {
+        entry.changedSeconds = status.st_ctim.tv_sec;
+        entry.changedNanoseconds = status.st_ctim.tv_nsec;
+        entry.inode = static_cast<uint64_t>(status.st_ino);
+    }
+    return entry;
+}
+
+bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest)
+{
+    if (bytes) bytes->clear();
+    if (digest) *digest = kEmptyDigest;
+    std::vector<unsigned char> block(1 << 16);
+    for (;;) {
+        // Bytes alone stop one past the limit: that tells "too long".
+        size_t want = block.size();
+        if (bytes && !digest) want = std::min(want, limit - std::min(limit, bytes->size()) + 1);
+        const ssize_t got = ::read(fd, block.data(), want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        const auto size = static_cast<size_t>(got);
+        if (digest) *digest = ContentDigest(*digest, block.data(), size);
+        if (bytes && bytes->size() <= limit) {
+            const size_t room = limit + 1 - bytes->size();
+            bytes->append(reinterpret_cast<const char*>(block.data()), std::min(room, size));
+            if (!digest && bytes->size() > limit) return true;
+        }
+    }
 }
 
 bool FileDigest(const wxString& path, uint64_t& digest)
@@ -90,14 +111,89 @@ bool FileDigest(const wxString& path, uint64_t& digest)
         errno = ENOENT;
         return false;
     }
-    std::vector<unsigned char> block(1 << 16);
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), block.data(), block.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        digest = ContentDigest(digest, block.data(), static_cast<size_t>(got));
+    return ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest);
+}
+
+std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot)
+{
+    using EState = STuneDeckSnapshot::EState;
+    if (snapshot.state == EState::None) return "none";
+    if (snapshot.state != EState::Present) return std::string();
+    uint64_t digest = kEmptyDigest;
+    // Each part closed by a byte no number holds, so that no two records
+    // run into the same bytes.
+    const auto part = [&](const std::string& bytes) {
+        digest = ContentDigest(digest, bytes);
+        const unsigned char end = 0xFF;
+        digest = ContentDigest(digest, &end, 1);
+    };
+    for (const STuneDeckEntry& entry : snapshot.entries) {
+        // The marks at the top are the saves', not the TuneDeck's.
+        const size_t slash = entry.name.find('/');
+        if (IsMarkName(FromNativeName(entry.name.substr(0, slash)))) continue;
+        part(entry.name);
+        if (entry.kind == EEntryKind::Directory) {
+            part("d");
+            continue;
+        }
+        part(std::string(entry.kind == EEntryKind::RegularFile ? "f"
+                         : entry.kind == EEntryKind::Link      ? "l"
+                                                               : "o") +
+             ' ' + std::to_string(entry.size) + ' ' + std::to_string(entry.modifiedSeconds) + '.' +
+             std::to_string(entry.modifiedNanoseconds));
+        if (entry.changeTimeKept)
+            part("c " + std::to_string(entry.changedSeconds) + '.' +
+                 std::to_string(entry.changedNanoseconds) + ' ' + std::to_string(entry.inode));
+        if (entry.digestKept) part("x " + std::to_string(entry.digest));
     }
+    char text[kFingerprintDigits + 1];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    return text;
+}
+
+std::string TuneDeckFingerprint(const wxString& tuneDeck)
+{
+    if (tuneDeck.empty()) return "none";
+    STuneDeckSnapshot snapshot;
+    errno = 0;
+    if (RecordTuneDeckFolder(tuneDeck, snapshot) != ETuneDeckState::Recorded) {
+        if (errno == 0) errno = ENOENT;
+        return std::string();
+    }
+    return SnapshotFingerprint(snapshot);
+}
+
+bool ProvesRecorded(int folder, const std::string& name, const STuneDeckEntry& recorded)
+{
+    struct stat now {};
+    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    const auto other = [] {
+        errno = 0;
+        return false;
+    };
+    if (KindOf(now) != recorded.kind || recorded.kind == EEntryKind::Directory ||
+        static_cast<uint64_t>(now.st_size) != recorded.size ||
+        now.st_mtim.tv_sec != recorded.modifiedSeconds ||
+        now.st_mtim.tv_nsec != recorded.modifiedNanoseconds)
+        return other();
+    if (recorded.changeTimeKept)
+        return now.st_ino == recorded.inode && now.st_ctim.tv_sec == recorded.changedSeconds &&
+                       now.st_ctim.tv_nsec == recorded.changedNanoseconds
+                   ? true
+                   : other();
+    // Where the medium keeps no change time, only the bytes tell a file
+    // rewritten in place.
+    if (!recorded.digestKept) return recorded.kind != EEntryKind::RegularFile ? true : other();
+    const CDescriptor file(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen()) return errno == ELOOP || errno == ENOENT ? other() : false;
+    struct stat opened {};
+    uint64_t digest = 0;
+    if (::fstat(file.Get(), &opened) != 0 || !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest))
+        return false;
+    if (opened.st_ino != now.st_ino || opened.st_dev != now.st_dev || digest != recorded.digest)
+        return other();
+    return true;
 }
 
 ETuneDeckState RecordTuneDeckState(const wxString& setFolder, STuneDeckSnapshot& snapshot)
@@ -134,22 +230,10 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
     errno = 0;
     const bool walked =
         VisitTree(tuneDeck, wxString(), [&](const wxString& relative, const struct stat& status) {
-            STuneDeckEntry entry;
-            entry.kind = KindOf(status);
             // The folder itself is its spelling.
-            if (relative.empty() && entry.kind == EEntryKind::Directory) return;
+            if (relative.empty() && S_ISDIR(status.st_mode)) return;
             const wxString name = relative.Mid(1);
-            entry.name = ToNativeName(name);
-            if (entry.kind != EEntryKind::Directory) {
-                entry.size = static_cast<uint64_t>(status.st_size);
-                entry.modifiedSeconds = status.st_mtim.tv_sec;
-                entry.modifiedNanoseconds = status.st_mtim.tv_nsec;
-                entry.changeTimeKept = changeTimes;
-                if (changeTimes) {
-                    entry.changedSeconds = status.st_ctim.tv_sec;
-                    entry.changedNanoseconds = status.st_ctim.tv_nsec;
-                }
-            }
+            STuneDeckEntry entry = EntryOf(ToNativeName(name), status, changeTimes);
             if (entry.kind == EEntryKind::RegularFile && name.find('/') == wxString::npos &&
                 IsMarkName(name))
                 marks.push_back(name);
@@ -166,7 +250,9 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
     for (const wxString& name : marks) {
         std::string bytes;
         errno = 0;
-        const EMarkFile read = ReadMarkBytes(JoinPath(tuneDeck, name), bytes);
+        const EMarkFile read = ReadMarkBytes(
+            JoinPath(tuneDeck, name), bytes,
+            SameNameIgnoringCase(name, kRemovalMarkName) ? kMaxRemovalMarkSize : kMaxMarkSize);
         if (read == EMarkFile::Unknown) return NotRecorded(snapshot);
         if (read == EMarkFile::Absent) {
             errno = ENOENT;

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/TuneDeckEntry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,27 +29,6 @@
 #include <vector>
 
 #include <wx/string.h>
-
-// One entry of a TuneDeck folder.
-struct STuneDeckEntry {
-    std::string name;  // relative to the TuneDeck folder, "/" between parts
-    EEntryKind kind = EEntryKind::Other;
-    // Size and modification time: not for a folder (its entries are
-    // recorded themselves).
-    uint64_t size = 0;
-    int64_t modifiedSeconds = 0;
-    long modifiedNanoseconds = 0;
-    // The change time, only where the medium keeps it across mounts.
-    bool changeTimeKept = false;
-    int64_t changedSeconds = 0;
-    long changedNanoseconds = 0;
-    // A digest of a file's bytes (ContentDigest), where the medium keeps no
-    // change time.
-    bool digestKept = false;
-    uint64_t digest = 0;
-    bool operator==(const STuneDeckEntry& other) const;
-    bool operator!=(const STuneDeckEntry& other) const { return !(*this == other); }
-};
 
 struct STuneDeckSnapshot {
     // Not recorded (it could not be examined, or changed while it was);
@@ -92,11 +72,32 @@ RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
 // with the one the save pinned.
 bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
 
-// A 64-bit digest of bytes (FNV-1a): not for secrets, only to tell a
-// rewritten file from the one recorded. Start with kEmptyDigest and feed
-// the bytes in any pieces.
-constexpr uint64_t kEmptyDigest = 14695981039346656037ull;
-uint64_t ContentDigest(uint64_t digest, const unsigned char* bytes, size_t size);
-// The digest of a regular file's bytes, not through a link; false (errno
-// at the reason, also one a test injected for path) when it cannot be read.
+// The entry name of that status as a snapshot records it: its kind, and
+// for what is no folder its size, modification time and, with changeTimes
+// (the medium keeps them), its change time and inode number.
+STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool changeTimes);
+// The digest (ContentDigest) of a regular file's bytes, not through a
+// link; false (errno at the reason, also one a test injected for path)
+// when it cannot be read.
 [[nodiscard]] bool FileDigest(const wxString& path, uint64_t& digest);
+// Reads the open file fd from where it stands to its end, at most limit
+// bytes: into bytes (when given; more than limit: the first limit + 1) and
+// into digest (when given). The one way the saves read a file's bytes;
+// false (errno at the reason) when a read fails.
+[[nodiscard]] bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest);
+
+// The fingerprint of a snapshot: the digest of what it records (names,
+// kinds, sizes, modification times, and the change times and inode numbers
+// or the digests it holds), the marks at its top aside, in
+// kFingerprintDigits hexadecimal digits; "none" for a SET without a
+// TuneDeck; empty for one not recorded. The one notion of "unchanged" the
+// marks' "replaces" and "holds" carry.
+std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot);
+
+// Whether the entry name of the folder open at folder is, right now, the
+// file recorded: examined without following a link; the same kind, size
+// and modification time; the same inode and change time where they were
+// recorded, else the same digest of its bytes where that was. False with
+// errno 0 when it is another, else errno at the reason.
+[[nodiscard]] bool ProvesRecorded(int folder, const std::string& name,
+                                  const STuneDeckEntry& recorded);

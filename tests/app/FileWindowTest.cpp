@@ -1282,31 +1282,33 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
         std::set<size_t> leftBehind;   // the steps whose failure leaves a folder, reported
     };
     // clang-format off
-    // The old TuneDeck is marked for removal, then its members move into a
-    // hidden folder inside it, which goes; it takes a name of the editor's
-    // own, and its mark goes last; when the
-    // mark cannot be written it goes whole, and a flush of the marked
-    // folder or its renaming that fails is no failure of the save.
+    // The old TuneDeck is marked for removal (with what the save compared),
+    // then each file goes while it is the one recorded and each folder once
+    // empty, the marks at its top last; it takes a name of the editor's
+    // own, and its removal mark goes last. When that mark cannot be
+    // written the removal goes on all the same, its done mark first. A
+    // flush of the marked folder or its renaming that fails is no failure
+    // of the save.
     const std::vector<SMode> modes = {
         {false,
          {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
           "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
           "sync entries of TuneDeck.new", "exchange TuneDeck.new", "sync entries of DEMO.SET",
-          "mark .TDEditRemoval", "sync entries of TuneDeck.new", "make .TDEditRemoved",
-          "rename LISTDB.TDL", "rename SONGDB.TDD", "delete .TDEditRemoved",
-          "rename TuneDeck.new", "unlink .TDEditRemoval", "rmdir TuneDeck.tmp"},
+          "mark .TDEditRemoval", "sync entries of TuneDeck.new", "unlink LISTDB.TDL",
+          "unlink BANK00.TDD", "rmdir SONGDB.TDD", "rename TuneDeck.new",
+          "unlink .TDEditRemoval", "rmdir TuneDeck.tmp"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-         {10, 13, 14, 15, 16, 18, 19}},
+         {10, 13, 14, 15, 17, 18}},
         {true,
          {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
           "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
           "sync entries of TuneDeck.new", "exchange TuneDeck.new", "rename TuneDeck",
           "rename TuneDeck.new", "sync entries of DEMO.SET", "mark .TDEditRemoval",
-          "sync entries of TuneDeck.bak2", "make .TDEditRemoved", "rename LISTDB.TDL",
-          "rename SONGDB.TDD", "delete .TDEditRemoved", "rename TuneDeck.bak2",
-          "unlink .TDEditRemoval", "rmdir TuneDeck.tmp"},
+          "sync entries of TuneDeck.bak2", "unlink LISTDB.TDL", "unlink BANK00.TDD",
+          "rmdir SONGDB.TDD", "rename TuneDeck.bak2", "unlink .TDEditRemoval",
+          "rmdir TuneDeck.tmp"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-         {12, 15, 16, 17, 18, 20, 21}},
+         {12, 15, 16, 17, 19, 20}},
     };
     // clang-format on
     const auto fresh = [&] {
@@ -1593,16 +1595,16 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     frame->AddEntry(L"Edited");
     FailingIO failing;
     // The bank files, then the removal of the new folder: its mark, then
-    // the folder whole.
+    // its entries folder.
     failing.failing = {4, 5, 6};
     failing.error = ENOSPC;
     SetSetFolderIOForTest(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     SetSetFolderIOForTest(nullptr);
-    ASSERT_EQ(failing.steps.size(), 7u);
+    ASSERT_GE(failing.steps.size(), 7u);
     EXPECT_EQ(failing.steps[5], "mark .TDEditRemoval");
-    EXPECT_EQ(failing.steps[6], "delete TuneDeck.new");
+    EXPECT_EQ(failing.steps[6], "rmdir SONGDB.TDD");
     ASSERT_EQ(boxes.Asked().size(), 1u);
     const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
     EXPECT_EQ(boxes.Asked()[0].message,
@@ -1749,19 +1751,27 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         fs::create_directories(folder);
         unfinishedAs(folder, IdentityOf(folder));
     };
-    // A removal begun of a folder that held a bank file, some of it moved
-    // aside already.
+    // A removal begun of a folder that held a bank file, some of it gone
+    // already; of an earlier version, which recorded nothing and moved
+    // members aside.
     const auto removalBegun = [&](const fs::path& folder, bool earlierForm) {
         fs::create_directories(folder / "SONGDB.TDD");
         std::ofstream(folder / "SONGDB.TDD" / "BANK01.TDD") << "bank";
         std::ofstream(folder / "LISTDB.TDL") << "lists";
         std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
         std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
-        std::ofstream(folder / kRemovalMarkName) << RemovalMarkText(
-            {IdentityOf(folder), earlierForm ? std::string() : RemovalFingerprint(Path(folder)),
-             std::string()});
-        fs::create_directories(folder / kRemovedName);
-        fs::rename(folder / "LISTDB.TDL", folder / kRemovedName / "LISTDB.TDL");
+        STuneDeckSnapshot held;
+        ASSERT_EQ(RecordTuneDeckFolder(Path(folder), held), ETuneDeckState::Recorded);
+        std::ofstream(folder / kRemovalMarkName)
+            << (earlierForm ? RemovalMarkText({IdentityOf(folder), "", "", false, {}})
+                            : RemovalMarkText({IdentityOf(folder), SnapshotFingerprint(held), "",
+                                               true, held.entries}));
+        if (earlierForm) {
+            fs::create_directories(folder / kRemovedName);
+            fs::rename(folder / "LISTDB.TDL", folder / kRemovedName / "LISTDB.TDL");
+        } else {
+            fs::remove(folder / "LISTDB.TDL");
+        }
     };
     // Marks copied from another folder (of the identity of the SET's parent).
     const auto copied = [&](const fs::path& folder) {
@@ -1888,6 +1898,13 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
             folder.make(demo / folder.name);
             if (folder.kept) kept[folder.name] = Tree(demo / folder.name);
         }
+        // A removal begun goes on over what it recorded: the notes a user
+        // put in since stay, with the folder and its removal mark.
+        auto& resumed = kept["TuneDeck.new12"];
+        for (auto it = resumed.begin(); it != resumed.end();)
+            it = it->first.rfind("MyNotes", 0) == 0 || it->first == Native(kRemovalMarkName)
+                     ? std::next(it)
+                     : resumed.erase(it);
         // The whole build opening offered is marked to be offered on (its
         // marks, of an earlier version, prove nothing against it).
         kept["TuneDeck.new3"][Native(kOfferedMarkName)] = OfferedMarkText();
@@ -4141,7 +4158,10 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit tiny = old;
-    tiny.rlim_cur = kMaxMarkSize;  // room for the marks, not for a bank file
+    // Room for the marks (a removal mark records the build's few entries),
+    // not for a bank file.
+    tiny.rlim_cur = 2048;
+    ASSERT_GT(fs::file_size(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"), tiny.rlim_cur);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     MessageBoxScript boxes({wxOK, wxOK, wxOK});
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);

@@ -86,6 +86,17 @@ public:
     {
         return Step("unlink", path) && CLocalSetFolderIO::RemoveFile(path);
     }
+    bool RemoveRecordedFile(int folder, const std::string& name,
+                            const STuneDeckEntry& recorded) override
+    {
+        return Step("unlink", FromNativeName(name)) &&
+               CLocalSetFolderIO::RemoveRecordedFile(folder, name, recorded);
+    }
+    bool RemoveEmptyFolderAt(int folder, const std::string& name) override
+    {
+        return Step("rmdir", FromNativeName(name)) &&
+               CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
+    }
 
 protected:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override

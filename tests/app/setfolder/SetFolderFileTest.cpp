@@ -46,6 +46,19 @@ namespace fs = std::filesystem;
 using Lumora::Ordivo::SingleTDListStorage;
 using Lumora::Ordivo::SingleTDSongStorage;
 
+// An entry of a snapshot: its name, kind, size and modification time.
+STuneDeckEntry SnapshotEntry(const std::string& name, EEntryKind kind, uint64_t size,
+                             int64_t seconds, long nanoseconds)
+{
+    STuneDeckEntry entry;
+    entry.name = name;
+    entry.kind = kind;
+    entry.size = size;
+    entry.modifiedSeconds = seconds;
+    entry.modifiedNanoseconds = nanoseconds;
+    return entry;
+}
+
 TEST(SetFolderNamesTest, SetFolderAndBankFileNames)
 {
     struct Row {
@@ -959,26 +972,45 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
         EXPECT_EQ(IsSameFolder(Identity(row.marked), Identity(row.now)),
                   row.ownership == EFolderOwnership::Proven);
     }
-    // Which media number their folders anew, by the type statfs gives.
-    EXPECT_EQ(MediumNumbersOfType(0xEF53), EMediumNumbers::Kept);         // ext2/3/4
-    EXPECT_EQ(MediumNumbersOfType(0x9123683E), EMediumNumbers::Kept);     // btrfs
-    EXPECT_EQ(MediumNumbersOfType(0x6969), EMediumNumbers::Kept);         // NFS
-    EXPECT_EQ(MediumNumbersOfType(0x4D44), EMediumNumbers::Renewed);      // FAT
-    EXPECT_EQ(MediumNumbersOfType(0x2011BAB0), EMediumNumbers::Renewed);  // exFAT
-    EXPECT_EQ(MediumNumbersOfType(0x65735546), EMediumNumbers::Renewed);  // FUSE
+    // Which media prove nothing by their numbers, by the type statfs gives:
+    // those that number their folders anew, and network shares whatever
+    // numbers they report.
+    const struct {
+        const char* medium;
+        uint64_t type;
+        EMediumNumbers numbers;
+    } media[] = {
+        {"ext2/3/4", 0xEF53, EMediumNumbers::Kept},
+        {"btrfs", 0x9123683E, EMediumNumbers::Kept},
+        {"XFS", 0x58465342, EMediumNumbers::Kept},
+        {"tmpfs", 0x01021994, EMediumNumbers::Kept},
+        {"FAT", 0x4D44, EMediumNumbers::Renewed},
+        {"exFAT", 0x2011BAB0, EMediumNumbers::Renewed},
+        {"FUSE (every FUSE file system)", 0x65735546, EMediumNumbers::Renewed},
+        {"NFS", 0x6969, EMediumNumbers::Renewed},
+        {"CIFS", 0xFF534D42, EMediumNumbers::Renewed},
+        {"SMB2/3", 0xFE534D42, EMediumNumbers::Renewed},
+        {"SMB", 0x517B, EMediumNumbers::Renewed},
+        {"9p", 0x01021997, EMediumNumbers::Renewed},
+    };
+    for (const auto& row : media) {
+        SCOPED_TRACE(row.medium);
+        EXPECT_EQ(MediumNumbersOfType(row.type), row.numbers);
+    }
     // Removal marks: the folder, and what it held (not in an earlier
     // version's form).
-    const SRemovalMark removal{Identity("77-5.000000001"), "0123456789abcdef", ""};
+    const SRemovalMark removal{Identity("77-5.000000001"), "0123456789abcdef", "", false, {}};
     SRemovalMark read;
     EXPECT_TRUE(ParseRemovalMark(RemovalMarkText(removal), read));
     EXPECT_EQ(read, removal);
     EXPECT_TRUE(ParseRemovalMark("TDEdit removal\nfolder 77-5.000000001\n", read));
-    EXPECT_EQ(read, (SRemovalMark{Identity("77-5.000000001"), "", ""}));
+    EXPECT_EQ(read, (SRemovalMark{Identity("77-5.000000001"), "", "", false, {}}));
     EXPECT_TRUE(ParseRemovalMark(
-        RemovalMarkText({Identity("18446744073709551615--9223372036854775808.4294967295"), "", ""}),
+        RemovalMarkText(
+            {Identity("18446744073709551615--9223372036854775808.4294967295"), "", "", false, {}}),
         read));
     // What a whole build under removal replaced, after what it held.
-    const SRemovalMark chained{Identity("77 generation 3"), "0123456789abcdef", "none"};
+    const SRemovalMark chained{Identity("77 generation 3"), "0123456789abcdef", "none", false, {}};
     EXPECT_TRUE(ParseRemovalMark(RemovalMarkText(chained), read));
     EXPECT_EQ(read, chained);
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77\nreplaces 0123456789abcdef\n", read));
@@ -986,6 +1018,47 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77", read));
     EXPECT_FALSE(ParseRemovalMark("TDEdit removal\nfolder 77\nholds 0123\n", read));
     EXPECT_FALSE(ParseRemovalMark(SaveMarkText(7), read));
+    // The entries a removal may take, each as the removal proves it: a
+    // folder, a file with its change time and inode, one with its digest,
+    // a link; names of any bytes, times before 1970.
+    SRemovalMark recorded{Identity("77-5.000000001"), "0123456789abcdef", "none", true, {}};
+    const STuneDeckEntry folder = SnapshotEntry("SONGDB.TDD", EEntryKind::Directory, 0, 0, 0);
+    STuneDeckEntry bank = SnapshotEntry("SONGDB.TDD/BANK01.TDD", EEntryKind::RegularFile, 8520,
+                                        1700000000, 123456789);
+    bank.changeTimeKept = true;
+    bank.changedSeconds = 1700000001;
+    bank.changedNanoseconds = 5;
+    bank.inode = 18446744073709551615u;
+    STuneDeckEntry odd;
+    odd.name = std::string("a \n\xff/ b\0c", 10);
+    odd.kind = EEntryKind::RegularFile;
+    odd.modifiedSeconds = -5;
+    odd.modifiedNanoseconds = 999999999;
+    odd.digestKept = true;
+    odd.digest = 0xfedcba9876543210u;
+    STuneDeckEntry link;
+    link.name = "LINK";
+    link.kind = EEntryKind::Link;
+    link.size = 3;
+    recorded.entries = {folder, bank, odd, link};
+    const std::string recordedText = RemovalMarkText(recorded);
+    EXPECT_GT(recordedText.size(), kMaxMarkSize / 2);
+    EXPECT_TRUE(ParseRemovalMark(recordedText, read));
+    EXPECT_EQ(read, recorded);
+    // An entry cut short, of another spelling, or a count that does not
+    // match is no mark; nor is one wider than a removal mark's reader.
+    EXPECT_FALSE(ParseRemovalMark(recordedText.substr(0, recordedText.size() - 2), read));
+    std::string respelt = recordedText;
+    respelt.replace(respelt.find(" 8520 "), 6, " 08520 ");
+    EXPECT_FALSE(ParseRemovalMark(respelt, read));
+    std::string miscounted = recordedText;
+    miscounted.replace(miscounted.find("recorded 4"), 10, "recorded 5");
+    EXPECT_FALSE(ParseRemovalMark(miscounted, read));
+    EXPECT_FALSE(ParseRemovalMark(recordedText + std::string(kMaxRemovalMarkSize, '\n'), read));
+    STuneDeckEntry wide = bank;
+    wide.name = std::string(kMaxRemovalMarkSize / 2, 'x');
+    recorded.entries = {wide};
+    EXPECT_EQ(RemovalMarkText(recorded), std::string());
     // The marks that keep a copy aside, or offered.
     SFolderIdentity beside;
     EXPECT_TRUE(ParseKeptMark(KeptMarkText(Identity("9-1.000000000")), beside));
@@ -1528,15 +1601,9 @@ TEST(TuneDeckSnapshotTest, ComparisonCountsWhatAChangeAlters)
     STuneDeckSnapshot base;
     base.state = STuneDeckSnapshot::EState::Present;
     base.spelling = "TuneDeck";
-    STuneDeckEntry folder;
-    folder.name = "SONGDB.TDD";
-    folder.kind = EEntryKind::Directory;
-    STuneDeckEntry bank;
-    bank.name = "SONGDB.TDD/BANK01.TDD";
-    bank.kind = EEntryKind::RegularFile;
-    bank.size = 120;
-    bank.modifiedSeconds = 1700000000;
-    bank.modifiedNanoseconds = 5;
+    const STuneDeckEntry folder = SnapshotEntry("SONGDB.TDD", EEntryKind::Directory, 0, 0, 0);
+    STuneDeckEntry bank =
+        SnapshotEntry("SONGDB.TDD/BANK01.TDD", EEntryKind::RegularFile, 120, 1700000000, 5);
     bank.changeTimeKept = true;
     bank.changedSeconds = 1700000001;
     bank.digestKept = true;
@@ -2075,12 +2142,15 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         write(folder / kBuildMarkName, SaveMarkText(SSaveMark{5, identity, "none", locksRefused}));
         write(folder / "SONGDB.TDD" / "BANK02.TDD", "part of a bank");
     };
-    // A removal begun of identity, of what the folder holds.
+    // A removal begun of identity, of what the folder holds (recorded in
+    // its mark).
     const auto removal = [&](const fs::path& folder, const SFolderIdentity& identity) {
         write(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
-        write(folder / kRemovalMarkName,
-              RemovalMarkText({identity, RemovalFingerprint(wxString::FromUTF8(folder.string())),
-                               std::string()}));
+        STuneDeckSnapshot held;
+        ASSERT_EQ(RecordTuneDeckFolder(wxString::FromUTF8(folder.string()), held),
+                  ETuneDeckState::Recorded);
+        write(folder / kRemovalMarkName, RemovalMarkText({identity, SnapshotFingerprint(held),
+                                                          std::string(), true, held.entries}));
     };
     const auto renumbered = [&](const fs::path& folder) {
         SFolderIdentity identity = identityOf(folder);
@@ -2123,13 +2193,51 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              build(f, renumbered(f), false);
          },
          ELeftoverAction::KeepAndName, "nothing on this medium proves"},
+        // Equal bytes are no proof: a user's backup holds exactly those.
         {"one that holds nothing the TuneDeck does not", "TuneDeck.new5",
          [&](const fs::path& f) {
              fs::create_directories(f);
              write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", true}));
              write(f / "SONGDB.TDD" / "BANK01.TDD", "x");
          },
-         ELeftoverAction::RemoveRedundant, ""},
+         ELeftoverAction::KeepAndName, "nothing on this medium proves"},
+        {"a whole copy that holds nothing the TuneDeck does not", "TuneDeck.bak9",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+             write(f / "SONGDB.TDD" / "BANK01.TDD", "x");
+         },
+         ELeftoverAction::Leave, ""},
+        {"one nothing proves that holds no file but marks", "TuneDeck.bak10",
+         [&](const fs::path& f) {
+             fs::create_directories(f / "SONGDB.TDD");
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+         },
+         ELeftoverAction::RemoveTemporary, ""},
+        // What lies under a mark's name is judged like anything else.
+        {"an unfinished build with a file in a removal's hidden folder", "TuneDeck.new10",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kRemovedName / "NOTES.TXT", "mine");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+        {"a removal an earlier version began, without a record", "TuneDeck.bak11",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / "SONGDB.TDD" / "BANK03.TDD", "old bank");
+             write(f / kRemovalMarkName,
+                   RemovalMarkText({identityOf(f), "0123456789abcdef", std::string(), false, {}}));
+         },
+         ELeftoverAction::KeepAndName, "without recording what it held"},
+        {"a removal begun of the editor's own, a file added since", "TuneDeck.bak12",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             removal(f, identityOf(f));
+             write(f / "NOTES.TXT", "mine");
+         },
+         ELeftoverAction::ResumeRemoval, ""},
         {"a removal begun of the editor's own", "TuneDeck.bak2",
          [&](const fs::path& f) {
              fs::create_directories(f);
@@ -2593,10 +2701,17 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         SetLockRefusalForTest(0);
     }
     {
+        // Another program writes into the build as its removal begins: its
+        // file stays, and so does the build, named where it is.
         SCOPED_TRACE("a refused swap whose build stays");
         SBuiltSave saving(set);
         ASSERT_TRUE(saving.begun);
         saving.io.failRenames = true;
+        const fs::path built(saving.built.utf8_string());
+        saving.io.before = [&](const std::string& kind, const wxString&) {
+            if (kind == "sync" && fs::exists(built / kRemovalMarkName))
+                WriteFile(built / "NOTES.TXT", "theirs");
+        };
         EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
         saving.save.ReleaseLocks();
         const wxString said =
@@ -2605,9 +2720,11 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
                                       "layer).\r\nThe TuneDeck of the SET on disk was not "
                                       "changed. Please try again once the cause is removed, or "
                                       "save the book into another SET (Save As).\r\nThe "
-                                      "unfinished new TuneDeck in '") +
-                                  saving.built + wxS("' could not be removed")))
+                                      "unfinished new TuneDeck was changed while it was "
+                                      "removed, so it was kept in '") +
+                                  saving.built + wxS("'")))
             << said;
+        EXPECT_EQ(ReadFile(built / "NOTES.TXT"), "theirs");
         EXPECT_FALSE(said.Contains(wxS("The SET on disk was not changed"))) << said;
         EXPECT_FALSE(said.Contains(wxS("so the SET was not changed"))) << said;
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
@@ -2866,3 +2983,189 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
 }
 
 }  // namespace
+
+namespace {
+
+struct SSavedBook {
+    bool saved = false;
+    wxString error;
+    std::vector<wxString> leftBehind;
+};
+
+// Saves the book into set as the program does, through io: the entries and
+// lists written into the build, the rest of the TuneDeck kept, the swap.
+SSavedBook SaveBook(ISetFolderIO& io, const fs::path& set, const std::string& book)
+{
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CTuneDeckSave save(io, setFolder);
+    SSavedBook out;
+    if (save.Begin(StateNow(setFolder)) == ESaveStep::Done) {
+        const fs::path building(save.GetBuilding().utf8_string());
+        WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
+        WriteFile(building / "LISTDB.TDL", book + " lists");
+        out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
+                    save.Commit() == ESaveStep::Done;
+    }
+    out.error = save.GetError();
+    out.leftBehind = save.GetLeftBehind();
+    return out;
+}
+
+// The folders of set but its TuneDeck.
+std::vector<fs::path> OtherFolders(const fs::path& set)
+{
+    std::vector<fs::path> others;
+    for (const auto& item : fs::directory_iterator(set))
+        if (item.path().filename() != "TuneDeck") others.push_back(item.path());
+    return others;
+}
+
+// Rewrites a file in place with bytes of the same size and puts its
+// modification time back, as a tool that keeps file times does.
+void RewriteInPlace(const fs::path& file, const std::string& bytes)
+{
+    struct stat read {};
+    ASSERT_EQ(::stat(file.c_str(), &read), 0);
+    ASSERT_EQ(static_cast<size_t>(read.st_size), bytes.size());
+    {
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out << bytes;
+    }
+    const timespec times[2] = {read.st_atim, read.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << errno;
+}
+
+bool SaysKeptIn(const std::vector<wxString>& lines, const fs::path& folder)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const wxString& line) {
+        return line.Contains(wxS("was changed while it was removed, so it was kept in '") +
+                             wxString::FromUTF8(folder.string()) + wxS("'"));
+    });
+}
+
+}  // namespace
+
+// Another program writes into the TuneDeck a save replaced while its removal
+// runs: a file added just before the removal mark, or as the first file
+// goes, and a bank rewritten in place with the same size. Each file goes
+// only while it is the one the save compared: what was added or changed
+// stays, and so does the folder holding it, named where it is.
+TEST_F(SetFolderFilesTest, RemovalTakesOnlyWhatWasCompared)
+{
+    const fs::path set = root / "A.SET";
+    struct Row {
+        const char* name;
+        const char* step;  // the step (its beginning) before which it acts
+        bool rewrite;      // rewrites the bank, else adds a file
+    };
+    const Row rows[] = {
+        {"a file added as the removal mark is written", "mark .TDEditRemoval", false},
+        {"a file added as the first file goes", "unlink", false},
+        {"a bank rewritten in place as the removal mark is written", "mark .TDEditRemoval", true},
+        {"a bank rewritten in place as the mark reaches the disk", "sync entries of TuneDeck.new",
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        FailingIO io;
+        fs::path old;
+        bool acted = false;
+        io.before = [&](const std::string& step) {
+            if (acted || step.rfind(row.step, 0) != 0) return;
+            const std::vector<fs::path> others = OtherFolders(set);
+            if (others.size() != 1) return;
+            // (The build is flushed by that name too: only once the folder
+            // the save replaced is marked for removal.)
+            if (step.rfind("sync", 0) == 0 && !fs::exists(others.front() / kRemovalMarkName))
+                return;
+            old = others.front();
+            acted = true;
+            if (row.rewrite)
+                RewriteInPlace(old / "SONGDB.TDD" / "BANK01.TDD", "OLD ENTRIES");
+            else
+                WriteFile(old / "NOTES.TXT", "theirs");
+        };
+        const SSavedBook saved = SaveBook(io, set, "new");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
+        if (row.rewrite)
+            EXPECT_EQ(ReadFile(old / "SONGDB.TDD" / "BANK01.TDD"), "OLD ENTRIES");
+        else
+            EXPECT_EQ(ReadFile(old / "NOTES.TXT"), "theirs");
+        EXPECT_TRUE(SaysKeptIn(saved.leftBehind, old))
+            << (saved.leftBehind.empty() ? std::string("nothing said")
+                                         : saved.leftBehind[0].utf8_string());
+        // The next save finds the folder kept as its removal left it, and
+        // names it again; what was added or changed still stays.
+        const SSavedBook next = SaveBook(io, set, "newer");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_TRUE(SaysKeptIn(next.leftBehind, old));
+        if (row.rewrite)
+            EXPECT_EQ(ReadFile(old / "SONGDB.TDD" / "BANK01.TDD"), "OLD ENTRIES");
+        else
+            EXPECT_EQ(ReadFile(old / "NOTES.TXT"), "theirs");
+    }
+}
+
+// A save killed right after its swap leaves the TuneDeck it replaced. A bank
+// of it is then rewritten with other bytes of the same size and its time
+// put back: that TuneDeck is no longer what the next save's chain of
+// "replaces" names (the change time tells it), so those bytes stay. A
+// build killed as its done mark was written, with a file put into a folder
+// of a mark's name inside it, holds more than a save writes: it stays,
+// named, with that file.
+TEST_F(SetFolderFilesTest, KilledSavesLeaveNothingTheNextSaveDeletesUnproven)
+{
+    const fs::path set = root / "A.SET";
+    struct Row {
+        const char* name;
+        const char* killAt;  // the step (its beginning) the save is killed before
+        std::function<void(const fs::path& left)> change;
+        std::string file;  // below the folder left
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"the replaced TuneDeck, a bank rewritten in place", "sync entries of A.SET",
+         [](const fs::path& left) {
+             RewriteInPlace(left / "SONGDB.TDD" / "BANK01.TDD", "FIRST ENTRIES");
+         },
+         "SONGDB.TDD/BANK01.TDD", "FIRST ENTRIES"},
+        {"an unfinished build, a file in its removal folder", "mark .TDEditDone",
+         [](const fs::path& left) {
+             WriteFile(left / wxString(kRemovedName).utf8_string() / "NOTES.TXT", "mine");
+         },
+         std::string(wxString(kRemovedName).utf8_string()) + "/NOTES.TXT", "mine"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        CLocalSetFolderIO local;
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
+        FailingIO recording;
+        ASSERT_TRUE(SaveBook(recording, set, "second").saved);
+        int killAt = -1;
+        for (size_t k = 0; k < recording.steps.size() && killAt < 0; ++k)
+            if (recording.steps[k].rfind(row.killAt, 0) == 0) killAt = static_cast<int>(k);
+        ASSERT_GE(killAt, 0);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
+        FailingIO killing;
+        killing.killAt = killAt;
+        EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
+        const std::vector<fs::path> left = OtherFolders(set);
+        ASSERT_EQ(left.size(), 1u);
+        row.change(left.front());
+        const SSavedBook next = SaveBook(local, set, "third");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+        EXPECT_EQ(ReadFile(left.front() / row.file), row.bytes);
+    }
+}

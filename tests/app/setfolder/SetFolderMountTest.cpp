@@ -527,6 +527,45 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
     if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
+// On a stick that numbers its folders anew (exFAT through FUSE) equal bytes
+// are no proof that a folder is the editor's: a user's backup of the
+// TuneDeck inside the SET ("cp -r" or "cp -a", the marks of the save that
+// wrote it going with it) holds exactly what the TuneDeck holds. A save
+// without a change keeps it whole, and so does the save after it.
+TEST_F(SetFolderMountTest, BackupOfTheTuneDeckOnAStickIsKept)
+{
+    const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
+        const fs::path set = stick.mount / "A.SET";
+        for (const char* copy : {"cp -r", "cp -a"}) {
+            SCOPED_TRACE(copy);
+            fs::remove_all(set);
+            MakeSet(set);
+            CLocalSetFolderIO io;
+            ASSERT_TRUE(Save(io, set, "first").saved);
+            std::string output;
+            ASSERT_TRUE(RunCommand(std::string(copy) + " " + (set / "TuneDeck").string() + " " +
+                                       (set / "TuneDeck.bak").string(),
+                                   output))
+                << output;
+            const std::set<std::string> backup = Contents(set / "TuneDeck.bak");
+            for (const char* book : {"first", "second"}) {
+                SCOPED_TRACE(book);
+                const SSaved saved = Save(io, set, book);
+                EXPECT_TRUE(saved.saved) << saved.error;
+                ASSERT_TRUE(fs::is_directory(set / "TuneDeck.bak"));
+                // Every file of the backup stays as it was. (Whether a save
+                // may write a mark of its own into it is not asked here.)
+                std::set<std::string> now = Contents(set / "TuneDeck.bak");
+                now.erase(wxString(kOfferedMarkName).utf8_string() + " = " + OfferedMarkText());
+                EXPECT_EQ(now, backup);
+                stick.unmountMedium();
+                if (!stick.mountMedium()) return;
+            }
+        }
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
 // On a stick that numbers its folders anew (exFAT through FUSE) nothing
 // proves a folder the editor's own. What a save killed at any step leaves
 // there (an unfinished build, the previous TuneDeck whole, a TuneDeck half
@@ -567,8 +606,9 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
             {"an unfinished build", after(steps, steps.front(), "sync TuneDeck.new", 1)},
             {"a whole build", after(steps, steps.front(), "exchange", 1)},
             {"the previous TuneDeck whole", after(steps, steps.front(), "exchange", 1) + 1},
-            {"a TuneDeck half removed", after(steps, removal, "rename", 2)},
-            {"a folder holding only its removal mark", after(steps, removal, "unlink", 3)},
+            {"a TuneDeck half removed", after(steps, removal, "unlink", 2)},
+            {"a folder holding only its removal mark",
+             after(steps, removal, "unlink " + wxString(kRemovalMarkName).utf8_string(), 1)},
         };
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
