@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/filename.h>
+
 const wxChar* const kTuneDeckName = wxS("TuneDeck");
 const wxChar* const kBackupName = wxS("TuneDeck.bak");
 const wxChar* const kBuildingName = wxS("TuneDeck.new");
@@ -24,6 +26,7 @@ const wxChar* const kRemovalMarkName = wxS(".TDEditRemoval");
 const wxChar* const kKeptMarkName = wxS(".TDEditKept");
 const wxChar* const kOfferedMarkName = wxS(".TDEditOffered");
 const wxChar* const kRemovedName = wxS(".TDEditRemoved");
+const wxChar* const kRecordName = wxS(".TDEditTuneDeck");
 const std::array<const wxChar*, 6> kMarkNames = {kBuildMarkName, kDoneMarkName,    kRemovalMarkName,
                                                  kKeptMarkName,  kOfferedMarkName, kRemovedName};
 
@@ -123,6 +126,13 @@ bool HoldsCutRemovalMark(const wxString& folder)
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
+EMarkFile ReadTuneDeckRecord(const wxString& setFolder, SSaveMark& record)
+{
+    return ReadParsedMark(JoinPath(setFolder, kRecordName), [&](const std::string& bytes) {
+        return ParseTuneDeckRecord(bytes, record);
+    });
+}
+
 EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside)
 {
     return ReadParsedMark(JoinPath(folder, kKeptMarkName),
@@ -134,6 +144,41 @@ EMarkFile ReadOfferedMark(const wxString& folder)
     return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
 }
 
+namespace {
+
+// The marks the record of folder's SET holds for folder, when it names it.
+SFolderMarks RecordedMarks(const wxString& folder)
+{
+    SFolderMarks marks;
+    const wxFileName path(WithoutTrailingSeparator(folder));
+    SSaveMark record;
+    switch (ReadTuneDeckRecord(path.GetPath(), record)) {
+    case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
+    case EMarkFile::Present: break;
+    default: return marks;
+    }
+    SFolderIdentity identity;
+    if (!FolderIdentity(folder, identity)) {
+        // What is not there has no marks.
+        if (errno != ENOENT && errno != ENOTDIR) marks.state = ESaveMarks::Unknown;
+        return marks;
+    }
+    // Beside the TuneDeck, only the folder it names has them; the TuneDeck
+    // has them as a copy of a marked folder would (a SET copied whole: its
+    // TuneDeck is another folder), proven its own or not.
+    const EFolderOwnership ownership = CompareIdentity(*record.folder, identity);
+    if (ownership != EFolderOwnership::Proven &&
+        !SameNameIgnoringCase(path.GetFullName(), kTuneDeckName))
+        return marks;
+    marks.state = ESaveMarks::Complete;
+    marks.mark = record;
+    marks.ownership = ownership;
+    marks.own = ownership == EFolderOwnership::Proven;
+    return marks;
+}
+
+}  // namespace
+
 SFolderMarks ReadFolderMarks(const wxString& folder)
 {
     SFolderMarks marks;
@@ -141,6 +186,8 @@ SFolderMarks ReadFolderMarks(const wxString& folder)
     switch (ReadMarkFile(JoinPath(folder, kBuildMarkName), built)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present: break;
+    // The TuneDeck a save installed carries its marks in the record.
+    case EMarkFile::Absent: return RecordedMarks(folder);
     default: return marks;
     }
     SSaveMark done;

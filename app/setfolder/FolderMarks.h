@@ -28,6 +28,9 @@ extern const wxChar* const kDoneMarkName;
 extern const wxChar* const kRemovalMarkName;
 extern const wxChar* const kKeptMarkName;
 extern const wxChar* const kOfferedMarkName;
+// The record of the TuneDeck a save installed, a hidden file of the SET
+// folder (SaveMarks.h).
+extern const wxChar* const kRecordName;
 // The hidden folder a removal moves a folder's members into before it
 // deletes them.
 extern const wxChar* const kRemovedName;
@@ -70,6 +73,10 @@ EMarkFile ReadOfferedMark(const wxString& folder);
 // it cannot be recorded.
 std::string TuneDeckFingerprint(const wxString& tuneDeck);
 
+// The record of the TuneDeck in the SET folder setFolder: Present (in
+// record), Absent, NotAMark or Unknown (errno at the reason).
+EMarkFile ReadTuneDeckRecord(const wxString& setFolder, SSaveMark& record);
+
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or
 // unknown (errno at the reason) when a mark cannot be read.
@@ -84,6 +91,11 @@ struct SFolderMarks {
     EFolderOwnership ownership = EFolderOwnership::Disproven;
     bool own = false;  // ownership is Proven
 };
+// A folder without a build mark has the marks its SET's record holds when
+// it is proven the folder the record names; the SET's TuneDeck folder has
+// them in any case, owned as their identity tells (another folder there is
+// as a copy of a marked one: the SET was copied whole, or the TuneDeck put
+// back by hand). No other folder has them: it may be a user's copy.
 [[nodiscard]] SFolderMarks ReadFolderMarks(const wxString& folder);
 ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote

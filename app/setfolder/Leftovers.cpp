@@ -583,7 +583,8 @@ CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vect
     : io(setIO), set(setFolder), leftBehind(lines), setLock(lock)
 {}
 
-void CLeftovers::Survey(const wxString& old, const std::string& replaces, const wxString& tuneDeck)
+void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
+                        const wxString& tuneDeck)
 {
     if (surveyed) return;
     surveyed = true;
@@ -599,7 +600,7 @@ void CLeftovers::Survey(const wxString& old, const std::string& replaces, const 
     // removal begun whose build marks went).
     std::vector<bool> told;
     if (!old.empty()) {
-        chain.push_back({replaces, ReadFolderMarks(old)});
+        chain.push_back(oldMarks);
         told.push_back(true);
     }
     std::vector<bool> replaced(candidates.size(), false);
@@ -750,9 +751,10 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     return judged();
 }
 
-void CLeftovers::Clear(const wxString& old, const std::string& replaces, const wxString& tuneDeck)
+void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
+                       const wxString& tuneDeck)
 {
-    Survey(old, replaces, tuneDeck);
+    Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
     errno = 0;
     if (!ListFolder(set, names)) {

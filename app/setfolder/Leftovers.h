@@ -34,6 +34,7 @@
 #include "app/setfolder/FolderMarks.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/SetLock.h"
+#include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include <functional>
@@ -149,15 +150,17 @@ public:
     // chain of "replaces", also through removals begun), and names the whole
     // builds opening offered beside one of them, marking them to be offered
     // on (not one a save still writes, or whose run cannot be examined:
-    // opening does not offer those). replaces: the fingerprint of old. Those proven the editor's own
+    // opening does not offer those). oldMarks: the fingerprint of old and
+    // its marks as the save found them while old was the TuneDeck (the
+    // record beside it speaks for it there). Those proven the editor's own
     // are removed then, the oldest first, the TuneDeck (tuneDeck) in place.
-    void Survey(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
+    void Survey(const wxString& old, const STuneDeckMarks& oldMarks, const wxString& tuneDeck);
     // How the folder at path (named name) is dealt with, the TuneDeck
     // (tuneDeck) in place: its facts gathered, judged, and the line said.
     SLeftoverJudgement Judge(const wxString& path, const wxString& name, const wxString& tuneDeck);
     // Surveys (when not done yet), then deals with every folder of the SET
     // but old and tuneDeck as Judge says.
-    void Clear(const wxString& old, const std::string& replaces, const wxString& tuneDeck);
+    void Clear(const wxString& old, const STuneDeckMarks& oldMarks, const wxString& tuneDeck);
     // Does with the folder at path what judgement says.
     void Carry(const wxString& path, const SLeftoverJudgement& judgement);
     // RemoveRecordedFolder (removal written first when write), with the

@@ -9,6 +9,7 @@ const char kUnknownFingerprint[] = "unknown";
 namespace {
 
 const char kMarkHead[] = "TDEdit save\n";
+const char kRecordHead[] = "TDEdit tunedeck\n";
 const char kRemovalHead[] = "TDEdit removal\n";
 const char kKeptHead[] = "TDEdit kept\n";
 const char kOfferedHead[] = "TDEdit offered\n";
@@ -25,6 +26,8 @@ static_assert(sizeof(kMarkHead) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 
                       sizeof(kLocksRefused) - 1 + 1 <=
                   kMaxMarkSize,
               "a mark must fit its reader");
+static_assert(sizeof(kRecordHead) <= sizeof(kMarkHead) + sizeof(kLocksRefused),
+              "a record must fit its reader");
 
 // The line of text that starts at at (without its end), at moved past it;
 // false when no line end follows.
@@ -89,21 +92,31 @@ bool IsMarkBeginning(const std::string& bytes, bool removal)
            bytes.compare(0, common, head, 0, common) == 0;
 }
 
-std::string SaveMarkText(const SSaveMark& mark)
+namespace {
+
+std::string MarkLinesText(const char* head, const SSaveMark& mark)
 {
-    std::string text = kMarkHead + std::to_string(mark.number) + "\n";
+    std::string text = head + std::to_string(mark.number) + "\n";
     if (!mark.folder) return text;
     text += kFolderKey + IdentityText(*mark.folder) + "\n" + kReplacesKey + mark.replaces + "\n";
     if (mark.locksRefused) text += kLocksRefused + std::string("\n");
     return text;
 }
 
+}  // namespace
+
+std::string SaveMarkText(const SSaveMark& mark) { return MarkLinesText(kMarkHead, mark); }
+
 std::string SaveMarkText(uint64_t number) { return SaveMarkText(SSaveMark{number, {}, {}, false}); }
 
-bool ParseSaveMark(const std::string& bytes, SSaveMark& mark)
+namespace {
+
+// The lines of a save's marks after head (number, then "folder",
+// "replaces" and "locks refused" where the form has them), read into mark.
+bool ParseMarkLines(const std::string& bytes, const char* head, SSaveMark& mark)
 {
     size_t at = 0;
-    if (!TakeHead(bytes, kMarkHead, at)) return false;
+    if (!TakeHead(bytes, head, at)) return false;
     std::string line;
     SSaveMark read;
     if (!TakeLine(bytes, at, line) || !ParseNumber(line, read.number)) return false;
@@ -123,6 +136,13 @@ bool ParseSaveMark(const std::string& bytes, SSaveMark& mark)
     }
     mark = read;
     return true;
+}
+
+}  // namespace
+
+bool ParseSaveMark(const std::string& bytes, SSaveMark& mark)
+{
+    return ParseMarkLines(bytes, kMarkHead, mark);
 }
 
 bool ParseSaveMark(const std::string& bytes, uint64_t& number)
@@ -328,3 +348,20 @@ bool ParseKeptMark(const std::string& bytes, SFolderIdentity& beside)
 std::string OfferedMarkText() { return kOfferedHead; }
 
 bool ParseOfferedMark(const std::string& bytes) { return bytes == kOfferedHead; }
+
+std::string TuneDeckRecordText(const SSaveMark& mark)
+{
+    SSaveMark recorded = mark;
+    recorded.locksRefused = false;
+    return MarkLinesText(kRecordHead, recorded);
+}
+
+bool ParseTuneDeckRecord(const std::string& bytes, SSaveMark& mark)
+{
+    SSaveMark read;
+    // A record names the folder it is of, and no build is running there.
+    if (!ParseMarkLines(bytes, kRecordHead, read) || !read.folder || read.locksRefused)
+        return false;
+    mark = read;
+    return true;
+}

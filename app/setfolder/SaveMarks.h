@@ -23,20 +23,27 @@
 // a folder the editor's own.
 //
 // The marks go with the folder into the TuneDeck's place (the instrument
-// reads only "SONGDB.TDD" and "LISTDB.TDL" there). Before a save removes a
-// folder of its own (the old TuneDeck, an unfinished build) it writes
-// ".TDEditRemoval" into it ("TDEdit removal", the folder's identity, the
-// fingerprint of what it holds, "holds", for a whole build what that
-// replaced, "replaces", and "recorded" with the entries it may take, one
-// line each: kind, size, modification time, change time and inode number
-// or "-", digest or "-", and the name's bytes in hexadecimal), forced to
-// the disk; then it removes, file by file, only what is still the file
-// recorded there, each folder once it is empty, and that mark last: a later
-// save finishes what an interrupted removal left over the same entries, and
-// keeps whatever else it finds. (Earlier versions moved the members into
-// the hidden folder ".TDEditRemoved" first.) While a save builds, it holds
-// an exclusive lock (flock) on its ".TDEditBuild", where the medium keeps
-// locks.
+// reads only "SONGDB.TDD" and "LISTDB.TDL" there), but only while the save
+// runs: once what the build replaced is gone, the save records its marks
+// beside the TuneDeck, in the hidden file ".TDEditTuneDeck" of the SET
+// folder ("TDEdit tunedeck", then the lines of the marks: the number, the
+// folder's identity and what it replaced), and takes them out of the
+// TuneDeck. A copy a user makes of the TuneDeck then carries no mark, and
+// the record speaks for the folder of its identity (FolderMarks.h).
+//
+// Before a save removes a folder of its own (the old TuneDeck, an
+// unfinished build) it writes ".TDEditRemoval" into it ("TDEdit removal",
+// the folder's identity, the fingerprint of what it holds, "holds", for a
+// whole build what that replaced, "replaces", and "recorded" with the
+// entries it may take, one line each: kind, size, modification time, change
+// time and inode number or "-", digest or "-", and the name's bytes in
+// hexadecimal), forced to the disk; then it removes, file by file, only what
+// is still the file recorded there, each folder once it is empty, and that
+// mark last: a later save finishes what an interrupted removal left over the
+// same entries, and keeps whatever else it finds. (Earlier versions moved
+// the members into the hidden folder ".TDEditRemoved" first.) While a save
+// builds, it holds an exclusive lock (flock) on its ".TDEditBuild", where
+// the medium keeps locks.
 //
 // Two more marks keep whole copies in the user's reach. Opening that
 // restores a copy over the TuneDeck writes ".TDEditKept" into the TuneDeck
@@ -93,6 +100,11 @@ std::string SaveMarkText(uint64_t number);
 // The mark of bytes; false when they are not a mark.
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, SSaveMark& mark);
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, uint64_t& number);
+
+// The record of the TuneDeck a save installed (the save's marks, which
+// name its folder; never "locks refused"), and its reading.
+std::string TuneDeckRecordText(const SSaveMark& mark);
+[[nodiscard]] bool ParseTuneDeckRecord(const std::string& bytes, SSaveMark& mark);
 
 // A removal mark: the folder under removal, the fingerprint of what it
 // held when the removal began (empty in the form of earlier versions), for

@@ -1068,6 +1068,30 @@ bool CLocalSetFolderIO::RemoveEmptyFolder(const wxString& path)
     return ::rmdir(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0;
 }
 
+bool CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)
+{
+    CDescriptor opened;
+    std::string name;
+    if (within == kByPath) {
+        if (!OpenEntryFolder(path, opened, name)) return false;
+    } else {
+        name = ToPath(WithoutTrailingSeparator(path)).filename().string();
+    }
+    const int folder = within == kByPath ? opened.Get() : within;
+    CSafeFileSave save(folder, name);
+    save.SetListener(this);
+    if (!save.Begin()) {
+        errno = save.GetPlatformError();
+        return false;
+    }
+    if (!WriteAll(save.GetDescriptor(), text.data(), text.size())) return false;
+    if (!save.Commit()) {
+        errno = save.GetPlatformError();
+        return false;
+    }
+    return Flush(folder, true) == 0 || FolderFlushUnsupported(errno);
+}
+
 bool CLocalSetFolderIO::RemoveFile(const wxString& path)
 {
     if (path.empty()) {

@@ -5,10 +5,14 @@
 //   <name>.SET/TuneDeck/SONGDB.TDD            a file, or a folder of bank
 //                                             files "*.tdd" (BANK01.TDD ...)
 //   <name>.SET/TuneDeck/LISTDB.TDL            the custom lists (optional)
-//   <name>.SET/TuneDeck/.TDEditBuild          the marks of the editor's save
-//   <name>.SET/TuneDeck/.TDEditDone           that wrote it (TuneDeckSave.h)
-//   <name>.SET/TuneDeck.new*, TuneDeck.bak*,  a save's build, or the TuneDeck
-//   <name>.SET/TuneDeck.tmp*                  it moved aside, while it runs
+//   <name>.SET/.TDEditTuneDeck                the record of the save that
+//                                             installed the TuneDeck: its
+//                                             marks (SaveMarks.h), which the
+//                                             TuneDeck itself no longer holds
+//   <name>.SET/TuneDeck.new*, TuneDeck.bak*,  a save's build (marked with
+//   <name>.SET/TuneDeck.tmp*                  ".TDEditBuild", ".TDEditDone"),
+//                                             or the TuneDeck it moved aside,
+//                                             while it runs
 //   <name>.SET/STYLE/<base>NN.STY             style names per bank group
 //   <name>.SET/VOICEPRESET/<base>NN.VOC       voice-preset names
 //   <name>.SET/GLOBAL/VPPRESET.VOC            read when VOICEPRESET is absent
@@ -296,6 +300,14 @@ public:
     // of a build) is not flushed here but with the folder it marks.
     [[nodiscard]] virtual bool WriteMark(const wxString& path, const std::string& text,
                                          CDescriptor* held) = 0;
+    // Puts a small file (the record a save keeps beside the TuneDeck) in
+    // place of the one at path, if any, whole or not at all (CSafeFileSave:
+    // written under a temporary name through the descriptor that created
+    // it, forced to the disk, renamed over path and checked to be the file
+    // written), then forces the folder's entries to the disk. within as for
+    // Rename: the names are looked up in the folder the save holds open.
+    [[nodiscard]] virtual bool WriteRecord(const wxString& path, const std::string& text,
+                                           int within) = 0;
     // Removes a folder only when it is empty; true when it is gone.
     [[nodiscard]] virtual bool RemoveEmptyFolder(const wxString& path) = 0;
     // Removes one entry that is no folder (a file, a link); true when it is
@@ -350,6 +362,8 @@ public:
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
     [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text,
                                  CDescriptor* held) override;
+    [[nodiscard]] bool WriteRecord(const wxString& path, const std::string& text,
+                                   int within) override;
     [[nodiscard]] bool RemoveEmptyFolder(const wxString& path) override;
     [[nodiscard]] bool RemoveFile(const wxString& path) override;
     [[nodiscard]] bool RemoveRecordedFile(int folder, const std::string& name,

@@ -131,6 +131,9 @@ bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
 {
     if (copyMarks.state != ESaveMarks::Complete) return false;
     const bool marked = tuneDeck.marks.state == ESaveMarks::Complete;
+    // A copy of the TuneDeck itself, as a user makes of one that carries
+    // its marks (or that an earlier version left marked), is no later build.
+    if (marked && copyMarks.mark == tuneDeck.marks.mark) return false;
     const std::string& replaced = tuneDeck.marks.mark.replaces;
     // The TuneDeck took exactly this one's place.
     if (marked && !copyFingerprint.empty() && replaced == copyFingerprint) return false;

@@ -43,7 +43,8 @@ struct STuneDeckMarks {
 STuneDeckMarks ReadTuneDeckMarks(const wxString& tuneDeck);
 // Whether opening offers the whole build copy (its marks and fingerprint)
 // beside that TuneDeck: never the TuneDeck's own predecessor (the TuneDeck
-// was made to replace exactly it); else a build made to replace that
+// was made to replace exactly it), nor a copy of the TuneDeck (its marks
+// equal the TuneDeck's own); else a build made to replace that
 // TuneDeck, or whose save came after the one that wrote it, as the numbers
 // in their marks tell; and a build not proven a copy (the editor's own, or
 // one on a medium that cannot tell), not one a restore put aside, that a

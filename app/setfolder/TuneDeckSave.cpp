@@ -255,7 +255,15 @@ ESaveStep CTuneDeckSave::NumberSave()
         if (marks.state == ESaveMarks::Unknown)
             return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
+        // Where the chain of the TuneDecks saves replaced starts: the
+        // record speaks for the TuneDeck only while it is the TuneDeck.
+        replacedMarks = marks;
     }
+    // The record of a TuneDeck an earlier save installed keeps its number,
+    // whatever folder is the TuneDeck now.
+    SSaveMark recorded;
+    if (ReadTuneDeckRecord(set, recorded) == EMarkFile::Present)
+        highest = std::max(highest, recorded.number);
     // What the build replaces, for opening to tell it newer whatever marks
     // the TuneDeck carries: the fingerprint of what the save compared, the
     // one notion of "unchanged" every later survey uses. A TuneDeck that
@@ -515,7 +523,6 @@ ESaveStep CTuneDeckSave::Commit()
         }
     }
     building.clear();
-    lock.Reset();
     createdSet = false;  // it holds the TuneDeck now
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
@@ -530,10 +537,31 @@ ESaveStep CTuneDeckSave::Commit()
         leftBehind.push_back(WithReason(line, reason));
         return ESaveStep::Done;
     }
-    if (!old.empty()) RemoveOld(old);
+    const bool replacedGone = old.empty() || RemoveOld(old);
     ClearLeftovers(old);
+    if (replacedGone) TakeMarksOut();
+    lock.Reset();
     pinned.Reset();
     return ESaveStep::Done;
+}
+
+void CTuneDeckSave::TakeMarksOut()
+{
+    // Only out of the build this save put in place: the build mark it holds
+    // open is the one in the TuneDeck.
+    if (!mark.folder ||
+        !IsHeldEntry(lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()))
+        return;
+    // What the next save must know of the TuneDeck is on the disk beside it
+    // before its marks go; a save killed on the way leaves marks that the
+    // record repeats, and the next save replaces the TuneDeck with them.
+    if (!io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder()))
+        return;
+    lock.Reset();
+    // The build mark first: a TuneDeck left with its done mark alone is no
+    // unfinished build.
+    if (io.RemoveFile(JoinPath(previous, kBuildMarkName)))
+        (void)io.RemoveFile(JoinPath(previous, kDoneMarkName));
 }
 
 wxString CTuneDeckSave::ChangedWhileSaved() const
@@ -609,7 +637,7 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     return ESaveStep::Changed;
 }
 
-void CTuneDeckSave::RemoveOld(const wxString& old)
+bool CTuneDeckSave::RemoveOld(const wxString& old)
 {
     // What an interrupted save left is judged against the TuneDeck this
     // one replaced while that one is still there to tell.
@@ -623,7 +651,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     if (!IsHeldEntry(pinned, set, old, setLock.Folder())) {
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
-        return;
+        return false;
     }
     // Named where it is when it stays: a removal cut short has renamed it.
     const auto line = [](const wxString& where) {
@@ -632,11 +660,11 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     };
     switch (HoldsCompared(old)) {
     case ESwapped::AsCompared: break;
-    case ESwapped::Otherwise: leftBehind.push_back(changed); return;
+    case ESwapped::Otherwise: leftBehind.push_back(changed); return false;
     case ESwapped::Unknown: {
         const int reason = errno;
         leftBehind.push_back(WithReason(line(old), reason));
-        return;
+        return false;
     }
     }
     SFolderIdentity identity;
@@ -644,30 +672,32 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     if (!FolderIdentity(old, identity)) {
         const int reason = errno;
         leftBehind.push_back(WithReason(line(old), reason));
-        return;
+        return false;
     }
     // The removal takes, file by file, only what the save compared: its
     // mark carries that snapshot, so that a save that goes on with it after
     // an interruption proves each file against the same one. Said in
-    // leftBehind when it stays; the leftovers are cleared either way.
-    const SFolderMarks marks = ReadFolderMarks(old);
+    // leftBehind when it stays; the leftovers are cleared either way. What
+    // it replaced is as Begin found the TuneDeck's marks: the record beside
+    // it spoke for it then.
     SRemovalMark removal;
     removal.folder = identity;
     removal.holds = SnapshotFingerprint(compared);
-    removal.replaces = marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string();
+    removal.replaces =
+        replacedMarks.state == ESaveMarks::Complete ? replacedMarks.mark.replaces : std::string();
     removal.recorded = true;
     removal.entries = compared.entries;
-    (void)leftovers.Remove(old, removal, true, line, wxS("The previous TuneDeck"));
+    return leftovers.Remove(old, removal, true, line, wxS("The previous TuneDeck"));
 }
 
 void CTuneDeckSave::SurveyLeftovers(const wxString& old)
 {
-    leftovers.Survey(old, mark.replaces, GetTuneDeck());
+    leftovers.Survey(old, {mark.replaces, replacedMarks}, GetTuneDeck());
 }
 
 void CTuneDeckSave::ClearLeftovers(const wxString& old)
 {
-    leftovers.Clear(old, mark.replaces, GetTuneDeck());
+    leftovers.Clear(old, {mark.replaces, replacedMarks}, GetTuneDeck());
 }
 
 bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,

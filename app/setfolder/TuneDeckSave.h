@@ -159,7 +159,12 @@ private:
     bool IsOwnBuild() const;
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
-    void RemoveOld(const wxString& old);
+    // Removes the TuneDeck the swap moved aside (old); false when it stays.
+    [[nodiscard]] bool RemoveOld(const wxString& old);
+    // Once what the save replaced is gone: records this save's marks beside
+    // the TuneDeck it installed, then takes them out of it. Where a step
+    // fails the marks stay, and the next save replaces the TuneDeck.
+    void TakeMarksOut();
     // Before the old TuneDeck goes: removes, oldest first, the TuneDecks
     // that saves replaced but were interrupted before they removed them,
     // and names the whole builds opening offered beside them
@@ -183,6 +188,7 @@ private:
     CSetLock& setLock;
     bool createdSet = false;     // this save made the SET folder
     SSaveMark mark;              // this save's marks
+    SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it
     CDescriptor lock;            // the build mark, locked while building
     CDescriptor pinned;          // the TuneDeck folder Begin found
     STuneDeckSnapshot compared;  // what it held as Begin compared it

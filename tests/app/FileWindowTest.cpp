@@ -1242,9 +1242,10 @@ TEST_F(FileWindowTest, RoundTripThroughTheDemoSet)
     const auto copy = Tree(root / "COPY.SET");
     EXPECT_EQ(copy.count("TuneDeck/SONGDB.TDD/BANK01.TDD"), 1u);
     EXPECT_EQ(copy.count("TuneDeck/LISTDB.TDL"), 1u);
+    // Beside the TuneDeck, only the record of the save that installed it.
     for (const auto& file : copy)
         // clang-format off
-        EXPECT_TRUE(file.first.rfind("TuneDeck/", 0) == 0 || file.first == "TuneDeck/") << file.first;
+        EXPECT_TRUE(file.first.rfind("TuneDeck/", 0) == 0 || file.first == "TuneDeck/" || file.first == ".TDEditTuneDeck") << file.first;
     EXPECT_EQ(frame->GetSetPath(), Path(root / "COPY.SET") + wxS("/"));
     // clang-format on
     EXPECT_FALSE(frame->IsModified());
@@ -1288,7 +1289,9 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     // own, and its removal mark goes last. When that mark cannot be
     // written the removal goes on all the same, its done mark first. A
     // flush of the marked folder or its renaming that fails is no failure
-    // of the save.
+    // of the save. Then the new TuneDeck is recorded beside it and loses its
+    // marks; a step of that which fails is neither a failure of the save nor
+    // said (the next save finishes it).
     const std::vector<SMode> modes = {
         {false,
          {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
@@ -1296,7 +1299,8 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
           "sync entries of TuneDeck.new", "exchange TuneDeck.new", "sync entries of DEMO.SET",
           "mark .TDEditRemoval", "sync entries of TuneDeck.new", "unlink LISTDB.TDL",
           "unlink BANK00.TDD", "rmdir SONGDB.TDD", "rename TuneDeck.new",
-          "unlink .TDEditRemoval", "rmdir TuneDeck.tmp"},
+          "unlink .TDEditRemoval", "rmdir TuneDeck.tmp", "record .TDEditTuneDeck",
+          "unlink .TDEditBuild", "unlink .TDEditDone"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
          {10, 13, 14, 15, 17, 18}},
         {true,
@@ -1306,7 +1310,8 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
           "rename TuneDeck.new", "sync entries of DEMO.SET", "mark .TDEditRemoval",
           "sync entries of TuneDeck.bak2", "unlink LISTDB.TDL", "unlink BANK00.TDD",
           "rmdir SONGDB.TDD", "rename TuneDeck.bak2", "unlink .TDEditRemoval",
-          "rmdir TuneDeck.tmp"},
+          "rmdir TuneDeck.tmp", "record .TDEditTuneDeck", "unlink .TDEditBuild",
+          "unlink .TDEditDone"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
          {12, 15, 16, 17, 19, 20}},
     };
@@ -1448,10 +1453,8 @@ TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
             EXPECT_FALSE(frame->IsModified());
             // The old TuneDeck went: the SET folder's changes counted as on
             // the disk. The folder the editor did not make stays.
-            std::set<std::string> names;
-            for (const auto& item : fs::directory_iterator(demo))
-                names.insert(item.path().filename().string());
-            EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+            EXPECT_EQ(setfoldertest::Names(demo),
+                      (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
             frame->SetModified(false);
             frame->OpenSET(Path(demo));
             const auto book = frame->BookNames();
@@ -1938,12 +1941,12 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
                       folder.named)
                 << folder.name << ": " << said;
         std::map<std::string, std::map<std::string, std::string>> left;
-        for (const auto& item : fs::directory_iterator(demo))
-            if (item.path().filename() != "TuneDeck")
-                left[item.path().filename().string()] = Tree(item.path());
+        for (const std::string& name : setfoldertest::Names(demo))
+            if (name != "TuneDeck") left[name] = Tree(demo / name);
         EXPECT_EQ(left, kept);
-        // The new TuneDeck carries its own marks, after every number in the
-        // SET, and none of the old one's as kept members.
+        // The new TuneDeck's marks, after every number in the SET, are in
+        // the record beside it; it carries none, nor the old one's as kept
+        // members.
         uint64_t number = 0;
         EXPECT_EQ(ReadSaveMarks(Path(demo / "TuneDeck"), number), ESaveMarks::Complete);
         EXPECT_EQ(number, 7u);
@@ -1951,7 +1954,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         for (const auto& item : fs::directory_iterator(demo / "TuneDeck"))
             if (item.path().filename().string().rfind(".TDEdit", 0) == 0)
                 marks.insert(item.path().filename().string());
-        EXPECT_EQ(marks, (std::set<std::string>{Native(kBuildMarkName), Native(kDoneMarkName)}));
+        EXPECT_EQ(marks, std::set<std::string>{});
     }
 }
 
@@ -2137,7 +2140,9 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 std::set<std::string> others;
                 for (const auto& item : fs::directory_iterator(demo)) {
                     const std::string name = item.path().filename().string();
-                    if (item.path() == tuneDeckOf() || name == "TuneDeck.bak") continue;
+                    if (item.path() == tuneDeckOf() || name == "TuneDeck.bak" ||
+                        name == setfoldertest::kRecordFile)
+                        continue;
                     others.insert(name);
                     uint64_t number = 0;
                     EXPECT_NE(ReadSaveMarks(Path(item.path()), number), ESaveMarks::Unfinished)
@@ -2283,10 +2288,8 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                                   "restored in its place, so it was kept")),
                           wxNOT_FOUND)
                     << notice.Asked()[0].message;
-                std::set<std::string> left;
-                for (const auto& item : fs::directory_iterator(run))
-                    left.insert(item.path().filename().string());
-                EXPECT_EQ(left, (std::set<std::string>{"TuneDeck", asideName}));
+                EXPECT_EQ(setfoldertest::Names(run),
+                          (std::set<std::string>{"TuneDeck", asideName}));
                 EXPECT_EQ(Unkept(Tree(run / asideName)), tuneDeck);
             }
         }
@@ -2911,10 +2914,7 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
         EXPECT_EQ(held, io.steps.size());
         EXPECT_GE(held, 15u);
         EXPECT_EQ(boxes.Asked().size(), 2 * held);
-        std::set<std::string> names;
-        for (const auto& item : fs::directory_iterator(demo))
-            names.insert(item.path().filename().string());
-        EXPECT_EQ(names, std::set<std::string>{mode.spelling});
+        EXPECT_EQ(setfoldertest::Names(demo), std::set<std::string>{mode.spelling});
         opening->OpenSET(Path(demo));
         EXPECT_EQ(Sorted(opening->BookNames()), SortedDemoNamesWith(L"Mine"));
         // The other editor's work is still in its window; its next save
@@ -3280,10 +3280,7 @@ TEST_F(FileWindowTest, SaveAsThroughAnotherSpellingIsTheSameSet)
             wxS("The TuneDeck of this SET was read only in part.")));
         EXPECT_EQ(Bytes(demo / "TuneDeck" / "NOTES.TXT"), "mine");
         EXPECT_EQ(Bytes(demo / "TuneDeck" / "SONGDB.TDD" / "BANK99.TDD"), "damaged");
-        std::set<std::string> names;
-        for (const auto& item : fs::directory_iterator(demo))
-            names.insert(item.path().filename().string());
-        EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+        EXPECT_EQ(setfoldertest::Names(demo), std::set<std::string>{"TuneDeck"});
         EXPECT_TRUE(frame->GetPartlyReadSet().empty());
     }
 }
@@ -3595,7 +3592,14 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
     EXPECT_EQ(steps[0], "make NEW.SET");
     EXPECT_EQ(steps[1], "sync entries of " + root.filename().string());
     EXPECT_EQ(steps[2], "make TuneDeck.tmp");
-    EXPECT_EQ(steps.back(), "sync entries of NEW.SET");
+    // After the swap, the SET folder's entries flushed, the new TuneDeck is
+    // recorded and loses its marks.
+    const size_t synced = static_cast<size_t>(
+        std::find(steps.begin(), steps.end(), "sync entries of NEW.SET") - steps.begin());
+    ASSERT_LT(synced, steps.size());
+    EXPECT_EQ(std::vector<std::string>(steps.begin() + static_cast<long>(synced) + 1, steps.end()),
+              (std::vector<std::string>{"record .TDEditTuneDeck", "unlink .TDEditBuild",
+                                        "unlink .TDEditDone"}));
 
     // Each save below goes into a SET folder not there yet.
     const auto anew = [&] {
@@ -3616,10 +3620,17 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
             MessageBoxScript boxes({wxOK, wxOK});
             const auto result = frame->Save();
             SetSetFolderIOForTest(nullptr);
+            if (step > synced) {
+                // Saved; the marks left are the next save's to take out.
+                EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+                EXPECT_EQ(boxes.Asked().size(), 0u);
+                EXPECT_TRUE(fs::is_directory(set / "TuneDeck"));
+                continue;
+            }
             ASSERT_EQ(boxes.Asked().size(), 1u);
             const wxString& message = boxes.Asked()[0].message;
             EXPECT_NE(message.Find(wxS(":\r\n") + reason), wxNOT_FOUND) << message;
-            if (step + 1 == steps.size()) {
+            if (step == synced) {
                 // After the swap: saved, the failed flush reported.
                 EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
                 EXPECT_TRUE(fs::is_directory(set / "TuneDeck"));
@@ -4079,13 +4090,9 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
     frame->SetModified(true);
     boxes.Queue(wxYES);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    // The same but for the marks of the save that wrote it.
-    const auto withoutMarks = [](std::map<std::string, std::string> tree) {
-        EXPECT_EQ(tree.erase(Native(kBuildMarkName)), 1u);
-        EXPECT_EQ(tree.erase(Native(kDoneMarkName)), 1u);
-        return tree;
-    };
-    EXPECT_EQ(withoutMarks(Tree(demo / "TuneDeck")), withoutMarks(saved));
+    // The same: neither carries the marks of the save that wrote it.
+    EXPECT_EQ(saved.count(Native(kBuildMarkName)) + saved.count(Native(kDoneMarkName)), 0u);
+    EXPECT_EQ(Tree(demo / "TuneDeck"), saved);
 }
 
 // Names round-trip byte for byte through their text.

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as the marks the editor's saves leave in a SET
-// folder: a build or done mark, a removal mark, the mark of a TuneDeck a
+// folder: a build or done mark, the record beside the TuneDeck a save
+// installed, a removal mark, the mark of a TuneDeck a
 // restore kept, the mark of a build offered on, and a folder's identity
 // alone. A mark is untrusted input (a user or another program may have
 // written the file): what parses must be exactly the text of what was
@@ -20,6 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (SaveMarkText(mark) != bytes || mark.number > kMaxSaveNumber) std::abort();
         SSaveMark again;
         if (!ParseSaveMark(SaveMarkText(mark), again) || !(again == mark)) std::abort();
+    }
+    SSaveMark record;
+    if (ParseTuneDeckRecord(bytes, record)) {
+        if (TuneDeckRecordText(record) != bytes || !record.folder || record.locksRefused)
+            std::abort();
+        SSaveMark again;
+        if (!ParseTuneDeckRecord(TuneDeckRecordText(record), again) || !(again == record))
+            std::abort();
     }
     SRemovalMark removal;
     if (ParseRemovalMark(bytes, removal) && RemovalMarkText(removal) != bytes) std::abort();

@@ -238,7 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint64_t number = 0;
     Check(ReadSaveMarks(FromNativeName((set / "TuneDeck").native()), number) ==
           ESaveMarks::Complete);
+    // Beside the TuneDeck, only the record of the save that installed it.
     for (const auto& item : fs::directory_iterator(set))
-        Check(item.path().filename() == "TuneDeck");
+        Check(item.path().filename() == "TuneDeck" ||
+              FromNativeName(item.path().filename().native()) == kRecordName);
     return 0;
 }

@@ -78,6 +78,10 @@ public:
     {
         return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held);
     }
+    bool WriteRecord(const wxString& path, const std::string& text, int within) override
+    {
+        return Step("record", path) && CLocalSetFolderIO::WriteRecord(path, text, within);
+    }
     bool RemoveEmptyFolder(const wxString& path) override
     {
         return Step("rmdir", path) && CLocalSetFolderIO::RemoveEmptyFolder(path);

@@ -180,6 +180,7 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
     if (whole) std::ofstream(folder / kDoneMarkName, std::ios::binary) << SaveMarkText(number);
 }
 
+using setfoldertest::kRecordFile;
 using setfoldertest::kSetUnchanged;
 using setfoldertest::Names;
 using setfoldertest::ReadFile;
@@ -428,6 +429,36 @@ TEST_F(SetFolderFilesTest, RenamesInAHeldFolderStayInIt)
         io.Rename(building, wxString::FromUTF8((held / "TuneDeck.bak").string()), folder.Get()));
     EXPECT_TRUE(fs::exists(moved / "TuneDeck.bak" / "mine"));
     EXPECT_TRUE(fs::exists(held / "TuneDeck.new"));
+}
+
+// The record beside the TuneDeck is written in the SET folder the save
+// holds open, whatever its path names by then, whole and never through a
+// link: one at its name is replaced as a name, the file it points to
+// untouched.
+TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
+{
+    CLocalSetFolderIO io;
+    const fs::path held = root / "A.SET";
+    const fs::path moved = root / "MOVED.SET";
+    const fs::path outside = root / "outside.txt";
+    fs::create_directories(held);
+    const CDescriptor folder(::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.IsOpen());
+    fs::rename(held, moved);
+    fs::create_directories(held);
+    WriteFile(outside, "another program's file");
+    for (const fs::path& set : {held, moved}) fs::create_symlink(outside, set / kRecordFile);
+    const wxString record = wxString::FromUTF8((held / kRecordFile).string());
+    ASSERT_TRUE(io.WriteRecord(record, "first", folder.Get()));
+    ASSERT_TRUE(io.WriteRecord(record, "second", folder.Get()));
+    EXPECT_EQ(ReadFile(moved / kRecordFile), "second");
+    EXPECT_FALSE(fs::is_symlink(moved / kRecordFile));
+    EXPECT_EQ(Names(moved), std::set<std::string>{});
+    EXPECT_TRUE(fs::is_symlink(held / kRecordFile));
+    ASSERT_TRUE(io.WriteRecord(record, "by its path", kByPath));
+    EXPECT_EQ(ReadFile(held / kRecordFile), "by its path");
+    EXPECT_FALSE(fs::is_symlink(held / kRecordFile));
+    EXPECT_EQ(ReadFile(outside), "another program's file");
 }
 
 TEST_F(SetFolderFilesTest, SameFolderByIdentityHoweverSpelt)
@@ -1068,6 +1099,52 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     EXPECT_FALSE(ParseOfferedMark(OfferedMarkText() + "\n"));
 }
 
+// The record a save keeps beside the TuneDeck it installed reads back only
+// in the exact form it is written: it names its folder, says what the
+// TuneDeck replaced and never that locks were refused; a save's mark, of
+// any form, is no record, nor is a record a save's mark.
+TEST(SaveMarksTest, TheRecordOfTheTuneDeckIsOnlyItsExactForm)
+{
+    const SSaveMark named{8, Identity("1234-1700000000.000000005"), "0123456789abcdef", false};
+    const std::string record = TuneDeckRecordText(named);
+    EXPECT_EQ(record,
+              "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces 0123456789abcdef\n");
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool read;
+    };
+    const Row rows[] = {
+        {"a record", record, true},
+        {"what it replaced unknown",
+         TuneDeckRecordText(SSaveMark{8, Identity("12 renumbered"), kUnknownFingerprint, false}),
+         true},
+        {"the highest number",
+         TuneDeckRecordText(SSaveMark{kMaxSaveNumber, Identity("12"), "none", false}), true},
+        {"no folder", "TDEdit tunedeck\n8\n", false},
+        {"locks refused", "TDEdit tunedeck\n8\nfolder 12\nreplaces none\nlocks refused\n", false},
+        {"a save's mark", SaveMarkText(named), false},
+        {"cut short", record.substr(0, record.size() - 1), false},
+        {"another line after", record + "more\n", false},
+        {"too long", record + std::string(kMaxMarkSize, '\n'), false},
+        {"empty", "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SSaveMark read;
+        EXPECT_EQ(ParseTuneDeckRecord(row.bytes, read), row.read);
+        if (row.read) {
+            EXPECT_EQ(TuneDeckRecordText(read), row.bytes);
+        }
+        SSaveMark mark;
+        EXPECT_FALSE(ParseSaveMark(row.bytes, mark) && row.read);
+    }
+    // Locks refused where the build was made say nothing of the TuneDeck.
+    SSaveMark refused = named;
+    refused.locksRefused = true;
+    EXPECT_EQ(TuneDeckRecordText(refused), record);
+}
+
 // What the two marks of a folder say together; a mark that is no regular
 // file, is too long or is a link counts as none.
 TEST_F(SetFolderFilesTest, MarksOfAFolder)
@@ -1451,7 +1528,8 @@ TEST_F(SetFolderFilesTest, CopiesOfTheHighestNumberInTheOrderOfWhatTheyReplaced)
 }
 
 // The marks of the old TuneDeck, in whatever case a medium that ignores case
-// holds them, are the old save's: none is kept as an unread member.
+// holds them, are the old save's: none is kept as an unread member, and the
+// new TuneDeck loses its own once the old one is gone.
 TEST_F(SetFolderFilesTest, OldMarksInAnyCaseAreNotKept)
 {
     const fs::path set = root / "A.SET";
@@ -1469,8 +1547,7 @@ TEST_F(SetFolderFilesTest, OldMarksInAnyCaseAreNotKept)
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(set / "TuneDeck"))
         names.insert(item.path().filename().string());
-    EXPECT_EQ(names,
-              (std::set<std::string>{"NOTES.TXT", "SONGDB.TDD", ".TDEditBuild", ".TDEditDone"}));
+    EXPECT_EQ(names, (std::set<std::string>{"NOTES.TXT", "SONGDB.TDD"}));
 }
 
 // The local file system whose one-step swap answers error, and that runs
@@ -3016,7 +3093,8 @@ std::vector<fs::path> OtherFolders(const fs::path& set)
 {
     std::vector<fs::path> others;
     for (const auto& item : fs::directory_iterator(set))
-        if (item.path().filename() != "TuneDeck") others.push_back(item.path());
+        if (item.is_directory() && item.path().filename() != "TuneDeck")
+            others.push_back(item.path());
     return others;
 }
 

@@ -2,7 +2,9 @@
 // keeps every file of its own when the old TuneDeck is removed, a SET on an
 // overlay whose layers are file systems of their own is saved, or refused
 // with the reason and what it means, without leaving a build behind, and a
-// TuneDeck that is a mount point is said to be one. The mounts are
+// TuneDeck that is a mount point is said to be one; on an exFAT stick and
+// on the local disk, no mark outlives its save in the TuneDeck, so that a
+// user's copy of it is never taken for what a save left. The mounts are
 // made in a namespace of their own (tests/songdb/support/PrivateMounts.h);
 // without the right to mount, the tests are skipped.
 #include "app/setfolder/SetFolderIO.h"
@@ -483,9 +485,11 @@ TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
 
 // A disk that keeps inode numbers but no birth times (ext2 with 128-byte
 // inodes) hands a freed number out again. A user's copy of the first
-// TuneDeck ("cp -a", marks and file times and all), put back into the SET
-// once the second save removed that TuneDeck, takes its number: the
-// inode generation tells it apart, and the third save keeps it.
+// TuneDeck ("cp -a", marks and file times and all: an earlier version left
+// its marks in the TuneDeck), put back into the SET once the second save
+// removed that TuneDeck, takes its number: the inode generation tells it
+// apart, and the third save keeps it. (The numbers freed below it, the
+// records' among them, are taken first, so that the copy takes that one.)
 TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
 {
     if (::access("/usr/sbin/mkfs.ext2", X_OK) != 0)
@@ -507,15 +511,29 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
             ASSERT_TRUE(FolderIdentity(wxString::FromUTF8((set / "TuneDeck").string()), first));
             EXPECT_FALSE(first.born);
             EXPECT_TRUE(first.generated);
+            for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
+                WriteFile(set / "TuneDeck" / wxString(mark).utf8_string(),
+                          SaveMarkText(SSaveMark{1, first, "none", false}));
             std::string output;
             ASSERT_TRUE(
                 RunCommand("cp -a " + (set / "TuneDeck").string() + " " + backup.string(), output))
                 << output;
             const std::set<std::string> copied = Contents(backup);
             ASSERT_TRUE(Save(io, set, "second").saved);
+            // The folder's group hands out its lowest free number next.
+            std::vector<fs::path> fillers;
+            for (int k = 0; k < 64; ++k) {
+                fillers.push_back(set / ("filler" + std::to_string(k)));
+                WriteFile(fillers.back(), "");
+                if (InodeOf(fillers.back()) < first.inode) continue;
+                fs::remove(fillers.back());
+                fillers.pop_back();
+                break;
+            }
             ASSERT_TRUE(RunCommand(
                 "cp -a " + backup.string() + " " + (set / "TuneDeck.bak").string(), output))
                 << output;
+            for (const fs::path& filler : fillers) fs::remove(filler);
             ASSERT_EQ(InodeOf(set / "TuneDeck.bak"), first.inode)
                 << "the disk did not hand the number out again";
             const SSaved third = Save(io, set, "third");
@@ -712,6 +730,286 @@ TEST_F(SetFolderMountTest, StickPutBackAndMovedSetLeaveNothingBehind)
         }
     });
     if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
+// ---- No mark outlives its save in the TuneDeck
+//
+// Each scenario runs on the local disk (which proves folders by inode and
+// birth) and on the exFAT stick (where nothing proves a folder the
+// editor's own).
+
+// The mark files and folders of the editor in folder.
+std::set<std::string> MarksIn(const fs::path& folder)
+{
+    std::set<std::string> marks;
+    for (const std::string& name : Names(folder))
+        if (IsMarkName(wxString::FromUTF8(name))) marks.insert(name);
+    return marks;
+}
+
+// Whether a line of what a save left behind names the folder.
+bool NamedIn(const std::vector<wxString>& lines, const fs::path& folder)
+{
+    const wxString quoted = wxS("'") + wxString::FromUTF8(folder.string()) + wxS("'");
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const wxString& line) { return line.Find(quoted) != wxNOT_FOUND; });
+}
+
+// What opening offers in the SET.
+STuneDeckOffer::EKind OfferOf(const fs::path& set)
+{
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    return FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder)).kind;
+}
+
+// The record beside the SET's TuneDeck, as it reads.
+SSaveMark RecordOf(const fs::path& set)
+{
+    SSaveMark record;
+    EXPECT_EQ(ReadTuneDeckRecord(wxString::FromUTF8(set.string()), record), EMarkFile::Present);
+    return record;
+}
+
+// Runs scenario on the local disk, then on the stick.
+void OnDiskAndStick(const fs::path& root, const std::function<void(const fs::path& set)>& scenario)
+{
+    {
+        SCOPED_TRACE("on the local disk");
+        scenario(root / "A.SET");
+    }
+    SCOPED_TRACE("on an exFAT stick");
+    const std::string refused =
+        OnStick(root, [&](SLoopMedium& stick) { scenario(stick.mount / "A.SET"); });
+    if (!refused.empty()) std::printf("the stick was skipped: %s\n", refused.c_str());
+}
+
+// A save takes its marks out of the TuneDeck it installed: the record
+// beside it in the SET folder speaks for it (its number, the folder it
+// names, what it replaced), and only for it. A copy of the TuneDeck carries
+// no mark; a whole build that a later save left when it was killed before
+// its swap is numbered after the record and offered at opening.
+TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
+        MakeSet(set);
+        CLocalSetFolderIO local;
+        ASSERT_TRUE(Save(local, set, "first").saved);
+        EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
+        EXPECT_EQ(SavedTuneDeck(set),
+                  (std::set<std::string>{"SONGDB.TDD/", "SONGDB.TDD/BANK01.TDD = first entries",
+                                         "LISTDB.TDL = first lists", "NOTES/",
+                                         "NOTES/setlist.txt = the user's notes"}));
+        const SSaveMark record = RecordOf(set);
+        ASSERT_TRUE(record.folder.has_value());
+        SFolderIdentity identity;
+        ASSERT_TRUE(FolderIdentity(tuneDeck, identity));
+        EXPECT_NE(CompareIdentity(*record.folder, identity), EFolderOwnership::Disproven);
+        const SFolderMarks marks = ReadFolderMarks(tuneDeck);
+        EXPECT_EQ(marks.state, ESaveMarks::Complete);
+        EXPECT_EQ(marks.mark, record);
+        std::string output;
+        ASSERT_TRUE(RunCommand(
+            "cp -a " + (set / "TuneDeck").string() + " " + (set / "TuneDeck.bak").string(), output))
+            << output;
+        EXPECT_EQ(ReadFolderMarks(wxString::FromUTF8((set / "TuneDeck.bak").string())).state,
+                  ESaveMarks::None);
+        fs::remove_all(set / "TuneDeck.bak");
+        // A save killed as it swaps leaves its whole build.
+        FailingIO recording;
+        ASSERT_TRUE(Save(recording, set, "second").saved);
+        const auto exchange =
+            std::find_if(recording.steps.begin(), recording.steps.end(),
+                         [](const std::string& step) { return step.rfind("exchange", 0) == 0; });
+        ASSERT_NE(exchange, recording.steps.end());
+        const uint64_t before = RecordOf(set).number;
+        EXPECT_EQ(before, record.number + 1);
+        FailingIO killing;
+        killing.killAt = static_cast<int>(exchange - recording.steps.begin());
+        // (Of another size than the first: on the stick, whose times are
+        // coarse, its fingerprint is not the first TuneDeck's.)
+        EXPECT_THROW(Save(killing, set, "killed"), FailingIO::SKilled);
+        const fs::path build = set / "TuneDeck.new";
+        SFolderMarks built = ReadFolderMarks(wxString::FromUTF8(build.string()));
+        EXPECT_EQ(built.state, ESaveMarks::Complete);
+        EXPECT_EQ(built.mark.number, before + 1);
+        EXPECT_EQ(FindNewerTuneDeckCopy(wxString::FromUTF8(set.string()), tuneDeck),
+                  wxString::FromUTF8(build.string()));
+        EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::Offer);
+    });
+}
+
+// A save killed, or failing, at each step of taking its marks out of the
+// TuneDeck (the record, the build mark, the done mark) has saved; the next
+// save finishes the work: its TuneDeck carries no mark, the record names
+// it, nothing else is left in the SET, and opening offers nothing.
+TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
+        fs::remove_all(set);
+        MakeSet(set);
+        CLocalSetFolderIO local;
+        ASSERT_TRUE(Save(local, set, "first").saved);
+        FailingIO recording;
+        ASSERT_TRUE(Save(recording, set, "second").saved);
+        const std::vector<std::string>& steps = recording.steps;
+        const auto at = [&](const std::string& step) {
+            const auto found = std::find(steps.begin(), steps.end(), step);
+            return found == steps.end() ? -1 : static_cast<int>(found - steps.begin());
+        };
+        const std::string build = "unlink " + wxString(kBuildMarkName).utf8_string();
+        const std::string done = "unlink " + wxString(kDoneMarkName).utf8_string();
+        const int record = at("record " + setfoldertest::kRecordFile);
+        ASSERT_GT(record, 0) << "no save records its TuneDeck";
+        // The marks go after the record, the build mark first.
+        const auto after = [&](const std::string& step) {
+            const auto found = std::find(steps.begin() + record, steps.end(), step);
+            return found == steps.end() ? -1 : static_cast<int>(found - steps.begin());
+        };
+        struct Row {
+            const char* name;
+            int step;
+        };
+        const Row rows[] = {
+            {"the record", record},
+            {"the build mark", after(build)},
+            {"the done mark", after(done)},
+        };
+        for (const Row& row : rows) {
+            for (const bool kill : {true, false}) {
+                SCOPED_TRACE(std::string(row.name) + (kill ? ", killed" : ", failing"));
+                ASSERT_GT(row.step, record - 1);
+                fs::remove_all(set);
+                MakeSet(set);
+                ASSERT_TRUE(Save(local, set, "first").saved);
+                FailingIO stopping;
+                if (kill) {
+                    stopping.killAt = row.step;
+                    EXPECT_THROW(Save(stopping, set, "second"), FailingIO::SKilled);
+                } else {
+                    stopping.failing.insert(row.step);
+                    const SSaved saved = Save(stopping, set, "second");
+                    EXPECT_TRUE(saved.saved) << saved.error;
+                    EXPECT_TRUE(saved.leftBehind.empty());
+                }
+                EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
+                EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+                const SSaved next = Save(local, set, "third");
+                EXPECT_TRUE(next.saved) << next.error;
+                EXPECT_TRUE(next.leftBehind.empty());
+                EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
+                EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+                EXPECT_EQ(ReadFolderMarks(tuneDeck).mark, RecordOf(set));
+                EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+                EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
+            }
+        }
+    });
+}
+
+// A TuneDeck that an earlier version left marked (marks of the earliest
+// form, or naming their folder), and a user's "cp -a" copy of it, marks
+// and all: the next save leaves no mark in the TuneDeck it installs, and
+// never offers the copy (its marks are the TuneDeck's own), writes into it
+// or removes it; nor does opening offer it, then or after a later save.
+TEST_F(SetFolderMountTest, TuneDeckThatAnEarlierVersionMarkedIsCleaned)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        struct Row {
+            const char* name;
+            bool naming;  // the marks name their folder
+        };
+        for (const Row& row : {Row{"marks of the earliest form", false},
+                               Row{"marks that name their folder", true}}) {
+            SCOPED_TRACE(row.name);
+            fs::remove_all(set);
+            MakeSet(set);
+            const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
+            SFolderIdentity identity;
+            ASSERT_TRUE(FolderIdentity(tuneDeck, identity));
+            const std::string marks =
+                row.naming ? SaveMarkText(SSaveMark{5, identity, "none", false}) : SaveMarkText(5);
+            for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
+                WriteFile(set / "TuneDeck" / wxString(mark).utf8_string(), marks);
+            std::string output;
+            const fs::path copy = set / "TuneDeck.bak";
+            ASSERT_TRUE(
+                RunCommand("cp -a " + (set / "TuneDeck").string() + " " + copy.string(), output))
+                << output;
+            const std::set<std::string> copied = Contents(copy);
+            CLocalSetFolderIO local;
+            for (const char* book : {"second", "third"}) {
+                SCOPED_TRACE(book);
+                const SSaved saved = Save(local, set, book);
+                EXPECT_TRUE(saved.saved) << saved.error;
+                EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
+                EXPECT_EQ(RecordOf(set).number, std::string(book) == "second" ? 6u : 7u);
+                ASSERT_TRUE(fs::is_directory(copy));
+                EXPECT_EQ(Contents(copy), copied);
+                EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
+            }
+        }
+    });
+}
+
+// A user's backup of the TuneDeck in the SET ("cp -r" or "cp -a"), then a
+// save without a change: the backup is neither removed nor named as what a
+// save left, and opening does not offer it.
+TEST_F(SetFolderMountTest, UsersBackupIsNeitherRemovedNorNamedNorOffered)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        for (const char* copying : {"cp -r", "cp -a"}) {
+            SCOPED_TRACE(copying);
+            fs::remove_all(set);
+            MakeSet(set);
+            CLocalSetFolderIO local;
+            ASSERT_TRUE(Save(local, set, "first").saved);
+            const fs::path backup = set / "TuneDeck.bak";
+            std::string output;
+            ASSERT_TRUE(RunCommand(std::string(copying) + " " + (set / "TuneDeck").string() + " " +
+                                       backup.string(),
+                                   output))
+                << output;
+            const std::set<std::string> copied = Contents(backup);
+            const SSaved saved = Save(local, set, "first");
+            EXPECT_TRUE(saved.saved) << saved.error;
+            ASSERT_TRUE(fs::is_directory(backup));
+            EXPECT_EQ(Contents(backup), copied);
+            EXPECT_FALSE(NamedIn(saved.leftBehind, backup));
+            EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
+        }
+    });
+}
+
+// A user's "cp -a" backup of the TuneDeck between two saves, and a third
+// save: no save writes into it or names it as a save's build, and opening
+// never offers it, so no answer brings the first book back over the
+// later ones.
+TEST_F(SetFolderMountTest, UsersBackupBetweenSavesIsNeverOfferedNorWrittenInto)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        fs::remove_all(set);
+        MakeSet(set);
+        CLocalSetFolderIO local;
+        ASSERT_TRUE(Save(local, set, "first").saved);
+        const fs::path backup = set / "TuneDeck.bak";
+        std::string output;
+        ASSERT_TRUE(
+            RunCommand("cp -a " + (set / "TuneDeck").string() + " " + backup.string(), output))
+            << output;
+        const std::set<std::string> copied = Contents(backup);
+        for (const char* book : {"second", "third"}) {
+            SCOPED_TRACE(book);
+            const SSaved saved = Save(local, set, book);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            EXPECT_FALSE(NamedIn(saved.leftBehind, backup));
+            ASSERT_TRUE(fs::is_directory(backup));
+            EXPECT_EQ(Contents(backup), copied);
+            EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
+        }
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+    });
 }
 
 }  // namespace

@@ -25,12 +25,17 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The names of the entries directly in folder.
+// The hidden file of a SET folder in which a save records the TuneDeck it
+// installed.
+inline const std::string kRecordFile = ".TDEditTuneDeck";
+
+// The names of the entries directly in folder (in a SET folder, the record
+// of its TuneDeck aside: the tests of the record look for it themselves).
 inline std::set<std::string> Names(const std::filesystem::path& folder)
 {
     std::set<std::string> names;
     for (const auto& item : std::filesystem::directory_iterator(folder))
-        names.insert(item.path().filename().string());
+        if (item.path().filename() != kRecordFile) names.insert(item.path().filename().string());
     return names;
 }
 
