@@ -273,8 +273,8 @@ void KeysSelectAtOnce(wxListView* list)
         event.Skip();
         if (list->GetItemCount() == 0) return;
         const int key = event.GetKeyCode();
-        const bool moves = key == WXK_UP || key == WXK_DOWN || key == WXK_HOME ||
-                           key == WXK_END || key == WXK_PAGEUP || key == WXK_PAGEDOWN;
+        const bool moves = key == WXK_UP || key == WXK_DOWN || key == WXK_HOME || key == WXK_END ||
+                           key == WXK_PAGEUP || key == WXK_PAGEDOWN;
         if (!moves) return;
         // The list moves from its current row; without one it ignores the key.
         KeepCurrentRow(list);
