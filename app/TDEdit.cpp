@@ -391,6 +391,7 @@ void frmTDEdit::CreateControls()
                                    wxLC_SINGLE_SEL,
                                wxDefaultValidator, wxS("listCtrl"));
     listsList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
+    Lumora::Pellis::KeysSelectAtOnce(listsList);
     listsSizer->Add(listsList, 1, wxEXPAND, 0);
     auto* listsCounter = new wxBoxSizer(wxHORIZONTAL);
     listsSizer->Add(listsCounter, 0, wxEXPAND | wxALL, 2);

@@ -699,6 +699,8 @@ void frmTDEdit::OpenTDL(const wxString& path)
         ListsItemData::Set(listsList, row, list);
         ++inserted;
     }
+    // The lists read have a current row, as the book has.
+    Lumora::Pellis::KeepCurrentRow(listsList);
     listsList->Thaw();
     listsList->Refresh(true);
     wxLogDebug(wxS("%d TDLists moved in view (current view size=%d)"), inserted,

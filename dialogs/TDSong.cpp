@@ -1080,6 +1080,12 @@ void frmTDSong::EnableNext(bool enable) { stepTools->EnableTool(ID_NEXT_SONG, en
 void frmTDSong::SaveConfig(wxConfigBase* config)
 {
     if (!config) return;
+    // What the rows hold changes the dialog's least size after it was last
+    // fitted (the names tables fill its drop-downs), and a dialog that was
+    // never shown is not fitted again: the placement written is the one it
+    // has once fitted to its rows as they are, which is also what reading
+    // it back gives, so a restart writes the same placement.
+    FitHeightToRows();
     const wxRect rect = GetRect();
     long xy0 = 0;
     long xy1 = 0;

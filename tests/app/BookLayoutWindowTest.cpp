@@ -113,6 +113,50 @@ TEST_F(BookLayoutTest, RightAfterASetOpensTheKeysSelectAtOnce)
     }
 }
 
+// Right after a SET with lists opens, the Custom Lists list holds a current
+// row too: with it focused, each key that moves in a list selects the list
+// it moves to at once, the first one included, and the entries of that list
+// are shown.
+TEST_F(BookLayoutTest, RightAfterASetWithListsOpensTheListsKeysSelectAtOnce)
+{
+    struct SRow {
+        const char* name;
+        std::vector<int> keys;
+        // The row selected at the end; -1 the last row, -2 the one before.
+        long selected;
+    };
+    const SRow rows[] = {
+        {"End", {WXK_END}, -1},       {"Home", {WXK_HOME}, 0},
+        {"Down", {WXK_DOWN}, 0},      {"Down twice", {WXK_DOWN, WXK_DOWN}, 1},
+        {"Up", {WXK_UP}, 0},          {"Page Down", {WXK_PAGEDOWN}, -1},
+        {"Page Up", {WXK_PAGEUP}, 0}, {"End, then Up", {WXK_END, WXK_UP}, -2},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShowWithDemoOpen();
+        wxListView* lists = frame->GetListsList();
+        const long count = lists->GetItemCount();
+        ASSERT_GT(count, 1) << "the demo SET has no lists";
+        EXPECT_NE(lists->GetFocusedItem(), -1) << "no current row";
+        EXPECT_EQ(SelectedRows(lists), std::vector<long>());
+        ASSERT_TRUE(FocusedOnScreen(lists));
+        for (int key : row.keys) PressKey(key);
+        long expected = row.selected;
+        if (expected == -1) expected = count - 1;
+        if (expected == -2) expected = count - 2;
+        EXPECT_EQ(SelectedRows(lists), std::vector<long>{expected});
+        EXPECT_EQ(lists->GetFocusedItem(), expected);
+        // The selected list's entries are the ones shown beside it.
+        const BookTestFrame::ListPtr shown = frame->GetCurrentList();
+        ASSERT_NE(shown, nullptr) << "no list shown";
+        EXPECT_EQ(wxString(shown->GetName(0)).ToStdString(),
+                  lists->GetItemText(expected).ToStdString());
+        EXPECT_EQ(frame->GetCurrentListControl()->GetItemCount(),
+                  static_cast<int>(shown->GetEntries().size()));
+        frame->SetModified(false);
+    }
+}
+
 // At the first open, before the user has sized it, the names' column is
 // wide enough for a name as long as the name field allows, in the list's
 // font and at the screen's scale: measured as the list measures its texts

@@ -627,6 +627,30 @@ wxPoint ToolkitScroll(wxScrolledWindow* rows)
                    static_cast<int>(std::lround(value(vadjustment(rows->GetHandle())))));
 }
 
+// While it lives, counts the wheel events that reach the program's windows
+// with Shift held. The X server takes a wheel that a test rolls into its
+// queue of input and may answer the test's round trip before it hands the
+// wheel on: on a busy machine the program gets it a while later, and what
+// the wheel does can only be read once the program has had it.
+class ShiftWheelsSeen : public wxEventFilter {
+public:
+    ShiftWheelsSeen() { wxEvtHandler::AddFilter(this); }
+    ~ShiftWheelsSeen() override { wxEvtHandler::RemoveFilter(this); }
+    ShiftWheelsSeen(const ShiftWheelsSeen&) = delete;
+    ShiftWheelsSeen& operator=(const ShiftWheelsSeen&) = delete;
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MOUSEWHEEL &&
+            static_cast<wxMouseEvent&>(event).ShiftDown())
+            ++count;
+        return Event_Skip;
+    }
+    int Count() const { return count; }
+
+private:
+    int count = 0;
+};
+
 // Shift with the wheel over the rows, over a label and over a drop-down
 // the user did not focus, scrolls the entry dialog's rows sideways where
 // they are wider than the view (on 1024 x 768, app_window_tests.scale2_small)
@@ -656,8 +680,18 @@ TEST_F(ScaledScreenTest, EntryDialogScrollsSidewaysUnderShiftWheel)
             PumpUntilSettled(kWaitMs);
             const wxPoint before = ToolkitScroll(rows);
             ASSERT_NE(before, wxDefaultPosition);
+            const ShiftWheelsSeen wheels;
             ASSERT_TRUE(RollWheelOver(
                 over, 1, wxPoint(over->GetSize().x / 3, over->GetSize().y / 2), wxMOD_SHIFT));
+            // Until the program has had the wheel and, where the rows are
+            // wider than the view, moved them sideways.
+            (void)PumpUntil(
+                [&] {
+                    return wheels.Count() > 0 && (!sideways || ToolkitScroll(rows).x > before.x);
+                },
+                kWaitMs);
+            EXPECT_GT(wheels.Count(), 0) << "the program did not get the wheel";
+            PumpUntilSettled(kWaitMs);
             const wxPoint after = ToolkitScroll(rows);
             EXPECT_EQ(after.y, before.y) << "Shift+wheel scrolled the rows down";
             if (sideways) {

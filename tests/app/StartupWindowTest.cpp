@@ -537,10 +537,10 @@ std::map<std::string, std::string> WrittenValues(const wxFileName& ini)
 
 // Started on the demo SET with a fresh configuration and closed without a
 // change, again and again, as a user does: every start writes what the one
-// before wrote, the main window's rectangle, both sashes and every column
-// exactly, also where the window manager fits the framed window into the
-// screen (GDK_SCALE=2 on 1024 x 768). CTest runs this at scale 1 and on two
-// screens of scale 2.
+// before wrote, the main window's rectangle, both sashes, every column and
+// the entry dialog's placement exactly, also where the window manager fits
+// the framed window into the screen (GDK_SCALE=2 on 1024 x 768). CTest runs
+// this at scale 1 and on two screens of scale 2.
 TEST(ProgramRestartTest, RestartsWithoutAChangeWriteTheSameConfiguration)
 {
     namespace fs = std::filesystem;
@@ -570,11 +570,10 @@ TEST(ProgramRestartTest, RestartsWithoutAChangeWriteTheSameConfiguration)
         const std::map<std::string, std::string> written = WrittenValues(ini);
         ASSERT_NE(written.count("/TDFrame/Splitters"), 0u) << "no configuration written";
         if (start > 0) {
-            // Each value of the main window that changed, by name. (The
-            // entry dialog, never shown here, keeps its own placement.)
+            // Each value that changed, by name, the placement of the entry
+            // dialog (never shown here) among them.
             std::vector<std::string> changed;
             for (const auto& [key, value] : written) {
-                if (key.rfind("/TDFrame/TDSongFrame/", 0) == 0) continue;
                 const auto before = previous.find(key);
                 if (before == previous.end() || before->second != value)
                     changed.push_back(key + " = " + value + " (was " +

@@ -202,9 +202,7 @@ bool wxVirtualReport::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
     altBackground = GetBackgroundColour();
     if (wxWindow* inner = GetRowsWindow(); inner && inner != this)
         inner->Bind(wxEVT_PAINT, &wxVirtualReport::OnPaint, this);
-    // The generic list hands the keys of its inner window to the control
-    // first; a native list gets them itself.
-    Bind(wxEVT_CHAR, &wxVirtualReport::OnNavigationKey, this);
+    KeysSelectAtOnce(this);
     return true;
 }
 
@@ -253,35 +251,41 @@ void wxVirtualReport::OnUpdate()
     const int count = provider ? std::max(0, provider->GetRowCount()) : 0;
     SetItemCount(count);
     if (count > 0) {
-        KeepCurrentRow();
+        KeepCurrentRow(this);
         RefreshItems(0, count - 1);
     } else {
         DeleteAllItems();
     }
 }
 
-void wxVirtualReport::KeepCurrentRow()
+void KeepCurrentRow(wxListView* list)
 {
-    if (GetItemCount() > 0 && GetFocusedItem() == -1)
-        SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    if (list && list->GetItemCount() > 0 && list->GetFocusedItem() == -1)
+        list->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
 }
 
-void wxVirtualReport::OnNavigationKey(wxKeyEvent& event)
+void KeysSelectAtOnce(wxListView* list)
 {
-    event.Skip();
-    if (GetItemCount() == 0) return;
-    const int key = event.GetKeyCode();
-    const bool moves = key == WXK_UP || key == WXK_DOWN || key == WXK_HOME || key == WXK_END ||
-                       key == WXK_PAGEUP || key == WXK_PAGEDOWN;
-    if (!moves) return;
-    // The list moves from its current row; without one it ignores the key.
-    KeepCurrentRow();
-    if ((key != WXK_UP && key != WXK_DOWN) || event.HasAnyModifiers() || GetSelectedItemCount() > 0)
-        return;
-    const long current = GetFocusedItem();
-    SetItemState(current, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    EnsureVisible(current);
-    event.Skip(false);
+    if (!list) return;
+    // The generic list hands the keys of its inner window to the control
+    // first; a native list gets them itself.
+    list->Bind(wxEVT_CHAR, [list](wxKeyEvent& event) {
+        event.Skip();
+        if (list->GetItemCount() == 0) return;
+        const int key = event.GetKeyCode();
+        const bool moves = key == WXK_UP || key == WXK_DOWN || key == WXK_HOME || key == WXK_END ||
+                           key == WXK_PAGEUP || key == WXK_PAGEDOWN;
+        if (!moves) return;
+        // The list moves from its current row; without one it ignores the key.
+        KeepCurrentRow(list);
+        if ((key != WXK_UP && key != WXK_DOWN) || event.HasAnyModifiers() ||
+            list->GetSelectedItemCount() > 0)
+            return;
+        const long current = list->GetFocusedItem();
+        list->SetItemState(current, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        list->EnsureVisible(current);
+        event.Skip(false);
+    });
 }
 
 // --- Attaching

@@ -58,6 +58,20 @@ namespace Pellis {
 
 class wxVirtualReport;
 
+// A list that shows rows has a current row, so that the keys that move in a
+// list select at once. These serve every list view of the program, the
+// report control's own rows among them.
+//
+// Gives the list a current row when it shows rows and has none: the first
+// one (it is not selected).
+void KeepCurrentRow(wxListView* list);
+// From now on the keys that move in the list (arrows, Home, End, Page Up,
+// Page Down) select at once: a list without a current row takes the first
+// one as current before it moves, and with no row selected, Up and Down
+// select the current row itself, as GTK's own lists do, instead of moving
+// past it.
+void KeysSelectAtOnce(wxListView* list);
+
 // A row handle: a position in the control, not a record. After the rows
 // change, the same object stands for whatever row now has its index.
 class wxVirtualReportRow : public IVirtualRow {
@@ -173,16 +187,9 @@ protected:
     void OnFieldMenu(wxCommandEvent& event);
     void OnColEndDrag(wxListEvent& event);
     void OnPaint(wxPaintEvent& event);
-    // The keys that move in the list (arrows, Home, End, Page Up, Page
-    // Down) select at once: with no row selected, Up and Down select the
-    // current row itself, as GTK's own lists do, instead of moving past it.
-    void OnNavigationKey(wxKeyEvent& event);
 
 private:
     void Attach(IVirtualReportDataProviderW* direct, IVirtualReportDataProvider* narrow);
-    // A list that shows rows has a current row: the first one, when none
-    // is current yet (it is not selected).
-    void KeepCurrentRow();
     // Frees the field menu and its identifiers, the rows, the columns and the
     // sort state; the old provider forgets this control.
     void Reset();
