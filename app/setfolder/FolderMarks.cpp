@@ -27,6 +27,7 @@ const wxChar* const kKeptMarkName = wxS(".TDEditKept");
 const wxChar* const kOfferedMarkName = wxS(".TDEditOffered");
 const wxChar* const kRemovedName = wxS(".TDEditRemoved");
 const wxChar* const kRecordName = wxS(".TDEditTuneDeck");
+const wxChar* const kAsideRecordName = wxS(".TDEditAside");
 const std::array<const wxChar*, 6> kMarkNames = {kBuildMarkName, kDoneMarkName,    kRemovalMarkName,
                                                  kKeptMarkName,  kOfferedMarkName, kRemovedName};
 
@@ -142,6 +143,57 @@ EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside)
 EMarkFile ReadOfferedMark(const wxString& folder)
 {
     return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
+}
+
+EMarkFile ReadAsideRecord(const wxString& setFolder, std::vector<SAsideFolder>& aside)
+{
+    return ReadParsedMark(
+        JoinPath(setFolder, kAsideRecordName),
+        [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); },
+        kMaxAsideRecordSize);
+}
+
+bool IsFolderAside(const SAsideFolder& aside, const wxString& folder,
+                   const SFolderIdentity& identity, std::string& fingerprint)
+{
+    switch (CompareIdentity(aside.folder, identity)) {
+    case EFolderOwnership::Proven: return true;
+    case EFolderOwnership::Disproven: return false;
+    case EFolderOwnership::Unprovable: break;
+    }
+    // A folder the user moved away, or put another in its place, is not it;
+    // nor is one that holds something else now.
+    const wxFileName path(WithoutTrailingSeparator(folder));
+    if (ToNativeName(path.GetFullName()) != aside.name || aside.holds == kUnknownFingerprint)
+        return false;
+    if (fingerprint.empty()) fingerprint = TuneDeckFingerprint(folder);
+    return !fingerprint.empty() && fingerprint == aside.holds;
+}
+
+EMarkFile RecordedAside(const wxString& folder)
+{
+    const wxFileName path(WithoutTrailingSeparator(folder));
+    std::vector<SAsideFolder> aside;
+    switch (ReadAsideRecord(path.GetPath(), aside)) {
+    case EMarkFile::Unknown: return EMarkFile::Unknown;
+    case EMarkFile::Present: break;
+    default: return EMarkFile::Absent;
+    }
+    SFolderIdentity identity;
+    errno = 0;
+    if (!FolderIdentity(folder, identity))
+        return errno == ENOENT || errno == ENOTDIR ? EMarkFile::Absent : EMarkFile::Unknown;
+    std::string fingerprint;
+    for (const SAsideFolder& each : aside)
+        if (IsFolderAside(each, folder, identity, fingerprint)) return EMarkFile::Present;
+    return EMarkFile::Absent;
+}
+
+EMarkFile ReadPutAside(const wxString& folder)
+{
+    SFolderIdentity beside;
+    const EMarkFile kept = ReadKeptMark(folder, beside);
+    return kept != EMarkFile::Absent ? kept : RecordedAside(folder);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -31,6 +32,9 @@ extern const wxChar* const kOfferedMarkName;
 // The record of the TuneDeck a save installed, a hidden file of the SET
 // folder (SaveMarks.h).
 extern const wxChar* const kRecordName;
+// The record of the folders restores put aside, a hidden file of the SET
+// folder (SaveMarks.h).
+extern const wxChar* const kAsideRecordName;
 // The hidden folder a removal moves a folder's members into before it
 // deletes them.
 extern const wxChar* const kRemovedName;
@@ -63,10 +67,30 @@ EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing);
 // Whether folder holds a removal mark that was being written: empty, or the
 // start of one cut short.
 bool HoldsCutRemovalMark(const wxString& folder);
-// The mark of a TuneDeck a restore put aside (the copy's identity in
-// beside), and the mark of a build that opening goes on offering.
+// The mark earlier versions wrote into a TuneDeck a restore put aside (the
+// copy's identity in beside), and the mark of a build that opening goes on
+// offering.
 EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside);
 EMarkFile ReadOfferedMark(const wxString& folder);
+
+// The record of the folders restores put aside in the SET folder setFolder:
+// Present (in aside), Absent, NotAMark or Unknown (errno at the reason).
+EMarkFile ReadAsideRecord(const wxString& setFolder, std::vector<SAsideFolder>& aside);
+// Whether one folder of that record is the folder at folder (of identity,
+// when it could be examined): the folder of its identity, where the medium
+// proves it; where nothing proves it (a medium that numbers folders anew,
+// no birth time and no generation), the folder under its name, while it
+// holds what it held (fingerprint: of folder, taken only when asked for
+// and kept for the next one; empty when it cannot be recorded).
+bool IsFolderAside(const SAsideFolder& aside, const wxString& folder,
+                   const SFolderIdentity& identity, std::string& fingerprint);
+// Whether the record of folder's SET names it as put aside by a restore:
+// Present, Absent, or Unknown (errno at the reason).
+EMarkFile RecordedAside(const wxString& folder);
+// Whether folder is a TuneDeck a restore put aside: the mark of an earlier
+// version in it, as ReadKeptMark reads it, when there is one (Present,
+// NotAMark or Unknown); else as the record of its SET names it.
+EMarkFile ReadPutAside(const wxString& folder);
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty (errno at the reason) when

@@ -614,11 +614,15 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
             if (replaced[k] || leftover.marks.ownership == EFolderOwnership::Disproven ||
                 leftover.fingerprint.empty() || leftover.fingerprint != successor.mark.replaces)
                 continue;
+            // A TuneDeck a restore put aside is the user's, whatever was
+            // made to replace it: the record of the SET names it (or the
+            // mark an earlier version wrote into it, beside that build).
             SFolderIdentity beside;
             const EMarkFile kept = ReadKeptMark(leftover.path, beside);
             if (kept == EMarkFile::Unknown ||
                 (kept == EMarkFile::Present &&
-                 (!successor.mark.folder || beside == *successor.mark.folder)))
+                 (!successor.mark.folder || beside == *successor.mark.folder)) ||
+                RecordedAside(leftover.path) != EMarkFile::Absent)
                 continue;
             replaced[k] = true;
             if (successor.own && leftover.marks.own)
@@ -716,9 +720,8 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     facts.marks = marks.state;
     facts.ownership = marks.ownership;
     facts.cutRemoval = HoldsCutRemovalMark(path);
-    SFolderIdentity beside;
     errno = 0;
-    facts.kept = ReadKeptMark(path, beside);
+    facts.kept = ReadPutAside(path);
     if (facts.kept == EMarkFile::Unknown) return unexamined();
     errno = 0;
     facts.running = BuildRunning(path);

@@ -28,7 +28,8 @@
 // marks, a copy of a marked one (where the medium tells), a whole build
 // that opening offers, and a build whose save holds its lock are left
 // alone; but the TuneDeck that was in use when a copy was restored in its
-// place (marked to be kept) is named by every save until the user moves it.
+// place (the SET's record of folders put aside names it) is named by every
+// save, by its name on disk, until the user moves it.
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
@@ -106,8 +107,9 @@ struct SLeftoverFacts {
     bool cutRemoval = false;       // a removal mark cut short as it was written
     ESaveMarks marks = ESaveMarks::None;
     EFolderOwnership ownership = EFolderOwnership::Disproven;
-    // Marked to be kept: the TuneDeck in use when a copy was restored in
-    // its place (the user's to move).
+    // Put aside: the TuneDeck in use when a copy was restored in its place
+    // (the user's to move), as the record of the SET names it, or marked so
+    // by an earlier version.
     EMarkFile kept = EMarkFile::Absent;
     bool superseded = false;  // a TuneDeck a later save replaced, proven so
     bool earlier = false;     // the same, where nothing proves it

@@ -9,6 +9,8 @@
 //                                             installed the TuneDeck: its
 //                                             marks (SaveMarks.h), which the
 //                                             TuneDeck itself no longer holds
+//   <name>.SET/.TDEditAside                   the record of the folders that
+//                                             restores put aside
 //   <name>.SET/TuneDeck.new*, TuneDeck.bak*,  a save's build (marked with
 //   <name>.SET/TuneDeck.tmp*                  ".TDEditBuild", ".TDEditDone"),
 //                                             or the TuneDeck it moved aside,

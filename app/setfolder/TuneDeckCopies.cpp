@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <wx/filename.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -146,8 +148,7 @@ bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
     // for what its marks say; where nothing tells, a build is, since a save
     // named it so (offering loses nothing).
     if (copyMarks.ownership == EFolderOwnership::Disproven) return false;
-    SFolderIdentity beside;
-    if (ReadKeptMark(copy, beside) != EMarkFile::Absent) return false;
+    if (ReadPutAside(copy) != EMarkFile::Absent) return false;
     if (ReadOfferedMark(copy) == EMarkFile::Present) return true;
     return marked && tuneDeck.marks.ownership != EFolderOwnership::Disproven &&
            !copyReplaces.empty() && copyReplaces != kUnknownFingerprint && copyReplaces == replaced;
@@ -181,11 +182,13 @@ wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDe
 namespace {
 
 // Whether copy is a whole build of the editor's, its build mark written
-// into this very folder: a save that was interrupted left it.
+// into this very folder, that no restore put aside: a save that was
+// interrupted left it.
 bool LeftByASave(const wxString& copy)
 {
     const SFolderMarks marks = ReadFolderMarks(copy);
-    return marks.state == ESaveMarks::Complete && marks.own;
+    return marks.state == ESaveMarks::Complete && marks.own &&
+           ReadPutAside(copy) == EMarkFile::Absent;
 }
 
 // The question that offers the copies in a SET without "TuneDeck", the
@@ -249,24 +252,80 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
            wxS("' in use now is opened; ") + stay;
 }
 
-// Before a restore puts copy into the place of the TuneDeck folder
-// tuneDeck: marks tuneDeck as kept beside that copy, so that no save takes
-// it for the TuneDeck the copy replaced. False (errno at the reason) when
-// the mark cannot be written.
-[[nodiscard]] bool MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& copy)
+// The record of the folders put aside in the SET folder setFolder, as a
+// restore finds it: what it holds (none when there is no record, or what is
+// there is none), of those folders the ones still in the SET (under any
+// name of its members, or where nothing tells that they are gone). False
+// (errno at the reason) when the record cannot be read.
+[[nodiscard]] bool ReadAsideStill(const wxString& setFolder, std::vector<SAsideFolder>& held,
+                                  std::vector<SAsideFolder>& still)
 {
-    const SFolderMarks marks = ReadFolderMarks(copy);
-    // A copy whose marks name no folder replaces nothing for good.
-    if (marks.state != ESaveMarks::Complete || !marks.mark.folder) return true;
-    const wxString path = JoinPath(tuneDeck, kKeptMarkName);
     errno = 0;
-    const EEntryKind kind = EntryKind(path, false);
-    if (kind == EEntryKind::Unknown) return false;
-    // One that an earlier restore wrote before it failed names another copy.
+    const EMarkFile read = ReadAsideRecord(setFolder, held);
+    if (read == EMarkFile::Unknown) return false;
+    if (read != EMarkFile::Present) held.clear();
+    std::vector<wxString> names;
+    still = held;
+    if (held.empty() || !ListFolder(setFolder, names)) return true;
+    std::vector<bool> found(held.size(), false);
+    for (const wxString& name : names) {
+        const wxString path = JoinPath(setFolder, name);
+        SFolderIdentity identity;
+        if (!IsDirectory(path) || !FolderIdentity(path, identity)) continue;
+        std::string fingerprint;
+        for (size_t k = 0; k < held.size(); ++k)
+            if (!found[k]) found[k] = IsFolderAside(held[k], path, identity, fingerprint);
+    }
+    still.clear();
+    for (size_t k = 0; k < held.size(); ++k)
+        if (found[k]) still.push_back(held[k]);
+    return true;
+}
+
+// Writes the record of the folders put aside in the SET folder setFolder
+// (within: the SET folder the restore holds open).
+[[nodiscard]] bool WriteAsideRecord(ISetFolderIO& io, const wxString& setFolder, int within,
+                                    const std::vector<SAsideFolder>& aside)
+{
+    const std::string text = AsideRecordText(aside);
+    if (text.empty()) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     errno = 0;
-    if (kind != EEntryKind::Missing && !io.RemoveFile(path)) return false;
+    return io.WriteRecord(JoinPath(setFolder, kAsideRecordName), text, within);
+}
+
+// Before a restore puts copy into the place of the TuneDeck folder
+// tuneDeck: records in the SET folder (never inside tuneDeck, which may be
+// the user's and carries no mark) that tuneDeck is put aside, under copy's
+// name, so that no save takes it for the TuneDeck the copy replaced and
+// every save names it until the user moves it. The folders the record
+// named before, and are gone now, leave it; the oldest go where it is full.
+// before: the record as it was, for the restore to put back where it
+// fails. False (errno at the reason) when it cannot be written.
+[[nodiscard]] bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
+                                  const wxString& tuneDeck, const wxString& copy,
+                                  std::vector<SAsideFolder>& before)
+{
+    std::vector<SAsideFolder> aside;
+    if (!ReadAsideStill(setFolder, before, aside)) return false;
+    SAsideFolder putAside;
     errno = 0;
-    return io.WriteMark(path, KeptMarkText(*marks.mark.folder), nullptr);
+    if (!FolderIdentity(tuneDeck, putAside.folder)) return false;
+    putAside.holds = TuneDeckFingerprint(tuneDeck);
+    if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
+    putAside.name = ToNativeName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName());
+    // The same folder put aside again is named once, where it goes now.
+    aside.erase(std::remove_if(aside.begin(), aside.end(),
+                               [&](const SAsideFolder& each) {
+                                   return IsSameFolder(each.folder, putAside.folder);
+                               }),
+                aside.end());
+    if (aside.size() >= kMaxAsideFolders)
+        aside.erase(aside.begin(), aside.end() - (kMaxAsideFolders - 1));
+    aside.push_back(putAside);
+    return WriteAsideRecord(io, setFolder, within, aside);
 }
 
 }  // namespace
@@ -321,12 +380,15 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, reason));
     }
     const wxString& tuneDeck = offer.tuneDeck;
-    if (!MarkKeptBeside(io, tuneDeck, copy)) {
-        // The TuneDeck in use must stay beside the copy: without its mark
-        // nothing is restored.
+    std::vector<SAsideFolder> before;
+    if (!RecordPutAside(io, setFolder, within, tuneDeck, copy, before)) {
+        // The TuneDeck in use must stay beside the copy, named: without its
+        // record nothing is restored.
         const int reason = errno;
-        return failed(WithReason(wxS("Cannot mark the TuneDeck folder '") + DisplayPath(tuneDeck) +
-                                     wxS("' to be kept"),
+        return failed(WithReason(wxS("Cannot record in the SET folder '") +
+                                     DisplayPath(WithTrailingSeparator(setFolder)) +
+                                     wxS("' that the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                                     wxS("' is kept"),
                                  reason));
     }
     wxString aside;
@@ -338,18 +400,22 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         // fails it stays, and is named, where it is).
         errno = 0;
         if (aside != copy && io.Rename(aside, copy, within)) aside = copy;
-        return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
-                                         wxS("' is now the TuneDeck folder '") +
-                                         DisplayPath(tuneDeck) +
-                                         wxS("'.\r\nThe TuneDeck folder that was in use is kept "
-                                             "in '") +
-                                         DisplayPath(aside) + wxS("'.")};
     }
-    const wxString text =
-        ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason);
-    // A TuneDeck that stayed in its place is kept beside nothing: its mark
-    // goes, so that an editor that read it before finds it as it was (a
-    // mark that stays only makes that editor's save ask).
-    if (outcome != EReplaced::Stuck) (void)io.RemoveFile(JoinPath(tuneDeck, kKeptMarkName));
-    return failed(text);
+    if (outcome == EReplaced::Done || outcome == EReplaced::Stuck) {
+        // Recorded under the name it has now, where that is not the copy's
+        // (a medium that proves nothing by numbers finds it by that name).
+        std::vector<SAsideFolder> recorded;
+        if (aside != copy) (void)RecordPutAside(io, setFolder, within, aside, aside, recorded);
+    } else {
+        // A TuneDeck that stayed in its place is kept beside nothing: the
+        // record is put back as it was.
+        (void)WriteAsideRecord(io, setFolder, within, before);
+    }
+    if (outcome != EReplaced::Done)
+        return failed(
+            ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason));
+    return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
+                                     wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                                     wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +
+                                     DisplayPath(aside) + wxS("'.")};
 }

@@ -180,10 +180,14 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
     if (whole) std::ofstream(folder / kDoneMarkName, std::ios::binary) << SaveMarkText(number);
 }
 
+using setfoldertest::AsideNames;
 using setfoldertest::kRecordFile;
 using setfoldertest::kSetUnchanged;
 using setfoldertest::Names;
 using setfoldertest::ReadFile;
+using setfoldertest::SaveBook;
+using setfoldertest::SSavedBook;
+using setfoldertest::Tree;
 using setfoldertest::WriteFile;
 
 class SetFolderFilesTest : public ::testing::Test {
@@ -1145,6 +1149,63 @@ TEST(SaveMarksTest, TheRecordOfTheTuneDeckIsOnlyItsExactForm)
     EXPECT_EQ(TuneDeckRecordText(refused), record);
 }
 
+// The record of the folders restores put aside reads back only in the exact
+// form it is written, the oldest folder first, each with its identity, the
+// fingerprint of what it held and its name's bytes (any bytes, none
+// lost); a record that names too many folders, or a name too long or
+// none, is neither written nor read.
+TEST(SaveMarksTest, TheRecordOfFoldersPutAsideIsOnlyItsExactForm)
+{
+    const std::vector<SAsideFolder> two = {
+        {Identity("12-1700000000.000000001"), "0123456789abcdef", "TuneDeck.new"},
+        {Identity("7 renumbered"), "unknown", std::string("TuneDeck.bak\xff", 13)},
+    };
+    const std::string text = AsideRecordText(two);
+    EXPECT_EQ(text, "TDEdit aside\n"
+                    "folder 12-1700000000.000000001\nholds 0123456789abcdef\n"
+                    "name 54756e654465636b2e6e6577\n"
+                    "folder 7 renumbered\nholds unknown\nname 54756e654465636b2e62616bff\n");
+    std::vector<SAsideFolder> read;
+    ASSERT_TRUE(ParseAsideRecord(text, read));
+    EXPECT_EQ(read, two);
+    ASSERT_TRUE(ParseAsideRecord(AsideRecordText({}), read));
+    EXPECT_TRUE(read.empty());
+    std::vector<SAsideFolder> full(kMaxAsideFolders, two[0]);
+    full.front().name = std::string(kMaxAsideNameBytes, 'x');
+    ASSERT_TRUE(ParseAsideRecord(AsideRecordText(full), read));
+    EXPECT_EQ(read, full);
+    std::vector<SAsideFolder> tooMany(kMaxAsideFolders + 1, two[0]);
+    std::vector<SAsideFolder> longName = {two[0]};
+    longName[0].name = std::string(kMaxAsideNameBytes + 1, 'x');
+    std::vector<SAsideFolder> noName = {two[0]};
+    noName[0].name.clear();
+    for (const auto& unwritten : {tooMany, longName, noName})
+        EXPECT_EQ(AsideRecordText(unwritten), std::string());
+    struct SRow {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string one = AsideRecordText({two[0]});
+    const SRow notRecords[] = {
+        {"another head", "TDEdit kept\n" + one.substr(13)},
+        {"a folder cut short", one.substr(0, one.size() - 1)},
+        {"its name left out", one.substr(0, one.find("name "))},
+        {"upper-case digits", "TDEdit aside\nfolder 12-1700000000.000000001\nholds "
+                              "0123456789abcdef\nname 54756E654465636B2E6E6577\n"},
+        {"a name of half a byte", one.substr(0, one.size() - 2) + "\n"},
+        {"no fingerprint", "TDEdit aside\nfolder 12\nholds 0123\nname 41\n"},
+        {"too many folders", std::string("TDEdit aside\n") +
+                                 AsideRecordText(full).substr(13) + one.substr(13)},
+        {"wider than its reader", one + std::string(kMaxAsideRecordSize, '\n')},
+    };
+    for (const SRow& row : notRecords) {
+        SCOPED_TRACE(row.name);
+        std::vector<SAsideFolder> kept = two;
+        EXPECT_FALSE(ParseAsideRecord(row.bytes, kept));
+        EXPECT_EQ(kept, two);
+    }
+}
+
 // What the two marks of a folder say together; a mark that is no regular
 // file, is too long or is a link counts as none.
 TEST_F(SetFolderFilesTest, MarksOfAFolder)
@@ -2015,16 +2076,16 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
 class FailingStepsIO : public CLocalSetFolderIO {
 public:
     bool failRename = false;
-    bool failMark = false;
+    bool failRecord = false;
     bool failExchange = false;
     int error = EACCES;
     bool Rename(const wxString& from, const wxString& to, int within) override
     {
         return !Failed(failRename) && CLocalSetFolderIO::Rename(from, to, within);
     }
-    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
+    bool WriteRecord(const wxString& path, const std::string& text, int within) override
     {
-        return !Failed(failMark) && CLocalSetFolderIO::WriteMark(path, text, held);
+        return !Failed(failRecord) && CLocalSetFolderIO::WriteRecord(path, text, within);
     }
     bool Exchange(const wxString& a, const wxString& b, int within) override
     {
@@ -2050,7 +2111,7 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         const char* name;
         bool tuneDeck;  // the build is restored beside the TuneDeck
         bool failRename;
-        bool failMark;
+        bool failRecord;
         bool failExchange;
         wxString message;
         bool restored = false;
@@ -2067,8 +2128,9 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         {"beside the TuneDeck, by two renames", true, false, false, true, keptThere, true, EINVAL},
         {"the rename refused", false, true, false, false,
          wxS("Cannot rename '") + build + wxS("' to '") + tuneDeck + wxS("':\r\n") + reason},
-        {"the mark that keeps the TuneDeck", true, false, true, false,
-         wxS("Cannot mark the TuneDeck folder '") + tuneDeck + wxS("' to be kept:\r\n") + reason},
+        {"the record that keeps the TuneDeck", true, false, true, false,
+         wxS("Cannot record in the SET folder '") + setFolder +
+             wxS("/' that the TuneDeck folder '") + tuneDeck + wxS("' is kept:\r\n") + reason},
         {"the swap refused", true, false, false, true,
          wxS("Cannot replace the TuneDeck folder '") + tuneDeck + wxS("' with the copy in '") +
              build + wxS("':\r\n") + reason},
@@ -2078,33 +2140,37 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         fs::remove_all(set);
         ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
         if (!row.tuneDeck) fs::remove_all(set / "TuneDeck");
+        const auto inUse = Tree(set / "TuneDeck");
         const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         FailingStepsIO io;
         io.error = row.error;
         io.failRename = row.failRename;
-        io.failMark = row.failMark;
+        io.failRecord = row.failRecord;
         io.failExchange = row.failExchange;
         const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
-        const fs::path kept = set / "TuneDeck" / wxString(kKeptMarkName).utf8_string();
-        const fs::path keptAside = set / "TuneDeck.new" / wxString(kKeptMarkName).utf8_string();
         if (row.restored) {
             EXPECT_EQ(restored.outcome, ERestored::Restored);
             EXPECT_EQ(restored.message, row.message);
             EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
-            // The TuneDeck in use before stays beside it, marked so.
+            // The TuneDeck in use before (the user's, without marks) stays
+            // beside it as it was, nothing written into it: the SET's
+            // record names it.
             const std::set<std::string> left =
                 row.tuneDeck ? std::set<std::string>{"TuneDeck", "TuneDeck.new"}
                              : std::set<std::string>{"TuneDeck"};
             EXPECT_EQ(Names(set), left);
-            EXPECT_EQ(fs::exists(keptAside), row.tuneDeck);
-            EXPECT_FALSE(fs::exists(kept));
+            EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
+            EXPECT_EQ(AsideNames(set), row.tuneDeck ? std::vector<std::string>{"TuneDeck.new"}
+                                                    : std::vector<std::string>{});
             continue;
         }
         EXPECT_EQ(restored.outcome, ERestored::Failed);
         EXPECT_EQ(restored.message, row.message);
         EXPECT_TRUE(fs::exists(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK02.TDD"));
-        EXPECT_FALSE(fs::exists(kept));
+        // The TuneDeck in place is as it was, and kept beside nothing.
+        EXPECT_EQ(Tree(set / "TuneDeck"), inUse);
+        EXPECT_TRUE(AsideNames(set).empty());
     }
 }
 
@@ -2234,6 +2300,17 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         identity.renumbers = true;
         return identity;
     };
+    // The SET's record of folders put aside, naming folder too (under its
+    // name, as of identity, holding what holds says).
+    std::vector<SAsideFolder> aside;
+    const auto putAside = [&](const fs::path& folder, const SFolderIdentity& identity,
+                              const std::string& holds) {
+        aside.push_back({identity, holds, folder.filename().string()});
+        write(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
+    };
+    const auto fingerprintOf = [](const fs::path& folder) {
+        return TuneDeckFingerprint(wxString::FromUTF8(folder.string()));
+    };
     struct Row {
         const char* name;
         const char* folder;
@@ -2348,7 +2425,43 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
          ELeftoverAction::KeepAndName, "whether that save still runs could not be examined", EIO},
         // The TuneDeck in use when a copy was restored in its place stays
         // the user's, named until moved: one without marks, and a whole
-        // build of the editor's own.
+        // build of the editor's own, as the SET's record names them (where
+        // the medium proves nothing, the folder under the name recorded
+        // while it holds what it held); and as the marks of earlier
+        // versions in them say.
+        {"the user's TuneDeck the SET's record names as put aside", "TuneDeck.bak13",
+         [&](const fs::path& f) {
+             write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
+             putAside(f, identityOf(f), fingerprintOf(f));
+         },
+         ELeftoverAction::KeepAndName, "that was in use when a copy was restored"},
+        {"a saved TuneDeck the SET's record names as put aside", "TuneDeck.new14",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, identityOf(f), "none", false}));
+             putAside(f, identityOf(f), fingerprintOf(f));
+         },
+         ELeftoverAction::KeepAndName, "that was in use when a copy was restored"},
+        {"another folder under the name the record holds", "TuneDeck.bak15",
+         [&](const fs::path& f) {
+             write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
+             putAside(f, identityOf(set), fingerprintOf(f));
+         },
+         ELeftoverAction::Leave, ""},
+        {"nothing proves it, the folder under the name recorded as it was", "TuneDeck.bak16",
+         [&](const fs::path& f) {
+             write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
+             putAside(f, renumbered(f), fingerprintOf(f));
+         },
+         ELeftoverAction::KeepAndName, "that was in use when a copy was restored"},
+        {"nothing proves it, the folder under the name recorded holds other files",
+         "TuneDeck.bak17",
+         [&](const fs::path& f) {
+             write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
+             putAside(f, renumbered(f), "0123456789abcdef");
+         },
+         ELeftoverAction::Leave, ""},
         {"the user's TuneDeck a restore put aside", "TuneDeck.bak5",
          [&](const fs::path& f) {
              write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
@@ -3008,6 +3121,7 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             } else {
                 ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
             }
+            const auto inUse = Tree(set / "TuneDeck");
             const STuneDeckOffer offer =
                 FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
             ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
@@ -3020,19 +3134,74 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             ASSERT_EQ(restored.outcome, ERestored::Restored);
             EXPECT_TRUE(restored.message.EndsWith(wxS("is kept in '") + aside + wxS("'.")))
                 << restored.message;
+            // Nothing is written into the folder put aside, by the restore
+            // or the saves: what it held, the user's or a save's TuneDeck
+            // (which carries no mark), it holds.
+            EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
             for (const char* entries : {"second entries", "third entries"}) {
                 SCOPED_TRACE(entries);
                 EXPECT_EQ(save(entries), std::vector<wxString>{
                                              wxS("The folder '") + aside +
                                              wxS("' holds the TuneDeck that was in use when a copy "
                                                  "was restored in its place, so it was kept")});
-                EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"), "x");
+                EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
             }
+            // Moved, it is named no more; nor is a folder of the user's put
+            // under the name it had.
             fs::rename(set / "TuneDeck.new", set / "Before the restore");
+            WriteFile(set / "TuneDeck.new" / "NOTES.TXT", "the user's");
             EXPECT_TRUE(save("fourth entries").empty());
-            EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "Before the restore"}));
-            EXPECT_EQ(ReadFile(set / "Before the restore" / "SONGDB.TDD" / "BANK01.TDD"), "x");
+            EXPECT_EQ(Names(set),
+                      (std::set<std::string>{"TuneDeck", "Before the restore", "TuneDeck.new"}));
+            EXPECT_EQ(Tree(set / "Before the restore"), inUse);
+            EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "NOTES.TXT"), "the user's");
         }
+}
+
+// Each restore puts the TuneDeck in use aside, and the SET's record names
+// every one: the next save names both folders, each where it is, and
+// writes into neither.
+TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+    std::vector<std::map<std::string, std::string>> putAside;
+    for (const char* copy : {"TuneDeck.new", "TuneDeck.new2"}) {
+        SCOPED_TRACE(copy);
+        if (!putAside.empty()) {
+            // A save killed at its swap leaves a newer build beside the one
+            // restored.
+            FailingIO killing;
+            CTuneDeckSave killed(killing, setFolder);
+            ASSERT_TRUE(BeginAndBuild(killed, StateNow(setFolder), "killed entries"));
+            killing.before = [](const std::string& step) {
+                if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+            };
+            EXPECT_THROW((void)killed.Commit(), FailingIO::SKilled);
+        }
+        putAside.push_back(Tree(set / "TuneDeck"));
+        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        ASSERT_EQ(offer.copy, setFolder + wxS("/") + copy);
+        CLocalSetFolderIO io;
+        ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome,
+                  ERestored::Restored);
+    }
+    EXPECT_EQ(AsideNames(set), (std::vector<std::string>{"TuneDeck.new", "TuneDeck.new2"}));
+    CLocalSetFolderIO local;
+    const SSavedBook saved = SaveBook(local, set, "next");
+    EXPECT_TRUE(saved.saved) << saved.error;
+    const wxString restored =
+        wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so it "
+            "was kept");
+    EXPECT_EQ(saved.leftBehind,
+              (std::vector<wxString>{wxS("The folder '") + setFolder + wxS("/TuneDeck.new") +
+                                         restored,
+                                     wxS("The folder '") + setFolder + wxS("/TuneDeck.new2") +
+                                         restored}));
+    EXPECT_EQ(Tree(set / "TuneDeck.new"), putAside[0]);
+    EXPECT_EQ(Tree(set / "TuneDeck.new2"), putAside[1]);
 }
 
 // By two renames the TuneDeck in use steps aside under a free name first and
@@ -3043,6 +3212,7 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
     ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+    const auto inUse = Tree(set / "TuneDeck");
     const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     FailingIO io;
@@ -3056,37 +3226,23 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
         << restored.message;
     EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
     EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
-    EXPECT_TRUE(fs::exists(set / "TuneDeck.bak" / wxString(kKeptMarkName).utf8_string()));
+    // Nothing was written into it; the SET's record names it where it is,
+    // and the next save names it there.
+    EXPECT_EQ(Tree(set / "TuneDeck.bak"), inUse);
+    EXPECT_EQ(AsideNames(set), std::vector<std::string>{"TuneDeck.bak"});
+    CLocalSetFolderIO local;
+    const SSavedBook saved = SaveBook(local, set, "next");
+    EXPECT_TRUE(saved.saved) << saved.error;
+    EXPECT_EQ(saved.leftBehind,
+              std::vector<wxString>{wxS("The folder '") + setFolder +
+                                    wxS("/TuneDeck.bak' holds the TuneDeck that was in use when a "
+                                        "copy was restored in its place, so it was kept")});
+    EXPECT_EQ(Tree(set / "TuneDeck.bak"), inUse);
 }
 
 }  // namespace
 
 namespace {
-
-struct SSavedBook {
-    bool saved = false;
-    wxString error;
-    std::vector<wxString> leftBehind;
-};
-
-// Saves the book into set as the program does, through io: the entries and
-// lists written into the build, the rest of the TuneDeck kept, the swap.
-SSavedBook SaveBook(ISetFolderIO& io, const fs::path& set, const std::string& book)
-{
-    const wxString setFolder = wxString::FromUTF8(set.string());
-    CTuneDeckSave save(io, setFolder);
-    SSavedBook out;
-    if (save.Begin(StateNow(setFolder)) == ESaveStep::Done) {
-        const fs::path building(save.GetBuilding().utf8_string());
-        WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
-        WriteFile(building / "LISTDB.TDL", book + " lists");
-        out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
-                    save.Commit() == ESaveStep::Done;
-    }
-    out.error = save.GetError();
-    out.leftBehind = save.GetLeftBehind();
-    return out;
-}
 
 // The folders of set but its TuneDeck.
 std::vector<fs::path> OtherFolders(const fs::path& set)
