@@ -193,7 +193,9 @@ EMarkFile ReadPutAside(const wxString& folder)
 {
     SFolderIdentity beside;
     const EMarkFile kept = ReadKeptMark(folder, beside);
-    return kept != EMarkFile::Absent ? kept : RecordedAside(folder);
+    if (kept == EMarkFile::Present) return kept;
+    const EMarkFile recorded = RecordedAside(folder);
+    return recorded != EMarkFile::Absent ? recorded : kept;
 }
 
 namespace {

@@ -87,9 +87,10 @@ bool IsFolderAside(const SAsideFolder& aside, const wxString& folder,
 // Whether the record of folder's SET names it as put aside by a restore:
 // Present, Absent, or Unknown (errno at the reason).
 EMarkFile RecordedAside(const wxString& folder);
-// Whether folder is a TuneDeck a restore put aside: the mark of an earlier
-// version in it, as ReadKeptMark reads it, when there is one (Present,
-// NotAMark or Unknown); else as the record of its SET names it.
+// Whether folder is a TuneDeck a restore put aside: Present when the mark
+// of an earlier version in it, or the record of its SET, says so; else
+// Unknown when either cannot be read; else as ReadKeptMark found the mark
+// (NotAMark, Absent).
 EMarkFile ReadPutAside(const wxString& folder);
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as

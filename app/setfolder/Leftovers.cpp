@@ -476,6 +476,25 @@ SLeftoverDecision Keep(EKeptBecause because, int reason)
 
 SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Unexamined, 0}; }
 
+// The mark an earlier version wrote into the folder at folder, a TuneDeck a
+// restore put aside, as it is now (what a removal records of a file):
+// false when there is none, or it cannot be examined.
+bool ReadKeptMarkEntry(const wxString& folder, STuneDeckEntry& entry)
+{
+    SFolderIdentity beside;
+    const wxString mark = JoinPath(folder, kKeptMarkName);
+    struct stat status {};
+    if (StatEntry(mark, false, status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const bool changeTimes = MediumNumbers(folder) == EMediumNumbers::Kept;
+    entry = EntryOf(ToNativeName(kKeptMarkName), status, changeTimes);
+    if (!changeTimes) {
+        if (!FileDigest(mark, entry.digest)) return false;
+        entry.digestKept = true;
+    }
+    // Read after it was recorded: what goes is what was read, or nothing.
+    return ReadKeptMark(folder, beside) == EMarkFile::Present;
+}
+
 // A folder no rule removes or names: left alone, but for the TuneDeck a
 // restore put aside, which is the user's to move and named until then.
 SLeftoverDecision LeftAlone(const SLeftoverFacts& facts)
@@ -684,6 +703,8 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
             judgement.line = KeptLine(path, decision.because);
             judgement.reason = decision.reason;
         }
+        judgement.keptMark = judgement.keptMark && decision.action == ELeftoverAction::KeepAndName &&
+                             decision.because == EKeptBecause::RestoredAside;
         return judgement;
     };
     if (!facts.leftoverName) return judged();
@@ -723,6 +744,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     errno = 0;
     facts.kept = ReadPutAside(path);
     if (facts.kept == EMarkFile::Unknown) return unexamined();
+    judgement.keptMark = ReadKeptMarkEntry(path, judgement.keptMarkEntry);
     errno = 0;
     facts.running = BuildRunning(path);
     facts.runUnexamined = errno;
@@ -789,6 +811,7 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
     case ELeftoverAction::Leave: break;
     case ELeftoverAction::KeepAndName:
         leftBehind.push_back(WithReason(judgement.line, judgement.reason));
+        if (judgement.keptMark) MoveKeptMark(path, judgement.keptMarkEntry);
         break;
     case ELeftoverAction::ResumeRemoval:
         // Over the entries its own mark records.
@@ -824,4 +847,17 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
     // Named as it is now, it is not judged again under that name.
     carried.push_back(keptIn);
     return false;
+}
+
+void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark)
+{
+    // The fact goes into the SET's record first: a save killed between the
+    // two steps leaves it said twice, never lost.
+    const int within = setLock ? setLock->Folder() : kByPath;
+    std::vector<SAsideFolder> before;
+    errno = 0;
+    if (!RecordPutAside(io, set, within, folder, folder, before)) return;
+    const CDescriptor fd = OpenRemoved(folder, within);
+    // Only the file read goes: anything put under its name since stays.
+    if (fd.IsOpen()) (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);
 }

@@ -137,6 +137,12 @@ struct SLeftoverJudgement {
     SFolderIdentity identity;
     // What the removal may take: recorded as the facts were gathered.
     SRemovalMark removal;
+    // A folder a restore put aside that carries the mark an earlier
+    // version wrote into it: that mark as it was found (the SET's record
+    // names the folder from then on, and the mark goes while it is that
+    // file).
+    bool keptMark = false;
+    STuneDeckEntry keptMarkEntry;
 };
 
 // The leftovers of one save, cleared once its swap is done.
@@ -177,6 +183,12 @@ public:
                               const wxString& changed);
 
 private:
+    // Moves the mark an earlier version wrote into folder, a TuneDeck a
+    // restore put aside, into the SET's record of folders put aside: the
+    // record names the folder, then the mark goes while it is, right then,
+    // the file found (mark). A step that fails leaves the mark, which still
+    // names the folder.
+    void MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark);
     ISetFolderIO& io;
     const wxString& set;
     std::vector<wxString>& leftBehind;

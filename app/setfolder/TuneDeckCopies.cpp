@@ -296,17 +296,11 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
     return io.WriteRecord(JoinPath(setFolder, kAsideRecordName), text, within);
 }
 
-// Before a restore puts copy into the place of the TuneDeck folder
-// tuneDeck: records in the SET folder (never inside tuneDeck, which may be
-// the user's and carries no mark) that tuneDeck is put aside, under copy's
-// name, so that no save takes it for the TuneDeck the copy replaced and
-// every save names it until the user moves it. The folders the record
-// named before, and are gone now, leave it; the oldest go where it is full.
-// before: the record as it was, for the restore to put back where it
-// fails. False (errno at the reason) when it cannot be written.
-[[nodiscard]] bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
-                                  const wxString& tuneDeck, const wxString& copy,
-                                  std::vector<SAsideFolder>& before)
+}  // namespace
+
+bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
+                    const wxString& tuneDeck, const wxString& name,
+                    std::vector<SAsideFolder>& before)
 {
     std::vector<SAsideFolder> aside;
     if (!ReadAsideStill(setFolder, before, aside)) return false;
@@ -315,11 +309,13 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
     if (!FolderIdentity(tuneDeck, putAside.folder)) return false;
     putAside.holds = TuneDeckFingerprint(tuneDeck);
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
-    putAside.name = ToNativeName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName());
+    putAside.name = ToNativeName(wxFileName(WithoutTrailingSeparator(name)).GetFullName());
     // The same folder put aside again is named once, where it goes now.
     aside.erase(std::remove_if(aside.begin(), aside.end(),
                                [&](const SAsideFolder& each) {
-                                   return IsSameFolder(each.folder, putAside.folder);
+                                   return IsSameFolder(each.folder, putAside.folder) ||
+                                          (each.name == putAside.name &&
+                                           each.holds == putAside.holds);
                                }),
                 aside.end());
     if (aside.size() >= kMaxAsideFolders)
@@ -327,6 +323,8 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
     aside.push_back(putAside);
     return WriteAsideRecord(io, setFolder, within, aside);
 }
+
+namespace {
 
 }  // namespace
 

@@ -3204,6 +3204,54 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
     EXPECT_EQ(Tree(set / "TuneDeck.new2"), putAside[1]);
 }
 
+// A folder an earlier version's restore put aside carries its mark: a save
+// names it, and moves that fact into the SET's record, after which the mark
+// goes, but only while it is the file the save found; the next save names
+// the folder still, the mark gone or not.
+TEST_F(SetFolderFilesTest, KeptMarkOfAnEarlierVersionMovesIntoTheRecord)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const fs::path mark = set / "TuneDeck.bak" / wxString(kKeptMarkName).utf8_string();
+    const std::vector<wxString> named = {
+        wxS("The folder '") + setFolder +
+        wxS("/TuneDeck.bak' holds the TuneDeck that was in use when a copy was restored in its "
+            "place, so it was kept")};
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "another file under the mark's name meanwhile" : "the mark found");
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "the user's entries");
+        SFolderIdentity beside;
+        ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(set.string()), beside));
+        WriteFile(mark, KeptMarkText(beside));
+        const auto aside = Tree(set / "TuneDeck.bak");
+        FailingIO io;
+        io.before = [&](const std::string& step) {
+            if (replaced && step == "unlink " + wxString(kKeptMarkName).utf8_string())
+                WriteFile(mark, "the user's file");
+        };
+        const SSavedBook saved = SaveBook(io, set, "first");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        EXPECT_EQ(saved.leftBehind, named);
+        EXPECT_EQ(AsideNames(set), std::vector<std::string>{"TuneDeck.bak"});
+        if (replaced) {
+            EXPECT_EQ(ReadFile(mark), "the user's file");
+        } else {
+            EXPECT_FALSE(fs::exists(mark));
+            auto without = aside;
+            without.erase(wxString(kKeptMarkName).utf8_string());
+            EXPECT_EQ(Tree(set / "TuneDeck.bak"), without);
+        }
+        CLocalSetFolderIO local;
+        const SSavedBook next = SaveBook(local, set, "second");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_EQ(next.leftBehind, named);
+        EXPECT_EQ(ReadFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD"),
+                  "the user's entries");
+    }
+}
+
 // By two renames the TuneDeck in use steps aside under a free name first and
 // then takes the copy's place; where that last rename fails, the restore is
 // done all the same and its outcome names the folder where it stays.
