@@ -65,7 +65,7 @@ bool IsMarkName(const wxString& name)
                        [&](const wxChar* mark) { return SameNameIgnoringCase(name, mark); });
 }
 
-EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes, size_t limit)
+EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes, size_t limit, const SInSet& in)
 {
     bytes.clear();
     if (const int injected = InjectedExaminationFault(path)) {
@@ -73,8 +73,7 @@ EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes, size_t limit)
         return EMarkFile::Unknown;
     }
     // Not through a link, and never waiting on a pipe.
-    const CDescriptor mark(
-        ::open(ToNativeName(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const CDescriptor mark(OpenInSet(in, path, O_RDONLY | O_NONBLOCK));
     if (!mark.IsOpen())
         return errno == ENOENT  ? EMarkFile::Absent
                : errno == ELOOP ? EMarkFile::NotAMark
@@ -94,62 +93,65 @@ namespace {
 // The mark file at path as parse reads its bytes: Present when it is one,
 // NotAMark when it is not, else as ReadMarkBytes found it.
 template <typename Parse>
-EMarkFile ReadParsedMark(const wxString& path, Parse parse, size_t limit = kMaxMarkSize)
+EMarkFile ReadParsedMark(const wxString& path, Parse parse, const SInSet& in,
+                         size_t limit = kMaxMarkSize)
 {
     std::string bytes;
-    const EMarkFile read = ReadMarkBytes(path, bytes, limit);
+    const EMarkFile read = ReadMarkBytes(path, bytes, limit, in);
     if (read != EMarkFile::Present) return read;
     return parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
 }
 
-EMarkFile ReadMarkFile(const wxString& path, SSaveMark& mark)
+EMarkFile ReadMarkFile(const wxString& path, SSaveMark& mark, const SInSet& in)
 {
-    return ReadParsedMark(path,
-                          [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); });
+    return ReadParsedMark(
+        path, [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); }, in);
 }
 
 }  // namespace
 
-EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing)
+EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing, const SInSet& in)
 {
     return ReadParsedMark(
         JoinPath(folder, kRemovalMarkName),
-        [&](const std::string& bytes) { return ParseRemovalMark(bytes, removing); },
+        [&](const std::string& bytes) { return ParseRemovalMark(bytes, removing); }, in,
         kMaxRemovalMarkSize);
 }
 
-bool HoldsCutRemovalMark(const wxString& folder)
+bool HoldsCutRemovalMark(const wxString& folder, const SInSet& in)
 {
     std::string bytes;
     SRemovalMark removal;
-    return ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize) ==
+    return ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in) ==
                EMarkFile::Present &&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-EMarkFile ReadTuneDeckRecord(const wxString& setFolder, SSaveMark& record)
+EMarkFile ReadTuneDeckRecord(const wxString& setFolder, SSaveMark& record, const SInSet& in)
 {
-    return ReadParsedMark(JoinPath(setFolder, kRecordName), [&](const std::string& bytes) {
-        return ParseTuneDeckRecord(bytes, record);
-    });
+    return ReadParsedMark(
+        JoinPath(setFolder, kRecordName),
+        [&](const std::string& bytes) { return ParseTuneDeckRecord(bytes, record); }, in);
 }
 
-EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside)
+EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside, const SInSet& in)
 {
-    return ReadParsedMark(JoinPath(folder, kKeptMarkName),
-                          [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); });
+    return ReadParsedMark(
+        JoinPath(folder, kKeptMarkName),
+        [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); }, in);
 }
 
-EMarkFile ReadOfferedMark(const wxString& folder)
+EMarkFile ReadOfferedMark(const wxString& folder, const SInSet& in)
 {
-    return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
+    return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark, in);
 }
 
-EMarkFile ReadAsideRecord(const wxString& setFolder, std::vector<SAsideFolder>& aside)
+EMarkFile ReadAsideRecord(const wxString& setFolder, std::vector<SAsideFolder>& aside,
+                          const SInSet& in)
 {
     return ReadParsedMark(
         JoinPath(setFolder, kAsideRecordName),
-        [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); },
+        [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); }, in,
         kMaxAsideRecordSize);
 }
 
@@ -170,18 +172,18 @@ bool IsFolderAside(const SAsideFolder& aside, const wxString& folder,
     return !fingerprint.empty() && fingerprint == aside.holds;
 }
 
-EMarkFile RecordedAside(const wxString& folder)
+EMarkFile RecordedAside(const wxString& folder, const SInSet& in)
 {
     const wxFileName path(WithoutTrailingSeparator(folder));
     std::vector<SAsideFolder> aside;
-    switch (ReadAsideRecord(path.GetPath(), aside)) {
+    switch (ReadAsideRecord(path.GetPath(), aside, in)) {
     case EMarkFile::Unknown: return EMarkFile::Unknown;
     case EMarkFile::Present: break;
     default: return EMarkFile::Absent;
     }
     SFolderIdentity identity;
     errno = 0;
-    if (!FolderIdentity(folder, identity))
+    if (!FolderIdentity(folder, identity, in))
         return errno == ENOENT || errno == ENOTDIR ? EMarkFile::Absent : EMarkFile::Unknown;
     std::string fingerprint;
     for (const SAsideFolder& each : aside)
@@ -189,30 +191,30 @@ EMarkFile RecordedAside(const wxString& folder)
     return EMarkFile::Absent;
 }
 
-EMarkFile ReadPutAside(const wxString& folder)
+EMarkFile ReadPutAside(const wxString& folder, const SInSet& in)
 {
     SFolderIdentity beside;
-    const EMarkFile kept = ReadKeptMark(folder, beside);
+    const EMarkFile kept = ReadKeptMark(folder, beside, in);
     if (kept == EMarkFile::Present) return kept;
-    const EMarkFile recorded = RecordedAside(folder);
+    const EMarkFile recorded = RecordedAside(folder, in);
     return recorded != EMarkFile::Absent ? recorded : kept;
 }
 
 namespace {
 
 // The marks the record of folder's SET holds for folder, when it names it.
-SFolderMarks RecordedMarks(const wxString& folder)
+SFolderMarks RecordedMarks(const wxString& folder, const SInSet& in)
 {
     SFolderMarks marks;
     const wxFileName path(WithoutTrailingSeparator(folder));
     SSaveMark record;
-    switch (ReadTuneDeckRecord(path.GetPath(), record)) {
+    switch (ReadTuneDeckRecord(path.GetPath(), record, in)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present: break;
     default: return marks;
     }
     SFolderIdentity identity;
-    if (!FolderIdentity(folder, identity)) {
+    if (!FolderIdentity(folder, identity, in)) {
         // What is not there has no marks.
         if (errno != ENOENT && errno != ENOTDIR) marks.state = ESaveMarks::Unknown;
         return marks;
@@ -233,19 +235,19 @@ SFolderMarks RecordedMarks(const wxString& folder)
 
 }  // namespace
 
-SFolderMarks ReadFolderMarks(const wxString& folder)
+SFolderMarks ReadFolderMarks(const wxString& folder, const SInSet& in)
 {
     SFolderMarks marks;
     SSaveMark built;
-    switch (ReadMarkFile(JoinPath(folder, kBuildMarkName), built)) {
+    switch (ReadMarkFile(JoinPath(folder, kBuildMarkName), built, in)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present: break;
     // The TuneDeck a save installed carries its marks in the record.
-    case EMarkFile::Absent: return RecordedMarks(folder);
+    case EMarkFile::Absent: return RecordedMarks(folder, in);
     default: return marks;
     }
     SSaveMark done;
-    switch (ReadMarkFile(JoinPath(folder, kDoneMarkName), done)) {
+    switch (ReadMarkFile(JoinPath(folder, kDoneMarkName), done, in)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present:
         // Marks of two saves in one folder are none of a save's.
@@ -261,7 +263,7 @@ SFolderMarks ReadFolderMarks(const wxString& folder)
     marks.mark = built;
     errno = 0;
     SFolderIdentity identity;
-    if (!FolderIdentity(folder, identity))
+    if (!FolderIdentity(folder, identity, in))
         marks.ownership = EFolderOwnership::Disproven;
     else if (!built.folder)
         marks.ownership = EFolderOwnership::Unprovable;
@@ -290,7 +292,7 @@ bool HoldsRemovalMark(const wxString& folder)
             (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
 }
 
-EBuildRunning BuildRunning(const wxString& folder)
+EBuildRunning BuildRunning(const wxString& folder, const SInSet& in)
 {
     const wxString mark = JoinPath(folder, kBuildMarkName);
     if (const int injected = InjectedExaminationFault(mark)) {
@@ -300,10 +302,9 @@ EBuildRunning BuildRunning(const wxString& folder)
     // A mark its save wrote without a lock says nothing by a lock this
     // editor may take on it.
     SSaveMark built;
-    if (ReadMarkFile(mark, built) == EMarkFile::Present && built.locksRefused)
+    if (ReadMarkFile(mark, built, in) == EMarkFile::Present && built.locksRefused)
         return EBuildRunning::Untold;
-    const CDescriptor fd(
-        ::open(ToNativeName(mark).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const CDescriptor fd(OpenInSet(in, mark, O_RDONLY | O_NONBLOCK));
     if (!fd.IsOpen()) return errno == ENOENT ? EBuildRunning::Stopped : EBuildRunning::Unknown;
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.

@@ -177,10 +177,10 @@ CDescriptor OpenRemoved(const wxString& folder, int within)
 }
 
 // Records into entries what the folder open at fd holds below relative, as
-// a snapshot does (digests where change times prove nothing), through
-// descriptors; no mount point is entered. False (errno at the reason) when
-// anything cannot be examined.
-bool RecordOpenFolder(int fd, const std::string& relative, bool changeTimes,
+// a snapshot does (with digests, where asked: always where change times
+// prove nothing), through descriptors; no mount point is entered. False
+// (errno at the reason) when anything cannot be examined.
+bool RecordOpenFolder(int fd, const std::string& relative, bool changeTimes, bool digests,
                       std::vector<STuneDeckEntry>& entries)
 {
     std::vector<std::string> names;
@@ -196,10 +196,11 @@ bool RecordOpenFolder(int fd, const std::string& relative, bool changeTimes,
                 fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             if (!folder.IsOpen()) return false;
             if (IsMountPoint(fd, folder.Get())) continue;
-            if (!RecordOpenFolder(folder.Get(), entry.name, changeTimes, entries)) return false;
+            if (!RecordOpenFolder(folder.Get(), entry.name, changeTimes, digests, entries))
+                return false;
             continue;
         }
-        if (!changeTimes && entry.kind == EEntryKind::RegularFile) {
+        if (digests && entry.kind == EEntryKind::RegularFile) {
             const CDescriptor file(
                 ::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             if (!file.IsOpen() || !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
@@ -223,7 +224,7 @@ bool RecordRemoved(const wxString& folder, int within, std::vector<STuneDeckEntr
     if (::fstatfs(fd.Get(), &medium) != 0) return false;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    if (RecordOpenFolder(fd.Get(), std::string(), changeTimes, entries)) return true;
+    if (RecordOpenFolder(fd.Get(), std::string(), changeTimes, !changeTimes, entries)) return true;
     entries.clear();
     return false;
 }
@@ -244,7 +245,7 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         if (HoldsCutRemovalMark(folder) && !io.RemoveFile(mark)) return failed(errno);
         const std::string text = RemovalMarkText(removal);
         errno = 0;
-        marked = !text.empty() && io.WriteMark(mark, text, nullptr);
+        marked = !text.empty() && io.WriteMark(mark, text, nullptr, within);
         // The mark's entry reaches the disk before anything goes; a folder
         // whose file system cannot flush it is removed all the same.
         if (marked) (void)io.Sync(folder, false);
@@ -311,6 +312,42 @@ SRemovalMark RemovalOf(const SFolderIdentity& identity, const STuneDeckSnapshot&
     removal.recorded = true;
     removal.entries = snapshot.entries;
     return removal;
+}
+
+// The names in the SET folder as in says: in the folder held open, else by
+// its path. False (errno at the reason) when it cannot be listed.
+bool ListSet(const SInSet& in, std::vector<wxString>& names)
+{
+    if (in.within == kByPath) return ListFolder(in.set, names);
+    names.clear();
+    if (const int injected = InjectedExaminationFault(in.set)) {
+        errno = injected;
+        return false;
+    }
+    std::vector<std::string> native;
+    if (!ListOpenFolder(in.within, native)) return false;
+    for (const std::string& name : native) names.push_back(FromNativeName(name));
+    return true;
+}
+
+// What the folder at path (looked up as in says) holds, recorded through
+// descriptors as a snapshot records it, each file with its digest where
+// digests is set or change times prove nothing there. False (errno at the
+// reason) when anything cannot be examined.
+bool RecordHeld(const wxString& path, const SInSet& in, bool digests, STuneDeckSnapshot& held)
+{
+    held = STuneDeckSnapshot();
+    const CDescriptor fd(OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
+    struct statfs medium {};
+    if (!fd.IsOpen() || ::fstatfs(fd.Get(), &medium) != 0) return false;
+    const bool changeTimes =
+        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
+    held.state = STuneDeckSnapshot::EState::Present;
+    if (RecordOpenFolder(fd.Get(), std::string(), changeTimes, digests || !changeTimes,
+                         held.entries))
+        return true;
+    held = STuneDeckSnapshot();
+    return false;
 }
 
 // Whether a snapshot holds no file but marks at its top (and folders):
@@ -401,25 +438,27 @@ struct SReplacedCandidate {
     SRemovalMark removal;   // what its removal takes
 };
 
-// The folders that may be TuneDecks earlier saves replaced.
-std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxString& old)
+// The folders that may be TuneDecks earlier saves replaced, in the SET as
+// in says.
+std::vector<SReplacedCandidate> FindCandidates(const SInSet& in, const wxString& old)
 {
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed is said when the leftovers are cleared.
-    if (!ListFolder(set, names)) return {};
+    if (!ListSet(in, names)) return {};
     std::sort(names.begin(), names.end());
     std::vector<SReplacedCandidate> found;
     for (const wxString& name : names) {
-        const wxString path = JoinPath(set, name);
-        if (path == old || !IsLeftoverName(name) || EntryKind(path, false) != EEntryKind::Directory)
+        const wxString path = JoinPath(in.set, name);
+        if (path == old || !IsLeftoverName(name) ||
+            EntryKindInSet(in.set, path, in.within) != EEntryKind::Directory)
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
-        if (!FolderIdentity(path, identity)) continue;
+        if (!FolderIdentity(path, identity, in)) continue;
         // A removal renames the folder it emptied to "TuneDeck.tmp*" before
         // its mark goes.
-        if (ReadRemovalMark(path, removing) == EMarkFile::Present) {
+        if (ReadRemovalMark(path, removing, in) == EMarkFile::Present) {
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
             if (!IsSameFolder(removing.folder, identity) || removing.holds.empty()) continue;
@@ -435,7 +474,7 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
             // build replaced; its build marks do until they go.)
-            const SFolderMarks built = ReadFolderMarks(path);
+            const SFolderMarks built = ReadFolderMarks(path, in);
             const bool whole = built.state == ESaveMarks::Complete;
             candidate.marks.mark.replaces = !removing.replaces.empty() ? removing.replaces
                                             : whole                    ? built.mark.replaces
@@ -449,16 +488,16 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             continue;
         }
         if (!IsCopyName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(path);
+        const SFolderMarks marks = ReadFolderMarks(path, in);
         if (marks.state != ESaveMarks::Complete) continue;
         // What it holds now, recorded once: its fingerprint is compared with
         // what its successor replaced, and its removal takes exactly that.
         STuneDeckSnapshot snapshot;
         errno = 0;
-        if (RecordTuneDeckFolder(path, snapshot) != ETuneDeckState::Recorded) continue;
+        if (!RecordHeld(path, in, false, snapshot)) continue;
         // A removal mark being written when a save was killed: nothing was
         // removed yet, the folder is whole.
-        found.push_back({path, marks, SnapshotFingerprint(snapshot), HoldsCutRemovalMark(path),
+        found.push_back({path, marks, SnapshotFingerprint(snapshot), HoldsCutRemovalMark(path, in),
                          true, RemovalOf(identity, snapshot, marks.mark.replaces)});
     }
     return found;
@@ -476,23 +515,27 @@ SLeftoverDecision Keep(EKeptBecause because, int reason)
 
 SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Unexamined, 0}; }
 
-// The mark an earlier version wrote into the folder at folder, a TuneDeck a
-// restore put aside, as it is now (what a removal records of a file):
-// false when there is none, or it cannot be examined.
-bool ReadKeptMarkEntry(const wxString& folder, STuneDeckEntry& entry)
+// The mark an earlier version wrote into the folder at folder (looked up
+// as in says), a TuneDeck a restore put aside, as it is now (what a removal
+// records of a file): false when there is none, or it cannot be examined.
+bool ReadKeptMarkEntry(const wxString& folder, const SInSet& in, STuneDeckEntry& entry)
 {
     SFolderIdentity beside;
-    const wxString mark = JoinPath(folder, kKeptMarkName);
+    const CDescriptor mark(OpenInSet(in, JoinPath(folder, kKeptMarkName), O_RDONLY | O_NONBLOCK));
     struct stat status {};
-    if (StatEntry(mark, false, status) != 0 || !S_ISREG(status.st_mode)) return false;
-    const bool changeTimes = MediumNumbers(folder) == EMediumNumbers::Kept;
+    struct statfs medium {};
+    if (!mark.IsOpen() || ::fstat(mark.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::fstatfs(mark.Get(), &medium) != 0)
+        return false;
+    const bool changeTimes =
+        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
     entry = EntryOf(ToNativeName(kKeptMarkName), status, changeTimes);
     if (!changeTimes) {
-        if (!FileDigest(mark, entry.digest)) return false;
+        if (!ReadOpenFile(mark.Get(), SIZE_MAX, nullptr, &entry.digest)) return false;
         entry.digestKept = true;
     }
     // Read after it was recorded: what goes is what was read, or nothing.
-    return ReadKeptMark(folder, beside) == EMarkFile::Present;
+    return ReadKeptMark(folder, beside, in) == EMarkFile::Present;
 }
 
 // A folder no rule removes or names: left alone, but for the TuneDeck a
@@ -607,7 +650,8 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
 {
     if (surveyed) return;
     surveyed = true;
-    const std::vector<SReplacedCandidate> candidates = FindCandidates(set, old);
+    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const std::vector<SReplacedCandidate> candidates = FindCandidates(in, old);
     // The TuneDecks the SET held before this save, newest first: the one it
     // replaced, and those that earlier saves replaced but were interrupted
     // before they removed them (each exactly what its successor was made
@@ -637,11 +681,11 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
             // made to replace it: the record of the SET names it (or the
             // mark an earlier version wrote into it, beside that build).
             SFolderIdentity beside;
-            const EMarkFile kept = ReadKeptMark(leftover.path, beside);
+            const EMarkFile kept = ReadKeptMark(leftover.path, beside, in);
             if (kept == EMarkFile::Unknown ||
                 (kept == EMarkFile::Present &&
                  (!successor.mark.folder || beside == *successor.mark.folder)) ||
-                RecordedAside(leftover.path) != EMarkFile::Absent)
+                RecordedAside(leftover.path, in) != EMarkFile::Absent)
                 continue;
             replaced[k] = true;
             if (successor.own && leftover.marks.own)
@@ -664,7 +708,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // proven a copy, marked to be offered on.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
-        if (replaced[k] || build.removing || ReadOfferedMark(build.path) != EMarkFile::Absent)
+        if (replaced[k] || build.removing || ReadOfferedMark(build.path, in) != EMarkFile::Absent)
             continue;
         bool offered = false;
         for (size_t link = 0; link < chain.size() && !offered; ++link)
@@ -673,14 +717,15 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         if (!offered) continue;
         // Nor is a build a save still writes, or one whose run cannot be
         // examined: opening does not offer it (Judge names the latter).
-        const EBuildRunning run = BuildRunning(build.path);
+        const EBuildRunning run = BuildRunning(build.path, in);
         if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
                               DisplayPath(build.path) + wxS("', which this save did not replace");
         errno = 0;
         if (build.marks.ownership != EFolderOwnership::Disproven &&
-            io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr)) {
+            io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr,
+                         setLock ? setLock->Folder() : kByPath)) {
             leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
             continue;
         }
@@ -708,8 +753,11 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         return judgement;
     };
     if (!facts.leftoverName) return judged();
+    // Every fact is looked at in the SET folder the save holds, where its
+    // renames go, whatever the SET's path names by then.
+    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
     errno = 0;
-    facts.kind = EntryKind(path, false);
+    facts.kind = EntryKindInSet(in.set, path, in.within);
     facts.unexamined = errno;
     if (facts.kind != EEntryKind::Directory) return judged();
     facts.unexamined = 0;
@@ -718,10 +766,10 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         return judged();
     };
     errno = 0;
-    if (!FolderIdentity(path, judgement.identity)) return unexamined();
+    if (!FolderIdentity(path, judgement.identity, in)) return unexamined();
     SRemovalMark removing;
     errno = 0;
-    facts.removal = ReadRemovalMark(path, removing);
+    facts.removal = ReadRemovalMark(path, removing, in);
     if (facts.removal == EMarkFile::Unknown) return unexamined();
     if (facts.removal == EMarkFile::Present) {
         facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
@@ -736,17 +784,17 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         }
     facts.earlier = Contains(earlier, path);
     errno = 0;
-    const SFolderMarks marks = ReadFolderMarks(path);
+    const SFolderMarks marks = ReadFolderMarks(path, in);
     if (marks.state == ESaveMarks::Unknown) return unexamined();
     facts.marks = marks.state;
     facts.ownership = marks.ownership;
-    facts.cutRemoval = HoldsCutRemovalMark(path);
+    facts.cutRemoval = HoldsCutRemovalMark(path, in);
     errno = 0;
-    facts.kept = ReadPutAside(path);
+    facts.kept = ReadPutAside(path, in);
     if (facts.kept == EMarkFile::Unknown) return unexamined();
-    judgement.keptMark = ReadKeptMarkEntry(path, judgement.keptMarkEntry);
+    judgement.keptMark = ReadKeptMarkEntry(path, in, judgement.keptMarkEntry);
     errno = 0;
-    facts.running = BuildRunning(path);
+    facts.running = BuildRunning(path, in);
     facts.runUnexamined = errno;
     // A folder without a mark of the editor's is left alone unless it was
     // made for a build: what it holds matters to nothing else.
@@ -761,10 +809,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
                        facts.removal != EMarkFile::Present;
     STuneDeckSnapshot held;
     errno = 0;
-    if (RecordTuneDeckFolder(path, held,
-                             whole ? EContentDigests::ByMedium : EContentDigests::Always) !=
-        ETuneDeckState::Recorded)
-        return marked ? unexamined() : judged();
+    if (!RecordHeld(path, in, !whole, held)) return marked ? unexamined() : judged();
     facts.onlyMarks = OnlyMarks(held);
     errno = 0;
     facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrites(path, held, tuneDeck);
@@ -782,7 +827,8 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
     errno = 0;
-    if (!ListFolder(set, names)) {
+    // The SET folder the save holds, where its renames go.
+    if (!ListSet({set, setLock ? setLock->Folder() : kByPath}, names)) {
         const int reason = errno;
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                             DisplayPath(WithTrailingSeparator(set)) +

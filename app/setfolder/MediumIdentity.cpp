@@ -27,12 +27,12 @@ bool RenumbersFolders(const wxString& path)
 
 namespace {
 
-// The generation of the folder of inode at native, where the file system
+// The generation of the folder of inode at folder, where the file system
 // gives one; false when it gives none or the folder cannot be opened.
-bool ReadGeneration(const std::string& native, uint64_t inode, uint32_t& generation)
+bool ReadGeneration(const wxString& folder, const SInSet& in, uint64_t inode,
+                    uint32_t& generation)
 {
-    const CDescriptor fd(
-        ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const CDescriptor fd(OpenInSet(in, folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
     if (!fd.IsOpen()) return false;
     // The ioctl is declared for a long and answered with an int by ext2/3/4
     // and btrfs: the low 32 bits hold it.
@@ -46,17 +46,16 @@ bool ReadGeneration(const std::string& native, uint64_t inode, uint32_t& generat
 
 }  // namespace
 
-bool FolderIdentity(const wxString& folder, SFolderIdentity& identity)
+bool FolderIdentity(const wxString& folder, SFolderIdentity& identity, const SInSet& in)
 {
-    if (const int injected = InjectedExaminationFault(folder)) {
-        errno = injected;
-        return false;
-    }
-    const std::string native = ToNativeName(WithoutTrailingSeparator(folder));
+    // The entry itself, not through a link, wherever the folder it is in
+    // may be by then (O_PATH: a folder its owner may not read is examined).
+    const CDescriptor entry(OpenInSet(in, folder, O_PATH));
+    if (!entry.IsOpen()) return false;
     SFolderIdentity read;
     struct statx status {};
-    if (::statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &status) ==
-        0) {
+    if (::statx(entry.Get(), "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME,
+                &status) == 0) {
         read.inode = status.stx_ino;
         read.born = (status.stx_mask & STATX_BTIME) != 0;
         if (read.born) {
@@ -69,13 +68,16 @@ bool FolderIdentity(const wxString& folder, SFolderIdentity& identity)
         // its numbers.
         if (errno != ENOSYS && errno != EPERM) return false;
         struct stat plain {};
-        if (::lstat(native.c_str(), &plain) != 0) return false;
+        if (::fstat(entry.Get(), &plain) != 0) return false;
         read.inode = plain.st_ino;
     }
-    read.renumbers = RenumbersFolders(WithoutTrailingSeparator(folder));
+    struct statfs medium {};
+    read.renumbers = ::fstatfs(entry.Get(), &medium) == 0 &&
+                     MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) ==
+                         EMediumNumbers::Renewed;
     // A medium that numbers anew proves nothing by any number: no
     // generation is asked for there.
-    if (!read.renumbers) read.generated = ReadGeneration(native, read.inode, read.generation);
+    if (!read.renumbers) read.generated = ReadGeneration(folder, in, read.inode, read.generation);
     identity = read;
     return true;
 }

@@ -619,15 +619,23 @@ int StatEntry(const wxString& path, bool follow, struct stat& status)
     return StatPath(path, follow, status);
 }
 
-int StatInSet(const wxString& set, const wxString& path, int within, struct stat& status)
+namespace {
+
+// Whether path is looked up below the folder within holds open (else by
+// the path alone).
+bool LooksBelow(const wxString& set, const wxString& path, int within)
+{
+    return within != kByPath && !set.empty() && path.StartsWith(WithTrailingSeparator(set));
+}
+
+// The parts of path below set, each folder on the way opened in the one
+// before it, not through a link: folder holds the last one's folder open
+// (not open: within's own), last its name (empty for set itself). False
+// with errno at the reason.
+bool WalkBelow(const wxString& set, const wxString& path, int within, CDescriptor& folder,
+               std::string& last)
 {
     const wxString below = WithTrailingSeparator(set);
-    if (within == kByPath || set.empty() || !path.StartsWith(below))
-        return StatPath(path, false, status);
-    if (const int injected = InjectedFault(path)) {
-        errno = injected;
-        return -1;
-    }
     std::vector<std::string> parts;
     for (const fs::path& part : ToPath(WithoutTrailingSeparator(path.Mid(below.length())))) {
         const std::string name = part.string();
@@ -635,23 +643,54 @@ int StatInSet(const wxString& set, const wxString& path, int within, struct stat
         // Nothing outside the folder held is looked at through it.
         if (name == "..") {
             errno = EINVAL;
-            return -1;
+            return false;
         }
         parts.push_back(name);
     }
-    if (parts.empty()) return ::fstat(within, &status);
-    // Each folder on the way opened in the one before it, not through a
-    // link (O_PATH: a folder its owner may not read is passed through, as a
-    // look by path passes it).
-    CDescriptor folder;
+    folder.Reset();
+    last = parts.empty() ? std::string() : parts.back();
+    // O_PATH: a folder its owner may not read is passed through, as a look
+    // by path passes it.
     for (size_t k = 0; k + 1 < parts.size(); ++k) {
         CDescriptor next(::openat(folder.IsOpen() ? folder.Get() : within, parts[k].c_str(),
                                   O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!next.IsOpen()) return -1;
+        if (!next.IsOpen()) return false;
         folder = std::move(next);
     }
-    return ::fstatat(folder.IsOpen() ? folder.Get() : within, parts.back().c_str(), &status,
+    return true;
+}
+
+}  // namespace
+
+int StatInSet(const wxString& set, const wxString& path, int within, struct stat& status)
+{
+    if (!LooksBelow(set, path, within)) return StatPath(path, false, status);
+    if (const int injected = InjectedFault(path)) {
+        errno = injected;
+        return -1;
+    }
+    CDescriptor folder;
+    std::string last;
+    if (!WalkBelow(set, path, within, folder, last)) return -1;
+    if (last.empty()) return ::fstat(within, &status);
+    return ::fstatat(folder.IsOpen() ? folder.Get() : within, last.c_str(), &status,
                      AT_SYMLINK_NOFOLLOW);
+}
+
+int OpenInSet(const SInSet& in, const wxString& path, int flags)
+{
+    if (const int injected = InjectedFault(path)) {
+        errno = injected;
+        return -1;
+    }
+    flags |= O_CLOEXEC | O_NOFOLLOW;
+    if (!LooksBelow(in.set, path, in.within))
+        return ::open(ToNativeName(WithoutTrailingSeparator(path)).c_str(), flags);
+    CDescriptor folder;
+    std::string last;
+    if (!WalkBelow(in.set, path, in.within, folder, last)) return -1;
+    return ::openat(folder.IsOpen() ? folder.Get() : in.within, last.empty() ? "." : last.c_str(),
+                    flags);
 }
 
 EEntryKind EntryKindInSet(const wxString& set, const wxString& path, int within)
@@ -1034,12 +1073,27 @@ bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
     return SyncEntry(native.string(), folder);
 }
 
-bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text, CDescriptor* held)
+bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                                  int within)
 {
     if (held) held->Reset();
     CDescriptor folder;
     std::string name;
-    if (!OpenEntryFolder(path, folder, name)) return false;
+    if (within == kByPath) {
+        if (!OpenEntryFolder(path, folder, name)) return false;
+    } else {
+        const fs::path native = ToPath(WithoutTrailingSeparator(path));
+        name = native.filename().string();
+        const std::string marked = native.parent_path().filename().string();
+        if (name.empty() || name == "." || name == ".." || marked.empty() || marked == "." ||
+            marked == "..") {
+            errno = EINVAL;
+            return false;
+        }
+        folder.Reset(
+            ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder.IsOpen()) return false;
+    }
     CDescriptor mark(::openat(folder.Get(), name.c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!mark.IsOpen()) return false;

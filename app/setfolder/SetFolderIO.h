@@ -215,6 +215,16 @@ int StatEntry(const wxString& path, bool follow, struct stat& status);
 int StatInSet(const wxString& set, const wxString& path, int within, struct stat& status);
 // EntryKind of path (not through a link), looked up as StatInSet does.
 EEntryKind EntryKindInSet(const wxString& set, const wxString& path, int within);
+// Where a save looks at what its SET folder set holds: by the paths alone
+// (within kByPath), or below the folder within holds open (StatInSet).
+struct SInSet {
+    wxString set;
+    int within = kByPath;
+};
+// Opens path, looked up as StatInSet does (its last part never through a
+// link), with flags (O_CLOEXEC and O_NOFOLLOW added); -1 with errno at the
+// reason (also the reason a test injected for path).
+int OpenInSet(const SInSet& in, const wxString& path, int flags);
 // The path of the folder a descriptor holds open, as it is named now;
 // empty when it cannot be told (the folder was removed, or is out of this
 // process's reach).
@@ -299,9 +309,13 @@ public:
     // forces it to the disk. With held, the file is locked (flock,
     // exclusive; not on a file system that keeps no locks) before anything
     // is written and stays open and locked in *held; such a mark (the first
-    // of a build) is not flushed here but with the folder it marks.
+    // of a build) is not flushed here but with the folder it marks. within:
+    // kByPath, or the descriptor of the SET folder that holds the folder the
+    // mark goes into, which is then opened in it by the last part of its
+    // path (never through a link): the folder the save checked, whatever
+    // the SET's path names by then.
     [[nodiscard]] virtual bool WriteMark(const wxString& path, const std::string& text,
-                                         CDescriptor* held) = 0;
+                                         CDescriptor* held, int within) = 0;
     // Puts a small file (the record a save keeps beside the TuneDeck) in
     // place of the one at path, if any, whole or not at all (CSafeFileSave:
     // written under a temporary name through the descriptor that created
@@ -363,7 +377,7 @@ public:
     [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
     [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text,
-                                 CDescriptor* held) override;
+                                 CDescriptor* held, int within) override;
     [[nodiscard]] bool WriteRecord(const wxString& path, const std::string& text,
                                    int within) override;
     [[nodiscard]] bool RemoveEmptyFolder(const wxString& path) override;

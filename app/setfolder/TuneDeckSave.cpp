@@ -318,7 +318,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // leftover; where no lock can be taken, the mark says so.
     mark.locksRefused = LocksRefused(building);
     errno = 0;
-    if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock))
+    if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock,
+                      setLock.Folder()))
         return failedHere();
     errno = 0;
     const wxString name = FreeMemberName(set, kBuildingName, setLock.Folder());
@@ -452,7 +453,8 @@ ESaveStep CTuneDeckSave::Commit()
     // Only then is it marked whole, and that mark reaches the disk too.
     errno = 0;
     if (!io.Sync(building, true) ||
-        !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr) ||
+        !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr,
+                      setLock.Folder()) ||
         !io.Sync(building, false)) {
         const int reason = errno;
         return FailAndAbandon(
@@ -538,6 +540,8 @@ ESaveStep CTuneDeckSave::Commit()
         return ESaveStep::Done;
     }
     const bool replacedGone = old.empty() || RemoveOld(old);
+    // What is left is named where the SET the lock holds is now.
+    FollowSet({&old});
     ClearLeftovers(old);
     if (replacedGone) TakeMarksOut();
     lock.Reset();

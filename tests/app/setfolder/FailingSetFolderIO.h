@@ -74,9 +74,10 @@ public:
         if (!Step("write", exporter.GetExtension())) return 0;
         return CLocalSetFolderIO::WriteExport(exporter);
     }
-    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
+    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                   int within) override
     {
-        return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held);
+        return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held, within);
     }
     bool WriteRecord(const wxString& path, const std::string& text, int within) override
     {

@@ -29,6 +29,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -2544,6 +2545,17 @@ public:
         if (before) before("sync", path);
         return CLocalSetFolderIO::Sync(path, whole);
     }
+    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                   int within) override
+    {
+        if (before) before("mark", path);
+        return CLocalSetFolderIO::WriteMark(path, text, held, within);
+    }
+    bool RemoveEmptyFolderAt(int folder, const std::string& name) override
+    {
+        if (before) before("rmdir", FromNativeName(name));
+        return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
+    }
 };
 
 // A SET as opening read it, and the state recorded then.
@@ -2948,26 +2960,38 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
 }
 
 // A SET folder moved away while its save holds it, another SET put under
-// its name meanwhile: the save goes on in the SET it holds, checks and
-// looks up free names there as its renames do, and names its folders
+// its name meanwhile (as its swap begins, as its build is marked whole, or
+// as the removal of the TuneDeck it replaced ends): the save goes on in the
+// SET it holds, writes its marks, checks, looks up free names and judges
+// what earlier saves left there as its renames do, and names its folders
 // where they are. The SET put in its place is left as it is.
 TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
 {
     struct SRow {
         const char* name;
+        const char* movedAt;  // the kind of step it is moved before
         bool twoRenames;   // the swap goes by two renames
         bool usersBackup;  // the held SET holds a folder "TuneDeck.bak" of the user's
         bool changeHeld;   // a file is added to the held SET's TuneDeck
         bool removeBuild;  // another program removes the build
+        bool leftover;     // the held SET holds an unfinished build nothing proves
         ESaveStep step;
     };
+    const std::string done = wxString(kDoneMarkName).utf8_string();
     const SRow rows[] = {
-        {"saved in one step", false, false, false, false, ESaveStep::Done},
-        {"saved by two renames beside the user's TuneDeck.bak", true, true, false, false,
+        {"saved in one step", "exchange", false, false, false, false, false, ESaveStep::Done},
+        {"saved by two renames beside the user's TuneDeck.bak", "exchange", true, true, false,
+         false, false, ESaveStep::Done},
+        {"its TuneDeck changed", "exchange", false, false, true, false, false, ESaveStep::Changed},
+        {"its TuneDeck changed, two renames", "exchange", true, false, true, false, false,
+         ESaveStep::Changed},
+        {"its build removed", "exchange", false, false, false, true, false, ESaveStep::Failed},
+        {"moved as its build is marked whole", "mark", false, false, false, false, false,
          ESaveStep::Done},
-        {"its TuneDeck changed", false, false, true, false, ESaveStep::Changed},
-        {"its TuneDeck changed, two renames", true, false, true, false, ESaveStep::Changed},
-        {"its build removed", false, false, false, true, ESaveStep::Failed},
+        {"moved as its build is marked whole, two renames", "mark", true, false, false, false,
+         false, ESaveStep::Done},
+        {"moved as the removal of the TuneDeck replaced ends, a leftover named", "rmdir", false,
+         false, false, false, true, ESaveStep::Done},
     };
     const fs::path set = root / "A.SET";
     const fs::path moved = root / "MOVED.SET";
@@ -2978,16 +3002,33 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         SBuiltSave saving(set);
         ASSERT_TRUE(saving.begun);
         if (row.usersBackup) WriteFile(set / "TuneDeck.bak" / "mine.txt", "the user's");
+        if (row.leftover) {
+            // Its mark names a folder of a medium that proves nothing.
+            SFolderIdentity identity;
+            ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(set.string()), identity));
+            identity.renumbers = true;
+            WriteFile(set / "TuneDeck.new5" / wxString(kBuildMarkName).utf8_string(),
+                      SaveMarkText(SSaveMark{1, identity, "none", false}));
+            WriteFile(set / "TuneDeck.new5" / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
+        }
         saving.io.refuseExchange = row.twoRenames;
+        // That step for which path: the done mark, the removal's last folder.
+        const std::string kind = row.movedAt;
+        const wxString at = wxString::FromUTF8(kind == "exchange" ? std::string()
+                                               : kind == "mark"   ? done
+                                                                  : std::string("TuneDeck.tmp"));
         bool ran = false;
-        saving.io.before = [&](const std::string& kind, const wxString&) {
-            if (ran || kind != "exchange") return;
+        std::map<std::string, std::string> put;
+        saving.io.before = [&](const std::string& step, const wxString& path) {
+            if (ran || step != kind || !path.EndsWith(at)) return;
             ran = true;
             fs::rename(set, moved);
             // Another SET under the held one's name, with folders of the
             // names the save uses.
             WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
             WriteFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD", "another build");
+            WriteFile(set / "TuneDeck.new5" / "NOTES.TXT", "another SET's");
+            put = Tree(set);
             if (row.changeHeld) WriteFile(moved / "TuneDeck" / "ADDED.TXT", "the user's file");
             if (row.removeBuild) fs::remove_all(moved / "TuneDeck.new");
         };
@@ -2997,11 +3038,10 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         const wxString error = saving.save.GetError();
         saving.save.ReleaseLocks();
         // The SET put in the held one's place is as it was put there.
-        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
-        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "another SET");
-        EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"), "another build");
+        EXPECT_EQ(Tree(set), put);
         std::set<std::string> left = {"TuneDeck"};
         if (row.usersBackup) left.insert("TuneDeck.bak");
+        if (row.leftover) left.insert("TuneDeck.new5");
         EXPECT_EQ(Names(moved), left);
         if (row.usersBackup) {
             EXPECT_EQ(ReadFile(moved / "TuneDeck.bak" / "mine.txt"), "the user's");
@@ -3009,7 +3049,15 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         switch (row.step) {
         case ESaveStep::Done:
             EXPECT_EQ(ReadFile(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
-            EXPECT_TRUE(leftBehind.empty()) << leftBehind.front();
+            if (row.leftover)
+                EXPECT_EQ(leftBehind,
+                          std::vector<wxString>{
+                              wxS("The folder '") + movedFolder +
+                              wxS("/TuneDeck.new5' holds an unfinished TuneDeck that an "
+                                  "interrupted save left: nothing on this medium proves that the "
+                                  "editor made it there (it may be a copy), so it was kept")});
+            else
+                EXPECT_TRUE(leftBehind.empty()) << leftBehind.front();
             break;
         case ESaveStep::Changed:
             EXPECT_EQ(error, wxS("The TuneDeck of the SET '") + movedFolder +
@@ -3030,6 +3078,39 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         }
         fs::remove_all(set);
     }
+}
+
+// What an earlier save left is judged in the SET folder the save holds,
+// fact by fact, also once that folder was moved away and another SET put
+// under its name: a build there that nothing proves is kept and named, and
+// the user's folder of that name in the other SET is not what is judged.
+TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path moved = root / "MOVED.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "entries");
+    SFolderIdentity identity;
+    ASSERT_TRUE(FolderIdentity(setFolder, identity));
+    identity.renumbers = true;
+    WriteFile(set / "TuneDeck.new5" / wxString(kBuildMarkName).utf8_string(),
+              SaveMarkText(SSaveMark{1, identity, "none", false}));
+    WriteFile(set / "TuneDeck.new5" / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
+    CSetLock lock;
+    ASSERT_EQ(lock.Take(setFolder), CSetLock::ETake::Taken);
+    std::vector<wxString> leftBehind;
+    CLocalSetFolderIO io;
+    CLeftovers leftovers(io, setFolder, leftBehind, &lock);
+    fs::rename(set, moved);
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+    WriteFile(set / "TuneDeck.new5" / "NOTES.TXT", "another SET's");
+    const auto put = Tree(set);
+    const SLeftoverJudgement judged =
+        leftovers.Judge(setFolder + wxS("/TuneDeck.new5"), wxS("TuneDeck.new5"),
+                        setFolder + wxS("/TuneDeck"));
+    EXPECT_EQ(judged.action, ELeftoverAction::KeepAndName);
+    EXPECT_NE(judged.line.Find(wxS("holds an unfinished TuneDeck")), wxNOT_FOUND) << judged.line;
+    EXPECT_EQ(Tree(set), put);
 }
 
 // A removal that renamed the folder it emptied (to a name of the editor's

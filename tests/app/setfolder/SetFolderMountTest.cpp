@@ -44,6 +44,7 @@ using setfoldertest::Names;
 using setfoldertest::ReadFile;
 using setfoldertest::SaveBook;
 using setfoldertest::SSavedBook;
+using setfoldertest::Tree;
 using setfoldertest::WriteFile;
 
 // Every file below folder with its bytes, and every folder ("/" after it).
@@ -984,6 +985,54 @@ TEST_F(SetFolderMountTest, UsersBackupBetweenSavesIsNeverOfferedNorWrittenInto)
         }
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
     });
+}
+
+// On a stick that numbers its folders anew, a restore puts the TuneDeck in
+// use aside without writing into it, and the SET's record names it there
+// by its name while it holds what it held, after the stick was plugged in
+// again too: the saves name it, write nothing into it, and name it no more
+// once the user moved it.
+TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
+{
+    const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
+        const fs::path set = stick.mount / "A.SET";
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        MakeSet(set);
+        CLocalSetFolderIO io;
+        ASSERT_TRUE(SaveBook(io, set, "first").saved);
+        FailingIO killing;
+        killing.before = [](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
+        const auto inUse = Tree(set / "TuneDeck");
+        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        const fs::path aside(offer.copy.utf8_string());
+        EXPECT_EQ(Tree(aside), inUse);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
+        const std::vector<wxString> named = {
+            wxS("The folder '") + offer.copy +
+            wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so "
+                "it was kept")};
+        for (const char* book : {"third", "fourth"}) {
+            SCOPED_TRACE(book);
+            stick.unmountMedium();
+            if (!stick.mountMedium()) return;
+            const SSavedBook saved = SaveBook(io, set, book);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            EXPECT_EQ(saved.leftBehind, named);
+            EXPECT_EQ(Tree(aside), inUse);
+        }
+        fs::rename(aside, set / "Before the restore");
+        const SSavedBook saved = SaveBook(io, set, "fifth");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        EXPECT_TRUE(saved.leftBehind.empty());
+        EXPECT_EQ(Tree(set / "Before the restore"), inUse);
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
 }  // namespace
