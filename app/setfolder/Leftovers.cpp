@@ -314,22 +314,6 @@ SRemovalMark RemovalOf(const SFolderIdentity& identity, const STuneDeckSnapshot&
     return removal;
 }
 
-// The names in the SET folder as in says: in the folder held open, else by
-// its path. False (errno at the reason) when it cannot be listed.
-bool ListSet(const SInSet& in, std::vector<wxString>& names)
-{
-    if (in.within == kByPath) return ListFolder(in.set, names);
-    names.clear();
-    if (const int injected = InjectedExaminationFault(in.set)) {
-        errno = injected;
-        return false;
-    }
-    std::vector<std::string> native;
-    if (!ListOpenFolder(in.within, native)) return false;
-    for (const std::string& name : native) names.push_back(FromNativeName(name));
-    return true;
-}
-
 // What the folder at path (looked up as in says) holds, recorded through
 // descriptors as a snapshot records it, each file with its digest where
 // digests is set or change times prove nothing there. False (errno at the
@@ -445,7 +429,7 @@ std::vector<SReplacedCandidate> FindCandidates(const SInSet& in, const wxString&
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed is said when the leftovers are cleared.
-    if (!ListSet(in, names)) return {};
+    if (!ListFolderInSet(in, names)) return {};
     std::sort(names.begin(), names.end());
     std::vector<SReplacedCandidate> found;
     for (const wxString& name : names) {
@@ -748,7 +732,8 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
             judgement.line = KeptLine(path, decision.because);
             judgement.reason = decision.reason;
         }
-        judgement.keptMark = judgement.keptMark && decision.action == ELeftoverAction::KeepAndName &&
+        judgement.keptMark = judgement.keptMark &&
+                             decision.action == ELeftoverAction::KeepAndName &&
                              decision.because == EKeptBecause::RestoredAside;
         return judgement;
     };
@@ -828,7 +813,7 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     std::vector<wxString> names;
     errno = 0;
     // The SET folder the save holds, where its renames go.
-    if (!ListSet({set, setLock ? setLock->Folder() : kByPath}, names)) {
+    if (!ListFolderInSet({set, setLock ? setLock->Folder() : kByPath}, names)) {
         const int reason = errno;
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                             DisplayPath(WithTrailingSeparator(set)) +

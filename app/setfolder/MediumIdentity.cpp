@@ -29,8 +29,7 @@ namespace {
 
 // The generation of the folder of inode at folder, where the file system
 // gives one; false when it gives none or the folder cannot be opened.
-bool ReadGeneration(const wxString& folder, const SInSet& in, uint64_t inode,
-                    uint32_t& generation)
+bool ReadGeneration(const wxString& folder, const SInSet& in, uint64_t inode, uint32_t& generation)
 {
     const CDescriptor fd(OpenInSet(in, folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
     if (!fd.IsOpen()) return false;
@@ -72,9 +71,9 @@ bool FolderIdentity(const wxString& folder, SFolderIdentity& identity, const SIn
         read.inode = plain.st_ino;
     }
     struct statfs medium {};
-    read.renumbers = ::fstatfs(entry.Get(), &medium) == 0 &&
-                     MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) ==
-                         EMediumNumbers::Renewed;
+    read.renumbers =
+        ::fstatfs(entry.Get(), &medium) == 0 &&
+        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Renewed;
     // A medium that numbers anew proves nothing by any number: no
     // generation is asked for there.
     if (!read.renumbers) read.generated = ReadGeneration(folder, in, read.inode, read.generation);

@@ -376,8 +376,8 @@ std::string AsideFolderText(const SAsideFolder& aside)
 {
     if (aside.name.empty() || aside.name.size() > kMaxAsideNameBytes || !IsFingerprint(aside.holds))
         return std::string();
-    std::string text = kFolderKey + IdentityText(aside.folder) + "\n" + kHoldsKey + aside.holds +
-                       "\n" + kNameKey;
+    std::string text =
+        kFolderKey + IdentityText(aside.folder) + "\n" + kHoldsKey + aside.holds + "\n" + kNameKey;
     for (const char c : aside.name) {
         const auto byte = static_cast<unsigned char>(c);
         text += kHexDigits[byte >> 4];
@@ -388,10 +388,9 @@ std::string AsideFolderText(const SAsideFolder& aside)
 
 // The widest record written reads back.
 static_assert(sizeof(kAsideHead) - 1 +
-                      kMaxAsideFolders *
-                          (sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 + sizeof(kHoldsKey) - 1 +
-                           kFingerprintDigits + 1 + sizeof(kNameKey) - 1 + 2 * kMaxAsideNameBytes +
-                           1) <=
+                      kMaxAsideFolders * (sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
+                                          sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1 +
+                                          sizeof(kNameKey) - 1 + 2 * kMaxAsideNameBytes + 1) <=
                   kMaxAsideRecordSize,
               "a record of folders aside must fit its reader");
 

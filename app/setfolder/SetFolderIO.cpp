@@ -677,6 +677,17 @@ int StatInSet(const wxString& set, const wxString& path, int within, struct stat
                      AT_SYMLINK_NOFOLLOW);
 }
 
+bool ListFolderInSet(const SInSet& in, std::vector<wxString>& names)
+{
+    if (in.within == kByPath) return ListFolder(in.set, names);
+    names.clear();
+    if (const int injected = InjectedFault(in.set)) {
+        errno = injected;
+        return false;
+    }
+    return ListHeldFolder(in.within, names);
+}
+
 int OpenInSet(const SInSet& in, const wxString& path, int flags)
 {
     if (const int injected = InjectedFault(path)) {

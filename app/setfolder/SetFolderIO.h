@@ -225,6 +225,9 @@ struct SInSet {
 // link), with flags (O_CLOEXEC and O_NOFOLLOW added); -1 with errno at the
 // reason (also the reason a test injected for path).
 int OpenInSet(const SInSet& in, const wxString& path, int flags);
+// ListFolder of the SET folder as in says: the folder held open, else by
+// its path.
+[[nodiscard]] bool ListFolderInSet(const SInSet& in, std::vector<wxString>& names);
 // The path of the folder a descriptor holds open, as it is named now;
 // empty when it cannot be told (the folder was removed, or is out of this
 // process's reach).
@@ -376,8 +379,8 @@ public:
     [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
     [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
-    [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text,
-                                 CDescriptor* held, int within) override;
+    [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                                 int within) override;
     [[nodiscard]] bool WriteRecord(const wxString& path, const std::string& text,
                                    int within) override;
     [[nodiscard]] bool RemoveEmptyFolder(const wxString& path) override;

@@ -252,26 +252,29 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
            wxS("' in use now is opened; ") + stay;
 }
 
-// The record of the folders put aside in the SET folder setFolder, as a
+// The record of the folders put aside in the SET folder as in says, as a
 // restore finds it: what it holds (none when there is no record, or what is
-// there is none), of those folders the ones still in the SET (under any
-// name of its members, or where nothing tells that they are gone). False
+// there is none), and of those folders the ones still in the SET, under
+// any name of its members (all of them where that cannot be told). False
 // (errno at the reason) when the record cannot be read.
-[[nodiscard]] bool ReadAsideStill(const wxString& setFolder, std::vector<SAsideFolder>& held,
+[[nodiscard]] bool ReadAsideStill(const SInSet& in, std::vector<SAsideFolder>& held,
                                   std::vector<SAsideFolder>& still)
 {
     errno = 0;
-    const EMarkFile read = ReadAsideRecord(setFolder, held);
+    const EMarkFile read = ReadAsideRecord(in.set, held, in);
     if (read == EMarkFile::Unknown) return false;
     if (read != EMarkFile::Present) held.clear();
     std::vector<wxString> names;
     still = held;
-    if (held.empty() || !ListFolder(setFolder, names)) return true;
+    if (held.empty() || !ListFolderInSet(in, names)) return true;
     std::vector<bool> found(held.size(), false);
     for (const wxString& name : names) {
-        const wxString path = JoinPath(setFolder, name);
+        const wxString path = JoinPath(in.set, name);
+        const EEntryKind kind = EntryKindInSet(in.set, path, in.within);
+        if (kind == EEntryKind::Unknown) return true;
+        if (kind != EEntryKind::Directory) continue;
         SFolderIdentity identity;
-        if (!IsDirectory(path) || !FolderIdentity(path, identity)) continue;
+        if (!FolderIdentity(path, identity, in)) return true;
         std::string fingerprint;
         for (size_t k = 0; k < held.size(); ++k)
             if (!found[k]) found[k] = IsFolderAside(held[k], path, identity, fingerprint);
@@ -302,11 +305,12 @@ bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
                     const wxString& tuneDeck, const wxString& name,
                     std::vector<SAsideFolder>& before)
 {
+    const SInSet in{setFolder, within};
     std::vector<SAsideFolder> aside;
-    if (!ReadAsideStill(setFolder, before, aside)) return false;
+    if (!ReadAsideStill(in, before, aside)) return false;
     SAsideFolder putAside;
     errno = 0;
-    if (!FolderIdentity(tuneDeck, putAside.folder)) return false;
+    if (!FolderIdentity(tuneDeck, putAside.folder, in)) return false;
     putAside.holds = TuneDeckFingerprint(tuneDeck);
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
     putAside.name = ToNativeName(wxFileName(WithoutTrailingSeparator(name)).GetFullName());
@@ -323,10 +327,6 @@ bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
     aside.push_back(putAside);
     return WriteAsideRecord(io, setFolder, within, aside);
 }
-
-namespace {
-
-}  // namespace
 
 STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound& found)
 {

@@ -2115,7 +2115,8 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 for (const auto& item : fs::directory_iterator(demo)) {
                     const std::string name = item.path().filename().string();
                     if (item.path() == tuneDeckOf() || name == "TuneDeck.bak" ||
-                        name == setfoldertest::kRecordFile)
+                        name == setfoldertest::kRecordFile ||
+                        name == setfoldertest::kAsideRecordFile)
                         continue;
                     others.insert(name);
                     uint64_t number = 0;

@@ -1195,8 +1195,8 @@ TEST(SaveMarksTest, TheRecordOfFoldersPutAsideIsOnlyItsExactForm)
                               "0123456789abcdef\nname 54756E654465636B2E6E6577\n"},
         {"a name of half a byte", one.substr(0, one.size() - 2) + "\n"},
         {"no fingerprint", "TDEdit aside\nfolder 12\nholds 0123\nname 41\n"},
-        {"too many folders", std::string("TDEdit aside\n") +
-                                 AsideRecordText(full).substr(13) + one.substr(13)},
+        {"too many folders",
+         std::string("TDEdit aside\n") + AsideRecordText(full).substr(13) + one.substr(13)},
         {"wider than its reader", one + std::string(kMaxAsideRecordSize, '\n')},
     };
     for (const SRow& row : notRecords) {
@@ -2970,11 +2970,11 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
     struct SRow {
         const char* name;
         const char* movedAt;  // the kind of step it is moved before
-        bool twoRenames;   // the swap goes by two renames
-        bool usersBackup;  // the held SET holds a folder "TuneDeck.bak" of the user's
-        bool changeHeld;   // a file is added to the held SET's TuneDeck
-        bool removeBuild;  // another program removes the build
-        bool leftover;     // the held SET holds an unfinished build nothing proves
+        bool twoRenames;      // the swap goes by two renames
+        bool usersBackup;     // the held SET holds a folder "TuneDeck.bak" of the user's
+        bool changeHeld;      // a file is added to the held SET's TuneDeck
+        bool removeBuild;     // another program removes the build
+        bool leftover;        // the held SET holds an unfinished build nothing proves
         ESaveStep step;
     };
     const std::string done = wxString(kDoneMarkName).utf8_string();
@@ -3105,9 +3105,8 @@ TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
     WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
     WriteFile(set / "TuneDeck.new5" / "NOTES.TXT", "another SET's");
     const auto put = Tree(set);
-    const SLeftoverJudgement judged =
-        leftovers.Judge(setFolder + wxS("/TuneDeck.new5"), wxS("TuneDeck.new5"),
-                        setFolder + wxS("/TuneDeck"));
+    const SLeftoverJudgement judged = leftovers.Judge(
+        setFolder + wxS("/TuneDeck.new5"), wxS("TuneDeck.new5"), setFolder + wxS("/TuneDeck"));
     EXPECT_EQ(judged.action, ELeftoverAction::KeepAndName);
     EXPECT_NE(judged.line.Find(wxS("holds an unfinished TuneDeck")), wxNOT_FOUND) << judged.line;
     EXPECT_EQ(Tree(set), put);
@@ -3266,8 +3265,7 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         ASSERT_EQ(offer.copy, setFolder + wxS("/") + copy);
         CLocalSetFolderIO io;
-        ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome,
-                  ERestored::Restored);
+        ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
     }
     EXPECT_EQ(AsideNames(set), (std::vector<std::string>{"TuneDeck.new", "TuneDeck.new2"}));
     CLocalSetFolderIO local;
@@ -3277,10 +3275,9 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
         wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so it "
             "was kept");
     EXPECT_EQ(saved.leftBehind,
-              (std::vector<wxString>{wxS("The folder '") + setFolder + wxS("/TuneDeck.new") +
-                                         restored,
-                                     wxS("The folder '") + setFolder + wxS("/TuneDeck.new2") +
-                                         restored}));
+              (std::vector<wxString>{
+                  wxS("The folder '") + setFolder + wxS("/TuneDeck.new") + restored,
+                  wxS("The folder '") + setFolder + wxS("/TuneDeck.new2") + restored}));
     EXPECT_EQ(Tree(set / "TuneDeck.new"), putAside[0]);
     EXPECT_EQ(Tree(set / "TuneDeck.new2"), putAside[1]);
 }
