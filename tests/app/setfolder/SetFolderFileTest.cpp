@@ -3330,6 +3330,33 @@ TEST_F(SetFolderFilesTest, KeptMarkOfAnEarlierVersionMovesIntoTheRecord)
     }
 }
 
+// A TuneDeck a save wrote, put aside by a restore, is not said to be what an
+// interrupted save left when opening offers it in a SET whose TuneDeck is
+// gone: only that the SET holds it.
+TEST_F(SetFolderFilesTest, TuneDeckPutAsideIsNotOfferedAsLeftByASave)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    (void)MakeReadSet(set);
+    CLocalSetFolderIO io;
+    ASSERT_TRUE(SaveBook(io, set, "first").saved);
+    FailingIO killing;
+    killing.before = [](const std::string& step) {
+        if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+    };
+    EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
+    const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+    ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+    ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+    fs::rename(set / "TuneDeck", root / "elsewhere");
+    const STuneDeckOffer again = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+    ASSERT_EQ(again.kind, STuneDeckOffer::EKind::Offer);
+    EXPECT_EQ(again.copy, offer.copy);
+    EXPECT_EQ(again.text, wxS("The SET has no TuneDeck folder, but it holds a complete copy of a "
+                              "TuneDeck in '") +
+                              offer.copy + wxS("'.\r\nDo you want to restore it?"));
+}
+
 // By two renames the TuneDeck in use steps aside under a free name first and
 // then takes the copy's place; where that last rename fails, the restore is
 // done all the same and its outcome names the folder where it stays.
