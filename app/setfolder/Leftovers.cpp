@@ -229,20 +229,80 @@ bool RecordRemoved(const wxString& folder, int within, std::vector<STuneDeckEntr
     return false;
 }
 
+bool RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                const std::function<bool(const std::string& bytes)>& isMark)
+{
+    STuneDeckEntry entry;
+    {
+        errno = 0;
+        // Not through a link, and never waiting on a pipe; closed before it
+        // goes (FUSE keeps a removed file that is open under another name).
+        const CDescriptor mark(
+            ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!mark.IsOpen()) {
+            if (errno == ENOENT || errno == ELOOP) {
+                // Nothing there is gone already; a link is no mark.
+                const bool gone = errno == ENOENT;
+                errno = 0;
+                return gone;
+            }
+            return false;
+        }
+        struct stat status {};
+        std::string bytes;
+        if (::fstat(mark.Get(), &status) != 0) return false;
+        if (!S_ISREG(status.st_mode)) {
+            errno = 0;
+            return false;
+        }
+        if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) return false;
+        if (bytes.size() > limit || !isMark(bytes)) {
+            errno = 0;
+            return false;
+        }
+        // Its entry as read, with the digest of those bytes: proven again
+        // right before it is unlinked, on any medium.
+        entry = EntryOf(name, status, false);
+        entry.digestKept = true;
+        entry.digest = ContentDigest(kEmptyDigest, bytes);
+    }
+    errno = 0;
+    if (io.RemoveRecordedFile(folder, name, entry)) return true;
+    if (errno != ENOENT) return false;
+    errno = 0;
+    return true;
+}
+
+CDescriptor OpenInSet(const wxString& folder, int within) { return OpenRemoved(folder, within); }
+
 ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
                               const SRemovalMark& removal, bool write, wxString* keptIn)
 {
     if (keptIn) *keptIn = folder;
     const wxString mark = JoinPath(folder, kRemovalMarkName);
+    const std::string markName = ToNativeName(kRemovalMarkName);
     const auto failed = [](int reason) {
         errno = reason;
         return ERemoval::Failed;
     };
+    errno = 0;
+    const CDescriptor fd = OpenRemoved(folder, within);
+    if (!fd.IsOpen()) return failed(errno);
+    // The removal mark goes only while, right then, it is one (whole or
+    // begun); anything else under its name stays, and so does the folder.
+    const auto removalMark = [](const std::string& bytes) { return IsMarkBeginning(bytes, true); };
     bool marked = !write;
     if (write) {
         // A mark that was being written when a save was killed is of no use.
         errno = 0;
-        if (HoldsCutRemovalMark(folder) && !io.RemoveFile(mark)) return failed(errno);
+        if (HoldsCutRemovalMark(folder) &&
+            !RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize,
+                        [](const std::string& bytes) {
+                            SRemovalMark whole;
+                            return IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, whole);
+                        }) &&
+            errno != 0)
+            return failed(errno);
         const std::string text = RemovalMarkText(removal);
         errno = 0;
         marked = !text.empty() && io.WriteMark(mark, text, nullptr, within);
@@ -250,9 +310,6 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         // whose file system cannot flush it is removed all the same.
         if (marked) (void)io.Sync(folder, false);
     }
-    errno = 0;
-    const CDescriptor fd = OpenRemoved(folder, within);
-    if (!fd.IsOpen()) return failed(errno);
     struct stat status {};
     if (::fstat(fd.Get(), &status) == 0 && (status.st_mode & S_IWUSR) == 0)
         (void)::fchmod(fd.Get(), (status.st_mode & 07777) | S_IRWXU);
@@ -281,17 +338,23 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     }
     // A step that fails from here on leaves it under the name it took.
     if (keptIn) *keptIn = last;
-    const wxString lastMark = JoinPath(last, kRemovalMarkName);
+    // The mark, in the folder walked (wherever it is named now): the file
+    // recorded under its name where what was compared held one, else a
+    // removal mark.
+    const auto compared =
+        std::find_if(removal.entries.begin(), removal.entries.end(),
+                     [&](const STuneDeckEntry& entry) { return entry.name == markName; });
     errno = 0;
-    const EEntryKind markKind = EntryKind(lastMark, false);
-    if (markKind == EEntryKind::Unknown) return failed(errno);
+    const bool markGone =
+        compared != removal.entries.end()
+            ? io.RemoveRecordedFile(fd.Get(), markName, *compared) || errno == ENOENT
+            : RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
+    if (!markGone) return errno == 0 ? ERemoval::Changed : failed(errno);
+    const fs::path lastPath = ToPath(WithoutTrailingSeparator(last));
     errno = 0;
-    if (markKind != EEntryKind::Missing && !io.RemoveFile(lastMark)) return failed(errno);
-    errno = 0;
-    const bool gone = within == kByPath
-                          ? io.RemoveEmptyFolder(last)
-                          : io.RemoveEmptyFolderAt(
-                                within, ToPath(WithoutTrailingSeparator(last)).filename().string());
+    const bool gone = io.RemoveEmptyFolderAt(within == kByPath ? AT_FDCWD : within,
+                                             within == kByPath ? lastPath.string()
+                                                               : lastPath.filename().string());
     if (gone) return ERemoval::Removed;
     // Something came in since the walk: it stays, where it is now.
     return errno == ENOTEMPTY || errno == EEXIST ? ERemoval::Changed : failed(errno);

@@ -64,6 +64,19 @@ enum class ERemoval { Removed, Changed, Failed };
                                             const SRemovalMark& removal, bool write,
                                             wxString* keptIn = nullptr);
 
+// Removes the mark name of the folder open at folder only when, right
+// then, it is a regular file (not through a link) of at most limit bytes
+// that isMark takes for the mark: its entry, with the digest of the bytes
+// read, is proven again just before it is unlinked
+// (ISetFolderIO::RemoveRecordedFile). True when it is gone or was not
+// there; false with errno 0 when it is another file (it stays), else errno
+// at the reason.
+[[nodiscard]] bool RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                              const std::function<bool(const std::string& bytes)>& isMark);
+// Opens the folder at folder as a removal does: in the SET folder open at
+// within (kByPath: by its path), never through a link.
+CDescriptor OpenInSet(const wxString& folder, int within);
+
 // Records what the folder at folder holds, as a removal that takes it as
 // it is now (a save's own build) records it: through descriptors (within as
 // for RemoveRecordedFolder), each file with its change time and inode where

@@ -3,7 +3,6 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include "platform/AsciiCase.h"
-#include "songdb/FolderDeleter.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourceFileImporter.h"
 #include "songdb/SingleTDListStorage.h"
@@ -824,41 +823,6 @@ bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int wit
                       EntryName(to, within).c_str()) == 0;
 }
 
-namespace {
-
-// Removes a real folder with everything in it, links as links, by
-// descriptor: no link met on the way is followed and no mount point (a
-// medium, or a folder bound there) is entered. Each folder is opened
-// to its owner first: a read-only folder (kept from a TuneDeck, or cut short
-// while it was copied) must not keep its members. Every entry is tried;
-// false (errno at the first reason) when anything stays.
-bool RemoveTree(const fs::path& folder)
-{
-    Lumora::Ordivo::SFolderRemoval removal;
-    removal.removeFolder = true;
-    removal.openToOwner = true;
-    const Lumora::Ordivo::SFolderRemovalResult result =
-        Lumora::Ordivo::RemoveFolderMembers(folder.string(), removal);
-    errno = result.firstError;
-    return result.firstError == 0;
-}
-
-}  // namespace
-
-bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
-{
-    const wxString folder = WithoutTrailingSeparator(path);
-    if (folder.empty() || folder == kSeparator) return false;
-    const fs::path native = ToPath(folder);
-    for (const fs::path& part : native)
-        if (part == "..") return false;
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(native, error))) return false;
-    // The program's own folders go whole: a hidden member must not keep
-    // them (and every later save) alive.
-    return RemoveTree(native);
-}
-
 bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
 #if defined(__linux__) && defined(SYS_renameat2)
@@ -1122,15 +1086,6 @@ bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
     if (written) written = EntryHoldsFile(folder.Get(), name, fd);
     if (written && held) *held = std::move(mark);
     return written;
-}
-
-bool CLocalSetFolderIO::RemoveEmptyFolder(const wxString& path)
-{
-    if (path.empty()) {
-        errno = EINVAL;
-        return false;
-    }
-    return ::rmdir(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0;
 }
 
 bool CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)

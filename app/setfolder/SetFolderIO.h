@@ -294,8 +294,6 @@ public:
     // Moves a file or folder; true when it moved. within: kByPath, or the
     // descriptor of the folder that holds both.
     [[nodiscard]] virtual bool Rename(const wxString& from, const wxString& to, int within) = 0;
-    // Deletes a folder with everything in it; true when it is gone.
-    [[nodiscard]] virtual bool DeleteFolder(const wxString& path) = 0;
     // Swaps two folders in one step; false (nothing changed) where the
     // system cannot. within as for Rename.
     [[nodiscard]] virtual bool Exchange(const wxString& a, const wxString& b, int within) = 0;
@@ -327,8 +325,6 @@ public:
     // Rename: the names are looked up in the folder the save holds open.
     [[nodiscard]] virtual bool WriteRecord(const wxString& path, const std::string& text,
                                            int within) = 0;
-    // Removes a folder only when it is empty; true when it is gone.
-    [[nodiscard]] virtual bool RemoveEmptyFolder(const wxString& path) = 0;
     // Removes one entry that is no folder (a file, a link); true when it is
     // gone.
     [[nodiscard]] virtual bool RemoveFile(const wxString& path) = 0;
@@ -339,8 +335,8 @@ public:
     // the reason.
     [[nodiscard]] virtual bool RemoveRecordedFile(int folder, const std::string& name,
                                                   const STuneDeckEntry& recorded) = 0;
-    // Removes the folder name of the folder open at folder only when it is
-    // empty (rmdir); true when it is gone.
+    // Removes the folder name of the folder open at folder (AT_FDCWD: name
+    // is a path) only when it is empty (rmdir); true when it is gone.
     [[nodiscard]] virtual bool RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
 };
 
@@ -349,11 +345,9 @@ public:
 // EOPNOTSUPP), not for a fault of the disk.
 bool FolderFlushUnsupported(int error);
 
-// The local file system. DeleteFolder refuses an empty path, the root, a
-// link and any path with a ".." part; it is used only on the program's own
-// folders and removes them whole, hidden members included, giving the
-// owner access to each folder inside first (a kept copy of a read-only
-// folder goes too). Exchange is Linux's renameat2 with RENAME_EXCHANGE.
+// The local file system. It never removes a folder whole: a save removes
+// file by file what it proves its own (Leftovers.h), and a folder only once
+// it is empty. Exchange is Linux's renameat2 with RENAME_EXCHANGE.
 //
 // Nothing is written through a name. Every file it writes (the exporter's
 // files, the copies, the marks) is created with O_CREAT|O_EXCL|O_NOFOLLOW
@@ -374,7 +368,6 @@ class CLocalSetFolderIO : public ISetFolderIO, protected ISafeFileSaveListener {
 public:
     [[nodiscard]] bool MakeFolder(const wxString& path) override;
     [[nodiscard]] bool Rename(const wxString& from, const wxString& to, int within) override;
-    [[nodiscard]] bool DeleteFolder(const wxString& path) override;
     [[nodiscard]] bool Exchange(const wxString& a, const wxString& b, int within) override;
     [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
     [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
@@ -383,7 +376,6 @@ public:
                                  int within) override;
     [[nodiscard]] bool WriteRecord(const wxString& path, const std::string& text,
                                    int within) override;
-    [[nodiscard]] bool RemoveEmptyFolder(const wxString& path) override;
     [[nodiscard]] bool RemoveFile(const wxString& path) override;
     [[nodiscard]] bool RemoveRecordedFile(int folder, const std::string& name,
                                           const STuneDeckEntry& recorded) override;

@@ -147,6 +147,18 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     errno = 0;
     if (io.MakeFolder(set)) {
         createdSet = true;
+        // The folder that holds the new SET, held open: should the save
+        // give up, the SET goes from there, and only while it is this one.
+        const wxString parent = ParentFolder(set);
+        setParent.Reset(
+            ::open(ToNativeName(parent).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat made {};
+        madeSet = setParent.IsOpen() &&
+                  ::fstatat(setParent.Get(), ToPath(set).filename().c_str(), &made,
+                            AT_SYMLINK_NOFOLLOW) == 0 &&
+                  S_ISDIR(made.st_mode);
+        madeSetDevice = static_cast<uint64_t>(made.st_dev);
+        madeSetInode = static_cast<uint64_t>(made.st_ino);
         return ESaveStep::Done;
     }
     // Another program (another editor's save) made it meanwhile: it is
@@ -561,11 +573,32 @@ void CTuneDeckSave::TakeMarksOut()
     // record repeats, and the next save replaces the TuneDeck with them.
     if (!io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder()))
         return;
+    // The marks go from the TuneDeck as the lock holds it, each only while,
+    // right then, it is the mark this save wrote. The build mark is let go
+    // of first: a file system that keeps a removed file that is still open
+    // under a hidden name (FUSE) would keep it in the TuneDeck.
+    errno = 0;
+    const CDescriptor tuneDeck = OpenInSet(previous, setLock.Folder());
+    bool out = tuneDeck.IsOpen() &&
+               EntryHoldsFile(tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get());
     lock.Reset();
+    const std::string text = SaveMarkText(mark);
+    const auto written = [&](const std::string& bytes) { return bytes == text; };
     // The build mark first: a TuneDeck left with its done mark alone is no
     // unfinished build.
-    if (io.RemoveFile(JoinPath(previous, kBuildMarkName)))
-        (void)io.RemoveFile(JoinPath(previous, kDoneMarkName));
+    if (out) errno = 0;
+    out =
+        out && RemoveMark(io, tuneDeck.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize, written);
+    out = out && RemoveMark(io, tuneDeck.Get(), ToNativeName(kDoneMarkName), kMaxMarkSize, written);
+    if (out) return;
+    // Left in, they are the TuneDeck's as the record beside it says: the
+    // next save, which replaces the TuneDeck, takes them out with it.
+    const int reason = errno == kSafeSaveReplacedError ? 0 : errno;
+    leftBehind.push_back(WithReason(wxS("The marks of this save could not be taken out of the "
+                                        "TuneDeck '") +
+                                        DisplayPath(previous) +
+                                        wxS("'; the next save takes them out"),
+                                    reason));
 }
 
 wxString CTuneDeckSave::ChangedWhileSaved() const
@@ -765,7 +798,20 @@ void CTuneDeckSave::Abandon()
             return wxS("The unfinished new TuneDeck in '") + DisplayPath(where) +
                    wxS("' could not be removed");
         };
-        if (!IsOwnBuild()) {
+        if (!mark.folder) {
+            // Made a moment ago and not yet marked: nothing was written into
+            // it, and it goes only while it is empty.
+            const int within = setLock.Folder();
+            const fs::path made = ToPath(WithoutTrailingSeparator(building));
+            errno = 0;
+            cleared = io.RemoveEmptyFolderAt(within == kByPath ? AT_FDCWD : within,
+                                             within == kByPath ? made.string()
+                                                               : made.filename().string());
+            if (!cleared) {
+                const int failure = errno;
+                leftBehind.push_back(WithReason(line(building), failure));
+            }
+        } else if (!IsOwnBuild()) {
             // Whatever stands under its name now is not what this save built.
             leftBehind.push_back(BuildGoneLine());
             cleared = false;
@@ -774,32 +820,37 @@ void CTuneDeckSave::Abandon()
             // system that keeps a removed file that is still open under a
             // hidden name (FUSE) would keep the folder too.
             lock.Reset();
-            if (mark.folder) {
-                cleared = Clear(building, &*mark.folder, line);
-            } else {
-                errno = 0;
-                cleared = io.DeleteFolder(building);
-                if (!cleared) {
-                    const int failure = errno;
-                    leftBehind.push_back(WithReason(line(building), failure));
-                }
-            }
+            cleared = Clear(building, &*mark.folder, line);
         }
     }
     building.clear();
     lock.Reset();
     // A SET folder this save made goes too, so that the next save makes it,
-    // and forces its entry to the disk, anew; but only when it is empty:
-    // what another program put there meanwhile is not the save's.
-    errno = 0;
-    if (createdSet && cleared && !io.RemoveEmptyFolder(set) && errno != ENOTEMPTY &&
-        errno != EEXIST) {
-        const int failure = errno;
-        leftBehind.push_back(WithReason(wxS("The new SET folder '") +
-                                            DisplayPath(WithTrailingSeparator(set)) +
-                                            wxS("' could not be removed"),
-                                        failure));
-    }
+    // and forces its entry to the disk, anew; but only when it is empty
+    // (what another program put there meanwhile is not the save's), and only
+    // while the name in the folder that holds it is still the SET this save
+    // made: another folder put under its name is not the save's.
+    if (createdSet && cleared) RemoveMadeSet();
     createdSet = false;
+    setParent.Reset();
     errno = reason;
+}
+
+void CTuneDeckSave::RemoveMadeSet()
+{
+    const std::string name = ToPath(WithoutTrailingSeparator(set)).filename().string();
+    struct stat now {};
+    errno = 0;
+    if (!madeSet || ::fstatat(setParent.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        static_cast<uint64_t>(now.st_dev) != madeSetDevice ||
+        static_cast<uint64_t>(now.st_ino) != madeSetInode)
+        return;
+    errno = 0;
+    if (io.RemoveEmptyFolderAt(setParent.Get(), name) || errno == ENOTEMPTY || errno == EEXIST)
+        return;
+    const int failure = errno;
+    leftBehind.push_back(WithReason(wxS("The new SET folder '") +
+                                        DisplayPath(WithTrailingSeparator(set)) +
+                                        wxS("' could not be removed"),
+                                    failure));
 }

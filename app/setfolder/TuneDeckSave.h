@@ -13,6 +13,7 @@
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -176,6 +177,10 @@ private:
     // there from then on, with the paths in it (those of this save, and
     // also).
     void FollowSet(std::initializer_list<wxString*> also = {});
+    // Removes the SET folder this save made (Abandon), in the folder that
+    // holds it, only while its name there is still that folder and it is
+    // empty.
+    void RemoveMadeSet();
     // Drops the lock of the build mark, the pinned TuneDeck, and the lock of
     // the SET when it is this save's own.
     void Release();
@@ -187,6 +192,10 @@ private:
     CSetLock ownLock;
     CSetLock& setLock;
     bool createdSet = false;     // this save made the SET folder
+    CDescriptor setParent;       // the folder that holds the SET it made
+    bool madeSet = false;        // which folder it made is known:
+    uint64_t madeSetDevice = 0;  // its device
+    uint64_t madeSetInode = 0;   // and inode number
     SSaveMark mark;              // this save's marks
     SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it
     CDescriptor lock;            // the build mark, locked while building

@@ -47,10 +47,6 @@ public:
     {
         return Step("rename", from) && CLocalSetFolderIO::Rename(from, to, within);
     }
-    bool DeleteFolder(const wxString& path) override
-    {
-        return Step("delete", path) && CLocalSetFolderIO::DeleteFolder(path);
-    }
     bool Exchange(const wxString& a, const wxString& b, int within) override
     {
         if (!Step("exchange", a)) return false;
@@ -82,10 +78,6 @@ public:
     bool WriteRecord(const wxString& path, const std::string& text, int within) override
     {
         return Step("record", path) && CLocalSetFolderIO::WriteRecord(path, text, within);
-    }
-    bool RemoveEmptyFolder(const wxString& path) override
-    {
-        return Step("rmdir", path) && CLocalSetFolderIO::RemoveEmptyFolder(path);
     }
     bool RemoveFile(const wxString& path) override
     {

@@ -261,38 +261,10 @@ TEST_F(SetFolderFilesTest, FreeMemberNameAvoidsEveryCase)
     EXPECT_EQ(FreeMemberName(Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new3"));
 }
 
-TEST_F(SetFolderFilesTest, DeleteFolderRemovesTheTreeAndRefusesUnsafePaths)
-{
-    CLocalSetFolderIO io;
-    Touch(root / "A.SET" / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD");
-    Touch(root / "A.SET" / "TuneDeck.bak" / "LISTDB.TDL");
-    Touch(root / "A.SET" / "STYLE" / "BANK01.STY");
-    EXPECT_TRUE(io.DeleteFolder(JoinPath(Root(), wxS("A.SET/TuneDeck.bak"))));
-    EXPECT_FALSE(fs::exists(root / "A.SET" / "TuneDeck.bak"));
-    EXPECT_TRUE(fs::exists(root / "A.SET" / "STYLE" / "BANK01.STY"));
-
-    struct Row {
-        const char* name;
-        wxString path;
-    };
-    const Row refused[] = {
-        {"empty path", wxString()},
-        {"the root", wxS("/")},
-        {"a path through ..", JoinPath(Root(), wxS("A.SET/../A.SET/STYLE"))},
-        {"a missing folder", JoinPath(Root(), wxS("A.SET/none"))},
-        {"a file", JoinPath(Root(), wxS("A.SET/STYLE/BANK01.STY"))},
-    };
-    for (const Row& row : refused) {
-        SCOPED_TRACE(row.name);
-        EXPECT_FALSE(io.DeleteFolder(row.path));
-    }
-    EXPECT_TRUE(fs::exists(root / "A.SET" / "STYLE" / "BANK01.STY"));
-}
-
 // The removal walks by descriptor: a link anywhere in the tree goes as a
 // link, its target keeps its content and mode; a medium mounted inside is
 // never entered, and the removal fails as busy, naming why the folder stays.
-TEST_F(SetFolderFilesTest, DeleteFolderNeverLeavesItsFileSystemNorFollowsLinks)
+TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
 {
     struct Row {
         const char* name;
@@ -318,9 +290,15 @@ TEST_F(SetFolderFilesTest, DeleteFolderNeverLeavesItsFileSystemNorFollowsLinks)
         if (!medium.Mounted()) GTEST_SKIP() << medium.Reason();
         Touch(point / "song.mid");
 
+        const wxString folder = wxString::FromUTF8(doomed.string());
+        SRemovalMark removal;
+        ASSERT_TRUE(FolderIdentity(folder, removal.folder));
+        removal.holds = std::string(kFingerprintDigits, '0');
+        removal.recorded = true;
+        ASSERT_TRUE(RecordRemoved(folder, kByPath, removal.entries));
         CLocalSetFolderIO io;
         errno = 0;
-        EXPECT_FALSE(io.DeleteFolder(wxString::FromUTF8(doomed.string())));
+        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
         EXPECT_EQ(errno, EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
         EXPECT_FALSE(fs::exists(doomed / "LISTDB.TDL"));
@@ -3554,5 +3532,151 @@ TEST_F(SetFolderFilesTest, KilledSavesLeaveNothingTheNextSaveDeletesUnproven)
         EXPECT_TRUE(next.saved) << next.error;
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
         EXPECT_EQ(ReadFile(left.front() / row.file), row.bytes);
+    }
+}
+
+// A mark goes only while, right then, it is the mark the save wrote: one
+// another program put under its name just before it goes stays (the
+// TuneDeck's build mark as the save takes its marks out, the removal mark
+// of the TuneDeck it replaced), and so does the folder of a removal mark.
+// A mark that cannot be taken out is said; the next save takes it out with
+// the TuneDeck it replaces.
+TEST_F(SetFolderFilesTest, MarksGoOnlyWhileTheyAreTheMarksWritten)
+{
+    const fs::path set = root / "A.SET";
+    const std::string buildMark = wxString(kBuildMarkName).utf8_string();
+    const std::string removalMark = wxString(kRemovalMarkName).utf8_string();
+    struct Row {
+        const char* name;
+        std::string step;  // the step before which it acts
+        bool fail;         // the step fails (EIO), else another file is put there
+        bool inTuneDeck;   // the mark is in the TuneDeck, else in the one replaced
+    };
+    const Row rows[] = {
+        {"the build mark replaced as it is taken out", "unlink " + buildMark, false, true},
+        {"the build mark that cannot be taken out", "unlink " + buildMark, true, true},
+        {"the removal mark replaced as it goes", "unlink " + removalMark, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        FailingIO io;
+        fs::path acted;
+        io.before = [&](const std::string& step) {
+            if (!acted.empty() || step != row.step) return;
+            if (row.fail) {
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+                acted = set / "TuneDeck";
+                return;
+            }
+            const std::vector<fs::path> others = OtherFolders(set);
+            acted = row.inTuneDeck ? set / "TuneDeck" : others.at(0);
+            const fs::path mark = acted / (row.inTuneDeck ? buildMark : removalMark);
+            fs::remove(mark);
+            WriteFile(mark, "mine");
+        };
+        const SSavedBook saved = SaveBook(io, set, "new");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        ASSERT_FALSE(acted.empty());
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
+        if (row.fail) {
+            ASSERT_EQ(saved.leftBehind.size(), 1u);
+            EXPECT_EQ(saved.leftBehind[0],
+                      wxS("The marks of this save could not be taken out of the TuneDeck '") +
+                          wxString::FromUTF8((set / "TuneDeck").string()) +
+                          wxS("'; the next save takes them out:\r\n") +
+                          wxString::FromUTF8(std::strerror(EIO)));
+            // The next save replaces the TuneDeck, and what it installs
+            // carries no mark.
+            CLocalSetFolderIO local;
+            const SSavedBook next = SaveBook(local, set, "newer");
+            EXPECT_TRUE(next.saved) << next.error;
+            EXPECT_TRUE(next.leftBehind.empty());
+            EXPECT_TRUE(OtherFolders(set).empty());
+            EXPECT_FALSE(fs::exists(set / "TuneDeck" / buildMark));
+            EXPECT_FALSE(fs::exists(set / "TuneDeck" / kDoneMarkName));
+            continue;
+        }
+        const fs::path mark = acted / (row.inTuneDeck ? buildMark : removalMark);
+        EXPECT_EQ(ReadFile(mark), "mine");
+        if (row.inTuneDeck) {
+            ASSERT_EQ(saved.leftBehind.size(), 1u);
+            EXPECT_TRUE(saved.leftBehind[0].StartsWith(
+                wxS("The marks of this save could not be taken out of the TuneDeck '")))
+                << saved.leftBehind[0].utf8_string();
+        } else {
+            // Its folder stays, named where it is.
+            EXPECT_TRUE(fs::is_directory(acted));
+            EXPECT_TRUE(SaysKeptIn(saved.leftBehind, acted))
+                << (saved.leftBehind.empty() ? std::string("nothing said")
+                                             : saved.leftBehind[0].utf8_string());
+        }
+    }
+}
+
+// A save that gives up before its build was marked removes the folder it
+// made for it (nothing was written into it) with rmdir, and says nothing of
+// a build gone.
+TEST_F(SetFolderFilesTest, FolderMadeForABuildGoesWhenTheSaveGivesUpBeforeMarkingIt)
+{
+    const fs::path set = root / "A.SET";
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const STuneDeckSnapshot agreed = StateNow(setFolder);
+    SetExaminationFaultForTest(
+        [](const wxString& path) { return path.EndsWith(wxS("/TuneDeck.tmp")) ? EIO : 0; });
+    FailingIO io;
+    CTuneDeckSave save(io, setFolder);
+    const ESaveStep began = save.Begin(agreed);
+    SetExaminationFaultForTest(nullptr);
+    EXPECT_EQ(began, ESaveStep::Failed);
+    EXPECT_TRUE(save.GetLeftBehind().empty())
+        << (save.GetLeftBehind().empty() ? std::string() : save.GetLeftBehind()[0].utf8_string());
+    EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck"}));
+    EXPECT_NE(std::find(io.steps.begin(), io.steps.end(), "rmdir TuneDeck.tmp"), io.steps.end());
+}
+
+// A save into a SET folder it made, that gives up, removes that folder from
+// the folder that holds it, and only while the name there is still that
+// folder: an empty folder another program put in its place stays.
+TEST_F(SetFolderFilesTest, SetFolderTheSaveMadeGoesOnlyWhileItIsThatFolder)
+{
+    const fs::path set = root / "B.SET";
+    const fs::path aside = root / "B.SET.moved";
+    struct Row {
+        const char* name;
+        bool replaced;  // another folder is put under the SET's name first
+    };
+    const Row rows[] = {{"the SET it made", false}, {"another folder under its name", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        fs::remove_all(aside);
+        FailingIO io;
+        bool acted = false;
+        io.before = [&](const std::string& step) {
+            // The bank file cannot be written: the save gives up.
+            if (step == "mark .TDEditDone")
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+            // As the build goes (in the SET folder the save holds).
+            if (!row.replaced || acted || step != "rmdir TuneDeck.tmp") return;
+            acted = true;
+            fs::rename(set, aside);
+            fs::create_directory(set);
+        };
+        const SSavedBook saved = SaveBook(io, set, "new");
+        EXPECT_FALSE(saved.saved);
+        EXPECT_EQ(std::find(io.steps.begin(), io.steps.end(), "rmdir B.SET") != io.steps.end(),
+                  !row.replaced);
+        EXPECT_TRUE(saved.leftBehind.empty())
+            << (saved.leftBehind.empty() ? std::string() : saved.leftBehind[0].utf8_string());
+        if (!row.replaced) {
+            EXPECT_FALSE(fs::exists(set));
+            continue;
+        }
+        ASSERT_TRUE(acted);
+        EXPECT_TRUE(fs::is_directory(set));
+        EXPECT_TRUE(fs::is_directory(aside));
     }
 }
