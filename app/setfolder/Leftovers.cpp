@@ -229,42 +229,46 @@ bool RecordRemoved(const wxString& folder, int within, std::vector<STuneDeckEntr
     return false;
 }
 
+bool MarkEntry(int folder, const std::string& name, size_t limit,
+               const std::function<bool(const std::string& bytes)>& isMark, STuneDeckEntry& entry)
+{
+    errno = 0;
+    // Not through a link, and never waiting on a pipe; closed on return
+    // (FUSE keeps a removed file that is open under another name).
+    const CDescriptor mark(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!mark.IsOpen()) {
+        if (errno == ELOOP) errno = 0;  // a link is no mark
+        return false;
+    }
+    struct stat status {};
+    std::string bytes;
+    if (::fstat(mark.Get(), &status) != 0) return false;
+    if (!S_ISREG(status.st_mode) || !ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
+        if (!S_ISREG(status.st_mode)) errno = 0;
+        return false;
+    }
+    if (bytes.size() > limit || !isMark(bytes)) {
+        errno = 0;
+        return false;
+    }
+    // Its entry as read, with the digest of those bytes: proven again right
+    // before it is unlinked, on any medium.
+    entry = EntryOf(name, status, false);
+    entry.digestKept = true;
+    entry.digest = ContentDigest(kEmptyDigest, bytes);
+    return true;
+}
+
 bool RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
                 const std::function<bool(const std::string& bytes)>& isMark)
 {
     STuneDeckEntry entry;
-    {
+    if (!MarkEntry(folder, name, limit, isMark, entry)) {
+        // Nothing there is gone already.
+        if (errno != ENOENT) return false;
         errno = 0;
-        // Not through a link, and never waiting on a pipe; closed before it
-        // goes (FUSE keeps a removed file that is open under another name).
-        const CDescriptor mark(
-            ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!mark.IsOpen()) {
-            if (errno == ENOENT || errno == ELOOP) {
-                // Nothing there is gone already; a link is no mark.
-                const bool gone = errno == ENOENT;
-                errno = 0;
-                return gone;
-            }
-            return false;
-        }
-        struct stat status {};
-        std::string bytes;
-        if (::fstat(mark.Get(), &status) != 0) return false;
-        if (!S_ISREG(status.st_mode)) {
-            errno = 0;
-            return false;
-        }
-        if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) return false;
-        if (bytes.size() > limit || !isMark(bytes)) {
-            errno = 0;
-            return false;
-        }
-        // Its entry as read, with the digest of those bytes: proven again
-        // right before it is unlinked, on any medium.
-        entry = EntryOf(name, status, false);
-        entry.digestKept = true;
-        entry.digest = ContentDigest(kEmptyDigest, bytes);
+        return true;
     }
     errno = 0;
     if (io.RemoveRecordedFile(folder, name, entry)) return true;
@@ -410,67 +414,50 @@ bool OnlyMarks(const STuneDeckSnapshot& snapshot)
                        });
 }
 
-// Whether an unfinished build at path (its snapshot, with the digest of each
-// file)
-// holds nothing but what a save writes there: its mark files, the entries
-// folder "SONGDB.TDD" with bank files, the lists file, and members it keeps
-// from the TuneDeck (found in reference, the TuneDeck the SET holds now,
-// with the same bytes: one a user changed since is the user's). Nothing in
-// a folder of a mark's name (a removal's hidden folder of an earlier
-// version) is a save's. False also when the reference cannot be examined:
-// errno is then the reason, else 0.
-bool HoldsOnlyWhatASaveWrites(const wxString& path, const STuneDeckSnapshot& build,
-                              const wxString& reference)
+// Whether name is that of a mark a build holds at its top: its build and
+// done marks, the record of what its save made, a removal mark.
+bool IsBuildMarkName(const wxString& name)
 {
-    errno = 0;
-    for (const STuneDeckEntry& entry : build.entries) {
-        const wxString name = FromNativeName(entry.name);
-        const size_t slash = entry.name.find('/');
-        const wxString top = FromNativeName(entry.name.substr(0, slash));
-        const bool file = entry.kind == EEntryKind::RegularFile;
-        const bool folder = entry.kind == EEntryKind::Directory;
-        if (slash == std::string::npos && file && IsMarkName(top) &&
-            !SameNameIgnoringCase(top, kRemovedName))
-            continue;
-        if (IsMarkName(top)) return false;
-        if (name == wxS("SONGDB.TDD") && folder) continue;
-        if (name == wxS("LISTDB.TDL") && file) continue;
-        if (top == wxS("SONGDB.TDD") && name.find('/', slash + 1) == wxString::npos &&
-            IsBankFileName(name.Mid(slash + 1)) && file)
-            continue;
-        if (reference.empty()) return false;
-        const wxString kept = JoinPath(reference, name);
-        struct stat status {};
-        errno = 0;
-        if (StatEntry(kept, false, status) != 0) {
-            // A reference that cannot be examined proves nothing.
-            if (errno == ENOENT || errno == ENOTDIR) errno = 0;
-            return false;
-        }
-        if (folder) {
-            if (!S_ISDIR(status.st_mode)) return false;
-            continue;
-        }
-        if (file) {
-            uint64_t digest = 0;
-            errno = 0;
-            if (!S_ISREG(status.st_mode) || !entry.digestKept) return false;
-            if (!FileDigest(kept, digest)) return false;
-            if (digest != entry.digest) return false;
-            continue;
-        }
-        if (entry.kind != EEntryKind::Link || !S_ISLNK(status.st_mode)) return false;
-        std::error_code error;
-        const fs::path target = fs::read_symlink(ToPath(kept), error);
-        const fs::path own =
-            error ? fs::path() : fs::read_symlink(ToPath(JoinPath(path, name)), error);
-        if (error) {
-            errno = error.value();
-            return false;
-        }
-        if (target != own) return false;
-    }
-    return true;
+    return SameNameIgnoringCase(name, kBuildMarkName) ||
+           SameNameIgnoringCase(name, kDoneMarkName) ||
+           SameNameIgnoringCase(name, kWrittenMarkName) ||
+           SameNameIgnoringCase(name, kRemovalMarkName);
+}
+
+// Whether an unfinished build (its snapshot) holds nothing but what its
+// save made there as the save's record names it (written), each file as
+// it was made, and the marks at its top; folders go only once empty.
+// Nothing under a mark's name is a save's unless the record names it.
+bool HoldsOnlyWhatASaveWrote(const STuneDeckSnapshot& build,
+                             const std::vector<STuneDeckEntry>& written)
+{
+    std::map<std::string, const STuneDeckEntry*> made;
+    for (const STuneDeckEntry& entry : written) made.emplace(entry.name, &entry);
+    return std::all_of(build.entries.begin(), build.entries.end(),
+                       [&](const STuneDeckEntry& entry) {
+                           if (entry.kind == EEntryKind::Directory) return true;
+                           if (entry.kind == EEntryKind::RegularFile &&
+                               entry.name.find('/') == std::string::npos &&
+                               IsBuildMarkName(FromNativeName(entry.name)))
+                               return true;
+                           const auto found = made.find(entry.name);
+                           return found != made.end() && *found->second == entry;
+                       });
+}
+
+// What a removal of an unfinished build takes: what its save made there as
+// the record names it, its marks as they were found (build), and its
+// folders.
+std::vector<STuneDeckEntry> MadeByItsSave(const STuneDeckSnapshot& build,
+                                          const std::vector<STuneDeckEntry>& written)
+{
+    std::vector<STuneDeckEntry> entries = written;
+    for (const STuneDeckEntry& entry : build.entries)
+        if (entry.kind == EEntryKind::Directory ||
+            (entry.kind == EEntryKind::RegularFile && entry.name.find('/') == std::string::npos &&
+             IsBuildMarkName(FromNativeName(entry.name))))
+            entries.push_back(entry);
+    return entries;
 }
 
 // A folder of a copy's name that an earlier save left: a whole build, or a
@@ -640,7 +627,10 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
     if (ownership == EFolderOwnership::Proven) {
         // Where no lock tells, the save that built it may run still.
         if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::BuildingUntold, 0);
-        if (!facts.onlyWhatASaveWrites) return Keep(EKeptBecause::Filled, facts.writesUnexamined);
+        // Only what its save recorded making there is the save's.
+        if (!facts.writesRecorded)
+            return Keep(EKeptBecause::WritesUnrecorded, facts.writesUnexamined);
+        if (!facts.onlyWhatASaveWrites) return Keep(EKeptBecause::Filled, 0);
         return Act(ELeftoverAction::RemoveUnfinished);
     }
     if (removalBegun) return Keep(EKeptBecause::RemovalUnproven, 0);
@@ -662,6 +652,9 @@ wxString KeptLine(const wxString& path, EKeptBecause because)
     case EKeptBecause::Filled:
         return shown + wxS(" that an interrupted save left holds files that the save did not put "
                            "there, so it was kept");
+    case EKeptBecause::WritesUnrecorded:
+        return shown + wxS(" holds an unfinished TuneDeck whose save left no record of the files "
+                           "it wrote there, so it was kept");
     case EKeptBecause::RemovalUnrecorded:
         return shown + wxS(" holds what is left of a TuneDeck whose removal an earlier version "
                            "of the editor began without recording what it held, so it was kept");
@@ -781,8 +774,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     }
 }
 
-SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
-                                     const wxString& tuneDeck)
+SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name, const wxString&)
 {
     SLeftoverFacts facts;
     SLeftoverJudgement judgement;
@@ -859,13 +851,27 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     errno = 0;
     if (!RecordHeld(path, in, !whole, held)) return marked ? unexamined() : judged();
     facts.onlyMarks = OnlyMarks(held);
+    // What its save made there, as the record in it says, when the record
+    // is of this very folder.
+    std::string bytes;
+    SWrittenRecord written;
     errno = 0;
-    facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrites(path, held, tuneDeck);
-    facts.writesUnexamined = errno;
-    if (!facts.superseded && judgement.removal.entries.empty())
-        judgement.removal =
-            RemovalOf(judgement.identity, held,
-                      marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string());
+    const EMarkFile record =
+        ReadMarkBytes(JoinPath(path, kWrittenMarkName), bytes, kMaxRemovalMarkSize);
+    if (record == EMarkFile::Unknown) facts.writesUnexamined = errno != 0 ? errno : EIO;
+    facts.writesRecorded =
+        record == EMarkFile::Present && ParseWrittenRecord(bytes, written) &&
+        CompareIdentity(written.folder, judgement.identity) == EFolderOwnership::Proven;
+    facts.onlyWhatASaveWrites =
+        facts.writesRecorded && HoldsOnlyWhatASaveWrote(held, written.entries);
+    const std::string replaces =
+        marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string();
+    if (!facts.superseded && judgement.removal.entries.empty()) {
+        judgement.removal = RemovalOf(judgement.identity, held, replaces);
+        // An unfinished build goes only as its save made it.
+        if (facts.onlyWhatASaveWrites)
+            judgement.removal.entries = MadeByItsSave(held, written.entries);
+    }
     return judged();
 }
 

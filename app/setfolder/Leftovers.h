@@ -64,6 +64,14 @@ enum class ERemoval { Removed, Changed, Failed };
                                             const SRemovalMark& removal, bool write,
                                             wxString* keptIn = nullptr);
 
+// The entry of the mark name of the folder open at folder, when it is a
+// regular file (not through a link) of at most limit bytes that isMark
+// takes for the mark: as read, with the digest of its bytes, so that a
+// removal proves it is still that file. False with errno ENOENT when there
+// is none, 0 when it is another file, else the reason.
+[[nodiscard]] bool MarkEntry(int folder, const std::string& name, size_t limit,
+                             const std::function<bool(const std::string& bytes)>& isMark,
+                             STuneDeckEntry& entry);
 // Removes the mark name of the folder open at folder only when, right
 // then, it is a regular file (not through a link) of at most limit bytes
 // that isMark takes for the mark: its entry, with the digest of the bytes
@@ -99,6 +107,7 @@ enum class EKeptBecause {
     Unexamined,          // it, or its marks, could not be examined
     RunUnexamined,       // whether its save still runs could not be examined
     Filled,              // it holds files a save did not put there
+    WritesUnrecorded,    // a build whose save left no record of what it wrote
     RemovalUnrecorded,   // a removal an earlier version began recorded nothing
     SupersededUnproven,  // a replaced TuneDeck nothing proves the editor's own
     BuildingUntold,      // the editor's own build whose save no lock tells
@@ -127,10 +136,12 @@ struct SLeftoverFacts {
     bool superseded = false;  // a TuneDeck a later save replaced, proven so
     bool earlier = false;     // the same, where nothing proves it
     EBuildRunning running = EBuildRunning::Stopped;
-    int runUnexamined = 0;             // errno when running is Unknown
-    bool onlyMarks = false;            // no file but marks (and empty folders)
-    bool onlyWhatASaveWrites = false;  // marks, entries, lists, kept members
-    int writesUnexamined = 0;          // errno when that could not be told
+    int runUnexamined = 0;   // errno when running is Unknown
+    bool onlyMarks = false;  // no file but marks (and empty folders)
+    // Its record of what its save made there is whole and of this folder.
+    bool writesRecorded = false;
+    bool onlyWhatASaveWrites = false;  // marks, and what that record names
+    int writesUnexamined = 0;          // errno when the record could not be read
 };
 // What the facts decide; for KeepAndName, why, and the system's reason.
 struct SLeftoverDecision {

@@ -286,6 +286,20 @@ private:
 
 // --- Changing the file system
 
+// Hears of every entry a step of a save made in its build, once it is in
+// place: a file once its name was checked to hold the file written
+// (descriptor: that file, open for reading), a folder once made
+// (descriptor: that folder, open), a link once made and read back to be
+// the link written (descriptor -1). folder: the folder it is in, held
+// open; name: its name there.
+class IMadeListener {
+public:
+    virtual void Made(int folder, const std::string& name, int descriptor) = 0;
+
+protected:
+    ~IMadeListener() = default;
+};
+
 class ISetFolderIO {
 public:
     virtual ~ISetFolderIO() = default;
@@ -297,15 +311,19 @@ public:
     // Swaps two folders in one step; false (nothing changed) where the
     // system cannot. within as for Rename.
     [[nodiscard]] virtual bool Exchange(const wxString& a, const wxString& b, int within) = 0;
-    // Copies a file or a folder with everything in it to a new name.
-    [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to) = 0;
+    // Copies a file or a folder with everything in it to a new name; made
+    // (may be null) hears of each entry of the copy.
+    [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to,
+                                    IMadeListener* made) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
     // everything below a folder. A folder whose file system cannot flush
     // folders (FolderFlushUnsupported) counts as flushed: nothing more can
     // be done for it. A file has no such exception.
     [[nodiscard]] virtual bool Sync(const wxString& path, bool whole) = 0;
-    // Lets the exporter write its files; the number of files written.
-    virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
+    // Lets the exporter write its files; the number of files written. made
+    // (may be null) hears of each file.
+    virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                            IMadeListener* made) = 0;
     // Writes a new small file (a save's mark) that must not exist yet and
     // forces it to the disk. With held, the file is locked (flock,
     // exclusive; not on a file system that keeps no locks) before anything
@@ -369,9 +387,9 @@ public:
     [[nodiscard]] bool MakeFolder(const wxString& path) override;
     [[nodiscard]] bool Rename(const wxString& from, const wxString& to, int within) override;
     [[nodiscard]] bool Exchange(const wxString& a, const wxString& b, int within) override;
-    [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
+    [[nodiscard]] bool Copy(const wxString& from, const wxString& to, IMadeListener* made) override;
     [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
+    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override;
     [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                                  int within) override;
     [[nodiscard]] bool WriteRecord(const wxString& path, const std::string& text,
@@ -396,9 +414,9 @@ private:
     // Copies the entry name of the folder from holds open into the folder
     // to holds open, under toName.
     [[nodiscard]] bool CopyEntry(int from, const std::string& name, int to,
-                                 const std::string& toName);
+                                 const std::string& toName, IMadeListener* made);
     [[nodiscard]] bool CopyFile(int from, const std::string& name, int to,
-                                const std::string& toName);
+                                const std::string& toName, IMadeListener* made);
 };
 
 // The reason of a step that wrote a file, for a message: the system's

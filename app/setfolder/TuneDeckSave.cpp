@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,7 +53,91 @@ bool IsHeldEntry(const CDescriptor& held, const wxString& set, const wxString& p
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// Whether bytes are whole, or what a write of whole cut short leaves: the
+// mark a save wrote, or began to.
+std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
+{
+    return [whole](const std::string& bytes) {
+        return bytes.size() <= whole.size() && whole.compare(0, bytes.size(), bytes) == 0;
+    };
+}
+
 }  // namespace
+
+// ---- What a save made in its build
+
+void CBuildRecord::Begin(const std::string& head)
+{
+    Stop();
+    folders.clear();
+    entries.clear();
+    text = head;
+}
+
+void CBuildRecord::Start(CDescriptor buildFolder, CDescriptor recordFile, bool keepsChangeTimes)
+{
+    build = std::move(buildFolder);
+    file = std::move(recordFile);
+    changeTimes = keepsChangeTimes;
+    struct stat status {};
+    if (::fstat(build.Get(), &status) == 0)
+        folders[{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}] =
+            std::string();
+}
+
+void CBuildRecord::Stop()
+{
+    build.Reset();
+    file.Reset();
+}
+
+void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
+{
+    if (!build.IsOpen()) return;
+    const int reason = errno;
+    struct stat in {};
+    struct stat status {};
+    const bool stated =
+        ::fstat(folder, &in) == 0 &&
+        (descriptor >= 0 ? ::fstat(descriptor, &status)
+                         : ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW)) == 0;
+    const auto where =
+        folders.find({static_cast<uint64_t>(in.st_dev), static_cast<uint64_t>(in.st_ino)});
+    // Only what is in the build is its own.
+    if (!stated || where == folders.end()) {
+        errno = reason;
+        return;
+    }
+    STuneDeckEntry entry =
+        EntryOf(where->second.empty() ? name : where->second + '/' + name, status, changeTimes);
+    if (entry.kind == EEntryKind::Directory)
+        folders[{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}] =
+            entry.name;
+    // Where the medium keeps no change time, the bytes written tell the
+    // file: read back through the descriptor that wrote them.
+    if (!changeTimes && entry.kind == EEntryKind::RegularFile) {
+        entry.digestKept = descriptor >= 0 && ::lseek(descriptor, 0, SEEK_SET) == 0 &&
+                           ReadOpenFile(descriptor, SIZE_MAX, nullptr, &entry.digest);
+        if (!entry.digestKept) {
+            errno = reason;
+            return;
+        }
+    }
+    entries.push_back(entry);
+    const std::string line = WrittenRecordLine(entry);
+    text += line;
+    // Appended where the record was created; a record cut short names
+    // nothing, and the build is then kept.
+    for (size_t done = 0; file.IsOpen() && done < line.size();) {
+        const ssize_t put = ::write(file.Get(), line.data() + done, line.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0)
+            file.Reset();
+        else
+            done += static_cast<size_t>(put);
+    }
+    errno = reason;
+}
 
 // ---- The folder steps of a save
 
@@ -86,6 +173,7 @@ void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
 
 void CTuneDeckSave::Release()
 {
+    record.Stop();
     lock.Reset();
     pinned.Reset();
     ownLock.Release();
@@ -333,6 +421,21 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock,
                       setLock.Folder()))
         return failedHere();
+    // What the save makes in it is recorded from now on, in the build
+    // itself, so that a save removes it only as it was made.
+    record.Begin(WrittenRecordHead(identity));
+    CDescriptor written;
+    errno = 0;
+    if (!io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(), &written,
+                      setLock.Folder()))
+        return failedHere();
+    errno = 0;
+    CDescriptor buildFolder = OpenInSet(building, setLock.Folder());
+    if (!buildFolder.IsOpen() ||
+        !EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
+        return failedHere();
+    record.Start(std::move(buildFolder), std::move(written),
+                 MediumNumbers(building) == EMediumNumbers::Kept);
     errno = 0;
     const wxString name = FreeMemberName(set, kBuildingName, setLock.Folder());
     if (name.empty()) {
@@ -345,6 +448,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     built = building;
     errno = 0;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return failedHere();
+    record.Made(record.Folder(), "SONGDB.TDD", -1);
     return ESaveStep::Done;
 }
 
@@ -445,7 +549,8 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         }
         errno = 0;
         const wxString target = FreeMemberName(to, name);
-        if (target.empty() || !io.Copy(source, JoinPath(to, target))) return Fail(errno, failed);
+        if (target.empty() || !io.Copy(source, JoinPath(to, target), &record))
+            return Fail(errno, failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
@@ -582,14 +687,17 @@ void CTuneDeckSave::TakeMarksOut()
     bool out = tuneDeck.IsOpen() &&
                EntryHoldsFile(tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get());
     lock.Reset();
-    const std::string text = SaveMarkText(mark);
-    const auto written = [&](const std::string& bytes) { return bytes == text; };
+    const std::string writtenRecord = record.Text();
+    record.Stop();
+    const auto written = WrittenOrBegun(SaveMarkText(mark));
     // The build mark first: a TuneDeck left with its done mark alone is no
     // unfinished build.
     if (out) errno = 0;
     out =
         out && RemoveMark(io, tuneDeck.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize, written);
     out = out && RemoveMark(io, tuneDeck.Get(), ToNativeName(kDoneMarkName), kMaxMarkSize, written);
+    out = out && RemoveMark(io, tuneDeck.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
+                            WrittenOrBegun(writtenRecord));
     if (out) return;
     // Left in, they are the TuneDeck's as the record beside it says: the
     // next save, which replaces the TuneDeck, takes them out with it.
@@ -740,21 +848,36 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
 bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,
                           const std::function<wxString(const wxString& where)>& line)
 {
-    // The removal takes what the folder holds as it begins, file by file,
-    // and nothing that comes in or changes after that.
-    STuneDeckSnapshot held;
-    held.state = STuneDeckSnapshot::EState::Present;
+    // The removal takes what this save made there, file by file as it made
+    // it, and its marks only while, right then, they are the ones it wrote:
+    // nothing another program put in or changed meanwhile.
+    STuneDeckSnapshot made;
+    made.state = STuneDeckSnapshot::EState::Present;
+    made.entries = record.Entries();
     errno = 0;
-    if (!RecordRemoved(folder, setLock.Folder(), held.entries)) {
+    const CDescriptor fd = OpenInSet(folder, setLock.Folder());
+    if (!fd.IsOpen()) {
         const int reason = errno;
         leftBehind.push_back(WithReason(line(folder), reason));
         return false;
     }
+    const std::string text = SaveMarkText(mark);
+    const std::pair<const wxChar*, std::string> marks[] = {
+        {kBuildMarkName, text}, {kDoneMarkName, text}, {kWrittenMarkName, record.Text()}};
+    for (const auto& [name, whole] : marks) {
+        STuneDeckEntry entry;
+        if (MarkEntry(fd.Get(), ToNativeName(name), whole.size(), WrittenOrBegun(whole), entry))
+            made.entries.push_back(entry);
+    }
+    // The record is let go of before it goes: a file system that keeps a
+    // removed file that is still open under a hidden name (FUSE) would keep
+    // the folder too.
+    record.Stop();
     SRemovalMark removal;
     removal.folder = *identity;
-    removal.holds = SnapshotFingerprint(held);
+    removal.holds = SnapshotFingerprint(made);
     removal.recorded = true;
-    removal.entries = held.entries;
+    removal.entries = made.entries;
     return leftovers.Remove(folder, removal, true, line, wxS("The unfinished new TuneDeck"));
 }
 
@@ -825,6 +948,7 @@ void CTuneDeckSave::Abandon()
     }
     building.clear();
     lock.Reset();
+    record.Stop();
     // A SET folder this save made goes too, so that the next save makes it,
     // and forces its entry to the disk, anew; but only when it is empty
     // (what another program put there meanwhile is not the save's), and only

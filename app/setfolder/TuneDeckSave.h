@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -56,6 +58,38 @@
 // Done has left the SET as it was (Abandon ran).
 enum class ESaveStep { Done, Changed, Busy, Failed };
 
+// What a save made in its build, as it made it (IMadeListener): kept for
+// the save's own removal of the build, and appended to the build's record
+// ".TDEditWritten" (SaveMarks.h), through the descriptor that created it,
+// for a later save's. Only entries in the build (a folder of it, known by
+// its identity while it is held open or recorded) are recorded.
+class CBuildRecord : public IMadeListener {
+public:
+    // The text the record begins with, before it exists.
+    void Begin(const std::string& head);
+    // Records from now on into file (the record, open), for the build open
+    // at build; changeTimes: the medium keeps change times (else each file
+    // is recorded with the digest of the bytes written).
+    void Start(CDescriptor build, CDescriptor file, bool changeTimes);
+    void Made(int folder, const std::string& name, int descriptor) override;
+    // Lets go of the record and the build (their descriptors).
+    void Stop();
+    bool Recording() const { return build.IsOpen(); }
+    // The build held open (-1 once stopped).
+    int Folder() const { return build.Get(); }
+    const std::vector<STuneDeckEntry>& Entries() const { return entries; }
+    // Everything the record was to hold, written or not.
+    const std::string& Text() const { return text; }
+
+private:
+    CDescriptor build;
+    CDescriptor file;
+    bool changeTimes = true;
+    std::map<std::pair<uint64_t, uint64_t>, std::string> folders;  // by device and inode
+    std::vector<STuneDeckEntry> entries;
+    std::string text;
+};
+
 class CTuneDeckSave {
 public:
     // held: the lock of the SET the caller took (null, or not held: Begin
@@ -76,6 +110,9 @@ public:
     [[nodiscard]] ESaveStep Begin(const STuneDeckSnapshot& agreed);
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }
+    // Hears of what the caller wrote into the build (ISetFolderIO's
+    // WriteExport): the save removes a build it gives up only as it made it.
+    IMadeListener* GetMadeListener() { return &record; }
     // Opens the new TuneDeck folder, or its folder member when given, for
     // the caller to write in: relative to the SET folder the lock holds,
     // never through a link, and only while the folder is this save's build
@@ -200,6 +237,7 @@ private:
     SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it
     CDescriptor lock;            // the build mark, locked while building
     CDescriptor pinned;          // the TuneDeck folder Begin found
+    CBuildRecord record;         // what this save made in its build
     STuneDeckSnapshot compared;  // what it held as Begin compared it
     wxString error;
     std::vector<wxString> kept;

@@ -4179,7 +4179,7 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     // A full disk as the system reports it.
     class FullDisk : public CLocalSetFolderIO {
     public:
-        int WriteExport(Lumora::Ordivo::ResourceFileExporter&) override
+        int WriteExport(Lumora::Ordivo::ResourceFileExporter&, IMadeListener*) override
         {
             errno = ENOSPC;
             return 0;

@@ -56,19 +56,19 @@ public:
         }
         return CLocalSetFolderIO::Exchange(a, b, within);
     }
-    bool Copy(const wxString& from, const wxString& to) override
+    bool Copy(const wxString& from, const wxString& to, IMadeListener* made) override
     {
-        return Step("copy", from) && CLocalSetFolderIO::Copy(from, to);
+        return Step("copy", from) && CLocalSetFolderIO::Copy(from, to, made);
     }
     bool Sync(const wxString& path, bool whole) override
     {
         return Step(whole ? "sync" : "sync entries of", path) &&
                CLocalSetFolderIO::Sync(path, whole);
     }
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override
+    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
     {
         if (!Step("write", exporter.GetExtension())) return 0;
-        return CLocalSetFolderIO::WriteExport(exporter);
+        return CLocalSetFolderIO::WriteExport(exporter, made);
     }
     bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                    int within) override

@@ -354,7 +354,7 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     fs::permissions(from / "inner", fs::perms::owner_read | fs::perms::owner_exec);
     CopyPlantingIO io;
     const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
-    ASSERT_TRUE(io.Copy(path(from), path(root / "to")));
+    ASSERT_TRUE(io.Copy(path(from), path(root / "to"), nullptr));
     EXPECT_EQ(ReadFile(root / "to" / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(root / "to" / "inner" / "deep.bin"), "deep");
     EXPECT_EQ(fs::read_symlink(root / "to" / "link"), root / "outside.txt");
@@ -363,19 +363,19 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     EXPECT_EQ(fs::status(root / "to" / "inner").permissions(),
               fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(Names(root / "to"), (std::set<std::string>{"inner", "link", "notes.txt"}));
-    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy")));
+    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy"), nullptr));
     EXPECT_TRUE(fs::is_symlink(root / "link copy"));
     // What stands under the name stays.
     WriteFile(root / "taken.txt", "taken");
     errno = 0;
-    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "taken.txt")));
+    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
     io.outside = (root / "outside.txt").string();
     io.entry = ".kept.txt.";
     errno = 0;
-    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "kept.txt")));
+    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr));
     EXPECT_EQ(errno, kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
     EXPECT_EQ(ReadFile(root / "outside.txt"), "outside bytes");
@@ -1395,7 +1395,7 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
 class FailingCopyIO : public CLocalSetFolderIO {
 public:
     int error = EIO;
-    bool Copy(const wxString&, const wxString&) override
+    bool Copy(const wxString&, const wxString&, IMadeListener*) override
     {
         errno = error;
         return false;
@@ -1451,7 +1451,7 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
             EXPECT_EQ(second.GetError(), SaveRunningMessage(setFolder, false));
         }
         EXPECT_EQ(names(), building);
-        Touch(fs::path(first.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD");
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(first, "SONGDB.TDD/BANK01.TDD", "x"));
         ASSERT_EQ(first.Commit(), ESaveStep::Done);
         EXPECT_TRUE(first.GetLeftBehind().empty());
     }
@@ -1620,7 +1620,7 @@ TEST_F(SetFolderFilesTest, CrossDeviceSwapTakesTheTwoRenames)
     io.error = EXDEV;
     CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
     ASSERT_EQ(save.Begin(StateNow(wxString::FromUTF8(set.string()))), ESaveStep::Done);
-    Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK02.TDD", "x"));
     ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
     EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
     EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
@@ -1665,7 +1665,7 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
     {
         CTuneDeckSave killed(io, setFolder);
         ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
-        Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(killed, "SONGDB.TDD/BANK02.TDD", "x"));
         EXPECT_THROW((void)killed.Commit(), int);
     }
     EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), setFolder + wxS("/TuneDeck.new"));
@@ -1702,7 +1702,7 @@ TEST_F(SetFolderFilesTest, SaveGoesOnWhereTheFileSystemKeepsNoLocks)
             continue;
         }
         ASSERT_TRUE(began) << save.GetError();
-        Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK02.TDD", "x"));
         ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
         EXPECT_FALSE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
@@ -1926,7 +1926,7 @@ TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
         ASSERT_EQ(RecordTuneDeckState(setFolder, read), ETuneDeckState::Recorded);
         CTuneDeckSave save(io, setFolder);
         ASSERT_EQ(save.Begin(read), ESaveStep::Done) << save.GetError();
-        Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK03.TDD");
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK03.TDD", "x"));
         ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD"));
         EXPECT_FALSE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
@@ -2186,7 +2186,7 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         {
             CTuneDeckSave killed(killing, setFolder);
             ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
-            Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+            ASSERT_TRUE(setfoldertest::WriteIntoBuild(killed, "SONGDB.TDD/BANK02.TDD", "x"));
             EXPECT_THROW((void)killed.Commit(), int);
         }
         const wxString build = setFolder + wxS("/TuneDeck.new");
@@ -2201,7 +2201,7 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
             CLocalSetFolderIO io;
             CTuneDeckSave gone(io, setFolder);
             ASSERT_EQ(gone.Begin(StateNow(setFolder)), ESaveStep::Done);
-            Touch(fs::path(gone.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+            ASSERT_TRUE(setfoldertest::WriteIntoBuild(gone, "SONGDB.TDD/BANK02.TDD", "x"));
             fs::rename(fs::path(gone.GetBuilding().utf8_string()), set / "TuneDeck.new5");
         }
         SSaveMark written;
@@ -2257,12 +2257,29 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     };
-    // A build of save 5 marked as written into the folder of identity.
+    // A build of save 5 marked as written into the folder of identity, with
+    // the record of what its save made there (unless recorded is false) as
+    // its save wrote it.
     const auto build = [&](const fs::path& folder, const SFolderIdentity& identity,
-                           bool locksRefused) {
+                           bool locksRefused, bool recorded = true) {
         fs::create_directories(folder);
         write(folder / kBuildMarkName, SaveMarkText(SSaveMark{5, identity, "none", locksRefused}));
         write(folder / "SONGDB.TDD" / "BANK02.TDD", "part of a bank");
+        if (!recorded) return;
+        STuneDeckSnapshot made;
+        ASSERT_EQ(
+            RecordTuneDeckFolder(wxString::FromUTF8(folder.string()), made, EContentDigests::Never),
+            ETuneDeckState::Recorded);
+        SWrittenRecord record{identity, {}};
+        for (const STuneDeckEntry& entry : made.entries)
+            if (!IsMarkName(FromNativeName(entry.name))) record.entries.push_back(entry);
+        write(folder / kWrittenMarkName, WrittenRecordText(record));
+    };
+    // A bank rewritten in place: the same size and modification time.
+    const auto rewrite = [&](const fs::path& file, const std::string& bytes) {
+        const auto time = fs::last_write_time(file);
+        write(file, bytes);
+        fs::last_write_time(file, time);
     };
     // A removal begun of identity, of what the folder holds (recorded in
     // its mark).
@@ -2348,6 +2365,35 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
          },
          ELeftoverAction::RemoveTemporary, ""},
+        // Only what its save recorded making there, as it made it, is the
+        // save's.
+        {"an unfinished build whose save left no record", "TuneDeck.new11",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false, false);
+         },
+         ELeftoverAction::KeepAndName, "left no record of the files it wrote"},
+        {"an unfinished build whose record names another folder", "TuneDeck.new12",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false, false);
+             write(f / kWrittenMarkName, WrittenRecordText({identityOf(set), {}}));
+         },
+         ELeftoverAction::KeepAndName, "left no record of the files it wrote"},
+        {"an unfinished build with a lists file put in", "TuneDeck.new13",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / "LISTDB.TDL", "their lists");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+        {"an unfinished build with a bank rewritten in place", "TuneDeck.new14",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             rewrite(f / "SONGDB.TDD" / "BANK02.TDD", "PART OF A BANK");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
         // What lies under a mark's name is judged like anything else.
         {"an unfinished build with a file in a removal's hidden folder", "TuneDeck.new10",
          [&](const fs::path& f) {
@@ -2548,9 +2594,8 @@ STuneDeckSnapshot MakeReadSet(const fs::path& set)
 // Writes what a save writes into its build and keeps the unread members.
 void WriteBuild(CTuneDeckSave& save, const std::string& entries)
 {
-    const fs::path building(save.GetBuilding().utf8_string());
-    WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", entries);
-    WriteFile(building / "LISTDB.TDL", entries + " lists");
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", entries));
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", entries + " lists"));
     ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
 }
 
@@ -3678,5 +3723,96 @@ TEST_F(SetFolderFilesTest, SetFolderTheSaveMadeGoesOnlyWhileItIsThatFolder)
         ASSERT_TRUE(acted);
         EXPECT_TRUE(fs::is_directory(set));
         EXPECT_TRUE(fs::is_directory(aside));
+    }
+}
+
+// A build goes only as its save made it, file by file: a save that gives
+// up, and the next save after one that was killed, both as its done mark
+// was to be written. A lists file rewritten in place in the build (the
+// same size and modification time), or a file put into it, stays, and so
+// does the build, named; what the save made and nobody changed goes, and
+// an untouched build goes whole.
+TEST_F(SetFolderFilesTest, BuildGoesOnlyAsItsSaveMadeIt)
+{
+    const fs::path set = root / "A.SET";
+    const std::string doneMark = "mark " + wxString(kDoneMarkName).utf8_string();
+    struct Row {
+        const char* name;
+        bool killed;  // the save is killed there, else it fails there
+        int change;   // 0: none, 1: the lists rewritten in place, 2: a file added
+    };
+    const Row rows[] = {
+        {"given up, untouched", false, 0},
+        {"given up, the lists rewritten in place", false, 1},
+        {"given up, a file added", false, 2},
+        {"killed, untouched", true, 0},
+        {"killed, the lists rewritten in place", true, 1},
+        {"killed, a file added", true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        fs::path build;
+        const auto change = [&] {
+            const std::vector<fs::path> others = OtherFolders(set);
+            ASSERT_EQ(others.size(), 1u);
+            build = others.front();
+            if (row.change == 1) RewriteInPlace(build / "LISTDB.TDL", "NEW LISTS");
+            if (row.change == 2) WriteFile(build / "NOTES.TXT", "theirs");
+        };
+        FailingIO io;
+        io.before = [&](const std::string& step) {
+            if (step != doneMark || !build.empty()) return;
+            const int number = static_cast<int>(io.steps.size()) - 1;
+            if (row.killed) {
+                io.killAt = number;
+                return;
+            }
+            change();
+            io.failing.insert(number);
+        };
+        std::vector<wxString> said;
+        if (row.killed) {
+            EXPECT_THROW(SaveBook(io, set, "new"), FailingIO::SKilled);
+            change();
+            CLocalSetFolderIO local;
+            const SSavedBook next = SaveBook(local, set, "newer");
+            EXPECT_TRUE(next.saved) << next.error;
+            said = next.leftBehind;
+        } else {
+            const SSavedBook saved = SaveBook(io, set, "new");
+            EXPECT_FALSE(saved.saved);
+            said = saved.leftBehind;
+        }
+        ASSERT_FALSE(build.empty());
+        if (row.change == 0) {
+            EXPECT_FALSE(fs::exists(build));
+            EXPECT_TRUE(said.empty()) << said.front().utf8_string();
+            continue;
+        }
+        EXPECT_EQ(said.size(), 1u);
+        if (row.change == 1) {
+            EXPECT_EQ(ReadFile(build / "LISTDB.TDL"), "NEW LISTS");
+        } else {
+            EXPECT_EQ(ReadFile(build / "NOTES.TXT"), "theirs");
+        }
+        if (row.killed) {
+            // Judged before anything goes: kept whole, and named.
+            EXPECT_TRUE(fs::exists(build / "SONGDB.TDD" / "BANK01.TDD"));
+            ASSERT_FALSE(said.empty());
+            EXPECT_NE(said[0].Find(wxS("files that the save did not put there")), wxNOT_FOUND)
+                << said[0].utf8_string();
+            continue;
+        }
+        // What the save made and nobody changed went; the rest is named
+        // where it is.
+        const std::vector<fs::path> left = OtherFolders(set);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_FALSE(fs::exists(left.front() / "SONGDB.TDD" / "BANK01.TDD"));
+        EXPECT_TRUE(SaysKeptIn(said, left.front()))
+            << (said.empty() ? std::string("nothing said") : said[0].utf8_string());
+        build = left.front();
     }
 }

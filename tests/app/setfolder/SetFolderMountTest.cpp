@@ -75,7 +75,7 @@ void MakeSet(const fs::path& set)
 std::set<std::string> SavedTuneDeck(const fs::path& set)
 {
     std::set<std::string> contents = Contents(set / "TuneDeck");
-    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName, kRemovalMarkName}) {
+    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName, kRemovalMarkName, kWrittenMarkName}) {
         const std::string name = wxString(mark).utf8_string() + " = ";
         for (auto it = contents.begin(); it != contents.end();)
             it = it->compare(0, name.size(), name) == 0 ? contents.erase(it) : std::next(it);
