@@ -18,9 +18,10 @@
 // A folder goes only when nothing is lost with it: a removal the editor
 // began and was cut short; a TuneDeck a save replaced, exactly as it was,
 // proven the editor's own; an unfinished build proven the editor's own
-// that no save builds any more (its lock tells), holding nothing but what a
-// save writes; and, whoever made it, a folder with the editor's marks (or
-// one made for a build) that holds no file but marks. Equal bytes are no
+// that no save builds any more (its lock tells), holding nothing but what
+// its save recorded making there, each file as it made it; and, whoever
+// made it, a folder with the editor's marks (or one made for a build) that
+// holds no file but marks. Equal bytes are no
 // proof: where nothing proves a folder the editor's own (a medium that
 // numbers its folders anew or a network share, a disk without birth times
 // or generations) or whether its save still runs (locks refused), it is

@@ -12,7 +12,9 @@
 //   <name>.SET/.TDEditAside                   the record of the folders that
 //                                             restores put aside
 //   <name>.SET/TuneDeck.new*, TuneDeck.bak*,  a save's build (marked with
-//   <name>.SET/TuneDeck.tmp*                  ".TDEditBuild", ".TDEditDone"),
+//   <name>.SET/TuneDeck.tmp*                  ".TDEditBuild", ".TDEditDone",
+//                                             with ".TDEditWritten", what
+//                                             its save made there),
 //                                             or the TuneDeck it moved aside,
 //                                             while it runs
 //   <name>.SET/STYLE/<base>NN.STY             style names per bank group
