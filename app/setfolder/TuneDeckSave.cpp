@@ -89,6 +89,7 @@ void CBuildRecord::Stop()
 {
     build.Reset();
     file.Reset();
+    held.clear();
 }
 
 void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
@@ -97,10 +98,21 @@ void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
     const int reason = errno;
     struct stat in {};
     struct stat status {};
+    // A folder is held open from now on (up to kHeldFolders of them): on a
+    // medium that numbers what the kernel forgot anew (FUSE), its number
+    // then still tells it.
+    CDescriptor made;
+    if (descriptor >= 0) {
+        made.Reset(::dup(descriptor));
+    } else if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+               S_ISDIR(status.st_mode)) {
+        made.Reset(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
     const bool stated =
         ::fstat(folder, &in) == 0 &&
-        (descriptor >= 0 ? ::fstat(descriptor, &status)
-                         : ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW)) == 0;
+        (made.IsOpen() ? ::fstat(made.Get(), &status)
+                       : ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW)) == 0 &&
+        (made.IsOpen() || !S_ISDIR(status.st_mode));
     const auto where =
         folders.find({static_cast<uint64_t>(in.st_dev), static_cast<uint64_t>(in.st_ino)});
     // Only what is in the build is its own.
@@ -110,9 +122,11 @@ void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
     }
     STuneDeckEntry entry =
         EntryOf(where->second.empty() ? name : where->second + '/' + name, status, changeTimes);
-    if (entry.kind == EEntryKind::Directory)
+    if (entry.kind == EEntryKind::Directory) {
         folders[{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}] =
             entry.name;
+        if (held.size() < kHeldFolders) held.push_back(std::move(made));
+    }
     // Where the medium keeps no change time, the bytes written tell the
     // file: read back through the descriptor that wrote them.
     if (!changeTimes && entry.kind == EEntryKind::RegularFile) {

@@ -86,6 +86,10 @@ private:
     CDescriptor file;
     bool changeTimes = true;
     std::map<std::pair<uint64_t, uint64_t>, std::string> folders;  // by device and inode
+    // The folders made in it, held open while it is recorded: at most
+    // kHeldFolders, well within the descriptors a process may hold.
+    static constexpr size_t kHeldFolders = 64;
+    std::vector<CDescriptor> held;
     std::vector<STuneDeckEntry> entries;
     std::string text;
 };
