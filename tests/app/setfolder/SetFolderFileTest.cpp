@@ -1185,6 +1185,61 @@ TEST(SaveMarksTest, TheRecordOfFoldersPutAsideIsOnlyItsExactForm)
     }
 }
 
+// The record of what a save made in its build: its head, then one line per
+// entry as a removal mark holds it; nothing else reads as one, a record cut
+// short in a line included.
+TEST(SaveMarksTest, TheRecordOfABuildIsOnlyItsExactForm)
+{
+    STuneDeckEntry bank;
+    bank.name = "SONGDB.TDD/BANK01.TDD";
+    bank.kind = EEntryKind::RegularFile;
+    bank.size = 8520;
+    bank.modifiedSeconds = 1700000000;
+    bank.modifiedNanoseconds = 5;
+    bank.changeTimeKept = true;
+    bank.changedSeconds = 1700000001;
+    bank.changedNanoseconds = 7;
+    bank.inode = 42;
+    STuneDeckEntry folder;
+    folder.name = "SONGDB.TDD";
+    folder.kind = EEntryKind::Directory;
+    const SWrittenRecord made{Identity("1234-1700000000.000000005"), {folder, bank}};
+    const std::string head = WrittenRecordHead(made.folder);
+    EXPECT_EQ(head, "TDEdit written\nfolder 1234-1700000000.000000005\n");
+    const std::string text = WrittenRecordText(made);
+    EXPECT_EQ(text, head + WrittenRecordLine(folder) + WrittenRecordLine(bank));
+    EXPECT_EQ(WrittenRecordLine(bank), "f 8520 1700000000.000000005 1700000001.000000007:42 - "
+                                       "534f4e4744422e5444442f42414e4b30312e544444\n");
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool read;
+    };
+    const Row rows[] = {
+        {"a record", text, true},
+        {"a record of nothing yet", head, true},
+        {"no folder", "TDEdit written\n", false},
+        {"cut short in a line", text.substr(0, text.size() - 3), false},
+        {"cut short at a line's end", text.substr(0, text.size() - 1), false},
+        {"a line of another form", text + "f 1\n", false},
+        {"a removal mark", RemovalMarkText({made.folder, "0123456789abcdef", {}, true, {bank}}),
+         false},
+        {"too long", text + std::string(kMaxRemovalMarkSize, '\n'), false},
+        {"empty", "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SWrittenRecord read;
+        EXPECT_EQ(ParseWrittenRecord(row.bytes, read), row.read);
+        if (row.read) {
+            EXPECT_EQ(WrittenRecordText(read), row.bytes);
+        }
+    }
+    SWrittenRecord read;
+    ASSERT_TRUE(ParseWrittenRecord(text, read));
+    EXPECT_EQ(read, made);
+}
+
 // What the two marks of a folder say together; a mark that is no regular
 // file, is too long or is a link counts as none.
 TEST_F(SetFolderFilesTest, MarksOfAFolder)
