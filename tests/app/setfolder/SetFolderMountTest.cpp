@@ -1045,3 +1045,55 @@ TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
 }
 
 }  // namespace
+
+// A save that gives up (its done mark cannot be written) removes its build
+// only as it made it, file by file, on the disk and on a stick, whose
+// numbers prove nothing (each file is told there by the bytes written): a
+// build nobody touched goes whole; a lists file rewritten in place with the
+// same size and modification time stays, and so does the build, named
+// where it is; the kept member the save copied goes.
+TEST_F(SetFolderMountTest, GivenUpBuildGoesOnlyAsItsSaveMadeIt)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        const std::string doneMark = "mark " + wxString(kDoneMarkName).utf8_string();
+        for (const bool rewritten : {false, true}) {
+            SCOPED_TRACE(rewritten ? "the lists rewritten in place" : "untouched");
+            fs::remove_all(set);
+            MakeSet(set);
+            FailingIO io;
+            fs::path build;
+            io.before = [&](const std::string& step) {
+                if (step != doneMark || !build.empty()) return;
+                for (const auto& item : fs::directory_iterator(set))
+                    if (item.path().filename() != "TuneDeck") build = item.path();
+                if (rewritten) {
+                    const fs::path lists = build / "LISTDB.TDL";
+                    const auto time = fs::last_write_time(lists);
+                    WriteFile(lists, "NEW LISTS");
+                    fs::last_write_time(lists, time);
+                }
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+            };
+            const SSavedBook saved = SaveBook(io, set, "new");
+            EXPECT_FALSE(saved.saved);
+            ASSERT_FALSE(build.empty());
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "old lists");
+            if (!rewritten) {
+                EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+                EXPECT_TRUE(saved.leftBehind.empty())
+                    << (saved.leftBehind.empty() ? std::string()
+                                                 : saved.leftBehind[0].utf8_string());
+                continue;
+            }
+            EXPECT_EQ(ReadFile(build / "LISTDB.TDL"), "NEW LISTS");
+            EXPECT_FALSE(fs::exists(build / "SONGDB.TDD" / "BANK01.TDD"));
+            EXPECT_FALSE(fs::exists(build / "NOTES" / "setlist.txt"));
+            ASSERT_EQ(saved.leftBehind.size(), 1u);
+            EXPECT_NE(saved.leftBehind[0].Find(wxS("was changed while it was removed, so it was "
+                                                   "kept in '") +
+                                               wxString::FromUTF8(build.string()) + wxS("'")),
+                      wxNOT_FOUND)
+                << saved.leftBehind[0].utf8_string();
+        }
+    });
+}
