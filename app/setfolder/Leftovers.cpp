@@ -296,10 +296,12 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     // begun); anything else under its name stays, and so does the folder.
     const auto removalMark = [](const std::string& bytes) { return IsMarkBeginning(bytes, true); };
     bool marked = !write;
+    bool cutGone = false;  // a cut mark went: the file under the name is this removal's
     if (write) {
         // A mark that was being written when a save was killed is of no use.
         errno = 0;
-        if (HoldsCutRemovalMark(folder) &&
+        cutGone = HoldsCutRemovalMark(folder);
+        if (cutGone &&
             !RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize,
                         [](const std::string& bytes) {
                             SRemovalMark whole;
@@ -343,14 +345,15 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     // A step that fails from here on leaves it under the name it took.
     if (keptIn) *keptIn = last;
     // The mark, in the folder walked (wherever it is named now): the file
-    // recorded under its name where what was compared held one, else a
-    // removal mark.
+    // recorded under its name where what was compared held one that this
+    // removal did not replace, else a removal mark.
     const auto compared =
         std::find_if(removal.entries.begin(), removal.entries.end(),
                      [&](const STuneDeckEntry& entry) { return entry.name == markName; });
+    const bool ownMark = write && (marked || cutGone);
     errno = 0;
     const bool markGone =
-        compared != removal.entries.end()
+        compared != removal.entries.end() && !ownMark
             ? io.RemoveRecordedFile(fd.Get(), markName, *compared) || errno == ENOENT
             : RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
     if (!markGone) return errno == 0 ? ERemoval::Changed : failed(errno);
