@@ -279,6 +279,13 @@ bool RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t li
 
 CDescriptor OpenInSet(const wxString& folder, int within) { return OpenRemoved(folder, within); }
 
+std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
+{
+    return [whole](const std::string& bytes) {
+        return bytes.size() <= whole.size() && whole.compare(0, bytes.size(), bytes) == 0;
+    };
+}
+
 ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
                               const SRemovalMark& removal, bool write, wxString* keptIn)
 {
@@ -427,39 +434,80 @@ bool IsBuildMarkName(const wxString& name)
            SameNameIgnoringCase(name, kRemovalMarkName);
 }
 
+// The marks at the top of an unfinished build (its snapshot build, open at
+// fd), each as it is read now and only while its bytes are that mark: the
+// build and done marks the build's own save mark (mark), whole or as a
+// write of it cut short leaves it; the record of what its save made the
+// very record read (written); a removal mark one, whole or cut short. A
+// file under a mark's name that is no such mark is not gathered: it is not
+// the save's. False (errno at the reason) when one cannot be read.
+bool GatherBuildMarks(int fd, const STuneDeckSnapshot& build, const SSaveMark& mark,
+                      const SWrittenRecord& written, std::vector<STuneDeckEntry>& marks)
+{
+    const auto saveMark = [&,
+                           begun = WrittenOrBegun(SaveMarkText(mark))](const std::string& bytes) {
+        SSaveMark read;
+        return begun(bytes) || (ParseSaveMark(bytes, read) && read == mark);
+    };
+    const auto record = [&](const std::string& bytes) {
+        SWrittenRecord read;
+        return ParseWrittenRecord(bytes, read) && read == written;
+    };
+    const auto removal = [](const std::string& bytes) { return IsMarkBeginning(bytes, true); };
+    for (const STuneDeckEntry& entry : build.entries) {
+        const wxString name = FromNativeName(entry.name);
+        if (entry.kind != EEntryKind::RegularFile || entry.name.find('/') != std::string::npos ||
+            !IsBuildMarkName(name))
+            continue;
+        const bool isRecord = SameNameIgnoringCase(name, kWrittenMarkName);
+        const bool isRemoval = SameNameIgnoringCase(name, kRemovalMarkName);
+        STuneDeckEntry read;
+        errno = 0;
+        if (MarkEntry(fd, entry.name, isRecord || isRemoval ? kMaxRemovalMarkSize : kMaxMarkSize,
+                      isRecord    ? std::function<bool(const std::string&)>(record)
+                      : isRemoval ? std::function<bool(const std::string&)>(removal)
+                                  : std::function<bool(const std::string&)>(saveMark),
+                      read))
+            marks.push_back(read);
+        else if (errno != 0 && errno != ENOENT)
+            return false;
+    }
+    return true;
+}
+
 // Whether an unfinished build (its snapshot) holds nothing but what its
 // save made there as the save's record names it (written), each file as
-// it was made, and the marks at its top; folders go only once empty.
-// Nothing under a mark's name is a save's unless the record names it.
+// it was made, and its marks at its top as gathered (marks); folders go
+// only once empty. Nothing under a mark's name is a save's unless it is
+// that mark or the record names it.
 bool HoldsOnlyWhatASaveWrote(const STuneDeckSnapshot& build,
-                             const std::vector<STuneDeckEntry>& written)
+                             const std::vector<STuneDeckEntry>& written,
+                             const std::vector<STuneDeckEntry>& marks)
 {
     std::map<std::string, const STuneDeckEntry*> made;
     for (const STuneDeckEntry& entry : written) made.emplace(entry.name, &entry);
-    return std::all_of(build.entries.begin(), build.entries.end(),
-                       [&](const STuneDeckEntry& entry) {
-                           if (entry.kind == EEntryKind::Directory) return true;
-                           if (entry.kind == EEntryKind::RegularFile &&
-                               entry.name.find('/') == std::string::npos &&
-                               IsBuildMarkName(FromNativeName(entry.name)))
-                               return true;
-                           const auto found = made.find(entry.name);
-                           return found != made.end() && *found->second == entry;
-                       });
+    return std::all_of(
+        build.entries.begin(), build.entries.end(), [&](const STuneDeckEntry& entry) {
+            if (entry.kind == EEntryKind::Directory) return true;
+            if (std::any_of(marks.begin(), marks.end(),
+                            [&](const STuneDeckEntry& mark) { return mark.name == entry.name; }))
+                return true;
+            const auto found = made.find(entry.name);
+            return found != made.end() && *found->second == entry;
+        });
 }
 
 // What a removal of an unfinished build takes: what its save made there as
-// the record names it, its marks as they were found (build), and its
-// folders.
+// the record names it, its marks as gathered (each proven again as it
+// goes), and its folders.
 std::vector<STuneDeckEntry> MadeByItsSave(const STuneDeckSnapshot& build,
-                                          const std::vector<STuneDeckEntry>& written)
+                                          const std::vector<STuneDeckEntry>& written,
+                                          const std::vector<STuneDeckEntry>& marks)
 {
     std::vector<STuneDeckEntry> entries = written;
+    entries.insert(entries.end(), marks.begin(), marks.end());
     for (const STuneDeckEntry& entry : build.entries)
-        if (entry.kind == EEntryKind::Directory ||
-            (entry.kind == EEntryKind::RegularFile && entry.name.find('/') == std::string::npos &&
-             IsBuildMarkName(FromNativeName(entry.name))))
-            entries.push_back(entry);
+        if (entry.kind == EEntryKind::Directory) entries.push_back(entry);
     return entries;
 }
 
@@ -855,25 +903,35 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     if (!RecordHeld(path, in, !whole, held)) return marked ? unexamined() : judged();
     facts.onlyMarks = OnlyMarks(held);
     // What its save made there, as the record in it says, when the record
-    // is of this very folder.
-    std::string bytes;
+    // is of this very folder; read, as its marks are, in the folder held
+    // open in the SET the save holds.
     SWrittenRecord written;
+    std::vector<STuneDeckEntry> ownMarks;
     errno = 0;
-    const EMarkFile record =
-        ReadMarkBytes(JoinPath(path, kWrittenMarkName), bytes, kMaxRemovalMarkSize);
-    if (record == EMarkFile::Unknown) facts.writesUnexamined = errno != 0 ? errno : EIO;
+    const CDescriptor fd(OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
+    STuneDeckEntry record;
     facts.writesRecorded =
-        record == EMarkFile::Present && ParseWrittenRecord(bytes, written) &&
-        CompareIdentity(written.folder, judgement.identity) == EFolderOwnership::Proven;
-    facts.onlyWhatASaveWrites =
-        facts.writesRecorded && HoldsOnlyWhatASaveWrote(held, written.entries);
+        fd.IsOpen() && MarkEntry(
+                           fd.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
+                           [&](const std::string& bytes) {
+                               return ParseWrittenRecord(bytes, written) &&
+                                      CompareIdentity(written.folder, judgement.identity) ==
+                                          EFolderOwnership::Proven;
+                           },
+                           record);
+    if (!facts.writesRecorded && errno != 0 && errno != ENOENT) facts.writesUnexamined = errno;
+    if (facts.writesRecorded && marks.state != ESaveMarks::None) {
+        errno = 0;
+        if (!GatherBuildMarks(fd.Get(), held, marks.mark, written, ownMarks)) return unexamined();
+        facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrote(held, written.entries, ownMarks);
+    }
     const std::string replaces =
         marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string();
     if (!facts.superseded && judgement.removal.entries.empty()) {
         judgement.removal = RemovalOf(judgement.identity, held, replaces);
         // An unfinished build goes only as its save made it.
         if (facts.onlyWhatASaveWrites)
-            judgement.removal.entries = MadeByItsSave(held, written.entries);
+            judgement.removal.entries = MadeByItsSave(held, written.entries, ownMarks);
     }
     return judged();
 }

@@ -85,6 +85,9 @@ enum class ERemoval { Removed, Changed, Failed };
 // Opens the folder at folder as a removal does: in the SET folder open at
 // within (kByPath: by its path), never through a link.
 CDescriptor OpenInSet(const wxString& folder, int within);
+// Whether bytes are whole, or what a write of whole cut short leaves: the
+// mark a save wrote, or began to (an isMark of MarkEntry and RemoveMark).
+std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole);
 
 // Records what the folder at folder holds, as a removal that takes it as
 // it is now (a save's own build) records it: through descriptors (within as

@@ -53,15 +53,6 @@ bool IsHeldEntry(const CDescriptor& held, const wxString& set, const wxString& p
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// Whether bytes are whole, or what a write of whole cut short leaves: the
-// mark a save wrote, or began to.
-std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
-{
-    return [whole](const std::string& bytes) {
-        return bytes.size() <= whole.size() && whole.compare(0, bytes.size(), bytes) == 0;
-    };
-}
-
 }  // namespace
 
 // ---- What a save made in its build

@@ -2457,6 +2457,37 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              write(f / kRemovedName / "NOTES.TXT", "mine");
          },
          ELeftoverAction::KeepAndName, "files that the save did not put there"},
+        // Nor is a file under the name of a mark at its top the save's
+        // unless it holds that mark, whole or as a write cut short leaves it.
+        {"an unfinished build with another's file under its done mark's name", "TuneDeck.new20",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kDoneMarkName, "their done");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+        {"an unfinished build with another's file under its removal mark's name", "TuneDeck.new21",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kRemovalMarkName, "their removal");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+        {"an unfinished build whose done mark was cut short", "TuneDeck.new22",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kDoneMarkName,
+                   SaveMarkText(SSaveMark{5, identityOf(f), "none", false}).substr(0, 15));
+         },
+         ELeftoverAction::RemoveUnfinished, ""},
+        {"an unfinished build whose removal mark was cut short", "TuneDeck.new23",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kRemovalMarkName, "TDEdit rem");
+         },
+         ELeftoverAction::RemoveUnfinished, ""},
         {"a removal an earlier version began, without a record", "TuneDeck.bak11",
          [&](const fs::path& f) {
              fs::create_directories(f);
@@ -3784,9 +3815,10 @@ TEST_F(SetFolderFilesTest, SetFolderTheSaveMadeGoesOnlyWhileItIsThatFolder)
 // A build goes only as its save made it, file by file: a save that gives
 // up, and the next save after one that was killed, both as its done mark
 // was to be written. A lists file rewritten in place in the build (the
-// same size and modification time), or a file put into it, stays, and so
-// does the build, named; what the save made and nobody changed goes, and
-// an untouched build goes whole.
+// same size and modification time), a file put into it, or files of
+// another's put under the names of its done and removal marks, stay, and
+// so does the build, named; what the save made and nobody changed goes,
+// and an untouched build goes whole.
 TEST_F(SetFolderFilesTest, BuildGoesOnlyAsItsSaveMadeIt)
 {
     const fs::path set = root / "A.SET";
@@ -3794,7 +3826,9 @@ TEST_F(SetFolderFilesTest, BuildGoesOnlyAsItsSaveMadeIt)
     struct Row {
         const char* name;
         bool killed;  // the save is killed there, else it fails there
-        int change;   // 0: none, 1: the lists rewritten in place, 2: a file added
+        // 0: none, 1: the lists rewritten in place, 2: a file added, 3:
+        // files of another's under the done and removal marks' names
+        int change;
     };
     const Row rows[] = {
         {"given up, untouched", false, 0},
@@ -3803,7 +3837,11 @@ TEST_F(SetFolderFilesTest, BuildGoesOnlyAsItsSaveMadeIt)
         {"killed, untouched", true, 0},
         {"killed, the lists rewritten in place", true, 1},
         {"killed, a file added", true, 2},
+        {"given up, files under the marks' names", false, 3},
+        {"killed, files under the marks' names", true, 3},
     };
+    const std::string doneName = wxString(kDoneMarkName).utf8_string();
+    const std::string removalName = wxString(kRemovalMarkName).utf8_string();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(set);
@@ -3816,6 +3854,10 @@ TEST_F(SetFolderFilesTest, BuildGoesOnlyAsItsSaveMadeIt)
             build = others.front();
             if (row.change == 1) RewriteInPlace(build / "LISTDB.TDL", "NEW LISTS");
             if (row.change == 2) WriteFile(build / "NOTES.TXT", "theirs");
+            if (row.change == 3) {
+                WriteFile(build / doneName, "their done");
+                WriteFile(build / removalName, "their removal");
+            }
         };
         FailingIO io;
         io.before = [&](const std::string& step) {
@@ -3850,8 +3892,11 @@ TEST_F(SetFolderFilesTest, BuildGoesOnlyAsItsSaveMadeIt)
         EXPECT_EQ(said.size(), 1u);
         if (row.change == 1) {
             EXPECT_EQ(ReadFile(build / "LISTDB.TDL"), "NEW LISTS");
-        } else {
+        } else if (row.change == 2) {
             EXPECT_EQ(ReadFile(build / "NOTES.TXT"), "theirs");
+        } else {
+            EXPECT_EQ(ReadFile(build / doneName), "their done");
+            EXPECT_EQ(ReadFile(build / removalName), "their removal");
         }
         if (row.killed) {
             // Judged before anything goes: kept whole, and named.
