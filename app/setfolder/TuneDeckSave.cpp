@@ -678,11 +678,25 @@ void CTuneDeckSave::TakeMarksOut()
     if (!mark.folder ||
         !IsHeldEntry(lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()))
         return;
+    const auto notTakenOut = [&](int reason) {
+        // Left in, they are the TuneDeck's as the record beside it (or, where
+        // that could not be written, the marks themselves) says: the next
+        // save, which replaces the TuneDeck, takes them out with it.
+        leftBehind.push_back(WithReason(wxS("The marks of this save could not be taken out of "
+                                            "the TuneDeck '") +
+                                            DisplayPath(previous) +
+                                            wxS("'; the next save takes them out"),
+                                        reason == kSafeSaveReplacedError ? 0 : reason));
+    };
     // What the next save must know of the TuneDeck is on the disk beside it
     // before its marks go; a save killed on the way leaves marks that the
     // record repeats, and the next save replaces the TuneDeck with them.
-    if (!io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder()))
+    errno = 0;
+    if (!io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder())) {
+        const int reason = errno;
+        notTakenOut(reason);
         return;
+    }
     // The marks go from the TuneDeck as the lock holds it, each only while,
     // right then, it is the mark this save wrote. The build mark is let go
     // of first: a file system that keeps a removed file that is still open
@@ -704,14 +718,8 @@ void CTuneDeckSave::TakeMarksOut()
     out = out && RemoveMark(io, tuneDeck.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
                             WrittenOrBegun(writtenRecord));
     if (out) return;
-    // Left in, they are the TuneDeck's as the record beside it says: the
-    // next save, which replaces the TuneDeck, takes them out with it.
-    const int reason = errno == kSafeSaveReplacedError ? 0 : errno;
-    leftBehind.push_back(WithReason(wxS("The marks of this save could not be taken out of the "
-                                        "TuneDeck '") +
-                                        DisplayPath(previous) +
-                                        wxS("'; the next save takes them out"),
-                                    reason));
+    const int reason = errno;
+    notTakenOut(reason);
 }
 
 wxString CTuneDeckSave::ChangedWhileSaved() const

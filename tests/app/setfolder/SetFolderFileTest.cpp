@@ -3670,8 +3670,9 @@ TEST_F(SetFolderFilesTest, KilledSavesLeaveNothingTheNextSaveDeletesUnproven)
 // another program put under its name just before it goes stays (the
 // TuneDeck's build mark as the save takes its marks out, the removal mark
 // of the TuneDeck it replaced), and so does the folder of a removal mark.
-// A mark that cannot be taken out is said; the next save takes it out with
-// the TuneDeck it replaces.
+// A mark that cannot be taken out, or left in because the record beside the
+// TuneDeck that speaks for it cannot be written, is said; the next save
+// takes it out with the TuneDeck it replaces.
 TEST_F(SetFolderFilesTest, MarksGoOnlyWhileTheyAreTheMarksWritten)
 {
     const fs::path set = root / "A.SET";
@@ -3686,6 +3687,8 @@ TEST_F(SetFolderFilesTest, MarksGoOnlyWhileTheyAreTheMarksWritten)
     const Row rows[] = {
         {"the build mark replaced as it is taken out", "unlink " + buildMark, false, true},
         {"the build mark that cannot be taken out", "unlink " + buildMark, true, true},
+        {"the record beside the TuneDeck that cannot be written",
+         "record " + wxString(kRecordName).utf8_string(), true, true},
         {"the removal mark replaced as it goes", "unlink " + removalMark, false, false},
     };
     for (const Row& row : rows) {

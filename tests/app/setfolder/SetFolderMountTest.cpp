@@ -866,16 +866,13 @@ TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
                     stopping.failing.insert(row.step);
                     const SSavedBook saved = SaveBook(stopping, set, "second");
                     EXPECT_TRUE(saved.saved) << saved.error;
-                    // A mark that stays is said; a record that could not be
-                    // written leaves them all, as the TuneDeck's.
-                    if (row.step == record) {
-                        EXPECT_TRUE(saved.leftBehind.empty());
-                    } else {
-                        ASSERT_EQ(saved.leftBehind.size(), 1u);
-                        EXPECT_TRUE(saved.leftBehind[0].StartsWith(
-                            wxS("The marks of this save could not be taken out of the TuneDeck")))
-                            << saved.leftBehind[0].utf8_string();
-                    }
+                    // A mark that stays is said, and so are all of them
+                    // where the record that speaks for them could not be
+                    // written.
+                    ASSERT_EQ(saved.leftBehind.size(), 1u);
+                    EXPECT_TRUE(saved.leftBehind[0].StartsWith(
+                        wxS("The marks of this save could not be taken out of the TuneDeck")))
+                        << saved.leftBehind[0].utf8_string();
                 }
                 EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
                 EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
