@@ -319,9 +319,10 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         const std::string text = RemovalMarkText(removal);
         errno = 0;
         marked = !text.empty() && io.WriteMark(mark, text, nullptr, within);
-        // The mark's entry reaches the disk before anything goes; a folder
-        // whose file system cannot flush it is removed all the same.
-        if (marked) (void)io.Sync(folder, false);
+        // The mark's entry reaches the disk before anything goes (a folder
+        // whose file system cannot flush it counts as flushed): a removal
+        // whose mark may be lost is not begun.
+        if (marked && !io.Sync(folder, false, fd.Get())) return failed(errno);
     }
     struct stat status {};
     if (::fstat(fd.Get(), &status) == 0 && (status.st_mode & S_IWUSR) == 0)

@@ -20,6 +20,13 @@ EMediumNumbers MediumNumbers(const wxString& path)
     return MediumNumbersOfType(static_cast<unsigned long>(medium.f_type));
 }
 
+EMediumNumbers MediumNumbersOf(int fd)
+{
+    struct statfs medium {};
+    if (::fstatfs(fd, &medium) != 0) return EMediumNumbers::Unknown;
+    return MediumNumbersOfType(static_cast<unsigned long>(medium.f_type));
+}
+
 bool RenumbersFolders(const wxString& path)
 {
     return MediumNumbers(path) == EMediumNumbers::Renewed;
@@ -87,10 +94,9 @@ std::string FolderIdentityText(const wxString& folder)
     return FolderIdentity(folder, identity) ? IdentityText(identity) : std::string();
 }
 
-bool LocksRefused(const wxString& folder)
+bool LocksRefused(const wxString& folder, const SInSet& in)
 {
-    const CDescriptor fd(::open(ToNativeName(WithoutTrailingSeparator(folder)).c_str(),
-                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const CDescriptor fd(OpenInSet(in, folder, O_RDONLY | O_DIRECTORY));
     return fd.IsOpen() && LockDescriptor(fd.Get(), LOCK_SH | LOCK_NB) != 0 &&
            LocksUnsupported(errno);
 }

@@ -23,10 +23,13 @@ std::string FolderIdentityText(const wxString& folder);
 // up its change times, anew at each mount (FAT, exFAT, FUSE): Renewed;
 // Kept on any other; Unknown when that cannot be told.
 EMediumNumbers MediumNumbers(const wxString& path);
+// The same for the file system of the entry open at fd.
+EMediumNumbers MediumNumbersOf(int fd);
 // Whether the file system of path numbers its folders anew; false when
 // that cannot be told.
 bool RenumbersFolders(const wxString& path);
 // Whether the file system of folder refuses locks (a share mounted without
 // them, some FUSE file systems): a save there cannot be told by its lock.
-// False when a lock is taken, or refused for another reason.
-bool LocksRefused(const wxString& folder);
+// False when a lock is taken, or refused for another reason. The folder is
+// looked up as in says (SetFolderIO.h).
+bool LocksRefused(const wxString& folder, const SInSet& in = SInSet());

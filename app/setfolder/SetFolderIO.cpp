@@ -427,6 +427,20 @@ bool ListFolder(const wxString& folder, std::vector<wxString>& names)
     return !Failed(error);
 }
 
+namespace {
+
+// The path in folder of the first of names (in name order) that differs
+// from name only in ASCII case; empty when none does.
+wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const wxString& name)
+{
+    std::sort(names.begin(), names.end());
+    for (const wxString& candidate : names)
+        if (SameNameIgnoringCase(candidate, name)) return JoinPath(folder, candidate);
+    return wxString();
+}
+
+}  // namespace
+
 bool LookUpMember(const wxString& folder, const wxString& name, wxString& path)
 {
     path.clear();
@@ -451,12 +465,7 @@ bool LookUpMember(const wxString& folder, const wxString& name, wxString& path)
         errno = reason;
         return false;
     }
-    std::sort(names.begin(), names.end());
-    for (const wxString& candidate : names)
-        if (SameNameIgnoringCase(candidate, name)) {
-            path = JoinPath(folder, candidate);
-            break;
-        }
+    path = MemberByCase(folder, names, name);
     return true;
 }
 
@@ -703,6 +712,33 @@ int OpenInSet(const SInSet& in, const wxString& path, int flags)
                     flags);
 }
 
+bool ListFolderBelow(const SInSet& in, const wxString& folder, std::vector<wxString>& names)
+{
+    names.clear();
+    if (!LooksBelow(in.set, folder, in.within)) return ListFolder(folder, names);
+    const CDescriptor fd(OpenInSet(in, folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
+    return fd.IsOpen() && ListHeldFolder(fd.Get(), names);
+}
+
+bool LookUpMemberBelow(const SInSet& in, const wxString& folder, const wxString& name,
+                       wxString& path)
+{
+    path.clear();
+    if (!LooksBelow(in.set, folder, in.within)) return LookUpMember(folder, name, path);
+    const wxString exact = JoinPath(folder, name);
+    // A link counts as the member it is, wherever it points.
+    const EEntryKind kind = EntryKindInSet(in.set, exact, in.within);
+    if (kind == EEntryKind::Unknown) return false;
+    if (kind != EEntryKind::Missing) {
+        path = exact;
+        return true;
+    }
+    std::vector<wxString> names;
+    if (!ListFolderBelow(in, folder, names)) return false;
+    path = MemberByCase(folder, names, name);
+    return true;
+}
+
 EEntryKind EntryKindInSet(const wxString& set, const wxString& path, int within)
 {
     if (path.empty()) return EEntryKind::Missing;
@@ -792,8 +828,16 @@ int CMemberImporter::Import()
     return importer->ImportBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-bool CLocalSetFolderIO::MakeFolder(const wxString& path)
+bool CLocalSetFolderIO::MakeFolder(const wxString& path, int within)
 {
+    if (within != kByPath) {
+        const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
+        if (name.empty() || name == "." || name == "..") {
+            errno = EINVAL;
+            return false;
+        }
+        return ::mkdirat(within, name.c_str(), 0777) == 0;
+    }
     std::error_code error;
     return !path.empty() && fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error) &&
            !Failed(error);
@@ -938,15 +982,18 @@ private:
 
 }  // namespace
 
-bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made)
+bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made,
+                             int fromFolder, int toFolder)
 {
-    CDescriptor fromFolder;
-    CDescriptor toFolder;
-    std::string fromName;
-    std::string toName;
-    if (!OpenEntryFolder(from, fromFolder, fromName) || !OpenEntryFolder(to, toFolder, toName))
+    CDescriptor fromOpen;
+    CDescriptor toOpen;
+    std::string fromName = ToPath(WithoutTrailingSeparator(from)).filename().string();
+    std::string toName = ToPath(WithoutTrailingSeparator(to)).filename().string();
+    if ((fromFolder == kByPath && !OpenEntryFolder(from, fromOpen, fromName)) ||
+        (toFolder == kByPath && !OpenEntryFolder(to, toOpen, toName)))
         return false;
-    return CopyEntry(fromFolder.Get(), fromName, toFolder.Get(), toName, made);
+    return CopyEntry(fromOpen.IsOpen() ? fromOpen.Get() : fromFolder, fromName,
+                     toOpen.IsOpen() ? toOpen.Get() : toFolder, toName, made);
 }
 
 bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
@@ -1046,10 +1093,13 @@ bool CLocalSetFolderIO::SyncEntry(const std::string& path, bool folder)
 {
     CDescriptor entry(
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0)));
-    if (!entry.IsOpen()) return false;
-    const int flushed = Flush(entry.Get(), folder);
+    return entry.IsOpen() && FlushOpen(entry.Get(), folder);
+}
+
+bool CLocalSetFolderIO::FlushOpen(int fd, bool folder)
+{
+    const int flushed = Flush(fd, folder);
     const int reason = errno;
-    entry.Reset();
     // A file system that cannot flush a folder (some answer so for every
     // folder) leaves nothing more to do for it: saving there must go on.
     if (flushed == 0 || (folder && FolderFlushUnsupported(reason))) return true;
@@ -1057,8 +1107,30 @@ bool CLocalSetFolderIO::SyncEntry(const std::string& path, bool folder)
     return false;
 }
 
-bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
+bool CLocalSetFolderIO::SyncHeld(int folder, bool whole)
 {
+    std::vector<std::string> names;
+    if (whole && !ListHeldFolder(folder, names)) return false;
+    for (const std::string& name : names) {
+        // Files and folders only: a link is an entry of its folder, and
+        // opening a pipe would wait for a writer.
+        struct stat status {};
+        if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        const bool isFolder = S_ISDIR(status.st_mode);
+        if (!isFolder && !S_ISREG(status.st_mode)) continue;
+        const CDescriptor entry(::openat(folder, name.c_str(),
+                                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                                             (isFolder ? O_DIRECTORY : 0)));
+        if (!entry.IsOpen() ||
+            !(isFolder ? SyncHeld(entry.Get(), true) : FlushOpen(entry.Get(), false)))
+            return false;
+    }
+    return FlushOpen(folder, true);
+}
+
+bool CLocalSetFolderIO::Sync(const wxString& path, bool whole, int held)
+{
+    if (held != kByPath) return SyncHeld(held, whole);
     if (path.empty()) return false;
     const fs::path native = ToPath(WithoutTrailingSeparator(path));
     std::error_code error;

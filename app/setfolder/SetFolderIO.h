@@ -230,6 +230,12 @@ int OpenInSet(const SInSet& in, const wxString& path, int flags);
 // ListFolder of the SET folder as in says: the folder held open, else by
 // its path.
 [[nodiscard]] bool ListFolderInSet(const SInSet& in, std::vector<wxString>& names);
+// ListFolder and LookUpMember of a folder below the SET folder, looked up
+// as StatInSet does (never through a link).
+[[nodiscard]] bool ListFolderBelow(const SInSet& in, const wxString& folder,
+                                   std::vector<wxString>& names);
+[[nodiscard]] bool LookUpMemberBelow(const SInSet& in, const wxString& folder, const wxString& name,
+                                     wxString& path);
 // The path of the folder a descriptor holds open, as it is named now;
 // empty when it cannot be told (the folder was removed, or is out of this
 // process's reach).
@@ -306,7 +312,10 @@ class ISetFolderIO {
 public:
     virtual ~ISetFolderIO() = default;
     // One folder level (the parent must exist); true when it was created.
-    [[nodiscard]] virtual bool MakeFolder(const wxString& path) = 0;
+    // within: kByPath, or the descriptor of the folder that holds path,
+    // held open, where it is made by the last part of its path: the folder
+    // the save checked, whatever its path names by then.
+    [[nodiscard]] virtual bool MakeFolder(const wxString& path, int within) = 0;
     // Moves a file or folder; true when it moved. within: kByPath, or the
     // descriptor of the folder that holds both.
     [[nodiscard]] virtual bool Rename(const wxString& from, const wxString& to, int within) = 0;
@@ -314,14 +323,18 @@ public:
     // system cannot. within as for Rename.
     [[nodiscard]] virtual bool Exchange(const wxString& a, const wxString& b, int within) = 0;
     // Copies a file or a folder with everything in it to a new name; made
-    // (may be null) hears of each entry of the copy.
-    [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to,
-                                    IMadeListener* made) = 0;
+    // (may be null) hears of each entry of the copy. fromFolder, toFolder:
+    // kByPath, or the descriptors of the folders that hold from and to,
+    // held open, where each is looked up by the last part of its path.
+    [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to, IMadeListener* made,
+                                    int fromFolder, int toFolder) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
     // everything below a folder. A folder whose file system cannot flush
     // folders (FolderFlushUnsupported) counts as flushed: nothing more can
-    // be done for it. A file has no such exception.
-    [[nodiscard]] virtual bool Sync(const wxString& path, bool whole) = 0;
+    // be done for it. A file has no such exception. held: kByPath, or the
+    // descriptor of the folder path names, held open: that folder is
+    // flushed (and walked by descriptors), whatever path names by then.
+    [[nodiscard]] virtual bool Sync(const wxString& path, bool whole, int held) = 0;
     // Lets the exporter write its files; the number of files written. made
     // (may be null) hears of each file.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
@@ -386,11 +399,12 @@ bool FolderFlushUnsupported(int error);
 // the folder they are in (Sync).
 class CLocalSetFolderIO : public ISetFolderIO, protected ISafeFileSaveListener {
 public:
-    [[nodiscard]] bool MakeFolder(const wxString& path) override;
+    [[nodiscard]] bool MakeFolder(const wxString& path, int within) override;
     [[nodiscard]] bool Rename(const wxString& from, const wxString& to, int within) override;
     [[nodiscard]] bool Exchange(const wxString& a, const wxString& b, int within) override;
-    [[nodiscard]] bool Copy(const wxString& from, const wxString& to, IMadeListener* made) override;
-    [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
+    [[nodiscard]] bool Copy(const wxString& from, const wxString& to, IMadeListener* made,
+                            int fromFolder, int toFolder) override;
+    [[nodiscard]] bool Sync(const wxString& path, bool whole, int held) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override;
     [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                                  int within) override;
@@ -413,6 +427,12 @@ protected:
 private:
     // Flushes one file or folder, not through a link.
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
+    // Flushes the file or folder open at fd (a folder that cannot be
+    // flushed counts as flushed).
+    [[nodiscard]] bool FlushOpen(int fd, bool folder);
+    // Flushes the folder open at folder; with whole, everything below it
+    // first, walked by descriptors, never through a link.
+    [[nodiscard]] bool SyncHeld(int folder, bool whole);
     // Copies the entry name of the folder from holds open into the folder
     // to holds open, under toName.
     [[nodiscard]] bool CopyEntry(int from, const std::string& name, int to,

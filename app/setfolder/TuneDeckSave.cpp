@@ -214,7 +214,8 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
     // The new SET's entry in its folder reaches the disk too: after a power
     // cut the saved TuneDeck must not go with the SET.
     errno = 0;
-    if (step == ESaveStep::Done && createdSet && !io.Sync(ParentFolder(set), false)) {
+    if (step == ESaveStep::Done && createdSet &&
+        !io.Sync(ParentFolder(set), false, setParent.IsOpen() ? setParent.Get() : kByPath)) {
         const int reason = errno;
         step = FailAndAbandon(reason, wxS("Error creating SET directory '") +
                                           DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
@@ -238,7 +239,7 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
     errno = 0;
-    if (io.MakeFolder(set)) {
+    if (io.MakeFolder(set, kByPath)) {
         createdSet = true;
         // The folder that holds the new SET, held open: should the save
         // give up, the SET goes from there, and only while it is this one.
@@ -412,16 +413,19 @@ ESaveStep CTuneDeckSave::MakeBuild()
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
+    // Made, and looked at, in the SET folder the lock holds, whatever its
+    // path names by then.
+    const SInSet in{set, setLock.Folder()};
     errno = 0;
-    if (!io.MakeFolder(JoinPath(set, temporary))) return failedHere();
+    if (!io.MakeFolder(JoinPath(set, temporary), in.within)) return failedHere();
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
     errno = 0;
-    if (!FolderIdentity(building, identity)) return failedHere();
+    if (!FolderIdentity(building, identity, in)) return failedHere();
     mark.folder = identity;
     // The mark's lock keeps other saves from taking the folder for a
     // leftover; where no lock can be taken, the mark says so.
-    mark.locksRefused = LocksRefused(building);
+    mark.locksRefused = LocksRefused(building, in);
     errno = 0;
     if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock,
                       setLock.Folder()))
@@ -439,8 +443,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!buildFolder.IsOpen() ||
         !EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
         return failedHere();
-    record.Start(std::move(buildFolder), std::move(written),
-                 MediumNumbers(building) == EMediumNumbers::Kept);
+    const bool changeTimes = MediumNumbersOf(buildFolder.Get()) == EMediumNumbers::Kept;
+    record.Start(std::move(buildFolder), std::move(written), changeTimes);
     errno = 0;
     const wxString name = FreeMemberName(set, kBuildingName, setLock.Folder());
     if (name.empty()) {
@@ -452,7 +456,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     building = JoinPath(set, name);
     built = building;
     errno = 0;
-    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return failedHere();
+    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder())) return failedHere();
     record.Made(record.Folder(), "SONGDB.TDD", -1);
     return ESaveStep::Done;
 }
@@ -516,10 +520,14 @@ bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
 bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const wxString& relative,
                                const std::set<wxString>& read)
 {
+    // Both folders are looked at in the SET folder the lock holds, and the
+    // members copied between the folders held open there.
+    const SInSet in{set, setLock.Folder()};
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed cannot be kept: the old folder stays.
-    if (!ListFolder(from, names)) {
+    const CDescriptor fromFolder(OpenInSet(in, from, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
+    if (!fromFolder.IsOpen() || !ListFolderBelow(in, from, names)) {
         const int reason = errno;
         return Fail(reason, UnreadableTuneDeckMessage(from));
     }
@@ -536,25 +544,28 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
                                 wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
                                 wxS("'");
         errno = 0;
-        const EEntryKind kind = EntryKind(source, false);
+        const EEntryKind kind = EntryKindInSet(set, source, in.within);
         // What cannot be examined cannot be kept as what it is.
         if (kind == EEntryKind::Unknown) return Fail(errno, failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
         errno = 0;
-        if (!LookUpMember(to, name, match)) return Fail(errno, failed);
+        if (!LookUpMemberBelow(in, to, name, match)) return Fail(errno, failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
         errno = 0;
-        const EEntryKind matchKind = EntryKind(match);
+        const EEntryKind matchKind = EntryKindInSet(set, match, in.within);
         if (matchKind == EEntryKind::Unknown) return Fail(errno, failed);
         if (folder && matchKind == EEntryKind::Directory) {
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }
         errno = 0;
-        const wxString target = FreeMemberName(to, name);
-        if (target.empty() || !io.Copy(source, JoinPath(to, target), &record))
+        const CDescriptor toFolder(OpenInSet(in, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
+        const wxString target =
+            toFolder.IsOpen() ? FreeMemberName(to, name, toFolder.Get()) : wxString();
+        if (target.empty() ||
+            !io.Copy(source, JoinPath(to, target), &record, fromFolder.Get(), toFolder.Get()))
             return Fail(errno, failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
@@ -572,12 +583,14 @@ ESaveStep CTuneDeckSave::Commit()
                                      DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     // Everything in the new folder, kept members included, is on the disk
     // before the folder takes the old one's place.
-    // Only then is it marked whole, and that mark reaches the disk too.
+    // Only then is it marked whole, and that mark reaches the disk too:
+    // the build held open, the one whose mark this save holds.
+    CDescriptor build;
     errno = 0;
-    if (!io.Sync(building, true) ||
+    if (!OpenBuilding(wxString(), build) || !io.Sync(building, true, build.Get()) ||
         !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr,
                       setLock.Folder()) ||
-        !io.Sync(building, false)) {
+        !io.Sync(building, false, build.Get())) {
         const int reason = errno;
         return FailAndAbandon(
             reason, wxS("The new TuneDeck could not be written to the disk in the SET '") +
@@ -651,7 +664,7 @@ ESaveStep CTuneDeckSave::Commit()
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
     errno = 0;
-    if (!io.Sync(set, false)) {
+    if (!io.Sync(set, false, setLock.Folder())) {
         const int reason = errno;
         wxString line = wxS("The changes of the SET folder '") +
                         DisplayPath(WithTrailingSeparator(set)) +
@@ -661,6 +674,8 @@ ESaveStep CTuneDeckSave::Commit()
         leftBehind.push_back(WithReason(line, reason));
         return ESaveStep::Done;
     }
+    // Removed, and what is left named, where the SET the lock holds is now.
+    FollowSet({&old});
     const bool replacedGone = old.empty() || RemoveOld(old);
     // What is left is named where the SET the lock holds is now.
     FollowSet({&old});
@@ -827,7 +842,7 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
     }
     SFolderIdentity identity;
     errno = 0;
-    if (!FolderIdentity(old, identity)) {
+    if (!FolderIdentity(old, identity, {set, setLock.Folder()})) {
         const int reason = errno;
         leftBehind.push_back(WithReason(line(old), reason));
         return false;
@@ -921,7 +936,8 @@ bool CTuneDeckSave::IsOwnBuild() const
         return IsHeldEntry(lock, set, JoinPath(building, kBuildMarkName), setLock.Folder());
     // Not marked yet: the folder this save made, as it was found then.
     SFolderIdentity now;
-    return mark.folder && FolderIdentity(building, now) && now == *mark.folder;
+    return mark.folder && FolderIdentity(building, now, {set, setLock.Folder()}) &&
+           now == *mark.folder;
 }
 
 void CTuneDeckSave::Abandon()

@@ -39,9 +39,9 @@ public:
     // in, held open, and its name there at that step.
     std::function<void(ESafeSaveStep step, int folder, const std::string& name)> atWrite;
 
-    bool MakeFolder(const wxString& path) override
+    bool MakeFolder(const wxString& path, int within) override
     {
-        return Step("make", path) && CLocalSetFolderIO::MakeFolder(path);
+        return Step("make", path) && CLocalSetFolderIO::MakeFolder(path, within);
     }
     bool Rename(const wxString& from, const wxString& to, int within) override
     {
@@ -56,14 +56,15 @@ public:
         }
         return CLocalSetFolderIO::Exchange(a, b, within);
     }
-    bool Copy(const wxString& from, const wxString& to, IMadeListener* made) override
+    bool Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
+              int toFolder) override
     {
-        return Step("copy", from) && CLocalSetFolderIO::Copy(from, to, made);
+        return Step("copy", from) && CLocalSetFolderIO::Copy(from, to, made, fromFolder, toFolder);
     }
-    bool Sync(const wxString& path, bool whole) override
+    bool Sync(const wxString& path, bool whole, int held) override
     {
         return Step(whole ? "sync" : "sync entries of", path) &&
-               CLocalSetFolderIO::Sync(path, whole);
+               CLocalSetFolderIO::Sync(path, whole, held);
     }
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
     {

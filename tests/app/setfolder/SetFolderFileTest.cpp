@@ -314,9 +314,9 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
 {
     CLocalSetFolderIO io;
     const wxString set = JoinPath(Root(), wxS("NEW.SET"));
-    EXPECT_TRUE(io.MakeFolder(set));
-    EXPECT_FALSE(io.MakeFolder(set));                                    // exists already
-    EXPECT_FALSE(io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET"))));  // one level only
+    EXPECT_TRUE(io.MakeFolder(set, kByPath));
+    EXPECT_FALSE(io.MakeFolder(set, kByPath));                                    // exists already
+    EXPECT_FALSE(io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET")), kByPath));  // one level only
     EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), kByPath));
     EXPECT_TRUE(IsDirectory(JoinPath(Root(), wxS("OTHER.SET"))));
     EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), kByPath));
@@ -354,7 +354,7 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     fs::permissions(from / "inner", fs::perms::owner_read | fs::perms::owner_exec);
     CopyPlantingIO io;
     const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
-    ASSERT_TRUE(io.Copy(path(from), path(root / "to"), nullptr));
+    ASSERT_TRUE(io.Copy(path(from), path(root / "to"), nullptr, kByPath, kByPath));
     EXPECT_EQ(ReadFile(root / "to" / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(root / "to" / "inner" / "deep.bin"), "deep");
     EXPECT_EQ(fs::read_symlink(root / "to" / "link"), root / "outside.txt");
@@ -363,19 +363,21 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     EXPECT_EQ(fs::status(root / "to" / "inner").permissions(),
               fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(Names(root / "to"), (std::set<std::string>{"inner", "link", "notes.txt"}));
-    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy"), nullptr));
+    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy"), nullptr, kByPath, kByPath));
     EXPECT_TRUE(fs::is_symlink(root / "link copy"));
     // What stands under the name stays.
     WriteFile(root / "taken.txt", "taken");
     errno = 0;
-    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr));
+    EXPECT_FALSE(
+        io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr, kByPath, kByPath));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
     io.outside = (root / "outside.txt").string();
     io.entry = ".kept.txt.";
     errno = 0;
-    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr));
+    EXPECT_FALSE(
+        io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr, kByPath, kByPath));
     EXPECT_EQ(errno, kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
     EXPECT_EQ(ReadFile(root / "outside.txt"), "outside bytes");
@@ -484,10 +486,10 @@ TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
     Touch(root / "T" / "SONGDB.TDD" / "BANK01.TDD");
     ASSERT_EQ(::mkfifo((root / "T" / "PIPE").c_str(), 0600), 0);
     fs::create_symlink(root / "nowhere", root / "T" / "LINK");
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), true));
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false));
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false));
-    EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true));
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), true, kByPath));
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false, kByPath));
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false, kByPath));
+    EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true, kByPath));
 }
 
 // The local file system whose flushes answer as another file system's
@@ -538,14 +540,14 @@ TEST_F(SetFolderFilesTest, FolderFlushTheFileSystemCannotDoCountsAsDone)
         io.folderError = row.folderError;
         io.fileError = row.fileError;
         errno = 0;
-        const bool whole = io.Sync(tree, true);
+        const bool whole = io.Sync(tree, true, kByPath);
         EXPECT_EQ(whole ? 0 : errno, row.failure);
         if (whole) {
             EXPECT_EQ(io.files, 2);  // no file is passed over
         }
-        EXPECT_EQ(io.Sync(tree, false), row.folderError == 0 || row.failure == 0);
+        EXPECT_EQ(io.Sync(tree, false, kByPath), row.folderError == 0 || row.failure == 0);
         errno = 0;
-        const bool single = io.Sync(file, false);
+        const bool single = io.Sync(file, false, kByPath);
         EXPECT_EQ(single ? 0 : errno, row.fileError);
     }
 }
@@ -564,9 +566,9 @@ TEST_F(SetFolderFilesTest, ProcFoldersCountAsFlushedItsFilesDoNot)
     if (answer("/proc/sys") != EINVAL || answer("/proc/version") != EINVAL)
         GTEST_SKIP() << "procfs here does not answer EINVAL to a flush";
     CLocalSetFolderIO io;
-    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false));
+    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false, kByPath));
     errno = 0;
-    EXPECT_FALSE(io.Sync(wxS("/proc/version"), false));
+    EXPECT_FALSE(io.Sync(wxS("/proc/version"), false, kByPath));
     EXPECT_EQ(errno, EINVAL);
 }
 
@@ -1450,7 +1452,7 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
 class FailingCopyIO : public CLocalSetFolderIO {
 public:
     int error = EIO;
-    bool Copy(const wxString&, const wxString&, IMadeListener*) override
+    bool Copy(const wxString&, const wxString&, IMadeListener*, int, int) override
     {
         errno = error;
         return false;
@@ -1657,9 +1659,9 @@ public:
         errno = error;
         return false;
     }
-    bool Sync(const wxString& path, bool whole) override
+    bool Sync(const wxString& path, bool whole, int held) override
     {
-        const bool synced = CLocalSetFolderIO::Sync(path, whole);
+        const bool synced = CLocalSetFolderIO::Sync(path, whole, held);
         if (!whole && afterSwap && path.EndsWith(wxS(".SET"))) std::exchange(afterSwap, nullptr)();
         return synced;
     }
@@ -2619,17 +2621,32 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
 
 // The local file system that lets another program act just before a step:
 // before runs ahead of every swap in one step ("exchange", its first
-// folder), rename ("rename", the name it moves to) and flush ("sync", the
-// path), with the step's path. With refuseExchange the swap in one step is
+// folder), rename ("rename", the name it moves to), flush ("sync", the
+// path), folder made ("make", its path) and copy ("copy", what is copied),
+// with the step's path. With refuseExchange the swap in one step is
 // refused as some file systems refuse it (two renames take its place);
 // with failRenames every rename fails with EXDEV. Every rename is recorded
-// in renamed: the name it moves to, and the folder it was made in.
+// in renamed: the name it moves to, and the folder it was made in; every
+// file or folder flushed in flushed (its device and inode).
 class HookedIO : public CLocalSetFolderIO {
 public:
     std::function<void(const std::string& kind, const wxString& path)> before;
     bool refuseExchange = false;
     bool failRenames = false;
     std::vector<std::pair<wxString, int>> renamed;
+    std::set<std::pair<dev_t, ino_t>> flushed;
+
+    bool MakeFolder(const wxString& path, int within) override
+    {
+        if (before) before("make", path);
+        return CLocalSetFolderIO::MakeFolder(path, within);
+    }
+    bool Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
+              int toFolder) override
+    {
+        if (before) before("copy", from);
+        return CLocalSetFolderIO::Copy(from, to, made, fromFolder, toFolder);
+    }
 
     bool Exchange(const wxString& a, const wxString& b, int within) override
     {
@@ -2650,10 +2667,10 @@ public:
         }
         return CLocalSetFolderIO::Rename(from, to, within);
     }
-    bool Sync(const wxString& path, bool whole) override
+    bool Sync(const wxString& path, bool whole, int held) override
     {
         if (before) before("sync", path);
-        return CLocalSetFolderIO::Sync(path, whole);
+        return CLocalSetFolderIO::Sync(path, whole, held);
     }
     bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                    int within) override
@@ -2665,6 +2682,14 @@ public:
     {
         if (before) before("rmdir", FromNativeName(name));
         return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
+    }
+
+protected:
+    int Flush(int descriptor, bool folder) override
+    {
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0) flushed.emplace(status.st_dev, status.st_ino);
+        return CLocalSetFolderIO::Flush(descriptor, folder);
     }
 };
 
@@ -2698,11 +2723,17 @@ void WriteBuild(CTuneDeckSave& save, const std::string& entries)
 }
 
 // A save of a SET as opening read it (MakeReadSet), through a HookedIO,
-// begun and its build written: up to its Commit.
+// begun and its build written: up to its Commit. prepare (when given) runs
+// once the SET was made, before it is read: it may add to it, and hook io.
 struct SBuiltSave {
-    explicit SBuiltSave(const fs::path& set)
+    explicit SBuiltSave(const fs::path& set,
+                        const std::function<void(HookedIO& io)>& prepare = nullptr)
         : read(MakeReadSet(set)), save(io, wxString::FromUTF8(set.string()))
     {
+        if (prepare) {
+            prepare(io);
+            read = StateNow(wxString::FromUTF8(set.string()));
+        }
         begun = BeginAndBuild(save, read, "new entries");
         built = save.GetBuilding();
     }
@@ -3069,88 +3100,155 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
 }
 
 // A SET folder moved away while its save holds it, another SET put under
-// its name meanwhile (as its swap begins, as its build is marked whole, or
-// as the removal of the TuneDeck it replaced ends): the save goes on in the
-// SET it holds, writes its marks, checks, looks up free names and judges
-// what earlier saves left there as its renames do, and names its folders
-// where they are. The SET put in its place is left as it is.
+// its name meanwhile (as its build's folders are made, as a member it did
+// not read is kept, as its build is flushed or marked whole, as its swap
+// begins, as the SET's entries are flushed, as the removal of the TuneDeck
+// it replaced is flushed or ends): the save goes on in the SET it holds,
+// makes its folders, copies, flushes, writes its marks, checks, looks up
+// free names and judges what earlier saves left there as its renames do,
+// and names its folders where they are. The SET put in its place is left
+// as it is, and nothing of it is flushed.
 TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
 {
+    // What the held SET holds besides its TuneDeck and its save's build.
+    enum class ELeftover {
+        None,
+        Unproven,  // an unfinished build nothing proves
+        Own,       // an unfinished build of the editor's own, with the record of its save
+    };
     struct SRow {
         const char* name;
         const char* movedAt;  // the kind of step it is moved before
+        const char* at;       // ... for a path that ends so ("": any)
+        const char* holding;  // ... while the held SET's folder of that name holds it ("": any)
         bool twoRenames;      // the swap goes by two renames
         bool usersBackup;     // the held SET holds a folder "TuneDeck.bak" of the user's
         bool changeHeld;      // a file is added to the held SET's TuneDeck
         bool removeBuild;     // another program removes the build
-        bool leftover;        // the held SET holds an unfinished build nothing proves
+        ELeftover leftover;
+        bool notes;  // the held SET's TuneDeck holds a file the save did not read
         ESaveStep step;
     };
     const std::string done = wxString(kDoneMarkName).utf8_string();
+    const std::string removal = wxString(kRemovalMarkName).utf8_string();
+    const char* const any = "";
     const SRow rows[] = {
-        {"saved in one step", "exchange", false, false, false, false, false, ESaveStep::Done},
-        {"saved by two renames beside the user's TuneDeck.bak", "exchange", true, true, false,
-         false, false, ESaveStep::Done},
-        {"its TuneDeck changed", "exchange", false, false, true, false, false, ESaveStep::Changed},
-        {"its TuneDeck changed, two renames", "exchange", true, false, true, false, false,
-         ESaveStep::Changed},
-        {"its build removed", "exchange", false, false, false, true, false, ESaveStep::Failed},
-        {"moved as its build is marked whole", "mark", false, false, false, false, false,
-         ESaveStep::Done},
-        {"moved as its build is marked whole, two renames", "mark", true, false, false, false,
+        {"saved in one step", "exchange", any, any, false, false, false, false, ELeftover::None,
          false, ESaveStep::Done},
-        {"moved as the removal of the TuneDeck replaced ends, a leftover named", "rmdir", false,
-         false, false, false, true, ESaveStep::Done},
+        {"saved by two renames beside the user's TuneDeck.bak", "exchange", any, any, true, true,
+         false, false, ELeftover::None, false, ESaveStep::Done},
+        {"its TuneDeck changed", "exchange", any, any, false, false, true, false, ELeftover::None,
+         false, ESaveStep::Changed},
+        {"its TuneDeck changed, two renames", "exchange", any, any, true, false, true, false,
+         ELeftover::None, false, ESaveStep::Changed},
+        {"its build removed", "exchange", any, any, false, false, false, true, ELeftover::None,
+         false, ESaveStep::Failed},
+        {"moved as its build's folder is made", "make", "TuneDeck.tmp", any, false, false, false,
+         false, ELeftover::None, false, ESaveStep::Done},
+        {"moved as its build's entries folder is made", "make", "SONGDB.TDD", any, false, false,
+         false, false, ELeftover::None, false, ESaveStep::Done},
+        {"moved as a member it did not read is kept", "copy", "NOTES.TXT", any, false, false, false,
+         false, ELeftover::None, true, ESaveStep::Done},
+        {"moved as its build is flushed", "sync", "TuneDeck.new", any, false, false, false, false,
+         ELeftover::None, false, ESaveStep::Done},
+        {"moved as its build is marked whole", "mark", done.c_str(), any, false, false, false,
+         false, ELeftover::None, false, ESaveStep::Done},
+        {"moved as its build is marked whole, two renames", "mark", done.c_str(), any, true, false,
+         false, false, ELeftover::None, false, ESaveStep::Done},
+        {"moved as its SET's entries are flushed", "sync", "A.SET", any, false, false, false, false,
+         ELeftover::None, false, ESaveStep::Done},
+        {"moved as the removal mark of the TuneDeck replaced is flushed", "sync", "TuneDeck.new",
+         removal.c_str(), false, false, false, false, ELeftover::None, false, ESaveStep::Done},
+        {"moved as the removal of the TuneDeck replaced ends, a leftover named", "rmdir",
+         "TuneDeck.tmp", any, false, false, false, false, ELeftover::Unproven, false,
+         ESaveStep::Done},
+        {"moved as the removal of the TuneDeck replaced ends, a leftover of its own removed",
+         "rmdir", "TuneDeck.tmp", any, false, false, false, false, ELeftover::Own, false,
+         ESaveStep::Done},
     };
     const fs::path set = root / "A.SET";
     const fs::path moved = root / "MOVED.SET";
     const wxString movedFolder = wxString::FromUTF8(moved.string());
+    // An unfinished build an earlier save left in the held SET.
+    const auto leave = [&](const fs::path& held, ELeftover leftover) {
+        if (leftover == ELeftover::None) return;
+        const fs::path folder = held / "TuneDeck.new5";
+        WriteFile(folder / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
+        SFolderIdentity identity;
+        ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity));
+        STuneDeckSnapshot made;
+        ASSERT_EQ(
+            RecordTuneDeckFolder(wxString::FromUTF8(folder.string()), made, EContentDigests::Never),
+            ETuneDeckState::Recorded);
+        // Its mark names a folder of a medium that proves nothing, or this
+        // folder, whose record then names what its save made there.
+        if (leftover == ELeftover::Unproven) {
+            ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(held.string()), identity));
+            identity.renumbers = true;
+        } else {
+            WriteFile(folder / wxString(kWrittenMarkName).utf8_string(),
+                      WrittenRecordText({identity, made.entries}));
+        }
+        WriteFile(folder / wxString(kBuildMarkName).utf8_string(),
+                  SaveMarkText(SSaveMark{1, identity, "none", false}));
+    };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(moved);
-        SBuiltSave saving(set);
-        ASSERT_TRUE(saving.begun);
-        if (row.usersBackup) WriteFile(set / "TuneDeck.bak" / "mine.txt", "the user's");
-        if (row.leftover) {
-            // Its mark names a folder of a medium that proves nothing.
-            SFolderIdentity identity;
-            ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(set.string()), identity));
-            identity.renumbers = true;
-            WriteFile(set / "TuneDeck.new5" / wxString(kBuildMarkName).utf8_string(),
-                      SaveMarkText(SSaveMark{1, identity, "none", false}));
-            WriteFile(set / "TuneDeck.new5" / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
-        }
-        saving.io.refuseExchange = row.twoRenames;
-        // That step for which path: the done mark, the removal's last folder.
         const std::string kind = row.movedAt;
-        const wxString at = wxString::FromUTF8(kind == "exchange" ? std::string()
-                                               : kind == "mark"   ? done
-                                                                  : std::string("TuneDeck.tmp"));
+        const wxString at = wxString::FromUTF8(row.at);
         bool ran = false;
         std::map<std::string, std::string> put;
-        saving.io.before = [&](const std::string& step, const wxString& path) {
-            if (ran || step != kind || !path.EndsWith(at)) return;
-            ran = true;
+        std::set<std::pair<dev_t, ino_t>> others;
+        const auto move = [&](HookedIO& io) {
             fs::rename(set, moved);
-            // Another SET under the held one's name, with folders of the
-            // names the save uses.
+            // Another SET under the held one's name, with folders and files
+            // of the names the save uses.
             WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+            WriteFile(set / "TuneDeck" / "NOTES.TXT", "another SET's notes");
             WriteFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD", "another build");
             WriteFile(set / "TuneDeck.new5" / "NOTES.TXT", "another SET's");
             put = Tree(set);
+            for (const auto& entry : fs::recursive_directory_iterator(set)) {
+                struct stat status {};
+                ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+                others.emplace(status.st_dev, status.st_ino);
+            }
+            struct stat status {};
+            ASSERT_EQ(::stat(set.c_str(), &status), 0);
+            others.emplace(status.st_dev, status.st_ino);
+            io.flushed.clear();
             if (row.changeHeld) WriteFile(moved / "TuneDeck" / "ADDED.TXT", "the user's file");
             if (row.removeBuild) fs::remove_all(moved / "TuneDeck.new");
         };
+        SBuiltSave saving(set, [&](HookedIO& io) {
+            if (row.notes) WriteFile(set / "TuneDeck" / "NOTES.TXT", "the user's notes");
+            io.before = [&](const std::string& step, const wxString& path) {
+                if (ran || step != kind || !path.EndsWith(at)) return;
+                if (*row.holding != '\0' &&
+                    !fs::exists(set / wxString(at).utf8_string() / row.holding))
+                    return;
+                ran = true;
+                move(io);
+            };
+        });
+        ASSERT_TRUE(saving.begun);
+        const fs::path held = ran ? moved : set;
+        if (row.usersBackup) WriteFile(held / "TuneDeck.bak" / "mine.txt", "the user's");
+        saving.io.refuseExchange = row.twoRenames;
+        leave(held, row.leftover);
         EXPECT_EQ(saving.save.Commit(), row.step) << saving.save.GetError();
         EXPECT_TRUE(ran);
         const std::vector<wxString> leftBehind = saving.save.GetLeftBehind();
         const wxString error = saving.save.GetError();
         saving.save.ReleaseLocks();
-        // The SET put in the held one's place is as it was put there.
+        // The SET put in the held one's place is as it was put there, and
+        // nothing of it was flushed.
         EXPECT_EQ(Tree(set), put);
+        for (const auto& flushed : saving.io.flushed) EXPECT_EQ(others.count(flushed), 0u);
         std::set<std::string> left = {"TuneDeck"};
         if (row.usersBackup) left.insert("TuneDeck.bak");
-        if (row.leftover) left.insert("TuneDeck.new5");
+        if (row.leftover == ELeftover::Unproven) left.insert("TuneDeck.new5");
         EXPECT_EQ(Names(moved), left);
         if (row.usersBackup) {
             EXPECT_EQ(ReadFile(moved / "TuneDeck.bak" / "mine.txt"), "the user's");
@@ -3158,7 +3256,12 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         switch (row.step) {
         case ESaveStep::Done:
             EXPECT_EQ(ReadFile(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
-            if (row.leftover)
+            if (row.notes) {
+                EXPECT_EQ(ReadFile(moved / "TuneDeck" / "NOTES.TXT"), "the user's notes");
+            } else {
+                EXPECT_FALSE(fs::exists(moved / "TuneDeck" / "NOTES.TXT"));
+            }
+            if (row.leftover == ELeftover::Unproven)
                 EXPECT_EQ(leftBehind,
                           std::vector<wxString>{
                               wxS("The folder '") + movedFolder +
@@ -3190,35 +3293,64 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
 }
 
 // What an earlier save left is judged in the SET folder the save holds,
-// fact by fact, also once that folder was moved away and another SET put
-// under its name: a build there that nothing proves is kept and named, and
-// the user's folder of that name in the other SET is not what is judged.
+// fact by fact (its marks, the record of what its save made there), also
+// once that folder was moved away and another SET put under its name: a
+// build there that nothing proves is kept and named, one of the editor's
+// own that holds only what its record names goes, and the user's folder
+// of that name in the other SET is not what is judged.
 TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
 {
+    struct SRow {
+        const char* name;
+        bool own;  // its mark names its folder, and its record what its save made
+        ELeftoverAction action;
+        const char* said;
+    };
+    const SRow rows[] = {
+        {"a build nothing proves", false, ELeftoverAction::KeepAndName,
+         "holds an unfinished TuneDeck"},
+        {"a build of the editor's own", true, ELeftoverAction::RemoveUnfinished, ""},
+    };
     const fs::path set = root / "A.SET";
     const fs::path moved = root / "MOVED.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
-    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "entries");
-    SFolderIdentity identity;
-    ASSERT_TRUE(FolderIdentity(setFolder, identity));
-    identity.renumbers = true;
-    WriteFile(set / "TuneDeck.new5" / wxString(kBuildMarkName).utf8_string(),
-              SaveMarkText(SSaveMark{1, identity, "none", false}));
-    WriteFile(set / "TuneDeck.new5" / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
-    CSetLock lock;
-    ASSERT_EQ(lock.Take(setFolder), CSetLock::ETake::Taken);
-    std::vector<wxString> leftBehind;
-    CLocalSetFolderIO io;
-    CLeftovers leftovers(io, setFolder, leftBehind, &lock);
-    fs::rename(set, moved);
-    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
-    WriteFile(set / "TuneDeck.new5" / "NOTES.TXT", "another SET's");
-    const auto put = Tree(set);
-    const SLeftoverJudgement judged = leftovers.Judge(
-        setFolder + wxS("/TuneDeck.new5"), wxS("TuneDeck.new5"), setFolder + wxS("/TuneDeck"));
-    EXPECT_EQ(judged.action, ELeftoverAction::KeepAndName);
-    EXPECT_NE(judged.line.Find(wxS("holds an unfinished TuneDeck")), wxNOT_FOUND) << judged.line;
-    EXPECT_EQ(Tree(set), put);
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        fs::remove_all(moved);
+        const fs::path build = set / "TuneDeck.new5";
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "entries");
+        WriteFile(build / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
+        SFolderIdentity identity;
+        if (row.own) {
+            ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(build.string()), identity));
+            STuneDeckSnapshot made;
+            ASSERT_EQ(RecordTuneDeckFolder(wxString::FromUTF8(build.string()), made,
+                                           EContentDigests::Never),
+                      ETuneDeckState::Recorded);
+            WriteFile(build / wxString(kWrittenMarkName).utf8_string(),
+                      WrittenRecordText({identity, made.entries}));
+        } else {
+            ASSERT_TRUE(FolderIdentity(setFolder, identity));
+            identity.renumbers = true;
+        }
+        WriteFile(build / wxString(kBuildMarkName).utf8_string(),
+                  SaveMarkText(SSaveMark{1, identity, "none", false}));
+        CSetLock lock;
+        ASSERT_EQ(lock.Take(setFolder), CSetLock::ETake::Taken);
+        std::vector<wxString> leftBehind;
+        CLocalSetFolderIO io;
+        CLeftovers leftovers(io, setFolder, leftBehind, &lock);
+        fs::rename(set, moved);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+        WriteFile(build / "NOTES.TXT", "another SET's");
+        const auto put = Tree(set);
+        const SLeftoverJudgement judged = leftovers.Judge(
+            setFolder + wxS("/TuneDeck.new5"), wxS("TuneDeck.new5"), setFolder + wxS("/TuneDeck"));
+        EXPECT_EQ(judged.action, row.action);
+        EXPECT_NE(judged.line.Find(wxString::FromUTF8(row.said)), wxNOT_FOUND) << judged.line;
+        EXPECT_EQ(Tree(set), put);
+    }
 }
 
 // A removal that renamed the folder it emptied (to a name of the editor's
@@ -3604,6 +3736,49 @@ TEST_F(SetFolderFilesTest, RemovalTakesOnlyWhatWasCompared)
             EXPECT_EQ(ReadFile(old / "SONGDB.TDD" / "BANK01.TDD"), "OLD ENTRIES");
         else
             EXPECT_EQ(ReadFile(old / "NOTES.TXT"), "theirs");
+    }
+}
+
+// The removal mark of the TuneDeck a save replaced reaches the disk before
+// anything of it goes: where its folder's flush fails (an I/O error), the
+// removal is not begun, and the folder is kept, named with the reason; on
+// a file system that cannot flush a folder at all, it goes all the same.
+TEST_F(SetFolderFilesTest, RemovalWhoseMarkCannotReachTheDiskIsNotBegun)
+{
+    const fs::path set = root / "A.SET";
+    struct Row {
+        const char* name;
+        bool ioError;  // that flush fails with EIO, else no folder flush can be done
+    };
+    const Row rows[] = {{"an I/O error", true}, {"no folder flush", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        FailingIO io;
+        if (!row.ioError) io.folderFlushError = EINVAL;
+        fs::path old;
+        io.before = [&](const std::string& step) {
+            if (!row.ioError || !old.empty() || step.rfind("sync entries of", 0) != 0) return;
+            const std::vector<fs::path> others = OtherFolders(set);
+            if (others.size() != 1 || !fs::exists(others.front() / kRemovalMarkName)) return;
+            old = others.front();
+            io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+        };
+        const SSavedBook saved = SaveBook(io, set, "new");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
+        if (!row.ioError) {
+            EXPECT_TRUE(saved.leftBehind.empty()) << saved.leftBehind.front();
+            EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+            continue;
+        }
+        ASSERT_FALSE(old.empty());
+        EXPECT_EQ(ReadFile(old / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+        EXPECT_EQ(saved.leftBehind, std::vector<wxString>{wxS("The previous TuneDeck, now in '") +
+                                                          wxString::FromUTF8(old.string()) +
+                                                          wxS("', could not be removed:\r\n") +
+                                                          wxString::FromUTF8(std::strerror(EIO))});
     }
 }
 
