@@ -1017,8 +1017,10 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     // two steps leaves it said twice, never lost.
     const int within = setLock ? setLock->Folder() : kByPath;
     std::vector<SAsideFolder> before;
+    std::vector<wxString> dropped;
     errno = 0;
-    if (!RecordPutAside(io, set, within, folder, folder, before)) return;
+    if (!RecordPutAside(io, set, within, folder, folder, before, dropped)) return;
+    for (const wxString& each : dropped) leftBehind.push_back(AsideDroppedLine(set, each));
     const CDescriptor fd = OpenRemoved(folder, within);
     // Only the file read goes: anything put under its name since stays.
     if (fd.IsOpen()) (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);

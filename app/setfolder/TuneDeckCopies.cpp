@@ -301,10 +301,19 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 
 }  // namespace
 
+wxString AsideDroppedLine(const wxString& setFolder, const wxString& dropped)
+{
+    return wxS("The record of the folders that restores put aside in the SET folder '") +
+           DisplayPath(WithTrailingSeparator(setFolder)) +
+           wxString::Format(wxS("' holds at most %zu of them: the folder '"), kMaxAsideFolders) +
+           DisplayPath(dropped) + wxS("' is no longer named by later saves");
+}
+
 bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
                     const wxString& tuneDeck, const wxString& name,
-                    std::vector<SAsideFolder>& before)
+                    std::vector<SAsideFolder>& before, std::vector<wxString>& dropped)
 {
+    dropped.clear();
     const SInSet in{setFolder, within};
     std::vector<SAsideFolder> aside;
     if (!ReadAsideStill(in, before, aside)) return false;
@@ -322,10 +331,15 @@ bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
                                            each.holds == putAside.holds);
                                }),
                 aside.end());
-    if (aside.size() >= kMaxAsideFolders)
-        aside.erase(aside.begin(), aside.end() - (kMaxAsideFolders - 1));
+    std::vector<wxString> oldest;
+    while (aside.size() >= kMaxAsideFolders) {
+        oldest.push_back(JoinPath(setFolder, FromNativeName(aside.front().name)));
+        aside.erase(aside.begin());
+    }
     aside.push_back(putAside);
-    return WriteAsideRecord(io, setFolder, within, aside);
+    if (!WriteAsideRecord(io, setFolder, within, aside)) return false;
+    dropped = oldest;
+    return true;
 }
 
 STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound& found)
@@ -379,7 +393,8 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
     }
     const wxString& tuneDeck = offer.tuneDeck;
     std::vector<SAsideFolder> before;
-    if (!RecordPutAside(io, setFolder, within, tuneDeck, copy, before)) {
+    std::vector<wxString> dropped;
+    if (!RecordPutAside(io, setFolder, within, tuneDeck, copy, before, dropped)) {
         // The TuneDeck in use must stay beside the copy, named: without its
         // record nothing is restored.
         const int reason = errno;
@@ -399,21 +414,46 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         errno = 0;
         if (aside != copy && io.Rename(aside, copy, within)) aside = copy;
     }
+    // What is said of the record besides: a folder it no longer names, and
+    // a write of it that failed.
+    std::vector<wxString> notes;
+    for (const wxString& each : dropped) notes.push_back(AsideDroppedLine(setFolder, each) + '.');
+    const wxString record = wxS("The record of the folders that restores put aside in the SET "
+                                "folder '") +
+                            DisplayPath(WithTrailingSeparator(setFolder)) + wxS("' could not be ");
     if (outcome == EReplaced::Done || outcome == EReplaced::Stuck) {
         // Recorded under the name it has now, where that is not the copy's
         // (a medium that proves nothing by numbers finds it by that name).
         std::vector<SAsideFolder> recorded;
-        if (aside != copy) (void)RecordPutAside(io, setFolder, within, aside, aside, recorded);
+        std::vector<wxString> alsoDropped;
+        errno = 0;
+        if (aside != copy &&
+            !RecordPutAside(io, setFolder, within, aside, aside, recorded, alsoDropped)) {
+            const int failure = errno;
+            notes.push_back(WithReason(record +
+                                           wxS("updated, so later saves may not name the "
+                                               "folder '") +
+                                           DisplayPath(aside) + wxS("'"),
+                                       failure));
+        }
+        for (const wxString& each : alsoDropped)
+            notes.push_back(AsideDroppedLine(setFolder, each) + '.');
     } else {
         // A TuneDeck that stayed in its place is kept beside nothing: the
         // record is put back as it was.
-        (void)WriteAsideRecord(io, setFolder, within, before);
+        errno = 0;
+        if (!WriteAsideRecord(io, setFolder, within, before)) {
+            const int failure = errno;
+            notes.push_back(WithReason(record + wxS("put back as it was"), failure));
+        }
     }
+    wxString told;
+    for (const wxString& note : notes) told += wxS("\r\n") + note;
     if (outcome != EReplaced::Done)
         return failed(
-            ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason));
+            ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason) + told);
     return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
                                      wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
                                      wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +
-                                     DisplayPath(aside) + wxS("'.")};
+                                     DisplayPath(aside) + wxS("'.") + told};
 }

@@ -88,11 +88,17 @@ STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound
 // the user moves it. The folders the record named before, and are gone now,
 // leave it; the oldest go where it is full. within: kByPath, or the SET
 // folder held open (ISetFolderIO::WriteRecord). before: the record as it
-// was, for a restore to put back where it fails. False (errno at the
-// reason) when it cannot be written.
+// was, for a restore to put back where it fails; dropped: the paths of the
+// folders still there that the record no longer names, the oldest, for it
+// was full (AsideDroppedLine says each). False (errno at the reason) when
+// it cannot be written.
 [[nodiscard]] bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
                                   const wxString& tuneDeck, const wxString& name,
-                                  std::vector<SAsideFolder>& before);
+                                  std::vector<SAsideFolder>& before,
+                                  std::vector<wxString>& dropped);
+// What the user reads of a folder put aside that the record of the SET
+// folder setFolder no longer names, for it was full.
+wxString AsideDroppedLine(const wxString& setFolder, const wxString& dropped);
 
 // How the restore of an offered copy ended: the copy is the TuneDeck (the
 // one in use before, if any, kept beside it, and message says where), or

@@ -3598,6 +3598,70 @@ TEST_F(SetFolderFilesTest, TuneDeckPutAsideIsNotOfferedAsLeftByASave)
                               offer.copy + wxS("'.\r\nDo you want to restore it?"));
 }
 
+// A restore says what its record of the folders put aside could not hold:
+// the folder in use, once it took a name of its own, where that record
+// cannot be updated; that record not put back as it was, where the restore
+// failed; and, the record being full, the oldest folder it no longer names.
+TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const std::string record = "record " + wxString(kAsideRecordName).utf8_string();
+    const wxString recordOf =
+        wxS("The record of the folders that restores put aside in the SET folder '") + setFolder +
+        wxS("/' ");
+    const wxString failure = wxS(":\r\n") + wxString::FromUTF8(std::strerror(EIO));
+    struct Row {
+        const char* name;
+        const char* renameFailing;  // the rename (from its name) that fails, or none
+        bool recordFailing;         // the second write of the record fails
+        bool full;                  // the record names as many folders as it holds
+        ERestored outcome;
+        wxString said;  // at the end of the outcome's message
+    };
+    const Row rows[] = {
+        {"the folder in use under a name of its own", "TuneDeck.bak", true, false,
+         ERestored::Restored,
+         recordOf + wxS("could not be updated, so later saves may not name the folder '") +
+             setFolder + wxS("/TuneDeck.bak'") + failure},
+        {"the restore failed", "TuneDeck", true, false, ERestored::Failed,
+         recordOf + wxS("could not be put back as it was") + failure},
+        {"the record full", nullptr, false, true, ERestored::Restored,
+         AsideDroppedLine(setFolder, setFolder + wxS("/Aside01")) + wxS(".")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+        if (row.full) {
+            std::vector<SAsideFolder> aside;
+            for (size_t k = 1; k <= kMaxAsideFolders; ++k) {
+                const std::string name = (k < 10 ? "Aside0" : "Aside") + std::to_string(k);
+                const wxString folder = wxString::FromUTF8((set / name).string());
+                WriteFile(set / name / "NOTES.TXT", name);
+                SFolderIdentity identity;
+                ASSERT_TRUE(FolderIdentity(folder, identity));
+                aside.push_back({identity, TuneDeckFingerprint(folder), name});
+            }
+            WriteFile(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
+        }
+        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        FailingIO io;
+        io.failExchange = row.renameFailing != nullptr;
+        int records = 0;
+        io.before = [&](const std::string& step) {
+            const int number = static_cast<int>(io.steps.size()) - 1;
+            if (row.renameFailing && step == std::string("rename ") + row.renameFailing)
+                io.failing.insert(number);
+            if (step == record && ++records == 2 && row.recordFailing) io.failing.insert(number);
+        };
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        EXPECT_EQ(restored.outcome, row.outcome);
+        EXPECT_TRUE(restored.message.EndsWith(row.said)) << restored.message;
+    }
+}
+
 // By two renames the TuneDeck in use steps aside under a free name first and
 // then takes the copy's place; where that last rename fails, the restore is
 // done all the same and its outcome names the folder where it stays.
