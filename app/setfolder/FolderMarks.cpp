@@ -64,22 +64,18 @@ bool IsMarkName(const wxString& name)
                        [&](const wxChar* mark) { return SameNameIgnoringCase(name, mark); });
 }
 
-EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes, size_t limit)
+EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes, size_t limit)
 {
     bytes.clear();
-    if (const int injected = InjectedExaminationFault(path)) {
-        errno = injected;
-        return EMarkFile::Unknown;
-    }
     // Not through a link, and never waiting on a pipe.
-    const CDescriptor mark(
-        ::open(ToNativeName(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!mark.IsOpen())
-        return errno == ENOENT  ? EMarkFile::Absent
-               : errno == ELOOP ? EMarkFile::NotAMark
-                                : EMarkFile::Unknown;
+    CDescriptor mark;
+    const CIOResult opened = io.Open(path, O_NOFOLLOW | O_NONBLOCK, mark);
+    if (!opened.Ok())
+        return opened.Error() == ENOENT  ? EMarkFile::Absent
+               : opened.Error() == ELOOP ? EMarkFile::NotAMark
+                                         : EMarkFile::Unknown;
     struct stat status {};
-    if (::fstat(mark.Get(), &status) != 0) return EMarkFile::Unknown;
+    if (!io.StatAt(mark.Get(), std::string(), status).Ok()) return EMarkFile::Unknown;
     if (!S_ISREG(status.st_mode)) return EMarkFile::NotAMark;
     if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
         bytes.clear();
@@ -93,72 +89,73 @@ namespace {
 // The mark file at path as parse reads its bytes: Present when it is one,
 // NotAMark when it is not, else as ReadMarkBytes found it.
 template <typename Parse>
-EMarkFile ReadParsedMark(const wxString& path, Parse parse, size_t limit = kMaxMarkSize)
+EMarkFile ReadParsedMark(ISetFolderIO& io, const wxString& path, Parse parse,
+                         size_t limit = kMaxMarkSize)
 {
     std::string bytes;
-    const EMarkFile read = ReadMarkBytes(path, bytes, limit);
+    const EMarkFile read = ReadMarkBytes(io, path, bytes, limit);
     if (read != EMarkFile::Present) return read;
     return parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
 }
 
-EMarkFile ReadMarkFile(const wxString& path, SSaveMark& mark)
+EMarkFile ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark)
 {
-    return ReadParsedMark(path,
+    return ReadParsedMark(io, path,
                           [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); });
 }
 
 }  // namespace
 
-EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing)
+EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing)
 {
     return ReadParsedMark(
-        JoinPath(folder, kRemovalMarkName),
+        io, JoinPath(folder, kRemovalMarkName),
         [&](const std::string& bytes) { return ParseRemovalMark(bytes, removing); },
         kMaxRemovalMarkSize);
 }
 
-bool HoldsCutRemovalMark(const wxString& folder)
+bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder)
 {
     std::string bytes;
     SRemovalMark removal;
-    return ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize) ==
+    return ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize) ==
                EMarkFile::Present &&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-EMarkFile ReadTuneDeckRecord(const wxString& setFolder, SSaveMark& record)
+EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record)
 {
-    return ReadParsedMark(JoinPath(setFolder, kRecordName), [&](const std::string& bytes) {
+    return ReadParsedMark(io, JoinPath(setFolder, kRecordName), [&](const std::string& bytes) {
         return ParseTuneDeckRecord(bytes, record);
     });
 }
 
-EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside)
+EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside)
 {
-    return ReadParsedMark(JoinPath(folder, kKeptMarkName),
+    return ReadParsedMark(io, JoinPath(folder, kKeptMarkName),
                           [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); });
 }
 
-EMarkFile ReadOfferedMark(const wxString& folder)
+EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder)
 {
-    return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
+    return ReadParsedMark(io, JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
 }
 
 namespace {
 
 // The marks the record of folder's SET holds for folder, when it names it.
-SFolderMarks RecordedMarks(const wxString& folder)
+SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder)
 {
     SFolderMarks marks;
     const wxFileName path(WithoutTrailingSeparator(folder));
     SSaveMark record;
-    switch (ReadTuneDeckRecord(path.GetPath(), record)) {
+    switch (ReadTuneDeckRecord(io, path.GetPath(), record)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present: break;
     default: return marks;
     }
     SFolderIdentity identity;
-    if (!FolderIdentity(folder, identity)) {
+    if (!FolderIdentity(io, folder, identity)) {
         // What is not there has no marks.
         if (errno != ENOENT && errno != ENOTDIR) marks.state = ESaveMarks::Unknown;
         return marks;
@@ -179,19 +176,19 @@ SFolderMarks RecordedMarks(const wxString& folder)
 
 }  // namespace
 
-SFolderMarks ReadFolderMarks(const wxString& folder)
+SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder)
 {
     SFolderMarks marks;
     SSaveMark built;
-    switch (ReadMarkFile(JoinPath(folder, kBuildMarkName), built)) {
+    switch (ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present: break;
     // The TuneDeck a save installed carries its marks in the record.
-    case EMarkFile::Absent: return RecordedMarks(folder);
+    case EMarkFile::Absent: return RecordedMarks(io, folder);
     default: return marks;
     }
     SSaveMark done;
-    switch (ReadMarkFile(JoinPath(folder, kDoneMarkName), done)) {
+    switch (ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present:
         // Marks of two saves in one folder are none of a save's.
@@ -207,7 +204,7 @@ SFolderMarks ReadFolderMarks(const wxString& folder)
     marks.mark = built;
     errno = 0;
     SFolderIdentity identity;
-    if (!FolderIdentity(folder, identity))
+    if (!FolderIdentity(io, folder, identity))
         marks.ownership = EFolderOwnership::Disproven;
     else if (!built.folder)
         marks.ownership = EFolderOwnership::Unprovable;
@@ -217,45 +214,42 @@ SFolderMarks ReadFolderMarks(const wxString& folder)
     return marks;
 }
 
-ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number)
+ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& number)
 {
-    const SFolderMarks marks = ReadFolderMarks(folder);
+    const SFolderMarks marks = ReadFolderMarks(io, folder);
     if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
         number = marks.mark.number;
     return marks.state;
 }
 
-bool HoldsRemovalMark(const wxString& folder)
+bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder)
 {
     std::string bytes;
     const EMarkFile read =
-        ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize);
+        ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize);
     SRemovalMark removal;
     return read == EMarkFile::Unknown ||
            (read == EMarkFile::Present &&
             (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
 }
 
-EBuildRunning BuildRunning(const wxString& folder)
+EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder)
 {
     const wxString mark = JoinPath(folder, kBuildMarkName);
-    if (const int injected = InjectedExaminationFault(mark)) {
-        errno = injected;
-        return EBuildRunning::Unknown;
-    }
     // A mark its save wrote without a lock says nothing by a lock this
     // editor may take on it.
     SSaveMark built;
-    if (ReadMarkFile(mark, built) == EMarkFile::Present && built.locksRefused)
+    if (ReadMarkFile(io, mark, built) == EMarkFile::Present && built.locksRefused)
         return EBuildRunning::Untold;
-    const CDescriptor fd(
-        ::open(ToNativeName(mark).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.IsOpen()) return errno == ENOENT ? EBuildRunning::Stopped : EBuildRunning::Unknown;
+    CDescriptor fd;
+    const CIOResult opened = io.Open(mark, O_NOFOLLOW | O_NONBLOCK, fd);
+    if (!opened.Ok())
+        return opened.Error() == ENOENT ? EBuildRunning::Stopped : EBuildRunning::Unknown;
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.
-    const bool busy = LockDescriptor(fd.Get(), LOCK_SH | LOCK_NB) != 0;
-    const int reason = errno;
-    if (!busy) return EBuildRunning::Stopped;
+    const CIOResult locked = io.Lock(fd.Get(), LOCK_SH | LOCK_NB);
+    const int reason = locked.Error();
+    if (locked.Ok()) return EBuildRunning::Stopped;
     if (reason == EWOULDBLOCK) return EBuildRunning::Running;
     // Where this editor's locks are refused, no lock tells.
     return LocksUnsupported(reason) ? EBuildRunning::Untold : EBuildRunning::Unknown;

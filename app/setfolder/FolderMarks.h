@@ -15,6 +15,8 @@
 
 #include <wx/string.h>
 
+class ISetFolderIO;
+
 // The TuneDeck folder, and the names of the folders a save builds in
 // ("TuneDeck.tmp*", then "TuneDeck.new*") and moves the old TuneDeck aside
 // to ("TuneDeck.bak*").
@@ -56,26 +58,27 @@ bool IsMarkName(const wxString& name);
 enum class EMarkFile { Absent, NotAMark, Present, Unknown };
 // The bytes of a mark file (at most limit + 1 of them), never through a
 // link.
-EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes, size_t limit = kMaxMarkSize);
+EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
+                        size_t limit = kMaxMarkSize);
 // The removal mark of folder: Present (in removing), Absent, NotAMark or
 // Unknown.
-EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing);
+EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing);
 // Whether folder holds a removal mark that was being written: empty, or the
 // start of one cut short.
-bool HoldsCutRemovalMark(const wxString& folder);
+bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder);
 // The mark of a TuneDeck a restore put aside (the copy's identity in
 // beside), and the mark of a build that opening goes on offering.
-EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside);
-EMarkFile ReadOfferedMark(const wxString& folder);
+EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside);
+EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder);
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty (errno at the reason) when
 // it cannot be recorded.
-std::string TuneDeckFingerprint(const wxString& tuneDeck);
+std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck);
 
 // The record of the TuneDeck in the SET folder setFolder: Present (in
 // record), Absent, NotAMark or Unknown (errno at the reason).
-EMarkFile ReadTuneDeckRecord(const wxString& setFolder, SSaveMark& record);
+EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record);
 
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or
@@ -96,11 +99,11 @@ struct SFolderMarks {
 // them in any case, owned as their identity tells (another folder there is
 // as a copy of a marked one: the SET was copied whole, or the TuneDeck put
 // back by hand). No other folder has them: it may be a user's copy.
-[[nodiscard]] SFolderMarks ReadFolderMarks(const wxString& folder);
-ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
+[[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder);
+ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& number);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
-bool HoldsRemovalMark(const wxString& folder);
+bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder);
 // Whether a save still builds folder: Running while a save holds the lock
 // of its build mark; Stopped when this editor takes that lock at once;
 // Untold when no lock can tell (the mark says its save could take none, or
@@ -108,4 +111,4 @@ bool HoldsRemovalMark(const wxString& folder);
 // mark cannot be opened or its lock not examined. No clock decides it: a
 // file server's clock, or a corrected one, can say anything.
 enum class EBuildRunning { Stopped, Running, Untold, Unknown };
-EBuildRunning BuildRunning(const wxString& folder);
+EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder);

@@ -96,7 +96,7 @@ EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within, const
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).
     errno = 0;
-    const wxString name = FreeMemberName(set, kBackupName, within);
+    const wxString name = FreeMemberName(io, set, kBackupName, within);
     aside = name.empty() ? wxString() : JoinPath(set, name);
     if (aside.empty()) return EReplaced::NoFreeName;
     errno = 0;

@@ -44,34 +44,6 @@ bool IsMountPoint(int outer, int inner)
            outStatus.st_dev != inStatus.st_dev;
 }
 
-// The names in the folder open at fd, in byte order; false (errno at the
-// reason) when it cannot be listed.
-bool ListOpenFolder(int fd, std::vector<std::string>& names)
-{
-    names.clear();
-    const int listing = ::dup(fd);
-    if (listing < 0) return false;
-    DIR* dir = ::fdopendir(listing);
-    if (!dir) {
-        const int reason = errno;
-        ::close(listing);
-        errno = reason;
-        return false;
-    }
-    ::rewinddir(dir);
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-        errno = 0;
-    }
-    const int reason = errno;
-    ::closedir(dir);
-    errno = reason;
-    std::sort(names.begin(), names.end());
-    return reason == 0;
-}
-
 // The walk of a removal: each file goes only while it is the one recorded,
 // each folder only once it is empty; what stays is noted.
 class CProvingWalk {
@@ -86,8 +58,9 @@ public:
     void Walk(int fd, const std::string& relative)
     {
         std::vector<std::string> names;
-        if (!ListOpenFolder(fd, names)) {
-            Note(errno);
+        const CIOResult listed = io.ListAt(fd, FromNativeName(relative), names);
+        if (!listed.Ok()) {
+            Note(listed.Error());
             return;
         }
         // The marks at the top go last, the removal mark after the walk: a
@@ -106,9 +79,10 @@ public:
                 continue;
             const std::string path = relative.empty() ? name : relative + '/' + name;
             struct stat status {};
-            if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            const CIOResult stated = io.StatAt(fd, name, status);
+            if (!stated.Ok()) {
                 // Gone already (a removal cut short took it).
-                if (errno != ENOENT) Note(errno);
+                if (stated.Error() != ENOENT) Note(stated.Error());
                 continue;
             }
             const auto found = recorded.find(path);
@@ -126,10 +100,11 @@ public:
                 Note(0);
                 continue;
             }
-            const CDescriptor folder(::openat(
-                fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!folder.IsOpen()) {
-                Note(errno == ELOOP || errno == ENOTDIR ? 0 : errno);
+            CDescriptor folder;
+            const CIOResult opened =
+                io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder);
+            if (!opened.Ok()) {
+                Note(opened.Error() == ELOOP || opened.Error() == ENOTDIR ? 0 : opened.Error());
                 continue;
             }
             // A medium, or a folder bound there, is nobody's to empty.
@@ -167,42 +142,41 @@ private:
 
 // Opens the folder at folder as a removal does: in the SET folder open at
 // within (kByPath: by its path), never through a link.
-CDescriptor OpenRemoved(const wxString& folder, int within)
+CIOResult OpenRemoved(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
 {
     const std::string name = ToPath(WithoutTrailingSeparator(folder)).filename().string();
-    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    return CDescriptor(within == kByPath
-                           ? ::open(ToNativeName(WithoutTrailingSeparator(folder)).c_str(), kFlags)
-                           : ::openat(within, name.c_str(), kFlags));
+    constexpr int kFlags = O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK;
+    return within == kByPath ? io.Open(WithoutTrailingSeparator(folder), kFlags, opened)
+                             : io.OpenAt(within, name, kFlags, opened);
 }
 
 // Records into entries what the folder open at fd holds below relative, as
 // a snapshot does (digests where change times prove nothing), through
 // descriptors; no mount point is entered. False (errno at the reason) when
 // anything cannot be examined.
-bool RecordOpenFolder(int fd, const std::string& relative, bool changeTimes,
+bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, bool changeTimes,
                       std::vector<STuneDeckEntry>& entries)
 {
     std::vector<std::string> names;
-    if (!ListOpenFolder(fd, names)) return false;
+    if (!io.ListAt(fd, FromNativeName(relative), names).Ok()) return false;
     for (const std::string& name : names) {
         struct stat status {};
-        if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (!io.StatAt(fd, name, status).Ok()) return false;
         STuneDeckEntry entry =
             EntryOf(relative.empty() ? name : relative + '/' + name, status, changeTimes);
         if (entry.kind == EEntryKind::Directory) {
             entries.push_back(entry);
-            const CDescriptor folder(::openat(
-                fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!folder.IsOpen()) return false;
+            CDescriptor folder;
+            if (!io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder).Ok())
+                return false;
             if (IsMountPoint(fd, folder.Get())) continue;
-            if (!RecordOpenFolder(folder.Get(), entry.name, changeTimes, entries)) return false;
+            if (!RecordOpenFolder(io, folder.Get(), entry.name, changeTimes, entries)) return false;
             continue;
         }
         if (!changeTimes && entry.kind == EEntryKind::RegularFile) {
-            const CDescriptor file(
-                ::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!file.IsOpen() || !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
+            CDescriptor file;
+            if (!io.OpenAt(fd, name, O_NOFOLLOW | O_NONBLOCK, file).Ok() ||
+                !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
                 return false;
             entry.digestKept = true;
         }
@@ -213,17 +187,18 @@ bool RecordOpenFolder(int fd, const std::string& relative, bool changeTimes,
 
 }  // namespace
 
-bool RecordRemoved(const wxString& folder, int within, std::vector<STuneDeckEntry>& entries)
+bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
+                   std::vector<STuneDeckEntry>& entries)
 {
     entries.clear();
     errno = 0;
-    const CDescriptor fd = OpenRemoved(folder, within);
-    if (!fd.IsOpen()) return false;
+    CDescriptor fd;
+    if (!OpenRemoved(io, folder, within, fd).Ok()) return false;
     struct statfs medium {};
-    if (::fstatfs(fd.Get(), &medium) != 0) return false;
+    if (!io.StatMedium(fd.Get(), folder, medium).Ok()) return false;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    if (RecordOpenFolder(fd.Get(), std::string(), changeTimes, entries)) return true;
+    if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, entries)) return true;
     entries.clear();
     return false;
 }
@@ -241,7 +216,7 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     if (write) {
         // A mark that was being written when a save was killed is of no use.
         errno = 0;
-        if (HoldsCutRemovalMark(folder) && !io.RemoveFile(mark)) return failed(errno);
+        if (HoldsCutRemovalMark(io, folder) && !io.RemoveFile(mark)) return failed(errno);
         const std::string text = RemovalMarkText(removal);
         errno = 0;
         marked = !text.empty() && io.WriteMark(mark, text, nullptr);
@@ -249,11 +224,11 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         // whose file system cannot flush it is removed all the same.
         if (marked) (void)io.Sync(folder, false);
     }
-    errno = 0;
-    const CDescriptor fd = OpenRemoved(folder, within);
-    if (!fd.IsOpen()) return failed(errno);
+    CDescriptor fd;
+    const CIOResult opened = OpenRemoved(io, folder, within, fd);
+    if (!opened.Ok()) return failed(opened.Error());
     struct stat status {};
-    if (::fstat(fd.Get(), &status) == 0 && (status.st_mode & S_IWUSR) == 0)
+    if (io.StatAt(fd.Get(), std::string(), status).Ok() && (status.st_mode & S_IWUSR) == 0)
         (void)::fchmod(fd.Get(), (status.st_mode & 07777) | S_IRWXU);
     // Without its mark (too wide, or its write failed) the removal still
     // takes only what was recorded, the done mark first: cut short, the
@@ -264,7 +239,8 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     if (walk.failure != 0) return failed(walk.failure);
     // What came in while it was walked stays, marked as it is.
     std::vector<std::string> names;
-    if (!ListOpenFolder(fd.Get(), names)) return failed(errno);
+    const CIOResult listed = io.ListAt(fd.Get(), folder, names);
+    if (!listed.Ok()) return failed(listed.Error());
     for (const std::string& name : names)
         if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName)) return ERemoval::Changed;
     // Emptied but for its mark, it takes a name of the editor's own before
@@ -274,7 +250,7 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
     if (!IsNumbered(wxFileName(WithoutTrailingSeparator(folder)).GetFullName(), kTemporaryName)) {
         errno = 0;
-        const wxString temporary = FreeMemberName(set, kTemporaryName, within);
+        const wxString temporary = FreeMemberName(io, set, kTemporaryName, within);
         if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within))
             last = JoinPath(set, temporary);
     }
@@ -282,7 +258,7 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     if (keptIn) *keptIn = last;
     const wxString lastMark = JoinPath(last, kRemovalMarkName);
     errno = 0;
-    const EEntryKind markKind = EntryKind(lastMark, false);
+    const EEntryKind markKind = EntryKind(io, lastMark, false);
     if (markKind == EEntryKind::Unknown) return failed(errno);
     errno = 0;
     if (markKind != EEntryKind::Missing && !io.RemoveFile(lastMark)) return failed(errno);
@@ -335,8 +311,8 @@ bool OnlyMarks(const STuneDeckSnapshot& snapshot)
 // a folder of a mark's name (a removal's hidden folder of an earlier
 // version) is a save's. False also when the reference cannot be examined:
 // errno is then the reason, else 0.
-bool HoldsOnlyWhatASaveWrites(const wxString& path, const STuneDeckSnapshot& build,
-                              const wxString& reference)
+bool HoldsOnlyWhatASaveWrites(ISetFolderIO& io, const wxString& path,
+                              const STuneDeckSnapshot& build, const wxString& reference)
 {
     errno = 0;
     for (const STuneDeckEntry& entry : build.entries) {
@@ -357,10 +333,10 @@ bool HoldsOnlyWhatASaveWrites(const wxString& path, const STuneDeckSnapshot& bui
         if (reference.empty()) return false;
         const wxString kept = JoinPath(reference, name);
         struct stat status {};
-        errno = 0;
-        if (StatEntry(kept, false, status) != 0) {
+        const CIOResult stated = io.Stat(kept, false, status);
+        if (!stated.Ok()) {
             // A reference that cannot be examined proves nothing.
-            if (errno == ENOENT || errno == ENOTDIR) errno = 0;
+            errno = stated.Error() == ENOENT || stated.Error() == ENOTDIR ? 0 : stated.Error();
             return false;
         }
         if (folder) {
@@ -371,7 +347,7 @@ bool HoldsOnlyWhatASaveWrites(const wxString& path, const STuneDeckSnapshot& bui
             uint64_t digest = 0;
             errno = 0;
             if (!S_ISREG(status.st_mode) || !entry.digestKept) return false;
-            if (!FileDigest(kept, digest)) return false;
+            if (!FileDigest(io, kept, digest)) return false;
             if (digest != entry.digest) return false;
             continue;
         }
@@ -402,24 +378,26 @@ struct SReplacedCandidate {
 };
 
 // The folders that may be TuneDecks earlier saves replaced.
-std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxString& old)
+std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const wxString& set,
+                                               const wxString& old)
 {
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed is said when the leftovers are cleared.
-    if (!ListFolder(set, names)) return {};
+    if (!ListFolder(io, set, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     std::vector<SReplacedCandidate> found;
     for (const wxString& name : names) {
         const wxString path = JoinPath(set, name);
-        if (path == old || !IsLeftoverName(name) || EntryKind(path, false) != EEntryKind::Directory)
+        if (path == old || !IsLeftoverName(name) ||
+            EntryKind(io, path, false) != EEntryKind::Directory)
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
-        if (!FolderIdentity(path, identity)) continue;
+        if (!FolderIdentity(io, path, identity)) continue;
         // A removal renames the folder it emptied to "TuneDeck.tmp*" before
         // its mark goes.
-        if (ReadRemovalMark(path, removing) == EMarkFile::Present) {
+        if (ReadRemovalMark(io, path, removing) == EMarkFile::Present) {
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
             if (!IsSameFolder(removing.folder, identity) || removing.holds.empty()) continue;
@@ -435,7 +413,7 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
             // build replaced; its build marks do until they go.)
-            const SFolderMarks built = ReadFolderMarks(path);
+            const SFolderMarks built = ReadFolderMarks(io, path);
             const bool whole = built.state == ESaveMarks::Complete;
             candidate.marks.mark.replaces = !removing.replaces.empty() ? removing.replaces
                                             : whole                    ? built.mark.replaces
@@ -449,16 +427,16 @@ std::vector<SReplacedCandidate> FindCandidates(const wxString& set, const wxStri
             continue;
         }
         if (!IsCopyName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(path);
+        const SFolderMarks marks = ReadFolderMarks(io, path);
         if (marks.state != ESaveMarks::Complete) continue;
         // What it holds now, recorded once: its fingerprint is compared with
         // what its successor replaced, and its removal takes exactly that.
         STuneDeckSnapshot snapshot;
         errno = 0;
-        if (RecordTuneDeckFolder(path, snapshot) != ETuneDeckState::Recorded) continue;
+        if (RecordTuneDeckFolder(io, path, snapshot) != ETuneDeckState::Recorded) continue;
         // A removal mark being written when a save was killed: nothing was
         // removed yet, the folder is whole.
-        found.push_back({path, marks, SnapshotFingerprint(snapshot), HoldsCutRemovalMark(path),
+        found.push_back({path, marks, SnapshotFingerprint(snapshot), HoldsCutRemovalMark(io, path),
                          true, RemovalOf(identity, snapshot, marks.mark.replaces)});
     }
     return found;
@@ -588,7 +566,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
 {
     if (surveyed) return;
     surveyed = true;
-    const std::vector<SReplacedCandidate> candidates = FindCandidates(set, old);
+    const std::vector<SReplacedCandidate> candidates = FindCandidates(io, set, old);
     // The TuneDecks the SET held before this save, newest first: the one it
     // replaced, and those that earlier saves replaced but were interrupted
     // before they removed them (each exactly what its successor was made
@@ -615,7 +593,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
                 leftover.fingerprint.empty() || leftover.fingerprint != successor.mark.replaces)
                 continue;
             SFolderIdentity beside;
-            const EMarkFile kept = ReadKeptMark(leftover.path, beside);
+            const EMarkFile kept = ReadKeptMark(io, leftover.path, beside);
             if (kept == EMarkFile::Unknown ||
                 (kept == EMarkFile::Present &&
                  (!successor.mark.folder || beside == *successor.mark.folder)))
@@ -641,16 +619,16 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // proven a copy, marked to be offered on.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
-        if (replaced[k] || build.removing || ReadOfferedMark(build.path) != EMarkFile::Absent)
+        if (replaced[k] || build.removing || ReadOfferedMark(io, build.path) != EMarkFile::Absent)
             continue;
         bool offered = false;
         for (size_t link = 0; link < chain.size() && !offered; ++link)
-            offered =
-                told[link] && OffersBeside(build.path, build.marks, build.fingerprint, chain[link]);
+            offered = told[link] &&
+                      OffersBeside(io, build.path, build.marks, build.fingerprint, chain[link]);
         if (!offered) continue;
         // Nor is a build a save still writes, or one whose run cannot be
         // examined: opening does not offer it (Judge names the latter).
-        const EBuildRunning run = BuildRunning(build.path);
+        const EBuildRunning run = BuildRunning(io, build.path);
         if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
@@ -684,7 +662,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     };
     if (!facts.leftoverName) return judged();
     errno = 0;
-    facts.kind = EntryKind(path, false);
+    facts.kind = EntryKind(io, path, false);
     facts.unexamined = errno;
     if (facts.kind != EEntryKind::Directory) return judged();
     facts.unexamined = 0;
@@ -693,10 +671,10 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         return judged();
     };
     errno = 0;
-    if (!FolderIdentity(path, judgement.identity)) return unexamined();
+    if (!FolderIdentity(io, path, judgement.identity)) return unexamined();
     SRemovalMark removing;
     errno = 0;
-    facts.removal = ReadRemovalMark(path, removing);
+    facts.removal = ReadRemovalMark(io, path, removing);
     if (facts.removal == EMarkFile::Unknown) return unexamined();
     if (facts.removal == EMarkFile::Present) {
         facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
@@ -711,17 +689,17 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         }
     facts.earlier = Contains(earlier, path);
     errno = 0;
-    const SFolderMarks marks = ReadFolderMarks(path);
+    const SFolderMarks marks = ReadFolderMarks(io, path);
     if (marks.state == ESaveMarks::Unknown) return unexamined();
     facts.marks = marks.state;
     facts.ownership = marks.ownership;
-    facts.cutRemoval = HoldsCutRemovalMark(path);
+    facts.cutRemoval = HoldsCutRemovalMark(io, path);
     SFolderIdentity beside;
     errno = 0;
-    facts.kept = ReadKeptMark(path, beside);
+    facts.kept = ReadKeptMark(io, path, beside);
     if (facts.kept == EMarkFile::Unknown) return unexamined();
     errno = 0;
-    facts.running = BuildRunning(path);
+    facts.running = BuildRunning(io, path);
     facts.runUnexamined = errno;
     // A folder without a mark of the editor's is left alone unless it was
     // made for a build: what it holds matters to nothing else.
@@ -736,13 +714,13 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
                        facts.removal != EMarkFile::Present;
     STuneDeckSnapshot held;
     errno = 0;
-    if (RecordTuneDeckFolder(path, held,
+    if (RecordTuneDeckFolder(io, path, held,
                              whole ? EContentDigests::ByMedium : EContentDigests::Always) !=
         ETuneDeckState::Recorded)
         return marked ? unexamined() : judged();
     facts.onlyMarks = OnlyMarks(held);
     errno = 0;
-    facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrites(path, held, tuneDeck);
+    facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrites(io, path, held, tuneDeck);
     facts.writesUnexamined = errno;
     if (!facts.superseded && judgement.removal.entries.empty())
         judgement.removal =
@@ -757,7 +735,7 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
     errno = 0;
-    if (!ListFolder(set, names)) {
+    if (!ListFolder(io, set, names).Ok()) {
         const int reason = errno;
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                             DisplayPath(WithTrailingSeparator(set)) +

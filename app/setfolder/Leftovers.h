@@ -68,7 +68,7 @@ enum class ERemoval { Removed, Changed, Failed };
 // for RemoveRecordedFolder), each file with its change time and inode where
 // the medium keeps them, else its digest. False (errno at the reason) when
 // anything cannot be examined.
-[[nodiscard]] bool RecordRemoved(const wxString& folder, int within,
+[[nodiscard]] bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
                                  std::vector<STuneDeckEntry>& entries);
 
 // What a save does with one folder of its SET.

@@ -13,50 +13,45 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-EMediumNumbers MediumNumbers(const wxString& path)
+EMediumNumbers MediumNumbers(ISetFolderIO& io, const wxString& path)
 {
     struct statfs medium {};
-    if (::statfs(ToNativeName(path).c_str(), &medium) != 0) return EMediumNumbers::Unknown;
+    if (!io.StatMedium(kByPath, path, medium).Ok()) return EMediumNumbers::Unknown;
     return MediumNumbersOfType(static_cast<unsigned long>(medium.f_type));
 }
 
-bool RenumbersFolders(const wxString& path)
+bool RenumbersFolders(ISetFolderIO& io, const wxString& path)
 {
-    return MediumNumbers(path) == EMediumNumbers::Renewed;
+    return MediumNumbers(io, path) == EMediumNumbers::Renewed;
 }
 
 namespace {
 
 // The generation of the folder of inode at native, where the file system
 // gives one; false when it gives none or the folder cannot be opened.
-bool ReadGeneration(const std::string& native, uint64_t inode, uint32_t& generation)
+bool ReadGeneration(ISetFolderIO& io, const wxString& folder, uint64_t inode, uint32_t& generation)
 {
-    const CDescriptor fd(
-        ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.IsOpen()) return false;
+    CDescriptor fd;
+    if (!io.Open(folder, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, fd).Ok()) return false;
     // The ioctl is declared for a long and answered with an int by ext2/3/4
     // and btrfs: the low 32 bits hold it.
     long value = 0;
     struct stat status {};
     const bool read = ::ioctl(fd.Get(), FS_IOC_GETVERSION, &value) == 0 &&
-                      ::fstat(fd.Get(), &status) == 0 && status.st_ino == inode;
+                      io.StatAt(fd.Get(), std::string(), status).Ok() && status.st_ino == inode;
     if (read) generation = static_cast<uint32_t>(static_cast<unsigned long>(value) & 0xFFFFFFFFu);
     return read;
 }
 
 }  // namespace
 
-bool FolderIdentity(const wxString& folder, SFolderIdentity& identity)
+bool FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity)
 {
-    if (const int injected = InjectedExaminationFault(folder)) {
-        errno = injected;
-        return false;
-    }
-    const std::string native = ToNativeName(WithoutTrailingSeparator(folder));
+    const wxString native = WithoutTrailingSeparator(folder);
     SFolderIdentity read;
     struct statx status {};
-    if (::statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &status) ==
-        0) {
+    const CIOResult stated = io.StatIdentity(native, STATX_INO | STATX_BTIME, status);
+    if (stated.Ok()) {
         read.inode = status.stx_ino;
         read.born = (status.stx_mask & STATX_BTIME) != 0;
         if (read.born) {
@@ -67,29 +62,29 @@ bool FolderIdentity(const wxString& folder, SFolderIdentity& identity)
         // A kernel without statx (or a sandbox that forbids it): the inode
         // number alone, which a copy never shares on a medium that keeps
         // its numbers.
-        if (errno != ENOSYS && errno != EPERM) return false;
+        if (stated.Error() != ENOSYS && stated.Error() != EPERM) return false;
         struct stat plain {};
-        if (::lstat(native.c_str(), &plain) != 0) return false;
+        if (!io.Stat(native, false, plain).Ok()) return false;
         read.inode = plain.st_ino;
     }
-    read.renumbers = RenumbersFolders(WithoutTrailingSeparator(folder));
+    read.renumbers = RenumbersFolders(io, WithoutTrailingSeparator(folder));
     // A medium that numbers anew proves nothing by any number: no
     // generation is asked for there.
-    if (!read.renumbers) read.generated = ReadGeneration(native, read.inode, read.generation);
+    if (!read.renumbers) read.generated = ReadGeneration(io, native, read.inode, read.generation);
     identity = read;
     return true;
 }
 
-std::string FolderIdentityText(const wxString& folder)
+std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder)
 {
     SFolderIdentity identity;
-    return FolderIdentity(folder, identity) ? IdentityText(identity) : std::string();
+    return FolderIdentity(io, folder, identity) ? IdentityText(identity) : std::string();
 }
 
-bool LocksRefused(const wxString& folder)
+bool LocksRefused(ISetFolderIO& io, const wxString& folder)
 {
-    const CDescriptor fd(::open(ToNativeName(WithoutTrailingSeparator(folder)).c_str(),
-                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return fd.IsOpen() && LockDescriptor(fd.Get(), LOCK_SH | LOCK_NB) != 0 &&
-           LocksUnsupported(errno);
+    CDescriptor fd;
+    if (!io.Open(WithoutTrailingSeparator(folder), O_DIRECTORY | O_NOFOLLOW, fd).Ok()) return false;
+    const CIOResult locked = io.Lock(fd.Get(), LOCK_SH | LOCK_NB);
+    return !locked.Ok() && LocksUnsupported(locked.Error());
 }

@@ -40,13 +40,14 @@ wxString ResolvedFolder(const wxString& path)
 // holds open (kByPath: by the path alone): where the swap renames. False
 // (errno at the reason, 0 when it is another) also when either cannot be
 // examined.
-bool IsHeldEntry(const CDescriptor& held, const wxString& set, const wxString& path, int within)
+bool IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const wxString& set,
+                 const wxString& path, int within)
 {
     struct stat open {};
     struct stat named {};
     errno = 0;
-    if (!held.IsOpen() || ::fstat(held.Get(), &open) != 0) return false;
-    if (StatInSet(set, path, within, named) != 0) return false;
+    if (!held.IsOpen() || !io.StatAt(held.Get(), std::string(), open).Ok()) return false;
+    if (!io.StatInSet(set, path, within, named).Ok()) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
@@ -68,9 +69,9 @@ void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
     if (now.empty() || now == set) return;
     struct stat open {};
     struct stat named {};
-    if (::fstat(held, &open) != 0) return;
+    if (!io.StatAt(held, std::string(), open).Ok()) return;
     const auto names = [&](const wxString& path) {
-        return StatEntry(path, true, named) == 0 && named.st_dev == open.st_dev &&
+        return io.Stat(path, true, named).Ok() && named.st_dev == open.st_dev &&
                named.st_ino == open.st_ino;
     };
     // Only a SET that its path no longer names, and that is where the
@@ -139,7 +140,7 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
         wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
     if (set.empty()) return FailAndAbandon(0, creating);
     errno = 0;
-    const EEntryKind setKind = EntryKind(set);
+    const EEntryKind setKind = EntryKind(io, set);
     const int examined = errno;
     // A SET folder that cannot be examined is not missing.
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
@@ -152,7 +153,7 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     // Another program (another editor's save) made it meanwhile: it is
     // the SET now, whose TuneDeck is compared like any other.
     const int reason = errno;
-    if (reason == EEXIST && EntryKind(set) == EEntryKind::Directory) return ESaveStep::Done;
+    if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) return ESaveStep::Done;
     return FailAndAbandon(reason, creating);
 }
 
@@ -160,7 +161,7 @@ ESaveStep CTuneDeckSave::LockSet()
 {
     if (setLock.Held()) return ESaveStep::Done;
     errno = 0;
-    switch (setLock.Take(set)) {
+    switch (setLock.Take(io, set)) {
     case CSetLock::ETake::Taken: return ESaveStep::Done;
     case CSetLock::ETake::Busy:
         error = SaveRunningMessage(set, false);
@@ -177,14 +178,14 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
     errno = 0;
-    if (!LookUpMember(set, kTuneDeckName, previous)) {
+    if (!LookUpMember(io, set, kTuneDeckName, previous).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
     errno = 0;
-    const EEntryKind kind = EntryKind(previous, false);
+    const EEntryKind kind = EntryKind(io, previous, false);
     const int examined = errno;
     if (kind == EEntryKind::Unknown)
         return FailAndAbandon(examined, UnreadableTuneDeckMessage(previous));
@@ -205,14 +206,8 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // that one, and only that one is removed once it was moved aside. The
     // descriptor keeps its identity (an unreferenced folder's inode number
     // may change on some file systems).
-    errno = 0;
-    if (InjectedExaminationFault(previous) == 0)
-        pinned.Reset(::open(ToNativeName(previous).c_str(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    else
-        errno = InjectedExaminationFault(previous);
-    const int reason = errno;
-    if (!pinned.IsOpen()) return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
+    const CIOResult opened = io.Open(previous, O_DIRECTORY | O_NOFOLLOW, pinned);
+    if (!opened.Ok()) return FailAndAbandon(opened.Error(), UnreadableTuneDeckMessage(previous));
     return ESaveStep::Done;
 }
 
@@ -224,7 +219,7 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     // keeps no locks) this comparison is what keeps another save's work.
     STuneDeckSnapshot now;
     errno = 0;
-    const ETuneDeckState recorded = RecordTuneDeckFolder(previous, now);
+    const ETuneDeckState recorded = RecordTuneDeckFolder(io, previous, now);
     const int reason = errno;
     if (recorded == ETuneDeckState::Unknown)
         return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
@@ -250,7 +245,7 @@ ESaveStep CTuneDeckSave::NumberSave()
     uint64_t highest = 0;
     if (!previous.empty()) {
         errno = 0;
-        const SFolderMarks marks = ReadFolderMarks(previous);
+        const SFolderMarks marks = ReadFolderMarks(io, previous);
         const int reason = errno;
         if (marks.state == ESaveMarks::Unknown)
             return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
@@ -262,7 +257,7 @@ ESaveStep CTuneDeckSave::NumberSave()
     // The record of a TuneDeck an earlier save installed keeps its number,
     // whatever folder is the TuneDeck now.
     SSaveMark recorded;
-    if (ReadTuneDeckRecord(set, recorded) == EMarkFile::Present)
+    if (ReadTuneDeckRecord(io, set, recorded) == EMarkFile::Present)
         highest = std::max(highest, recorded.number);
     // What the build replaces, for opening to tell it newer whatever marks
     // the TuneDeck carries: the fingerprint of what the save compared, the
@@ -273,13 +268,13 @@ ESaveStep CTuneDeckSave::NumberSave()
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
     errno = 0;
-    if (!ListFolder(set, names)) {
+    if (!ListFolder(io, set, names).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(JoinPath(set, name));
+        const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name));
         if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
             highest = std::max(highest, marks.mark.number);
     }
@@ -302,7 +297,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
         return FailAndAbandon(reason, failed);
     };
     errno = 0;
-    const wxString temporary = FreeMemberName(set, kTemporaryName, setLock.Folder());
+    const wxString temporary = FreeMemberName(io, set, kTemporaryName, setLock.Folder());
     if (temporary.empty()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
@@ -312,16 +307,16 @@ ESaveStep CTuneDeckSave::MakeBuild()
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
     errno = 0;
-    if (!FolderIdentity(building, identity)) return failedHere();
+    if (!FolderIdentity(io, building, identity)) return failedHere();
     mark.folder = identity;
     // The mark's lock keeps other saves from taking the folder for a
     // leftover; where no lock can be taken, the mark says so.
-    mark.locksRefused = LocksRefused(building);
+    mark.locksRefused = LocksRefused(io, building);
     errno = 0;
     if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock))
         return failedHere();
     errno = 0;
-    const wxString name = FreeMemberName(set, kBuildingName, setLock.Folder());
+    const wxString name = FreeMemberName(io, set, kBuildingName, setLock.Folder());
     if (name.empty()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
@@ -342,20 +337,21 @@ bool CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) co
         errno = ENOENT;
         return false;
     }
-    constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    constexpr int kFolderFlags = O_DIRECTORY | O_NOFOLLOW;
     const int within = setLock.Folder();
     const fs::path native = ToPath(WithoutTrailingSeparator(building));
-    CDescriptor build(within >= 0 ? ::openat(within, native.filename().c_str(), kFolderFlags)
-                                  : ::open(native.c_str(), kFolderFlags));
-    if (!build.IsOpen()) return false;
+    CDescriptor build;
+    if (!(within >= 0 ? io.OpenAt(within, native.filename().string(), kFolderFlags, build)
+                      : io.Open(WithoutTrailingSeparator(building), kFolderFlags, build))
+             .Ok())
+        return false;
     if (lock.IsOpen() && !EntryHoldsFile(build.Get(), ToNativeName(kBuildMarkName), lock.Get()))
         return false;
     if (member.empty()) {
         folder = std::move(build);
         return true;
     }
-    folder.Reset(::openat(build.Get(), ToNativeName(member).c_str(), kFolderFlags));
-    return folder.IsOpen();
+    return io.OpenAt(build.Get(), ToNativeName(member), kFolderFlags, folder).Ok();
 }
 
 bool CTuneDeckSave::StillPinned(bool& examined) const
@@ -363,12 +359,12 @@ bool CTuneDeckSave::StillPinned(bool& examined) const
     examined = true;
     wxString now;
     errno = 0;
-    if (!LookUpMember(set, kTuneDeckName, now)) {
+    if (!LookUpMember(io, set, kTuneDeckName, now).Ok()) {
         examined = false;
         return false;
     }
     errno = 0;
-    const EEntryKind kind = EntryKind(now, false);
+    const EEntryKind kind = EntryKind(io, now, false);
     if (kind == EEntryKind::Unknown) {
         examined = false;
         return false;
@@ -376,7 +372,7 @@ bool CTuneDeckSave::StillPinned(bool& examined) const
     if (previous.empty()) return kind != EEntryKind::Directory && kind != EEntryKind::Link;
     // Looked up where the swap renames: in the SET folder the lock holds.
     if (now != previous) return false;
-    const bool still = IsHeldEntry(pinned, set, now, setLock.Folder());
+    const bool still = IsHeldEntry(io, pinned, set, now, setLock.Folder());
     if (!still && errno != 0 && errno != ENOENT && errno != ENOTDIR) examined = false;
     return still;
 }
@@ -397,7 +393,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed cannot be kept: the old folder stays.
-    if (!ListFolder(from, names)) {
+    if (!ListFolder(io, from, names).Ok()) {
         const int reason = errno;
         return Fail(reason, UnreadableTuneDeckMessage(from));
     }
@@ -414,24 +410,24 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
                                 wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
                                 wxS("'");
         errno = 0;
-        const EEntryKind kind = EntryKind(source, false);
+        const EEntryKind kind = EntryKind(io, source, false);
         // What cannot be examined cannot be kept as what it is.
         if (kind == EEntryKind::Unknown) return Fail(errno, failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
         errno = 0;
-        if (!LookUpMember(to, name, match)) return Fail(errno, failed);
+        if (!LookUpMember(io, to, name, match).Ok()) return Fail(errno, failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
         errno = 0;
-        const EEntryKind matchKind = EntryKind(match);
+        const EEntryKind matchKind = EntryKind(io, match);
         if (matchKind == EEntryKind::Unknown) return Fail(errno, failed);
         if (folder && matchKind == EEntryKind::Directory) {
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }
         errno = 0;
-        const wxString target = FreeMemberName(to, name);
+        const wxString target = FreeMemberName(io, to, name);
         if (target.empty() || !io.Copy(source, JoinPath(to, target))) return Fail(errno, failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
@@ -482,7 +478,7 @@ ESaveStep CTuneDeckSave::Commit()
             // Another save put its TuneDeck there since the check (where no
             // lock kept it out): it stays, and so does the SET.
             const bool another = (reason == ENOTEMPTY || reason == EEXIST) &&
-                                 TuneDeckKind(set) == EEntryKind::Directory;
+                                 TuneDeckKind(io, set) == EEntryKind::Directory;
             const wxString moved = building;
             Abandon();
             error = another ? SaveFailedMessage(wxS("Another editor saved a TuneDeck into the "
@@ -550,7 +546,7 @@ void CTuneDeckSave::TakeMarksOut()
     // Only out of the build this save put in place: the build mark it holds
     // open is the one in the TuneDeck.
     if (!mark.folder ||
-        !IsHeldEntry(lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()))
+        !IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()))
         return;
     // What the next save must know of the TuneDeck is on the disk beside it
     // before its marks go; a save killed on the way leaves marks that the
@@ -574,7 +570,7 @@ CTuneDeckSave::ESwapped CTuneDeckSave::HoldsCompared(const wxString& folder) con
 {
     STuneDeckSnapshot now;
     errno = 0;
-    const ETuneDeckState recorded = RecordTuneDeckFolder(folder, now);
+    const ETuneDeckState recorded = RecordTuneDeckFolder(io, folder, now);
     if (recorded == ETuneDeckState::Unknown) return ESwapped::Unknown;
     errno = 0;
     return recorded == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
@@ -587,12 +583,12 @@ CTuneDeckSave::ESwapped CTuneDeckSave::CheckSwap(const wxString& old) const
     const int within = setLock.Folder();
     // In the TuneDeck's place: this save's build, its mark the one it holds.
     errno = 0;
-    if (!IsHeldEntry(lock, set, JoinPath(previous, kBuildMarkName), within))
+    if (!IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), within))
         return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
                                                                  : ESwapped::Unknown;
     // Moved aside: the folder pinned, holding what was compared.
     errno = 0;
-    if (!IsHeldEntry(pinned, set, old, within))
+    if (!IsHeldEntry(io, pinned, set, old, within))
         return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
                                                                  : ESwapped::Unknown;
     return HoldsCompared(old);
@@ -648,7 +644,7 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
     const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
                              wxS("', was changed by another program while it was saved, so it "
                                  "was kept");
-    if (!IsHeldEntry(pinned, set, old, setLock.Folder())) {
+    if (!IsHeldEntry(io, pinned, set, old, setLock.Folder())) {
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
         return false;
@@ -669,7 +665,7 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
     }
     SFolderIdentity identity;
     errno = 0;
-    if (!FolderIdentity(old, identity)) {
+    if (!FolderIdentity(io, old, identity)) {
         const int reason = errno;
         leftBehind.push_back(WithReason(line(old), reason));
         return false;
@@ -708,7 +704,7 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     STuneDeckSnapshot held;
     held.state = STuneDeckSnapshot::EState::Present;
     errno = 0;
-    if (!RecordRemoved(folder, setLock.Folder(), held.entries)) {
+    if (!RecordRemoved(io, folder, setLock.Folder(), held.entries)) {
         const int reason = errno;
         leftBehind.push_back(WithReason(line(folder), reason));
         return false;
@@ -727,14 +723,14 @@ wxString CTuneDeckSave::BuildGoneLine() const
     // has no name left) or only moved (another editor restored it as the
     // TuneDeck, or moved it aside).
     struct stat held {};
-    const bool marked = lock.IsOpen() && ::fstat(lock.Get(), &held) == 0;
+    const bool marked = lock.IsOpen() && io.StatAt(lock.Get(), std::string(), held).Ok();
     wxString text = wxS("The new TuneDeck that this save wrote in '") +
                     DisplayPath(built.empty() ? building : built) +
                     (!marked              ? wxS("' is no longer there")
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
     errno = 0;
-    const EEntryKind now = EntryKindInSet(set, building, setLock.Folder());
+    const EEntryKind now = EntryKindInSet(io, set, building, setLock.Folder());
     if (now == EEntryKind::Missing) return text;
     return text + wxS("; the folder now in '") + DisplayPath(building) +
            wxS("' is not this save's, so it was left as it is");
@@ -745,10 +741,10 @@ bool CTuneDeckSave::IsOwnBuild() const
     // The build mark this save holds open is the one in the folder: the
     // folder is the build (its inode number may not last on some media).
     if (lock.IsOpen())
-        return IsHeldEntry(lock, set, JoinPath(building, kBuildMarkName), setLock.Folder());
+        return IsHeldEntry(io, lock, set, JoinPath(building, kBuildMarkName), setLock.Folder());
     // Not marked yet: the folder this save made, as it was found then.
     SFolderIdentity now;
-    return mark.folder && FolderIdentity(building, now) && now == *mark.folder;
+    return mark.folder && FolderIdentity(io, building, now) && now == *mark.folder;
 }
 
 void CTuneDeckSave::Abandon()

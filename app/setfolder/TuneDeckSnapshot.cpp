@@ -93,19 +93,14 @@ bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest)
     }
 }
 
-bool FileDigest(const wxString& path, uint64_t& digest)
+bool FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest)
 {
     digest = kEmptyDigest;
-    if (const int injected = InjectedExaminationFault(path)) {
-        errno = injected;
-        return false;
-    }
     // Not through a link, and never waiting on a pipe.
-    const CDescriptor file(
-        ::open(ToNativeName(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.IsOpen()) return false;
+    CDescriptor file;
+    if (!io.Open(path, O_NOFOLLOW | O_NONBLOCK, file).Ok()) return false;
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) return false;
+    if (!io.StatAt(file.Get(), std::string(), status).Ok()) return false;
     // Another kind in the file's place: it changed since it was listed.
     if (!S_ISREG(status.st_mode)) {
         errno = ENOENT;
@@ -151,22 +146,23 @@ std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot)
     return text;
 }
 
-std::string TuneDeckFingerprint(const wxString& tuneDeck)
+std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck)
 {
     if (tuneDeck.empty()) return "none";
     STuneDeckSnapshot snapshot;
     errno = 0;
-    if (RecordTuneDeckFolder(tuneDeck, snapshot) != ETuneDeckState::Recorded) {
+    if (RecordTuneDeckFolder(io, tuneDeck, snapshot) != ETuneDeckState::Recorded) {
         if (errno == 0) errno = ENOENT;
         return std::string();
     }
     return SnapshotFingerprint(snapshot);
 }
 
-bool ProvesRecorded(int folder, const std::string& name, const STuneDeckEntry& recorded)
+bool ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
+                    const STuneDeckEntry& recorded)
 {
     struct stat now {};
-    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!io.StatAt(folder, name, now).Ok()) return false;
     const auto other = [] {
         errno = 0;
         return false;
@@ -184,35 +180,37 @@ bool ProvesRecorded(int folder, const std::string& name, const STuneDeckEntry& r
     // Where the medium keeps no change time, only the bytes tell a file
     // rewritten in place.
     if (!recorded.digestKept) return recorded.kind != EEntryKind::RegularFile ? true : other();
-    const CDescriptor file(
-        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.IsOpen()) return errno == ELOOP || errno == ENOENT ? other() : false;
+    CDescriptor file;
+    const CIOResult open = io.OpenAt(folder, name, O_NOFOLLOW | O_NONBLOCK, file);
+    if (!open.Ok()) return open.Error() == ELOOP || open.Error() == ENOENT ? other() : false;
     struct stat opened {};
     uint64_t digest = 0;
-    if (::fstat(file.Get(), &opened) != 0 || !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest))
+    if (!io.StatAt(file.Get(), std::string(), opened).Ok() ||
+        !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest))
         return false;
     if (opened.st_ino != now.st_ino || opened.st_dev != now.st_dev || digest != recorded.digest)
         return other();
     return true;
 }
 
-ETuneDeckState RecordTuneDeckState(const wxString& setFolder, STuneDeckSnapshot& snapshot)
+ETuneDeckState RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
+                                   STuneDeckSnapshot& snapshot)
 {
     snapshot = STuneDeckSnapshot();
     wxString tuneDeck;
     errno = 0;
-    if (!LookUpMember(WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck))
+    if (!LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck).Ok())
         return ETuneDeckState::Unknown;
-    return RecordTuneDeckFolder(tuneDeck, snapshot);
+    return RecordTuneDeckFolder(io, tuneDeck, snapshot);
 }
 
-ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
-                                    EContentDigests digests)
+ETuneDeckState RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
+                                    STuneDeckSnapshot& snapshot, EContentDigests digests)
 {
     snapshot = STuneDeckSnapshot();
     errno = 0;
     // A link in the TuneDeck's place is recorded as the link it is.
-    const EEntryKind kind = EntryKind(tuneDeck, false);
+    const EEntryKind kind = EntryKind(io, tuneDeck, false);
     if (kind == EEntryKind::Unknown) return ETuneDeckState::Unknown;
     if (kind != EEntryKind::Directory && kind != EEntryKind::Link) {
         snapshot = STuneDeckSnapshot::None();
@@ -223,13 +221,12 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
     recorded.spelling = ToNativeName(wxFileName(WithoutTrailingSeparator(tuneDeck)).GetFullName());
     // Where the medium makes change times up at each mount they tell
     // nothing across one.
-    const bool changeTimes = MediumNumbers(tuneDeck) == EMediumNumbers::Kept;
+    const bool changeTimes = MediumNumbers(io, tuneDeck) == EMediumNumbers::Kept;
     const bool digest = digests == EContentDigests::Always ||
                         (digests == EContentDigests::ByMedium && !changeTimes);
     std::vector<wxString> marks;
-    errno = 0;
-    const bool walked =
-        VisitTree(tuneDeck, wxString(), [&](const wxString& relative, const struct stat& status) {
+    const CIOResult walked = VisitTree(
+        io, tuneDeck, wxString(), [&](const wxString& relative, const struct stat& status) {
             // The folder itself is its spelling.
             if (relative.empty() && S_ISDIR(status.st_mode)) return;
             const wxString name = relative.Mid(1);
@@ -239,11 +236,11 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
                 marks.push_back(name);
             recorded.entries.push_back(std::move(entry));
         });
-    if (!walked) return NotRecorded(snapshot);
+    if (!walked.Ok()) return NotRecorded(snapshot);
     for (STuneDeckEntry& entry : recorded.entries) {
         if (!digest || entry.kind != EEntryKind::RegularFile) continue;
         errno = 0;
-        if (!FileDigest(JoinPath(tuneDeck, FromNativeName(entry.name)), entry.digest))
+        if (!FileDigest(io, JoinPath(tuneDeck, FromNativeName(entry.name)), entry.digest))
             return NotRecorded(snapshot);
         entry.digestKept = true;
     }
@@ -251,7 +248,7 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
         std::string bytes;
         errno = 0;
         const EMarkFile read = ReadMarkBytes(
-            JoinPath(tuneDeck, name), bytes,
+            io, JoinPath(tuneDeck, name), bytes,
             SameNameIgnoringCase(name, kRemovalMarkName) ? kMaxRemovalMarkSize : kMaxMarkSize);
         if (read == EMarkFile::Unknown) return NotRecorded(snapshot);
         if (read == EMarkFile::Absent) {

@@ -19,8 +19,17 @@
 // With failExchange the file system refuses the one-step swap itself; with
 // folderFlushError (fileFlushError) every flush of a folder (a file) inside
 // a Sync step answers that error, as another file system would.
+//
+// The examinations are not counted as steps; examinationFault (when set)
+// makes every examination of a path (a stat, a listing, an opening to read)
+// fail with the error it answers for that path (0: none). lockRefusal makes
+// every lock fail with that error, lockFault every lock of a descriptor of
+// the file at a path with the error it answers for that path (0: none).
 class FailingIO : public CLocalSetFolderIO {
 public:
+    std::function<int(const wxString& path)> examinationFault;
+    int lockRefusal = 0;
+    std::function<int(const wxString& path)> lockFault;
     std::set<int> failing;  // the step numbers (from 0) that fail
     int error = EIO;
     bool failExchange = false;
@@ -38,6 +47,48 @@ public:
     // nothing written yet, and once it took its name; with the folder it is
     // in, held open, and its name there at that step.
     std::function<void(ESafeSaveStep step, int folder, const std::string& name)> atWrite;
+
+    CIOResult Stat(const wxString& path, bool follow, struct stat& status) override
+    {
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::Stat(path, follow, status);
+    }
+    CIOResult StatInSet(const wxString& set, const wxString& path, int within,
+                        struct stat& status) override
+    {
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::StatInSet(set, path, within, status);
+    }
+    CIOResult StatIdentity(const wxString& path, unsigned mask, struct statx& status) override
+    {
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::StatIdentity(path, mask, status);
+    }
+    CIOResult List(const wxString& folder, std::vector<wxString>& names) override
+    {
+        names.clear();
+        if (const int fault = ExaminationFault(folder)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::List(folder, names);
+    }
+    CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override
+    {
+        names.clear();
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::ListAt(folder, path, names);
+    }
+    CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override
+    {
+        opened.Reset();
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::Open(path, flags, opened);
+    }
+    CIOResult Lock(int fd, int operation) override
+    {
+        if (lockRefusal != 0) return CIOResult::Failure(lockRefusal);
+        if (lockFault)
+            if (const int fault = lockFault(HeldFolderPath(fd))) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::Lock(fd, operation);
+    }
 
     bool MakeFolder(const wxString& path) override
     {
@@ -116,6 +167,10 @@ protected:
     }
 
 private:
+    int ExaminationFault(const wxString& path) const
+    {
+        return examinationFault ? examinationFault(path) : 0;
+    }
     bool Step(const char* kind, const wxString& path)
     {
         const int number = static_cast<int>(steps.size());

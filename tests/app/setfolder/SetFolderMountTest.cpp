@@ -82,7 +82,7 @@ SSaved Save(ISetFolderIO& io, const fs::path& set, const std::string& book = "ne
     CTuneDeckSave save(io, setFolder);
     SSaved out;
     STuneDeckSnapshot read;
-    (void)RecordTuneDeckState(setFolder, read);
+    (void)RecordTuneDeckState(io, setFolder, read);
     if (save.Begin(read) == ESaveStep::Done) {
         const fs::path building(save.GetBuilding().utf8_string());
         WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
@@ -126,6 +126,9 @@ protected:
         fs::create_directories(root);
     }
     void TearDown() override { fs::remove_all(root); }
+
+    // The file system the tests examine through.
+    CLocalSetFolderIO io;
 };
 
 // A folder of the same file system bound at TuneDeck/BIND: its files report
@@ -419,14 +422,14 @@ TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
         const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
         const ino_t before = InodeOf(bank);
         STuneDeckSnapshot opened;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened), ETuneDeckState::Recorded);
         if (!mountAgain()) return;
         // A file manager looks elsewhere first.
         for (const char* other : {"OTHER/a/b/c.txt", "STYLE/BANK01.STY"})
             EXPECT_NE(InodeOf(set / other), ino_t(0));
         EXPECT_NE(InodeOf(bank), before) << "the stick kept its inode numbers";
         STuneDeckSnapshot again;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, again), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, again), ETuneDeckState::Recorded);
         EXPECT_TRUE(SameTuneDeck(opened, again));
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
@@ -456,7 +459,7 @@ TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
         const wxString setFolder = wxString::FromUTF8(set.string());
         const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
         STuneDeckSnapshot opened;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened), ETuneDeckState::Recorded);
         struct stat read {};
         ASSERT_EQ(::stat(bank.c_str(), &read), 0);
         {
@@ -508,7 +511,7 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
             CLocalSetFolderIO io;
             ASSERT_TRUE(Save(io, set, "first").saved);
             SFolderIdentity first;
-            ASSERT_TRUE(FolderIdentity(wxString::FromUTF8((set / "TuneDeck").string()), first));
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), first));
             EXPECT_FALSE(first.born);
             EXPECT_TRUE(first.generated);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
@@ -641,7 +644,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
             left.erase("TuneDeck");
             ASSERT_FALSE(left.empty());
             const wxString tuneDeck = setFolder + wxS("/TuneDeck");
-            const wxString offered = FindNewerTuneDeckCopy(setFolder, tuneDeck);
+            const wxString offered = FindNewerTuneDeckCopy(io, setFolder, tuneDeck);
             for (int save = 0; save < 2; ++save) {
                 SCOPED_TRACE(save == 0 ? "the next save" : "the save after it");
                 const SSaved saved = Save(local, set, "third");
@@ -656,7 +659,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
                                                 return line.Find(wxS("'") + path + wxS("'")) !=
                                                        wxNOT_FOUND;
                                             }) ||
-                                FindNewerTuneDeckCopy(setFolder, tuneDeck) == path)
+                                FindNewerTuneDeckCopy(io, setFolder, tuneDeck) == path)
                         << name << " is left without a word";
                 }
                 // What the save says opening offers, opening offers.
@@ -665,7 +668,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
                         return line.Find(wxS("opening offers it again")) != wxNOT_FOUND;
                     });
                 if (saysOffered || !offered.empty()) {
-                    EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), offered);
+                    EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), offered);
                 }
                 stick.unmountMedium();
                 if (!stick.mountMedium()) return;
@@ -759,14 +762,16 @@ bool NamedIn(const std::vector<wxString>& lines, const fs::path& folder)
 STuneDeckOffer::EKind OfferOf(const fs::path& set)
 {
     const wxString setFolder = wxString::FromUTF8(set.string());
-    return FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder)).kind;
+    CLocalSetFolderIO io;
+    return FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder)).kind;
 }
 
 // The record beside the SET's TuneDeck, as it reads.
 SSaveMark RecordOf(const fs::path& set)
 {
+    CLocalSetFolderIO io;
     SSaveMark record;
-    EXPECT_EQ(ReadTuneDeckRecord(wxString::FromUTF8(set.string()), record), EMarkFile::Present);
+    EXPECT_EQ(ReadTuneDeckRecord(io, wxString::FromUTF8(set.string()), record), EMarkFile::Present);
     return record;
 }
 
@@ -803,16 +808,16 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         const SSaveMark record = RecordOf(set);
         ASSERT_TRUE(record.folder.has_value());
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(tuneDeck, identity));
+        ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity));
         EXPECT_NE(CompareIdentity(*record.folder, identity), EFolderOwnership::Disproven);
-        const SFolderMarks marks = ReadFolderMarks(tuneDeck);
+        const SFolderMarks marks = ReadFolderMarks(io, tuneDeck);
         EXPECT_EQ(marks.state, ESaveMarks::Complete);
         EXPECT_EQ(marks.mark, record);
         std::string output;
         ASSERT_TRUE(RunCommand(
             "cp -a " + (set / "TuneDeck").string() + " " + (set / "TuneDeck.bak").string(), output))
             << output;
-        EXPECT_EQ(ReadFolderMarks(wxString::FromUTF8((set / "TuneDeck.bak").string())).state,
+        EXPECT_EQ(ReadFolderMarks(io, wxString::FromUTF8((set / "TuneDeck.bak").string())).state,
                   ESaveMarks::None);
         fs::remove_all(set / "TuneDeck.bak");
         // A save killed as it swaps leaves its whole build.
@@ -830,10 +835,10 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         // coarse, its fingerprint is not the first TuneDeck's.)
         EXPECT_THROW(Save(killing, set, "killed"), FailingIO::SKilled);
         const fs::path build = set / "TuneDeck.new";
-        SFolderMarks built = ReadFolderMarks(wxString::FromUTF8(build.string()));
+        SFolderMarks built = ReadFolderMarks(io, wxString::FromUTF8(build.string()));
         EXPECT_EQ(built.state, ESaveMarks::Complete);
         EXPECT_EQ(built.mark.number, before + 1);
-        EXPECT_EQ(FindNewerTuneDeckCopy(wxString::FromUTF8(set.string()), tuneDeck),
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, wxString::FromUTF8(set.string()), tuneDeck),
                   wxString::FromUTF8(build.string()));
         EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::Offer);
     });
@@ -900,7 +905,7 @@ TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
                 EXPECT_TRUE(next.leftBehind.empty());
                 EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
                 EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
-                EXPECT_EQ(ReadFolderMarks(tuneDeck).mark, RecordOf(set));
+                EXPECT_EQ(ReadFolderMarks(io, tuneDeck).mark, RecordOf(set));
                 EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
                 EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
             }
@@ -927,7 +932,7 @@ TEST_F(SetFolderMountTest, TuneDeckThatAnEarlierVersionMarkedIsCleaned)
             MakeSet(set);
             const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
             SFolderIdentity identity;
-            ASSERT_TRUE(FolderIdentity(tuneDeck, identity));
+            ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity));
             const std::string marks =
                 row.naming ? SaveMarkText(SSaveMark{5, identity, "none", false}) : SaveMarkText(5);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
