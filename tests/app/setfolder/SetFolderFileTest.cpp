@@ -1327,6 +1327,47 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     }
 }
 
+// Each file system answers for itself: a fault given to one (as a test
+// gives it) holds for what goes through it and for nothing else, and the
+// locks taken through one are counted and waited for by that one, so two
+// editors, as two processes, each meet their own.
+TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    FailingIO failing;
+    failing.examinationFault = [](const wxString&) { return EIO; };
+    FailingIO plain;
+    const STuneDeckFound unread = ExamineSetTuneDeck(failing, setFolder);
+    EXPECT_EQ(unread.unreadable, WithReason(UnreadableSetMessage(setFolder), EIO));
+    EXPECT_TRUE(ExamineSetTuneDeck(plain, setFolder).Readable());
+    STuneDeckSnapshot state;
+    EXPECT_EQ(RecordTuneDeckState(failing, setFolder, state), ETuneDeckState::Unknown);
+    EXPECT_EQ(RecordTuneDeckState(plain, setFolder, state), ETuneDeckState::Recorded);
+
+    failing.examinationFault = nullptr;
+    failing.lockRefusal = EIO;
+    CSetLock refused;
+    EXPECT_EQ(refused.Take(failing, setFolder), CSetLock::ETake::Failed);
+    CSetLock held;
+    ASSERT_EQ(held.Take(plain, setFolder), CSetLock::ETake::Taken);
+    EXPECT_EQ(plain.HeldSetLocks(), 1);
+    EXPECT_EQ(failing.HeldSetLocks(), 0);
+    // Another one waits as long as its own wait says, not the holder's.
+    failing.lockRefusal = 0;
+    failing.SetLockWaitMs(0);
+    CSetLock other;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(other.Take(failing, setFolder), CSetLock::ETake::Busy);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kSetLockWaitMs));
+    EXPECT_EQ(failing.HeldSetLocks(), 0);
+    held.Release();
+    EXPECT_EQ(plain.HeldSetLocks(), 0);
+    EXPECT_EQ(other.Take(failing, setFolder), CSetLock::ETake::Taken);
+    EXPECT_EQ(failing.HeldSetLocks(), 1);
+}
+
 // A folder of the new TuneDeck that cannot be examined, met while the old
 // one's unread members are kept under another spelling, is no file: the
 // save fails with the reason instead of copying the old folder whole beside
