@@ -11,9 +11,9 @@
 bool TakeSetLock(wxWindow* parent, ISetFolderIO& io, CSetLock& lock, const wxString& setFolder,
                  bool opening)
 {
-    errno = 0;
     const CSetLock::ETake taken = lock.Take(io, setFolder);
     if (taken == CSetLock::ETake::Taken) return true;
+    // A lock not taken leaves errno at the reason.
     const int reason = errno;
     // A save that cannot take the lock fails as every save does.
     const wxString text =

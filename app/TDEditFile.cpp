@@ -29,8 +29,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -410,9 +408,8 @@ frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxStr
     const wxString appName = wxGetApp().GetAppName();
     // An examination that fails is no answer: its reason is shown, never
     // "not found".
-    errno = 0;
-    const EEntryKind setKind = EntryKind(GetSetFolderIO(), folder);
-    const int reason = errno;
+    EEntryKind setKind = EEntryKind::Unknown;
+    const int reason = ExamineEntry(GetSetFolderIO(), folder, true, setKind).Error();
     if (setKind == EEntryKind::Unknown) {
         ShowMessageBox(WithReason(UnreadableSetMessage(folder), reason), appName,
                        wxOK | wxICON_ERROR, this);
@@ -524,15 +521,9 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     // A lists file that cannot be examined is no missing one: it is data
     // that could not be read.
     wxString lists;
-    EEntryKind listsKind = EEntryKind::Missing;
+    EEntryKind listsKind = EEntryKind::Unknown;
     CIOResult examined = LookUpMember(GetSetFolderIO(), found.tuneDeck, kListsName, lists);
-    if (!examined.Ok()) {
-        listsKind = EEntryKind::Unknown;
-    } else if (!lists.empty()) {
-        struct stat status {};
-        examined = GetSetFolderIO().Stat(lists, true, status);
-        listsKind = KindFound(examined, status);
-    }
+    if (examined.Ok()) examined = ExamineEntry(GetSetFolderIO(), lists, true, listsKind);
     const int reason = examined.Error();
     if (listsKind == EEntryKind::Unknown) {
         readProblems.push_back(wxString(kListsName) + wxS(": the file cannot be examined: ") +
@@ -838,9 +829,8 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
             if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) return SSetLook::Settled();
             // What the question says is known: whether the SET folder is
             // still there (its examination failing is no answer).
-            errno = 0;
-            const EEntryKind setKind = EntryKind(GetSetFolderIO(), folder);
-            const int setReason = errno;
+            EEntryKind setKind = EEntryKind::Unknown;
+            const int setReason = ExamineEntry(GetSetFolderIO(), folder, true, setKind).Error();
             if (setKind == EEntryKind::Unknown)
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(setReason)),

@@ -202,7 +202,6 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder)
         break;
     }
     marks.mark = built;
-    errno = 0;
     SFolderIdentity identity;
     if (!FolderIdentity(io, folder, identity))
         marks.ownership = EFolderOwnership::Disproven;

@@ -91,9 +91,10 @@ public:
                 continue;
             }
             if (!S_ISDIR(status.st_mode)) {
-                errno = 0;
-                if (!io.RemoveRecordedFile(fd, name, *found->second) && errno != ENOENT)
-                    Note(errno);
+                const CIOResult removed = io.RemoveRecordedFile(fd, name, *found->second);
+                // Another file in its place stays: the folder was changed.
+                if (!removed.Ok() && removed.Error() != ENOENT)
+                    Note(removed.Error() == kNotRecordedError ? 0 : removed.Error());
                 continue;
             }
             if (found->second->kind != EEntryKind::Directory) {
@@ -119,9 +120,10 @@ public:
             const bool before = changed || failure != 0;
             Walk(folder.Get(), path);
             if (!before && (changed || failure != 0)) continue;
-            errno = 0;
-            if (!io.RemoveEmptyFolderAt(fd, name))
-                Note(errno == ENOTEMPTY || errno == EEXIST ? 0 : errno);
+            const CIOResult removed = io.RemoveEmptyFolderAt(fd, name);
+            if (!removed.Ok())
+                Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ? 0
+                                                                               : removed.Error());
         }
     }
     bool changed = false;  // something not recorded stays
@@ -215,11 +217,12 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     bool marked = !write;
     if (write) {
         // A mark that was being written when a save was killed is of no use.
-        errno = 0;
-        if (HoldsCutRemovalMark(io, folder) && !io.RemoveFile(mark)) return failed(errno);
+        if (HoldsCutRemovalMark(io, folder)) {
+            const CIOResult cut = io.RemoveFile(mark);
+            if (!cut.Ok()) return failed(cut.Error());
+        }
         const std::string text = RemovalMarkText(removal);
-        errno = 0;
-        marked = !text.empty() && io.WriteMark(mark, text, nullptr);
+        marked = !text.empty() && io.WriteMark(mark, text, nullptr).Ok();
         // The mark's entry reaches the disk before anything goes; a folder
         // whose file system cannot flush it is removed all the same.
         if (marked) (void)io.Sync(folder, false);
@@ -249,27 +252,28 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     wxString last = folder;
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
     if (!IsNumbered(wxFileName(WithoutTrailingSeparator(folder)).GetFullName(), kTemporaryName)) {
-        errno = 0;
         const wxString temporary = FreeMemberName(io, set, kTemporaryName, within);
-        if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within))
+        if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within).Ok())
             last = JoinPath(set, temporary);
     }
     // A step that fails from here on leaves it under the name it took.
     if (keptIn) *keptIn = last;
     const wxString lastMark = JoinPath(last, kRemovalMarkName);
-    errno = 0;
-    const EEntryKind markKind = EntryKind(io, lastMark, false);
-    if (markKind == EEntryKind::Unknown) return failed(errno);
-    errno = 0;
-    if (markKind != EEntryKind::Missing && !io.RemoveFile(lastMark)) return failed(errno);
-    errno = 0;
-    const bool gone = within == kByPath
-                          ? io.RemoveEmptyFolder(last)
+    EEntryKind markKind = EEntryKind::Unknown;
+    const CIOResult examined = ExamineEntry(io, lastMark, false, markKind);
+    if (!examined.Ok()) return failed(examined.Error());
+    if (markKind != EEntryKind::Missing) {
+        const CIOResult unmarked = io.RemoveFile(lastMark);
+        if (!unmarked.Ok()) return failed(unmarked.Error());
+    }
+    const CIOResult gone =
+        within == kByPath ? io.RemoveEmptyFolder(last)
                           : io.RemoveEmptyFolderAt(
                                 within, ToPath(WithoutTrailingSeparator(last)).filename().string());
-    if (gone) return ERemoval::Removed;
+    if (gone.Ok()) return ERemoval::Removed;
     // Something came in since the walk: it stays, where it is now.
-    return errno == ENOTEMPTY || errno == EEXIST ? ERemoval::Changed : failed(errno);
+    return gone.Error() == ENOTEMPTY || gone.Error() == EEXIST ? ERemoval::Changed
+                                                               : failed(gone.Error());
 }
 
 namespace {
@@ -347,7 +351,7 @@ bool HoldsOnlyWhatASaveWrites(ISetFolderIO& io, const wxString& path,
             uint64_t digest = 0;
             errno = 0;
             if (!S_ISREG(status.st_mode) || !entry.digestKept) return false;
-            if (!FileDigest(io, kept, digest)) return false;
+            if (!FileDigest(io, kept, digest).Ok()) return false;
             if (digest != entry.digest) return false;
             continue;
         }
@@ -633,13 +637,17 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
                               DisplayPath(build.path) + wxS("', which this save did not replace");
-        errno = 0;
-        if (build.marks.ownership != EFolderOwnership::Disproven &&
-            io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr)) {
-            leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
-            continue;
+        // A copy of a build (the user's) is written into by no save.
+        int reason = 0;
+        if (build.marks.ownership != EFolderOwnership::Disproven) {
+            const CIOResult offered =
+                io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr);
+            if (offered.Ok()) {
+                leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
+                continue;
+            }
+            reason = offered.Error();
         }
-        const int reason = errno;
         leftBehind.push_back(WithReason(line + wxS(": it is kept"), reason));
     }
 }

@@ -326,6 +326,16 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
     }));
 }
 
+CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind)
+{
+    kind = EEntryKind::Missing;
+    if (path.empty()) return CIOResult();
+    struct stat status {};
+    const CIOResult stated = io.Stat(path, follow, status);
+    kind = KindFound(stated, status);
+    return kind == EEntryKind::Unknown ? stated : CIOResult();
+}
+
 bool IsDirectory(ISetFolderIO& io, const wxString& path)
 {
     return EntryKind(io, path) == EEntryKind::Directory;
@@ -591,11 +601,13 @@ int CMemberImporter::Import()
     return importer->ImportBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-bool CLocalSetFolderIO::MakeFolder(const wxString& path)
+CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path)
 {
+    if (path.empty()) return CIOResult::Failure(EINVAL);
     std::error_code error;
-    return !path.empty() && fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error) &&
-           !Failed(error);
+    if (fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error)) return CIOResult();
+    // Nothing made without an error: a folder has the name already.
+    return CIOResult::Failure(error ? error.value() : EEXIST);
 }
 
 namespace {
@@ -612,14 +624,11 @@ int EntryFolder(int within) { return within == kByPath ? AT_FDCWD : within; }
 
 }  // namespace
 
-bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int within)
+CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int within)
 {
-    if (from.empty() || to.empty()) {
-        errno = EINVAL;
-        return false;
-    }
-    return ::renameat(EntryFolder(within), EntryName(from, within).c_str(), EntryFolder(within),
-                      EntryName(to, within).c_str()) == 0;
+    if (from.empty() || to.empty()) return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(::renameat(EntryFolder(within), EntryName(from, within).c_str(),
+                                        EntryFolder(within), EntryName(to, within).c_str()) == 0);
 }
 
 namespace {
@@ -643,39 +652,36 @@ bool RemoveTree(const fs::path& folder)
 
 }  // namespace
 
-bool CLocalSetFolderIO::DeleteFolder(const wxString& path)
+CIOResult CLocalSetFolderIO::DeleteFolder(const wxString& path)
 {
     const wxString folder = WithoutTrailingSeparator(path);
-    if (folder.empty() || folder == kSeparator) return false;
+    if (folder.empty() || folder == kSeparator) return CIOResult::Failure(EINVAL);
     const fs::path native = ToPath(folder);
     for (const fs::path& part : native)
-        if (part == "..") return false;
+        if (part == "..") return CIOResult::Failure(EINVAL);
     std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(native, error))) return false;
+    if (!fs::is_directory(fs::symlink_status(native, error)))
+        return CIOResult::Failure(error ? error.value() : ENOTDIR);
     // The program's own folders go whole: a hidden member must not keep
     // them (and every later save) alive.
-    return RemoveTree(native);
+    return CIOResult::OfCall(RemoveTree(native));
 }
 
-bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
+CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
 #if defined(__linux__) && defined(SYS_renameat2)
     constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE
-    if (a.empty() || b.empty()) {
-        errno = EINVAL;
-        return false;
-    }
+    if (a.empty() || b.empty()) return CIOResult::Failure(EINVAL);
     const std::string first = EntryName(a, within);
     const std::string second = EntryName(b, within);
-    return syscall(SYS_renameat2, EntryFolder(within), first.c_str(), EntryFolder(within),
-                   second.c_str(), kRenameExchange) == 0;
+    return CIOResult::OfCall(syscall(SYS_renameat2, EntryFolder(within), first.c_str(),
+                                     EntryFolder(within), second.c_str(), kRenameExchange) == 0);
 #else
     // Without the system call the entries go unused.
     (void)a;
     (void)b;
     (void)within;
-    errno = ENOSYS;
-    return false;
+    return CIOResult::Failure(ENOSYS);
 #endif
 }
 
@@ -748,15 +754,15 @@ bool ListHeldFolder(int folder, std::vector<std::string>& names)
 
 }  // namespace
 
-bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
+CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
 {
     CDescriptor fromFolder;
     CDescriptor toFolder;
     std::string fromName;
     std::string toName;
-    if (!OpenEntryFolder(from, fromFolder, fromName) || !OpenEntryFolder(to, toFolder, toName))
-        return false;
-    return CopyEntry(fromFolder.Get(), fromName, toFolder.Get(), toName);
+    return CIOResult::OfCall(OpenEntryFolder(from, fromFolder, fromName) &&
+                             OpenEntryFolder(to, toFolder, toName) &&
+                             CopyEntry(fromFolder.Get(), fromName, toFolder.Get(), toName));
 }
 
 bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
@@ -858,9 +864,13 @@ bool CLocalSetFolderIO::SyncEntry(const std::string& path, bool folder)
     return false;
 }
 
-bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
+CIOResult CLocalSetFolderIO::Sync(const wxString& path, bool whole)
 {
-    if (path.empty()) return false;
+    return path.empty() ? CIOResult::Failure(EINVAL) : CIOResult::OfCall(SyncTree(path, whole));
+}
+
+bool CLocalSetFolderIO::SyncTree(const wxString& path, bool whole)
+{
     const fs::path native = ToPath(WithoutTrailingSeparator(path));
     std::error_code error;
     const fs::file_status status = fs::symlink_status(native, error);
@@ -882,7 +892,14 @@ bool CLocalSetFolderIO::Sync(const wxString& path, bool whole)
     return SyncEntry(native.string(), folder);
 }
 
-bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text, CDescriptor* held)
+CIOResult CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
+                                       CDescriptor* held)
+{
+    return CIOResult::OfCall(WriteNewMark(path, text, held));
+}
+
+bool CLocalSetFolderIO::WriteNewMark(const wxString& path, const std::string& text,
+                                     CDescriptor* held)
 {
     if (held) held->Reset();
     CDescriptor folder;
@@ -907,61 +924,49 @@ bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
     return written;
 }
 
-bool CLocalSetFolderIO::RemoveEmptyFolder(const wxString& path)
+CIOResult CLocalSetFolderIO::RemoveEmptyFolder(const wxString& path)
 {
-    if (path.empty()) {
-        errno = EINVAL;
-        return false;
-    }
-    return ::rmdir(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0;
+    if (path.empty()) return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(::rmdir(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0);
 }
 
-bool CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)
+CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)
 {
     CDescriptor opened;
     std::string name;
     if (within == kByPath) {
-        if (!OpenEntryFolder(path, opened, name)) return false;
+        if (!OpenEntryFolder(path, opened, name)) return CIOResult::Failure(errno);
     } else {
         name = ToPath(WithoutTrailingSeparator(path)).filename().string();
     }
     const int folder = within == kByPath ? opened.Get() : within;
     CSafeFileSave save(folder, name);
     save.SetListener(this);
-    if (!save.Begin()) {
-        errno = save.GetPlatformError();
-        return false;
-    }
-    if (!WriteAll(save.GetDescriptor(), text.data(), text.size())) return false;
-    if (!save.Commit()) {
-        errno = save.GetPlatformError();
-        return false;
-    }
-    return Flush(folder, true) == 0 || FolderFlushUnsupported(errno);
+    if (!save.Begin()) return CIOResult::Failure(save.GetPlatformError());
+    if (!WriteAll(save.GetDescriptor(), text.data(), text.size())) return CIOResult::Failure(errno);
+    if (!save.Commit()) return CIOResult::Failure(save.GetPlatformError());
+    return CIOResult::OfCall(Flush(folder, true) == 0 || FolderFlushUnsupported(errno));
 }
 
-bool CLocalSetFolderIO::RemoveFile(const wxString& path)
+CIOResult CLocalSetFolderIO::RemoveFile(const wxString& path)
 {
-    if (path.empty()) {
-        errno = EINVAL;
-        return false;
-    }
-    return ::unlink(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0;
+    if (path.empty()) return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(::unlink(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0);
 }
 
-bool CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& name,
-                                           const STuneDeckEntry& recorded)
+CIOResult CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& name,
+                                                const STuneDeckEntry& recorded)
 {
-    errno = 0;
     // Examined right before it goes: what stands there now must be the
     // file recorded; anything else stays.
-    if (!ProvesRecorded(*this, folder, name, recorded)) return false;
-    return ::unlinkat(folder, name.c_str(), 0) == 0;
+    const CIOResult proven = ProvesRecorded(*this, folder, name, recorded);
+    if (!proven.Ok()) return proven;
+    return CIOResult::OfCall(::unlinkat(folder, name.c_str(), 0) == 0);
 }
 
-bool CLocalSetFolderIO::RemoveEmptyFolderAt(int folder, const std::string& name)
+CIOResult CLocalSetFolderIO::RemoveEmptyFolderAt(int folder, const std::string& name)
 {
-    return ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0;
+    return CIOResult::OfCall(::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0);
 }
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)

@@ -161,6 +161,11 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
 // renames in, whatever its path names by then.
 constexpr int kByPath = -1;
 
+// The reason of a removal that found another entry than the one recorded
+// under the name (RemoveRecordedFile): what the safe save answers for a
+// name that holds another entry.
+constexpr int kNotRecordedError = kSafeSaveReplacedError;
+
 // --- Reading the file system
 //
 // Every examination (a stat, a listing) goes through the interface io and
@@ -228,6 +233,10 @@ EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder);
 
 // The kind an examination found: stated, the result of a stat into status.
 EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
+// What path names, as EntryKind tells it, into kind; failed (kind Unknown)
+// when it cannot be examined (a path that is not there is Missing, no
+// failure).
+CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind);
 // EntryKind of path (not through a link), looked up as
 // ISetFolderIO::StatInSet does.
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within);
@@ -335,25 +344,26 @@ public:
     virtual void CountSetLock(int change) = 0;
     virtual int HeldSetLocks() const = 0;
 
-    // Changes.
+    // Changes. Each is done, or failed with the system's reason.
 
-    // One folder level (the parent must exist); true when it was created.
-    [[nodiscard]] virtual bool MakeFolder(const wxString& path) = 0;
-    // Moves a file or folder; true when it moved. within: kByPath, or the
-    // descriptor of the folder that holds both.
-    [[nodiscard]] virtual bool Rename(const wxString& from, const wxString& to, int within) = 0;
-    // Deletes a folder with everything in it; true when it is gone.
-    [[nodiscard]] virtual bool DeleteFolder(const wxString& path) = 0;
-    // Swaps two folders in one step; false (nothing changed) where the
+    // One folder level (the parent must exist); EEXIST where something has
+    // the name already.
+    virtual CIOResult MakeFolder(const wxString& path) = 0;
+    // Moves a file or folder. within: kByPath, or the descriptor of the
+    // folder that holds both.
+    virtual CIOResult Rename(const wxString& from, const wxString& to, int within) = 0;
+    // Deletes a folder with everything in it.
+    virtual CIOResult DeleteFolder(const wxString& path) = 0;
+    // Swaps two folders in one step; failed (nothing changed) where the
     // system cannot. within as for Rename.
-    [[nodiscard]] virtual bool Exchange(const wxString& a, const wxString& b, int within) = 0;
+    virtual CIOResult Exchange(const wxString& a, const wxString& b, int within) = 0;
     // Copies a file or a folder with everything in it to a new name.
-    [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to) = 0;
+    virtual CIOResult Copy(const wxString& from, const wxString& to) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
     // everything below a folder. A folder whose file system cannot flush
     // folders (FolderFlushUnsupported) counts as flushed: nothing more can
     // be done for it. A file has no such exception.
-    [[nodiscard]] virtual bool Sync(const wxString& path, bool whole) = 0;
+    virtual CIOResult Sync(const wxString& path, bool whole) = 0;
     // Lets the exporter write its files; the number of files written.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
     // Writes a new small file (a save's mark) that must not exist yet and
@@ -361,31 +371,28 @@ public:
     // exclusive; not on a file system that keeps no locks) before anything
     // is written and stays open and locked in *held; such a mark (the first
     // of a build) is not flushed here but with the folder it marks.
-    [[nodiscard]] virtual bool WriteMark(const wxString& path, const std::string& text,
-                                         CDescriptor* held) = 0;
+    virtual CIOResult WriteMark(const wxString& path, const std::string& text,
+                                CDescriptor* held) = 0;
     // Puts a small file (the record a save keeps beside the TuneDeck) in
     // place of the one at path, if any, whole or not at all (CSafeFileSave:
     // written under a temporary name through the descriptor that created
     // it, forced to the disk, renamed over path and checked to be the file
     // written), then forces the folder's entries to the disk. within as for
     // Rename: the names are looked up in the folder the save holds open.
-    [[nodiscard]] virtual bool WriteRecord(const wxString& path, const std::string& text,
-                                           int within) = 0;
-    // Removes a folder only when it is empty; true when it is gone.
-    [[nodiscard]] virtual bool RemoveEmptyFolder(const wxString& path) = 0;
-    // Removes one entry that is no folder (a file, a link); true when it is
-    // gone.
-    [[nodiscard]] virtual bool RemoveFile(const wxString& path) = 0;
+    virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
+    // Removes a folder only when it is empty.
+    virtual CIOResult RemoveEmptyFolder(const wxString& path) = 0;
+    // Removes one entry that is no folder (a file, a link).
+    virtual CIOResult RemoveFile(const wxString& path) = 0;
     // Removes the entry name (no folder) of the folder open at folder only
     // when, right then, it is the file recorded (ProvesRecorded: examined
-    // without following a link just before it is unlinked); true when it is
-    // gone; false with errno 0 when it is another (it stays), else errno at
-    // the reason.
-    [[nodiscard]] virtual bool RemoveRecordedFile(int folder, const std::string& name,
-                                                  const STuneDeckEntry& recorded) = 0;
+    // without following a link just before it is unlinked); failed with
+    // kNotRecordedError when another entry stands there (it stays).
+    virtual CIOResult RemoveRecordedFile(int folder, const std::string& name,
+                                         const STuneDeckEntry& recorded) = 0;
     // Removes the folder name of the folder open at folder only when it is
-    // empty (rmdir); true when it is gone.
-    [[nodiscard]] virtual bool RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
+    // empty (rmdir).
+    virtual CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
 };
 
 // Whether a folder flush (fsync on a folder) that failed with error failed
@@ -433,22 +440,20 @@ public:
     void CountSetLock(int change) override { setLocks += change; }
     int HeldSetLocks() const override { return setLocks; }
 
-    [[nodiscard]] bool MakeFolder(const wxString& path) override;
-    [[nodiscard]] bool Rename(const wxString& from, const wxString& to, int within) override;
-    [[nodiscard]] bool DeleteFolder(const wxString& path) override;
-    [[nodiscard]] bool Exchange(const wxString& a, const wxString& b, int within) override;
-    [[nodiscard]] bool Copy(const wxString& from, const wxString& to) override;
-    [[nodiscard]] bool Sync(const wxString& path, bool whole) override;
+    CIOResult MakeFolder(const wxString& path) override;
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override;
+    CIOResult DeleteFolder(const wxString& path) override;
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override;
+    CIOResult Copy(const wxString& from, const wxString& to) override;
+    CIOResult Sync(const wxString& path, bool whole) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
-    [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text,
-                                 CDescriptor* held) override;
-    [[nodiscard]] bool WriteRecord(const wxString& path, const std::string& text,
-                                   int within) override;
-    [[nodiscard]] bool RemoveEmptyFolder(const wxString& path) override;
-    [[nodiscard]] bool RemoveFile(const wxString& path) override;
-    [[nodiscard]] bool RemoveRecordedFile(int folder, const std::string& name,
-                                          const STuneDeckEntry& recorded) override;
-    [[nodiscard]] bool RemoveEmptyFolderAt(int folder, const std::string& name) override;
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override;
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
+    CIOResult RemoveEmptyFolder(const wxString& path) override;
+    CIOResult RemoveFile(const wxString& path) override;
+    CIOResult RemoveRecordedFile(int folder, const std::string& name,
+                                 const STuneDeckEntry& recorded) override;
+    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override;
 
 protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno
@@ -460,6 +465,10 @@ protected:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override;
 
 private:
+    // Sync and WriteMark: false with errno at the reason.
+    [[nodiscard]] bool SyncTree(const wxString& path, bool whole);
+    [[nodiscard]] bool WriteNewMark(const wxString& path, const std::string& text,
+                                    CDescriptor* held);
     // Flushes one file or folder, not through a link.
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
     // Copies the entry name of the folder from holds open into the folder

@@ -33,12 +33,13 @@ CSetLock::ETake CSetLock::Take(ISetFolderIO& io, const wxString& setFolder)
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(io.LockWaitMs());
     for (;;) {
-        if (io.Lock(folder.Get(), LOCK_EX | LOCK_NB).Ok()) break;
-        if (errno == EINTR) continue;
+        const CIOResult locked = io.Lock(folder.Get(), LOCK_EX | LOCK_NB);
+        if (locked.Ok()) break;
+        if (locked.Error() == EINTR) continue;
         // A file system that keeps no locks cannot tell of other saves:
         // saving there goes on as before locks.
-        if (LocksUnsupported(errno)) break;
-        if (errno != EWOULDBLOCK) return ETake::Failed;
+        if (LocksUnsupported(locked.Error())) break;
+        if (locked.Error() != EWOULDBLOCK) return ETake::Failed;
         if (std::chrono::steady_clock::now() >= deadline) {
             errno = EWOULDBLOCK;
             return ETake::Busy;

@@ -253,21 +253,22 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 
 // Before a restore puts copy into the place of the TuneDeck folder
 // tuneDeck: marks tuneDeck as kept beside that copy, so that no save takes
-// it for the TuneDeck the copy replaced. False (errno at the reason) when
-// the mark cannot be written.
-[[nodiscard]] bool MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& copy)
+// it for the TuneDeck the copy replaced. Failed when the mark cannot be
+// written.
+CIOResult MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& copy)
 {
     const SFolderMarks marks = ReadFolderMarks(io, copy);
     // A copy whose marks name no folder replaces nothing for good.
-    if (marks.state != ESaveMarks::Complete || !marks.mark.folder) return true;
+    if (marks.state != ESaveMarks::Complete || !marks.mark.folder) return CIOResult();
     const wxString path = JoinPath(tuneDeck, kKeptMarkName);
-    errno = 0;
-    const EEntryKind kind = EntryKind(io, path, false);
-    if (kind == EEntryKind::Unknown) return false;
+    EEntryKind kind = EEntryKind::Unknown;
+    const CIOResult examined = ExamineEntry(io, path, false, kind);
+    if (!examined.Ok()) return examined;
     // One that an earlier restore wrote before it failed names another copy.
-    errno = 0;
-    if (kind != EEntryKind::Missing && !io.RemoveFile(path)) return false;
-    errno = 0;
+    if (kind != EEntryKind::Missing) {
+        const CIOResult removed = io.RemoveFile(path);
+        if (!removed.Ok()) return removed;
+    }
     return io.WriteMark(path, KeptMarkText(*marks.mark.folder), nullptr);
 }
 
@@ -317,21 +318,20 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
     const auto failed = [](const wxString& message) {
         return SRestoreOutcome{ERestored::Failed, message};
     };
-    errno = 0;
     if (offer.tuneDeck.empty()) {
         const wxString tuneDeck = JoinPath(setFolder, kTuneDeckName);
-        if (io.Rename(copy, tuneDeck, within)) return {};
-        const int reason = errno;
-        return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, reason));
+        const CIOResult renamed = io.Rename(copy, tuneDeck, within);
+        if (renamed.Ok()) return {};
+        return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
     }
     const wxString& tuneDeck = offer.tuneDeck;
-    if (!MarkKeptBeside(io, tuneDeck, copy)) {
+    const CIOResult kept = MarkKeptBeside(io, tuneDeck, copy);
+    if (!kept.Ok()) {
         // The TuneDeck in use must stay beside the copy: without its mark
         // nothing is restored.
-        const int reason = errno;
         return failed(WithReason(wxS("Cannot mark the TuneDeck folder '") + DisplayPath(tuneDeck) +
                                      wxS("' to be kept"),
-                                 reason));
+                                 kept.Error()));
     }
     wxString aside;
     const EReplaced outcome = ReplaceFolder(io, setFolder, within, copy, tuneDeck, aside);
@@ -340,8 +340,7 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         // By two renames the TuneDeck in use stepped aside under a free
         // name: it takes the copy's, which the question named (where that
         // fails it stays, and is named, where it is).
-        errno = 0;
-        if (aside != copy && io.Rename(aside, copy, within)) aside = copy;
+        if (aside != copy && io.Rename(aside, copy, within).Ok()) aside = copy;
         return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
                                          wxS("' is now the TuneDeck folder '") +
                                          DisplayPath(tuneDeck) +

@@ -122,7 +122,7 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
     // The new SET's entry in its folder reaches the disk too: after a power
     // cut the saved TuneDeck must not go with the SET.
     errno = 0;
-    if (step == ESaveStep::Done && createdSet && !io.Sync(ParentFolder(set), false)) {
+    if (step == ESaveStep::Done && createdSet && !io.Sync(ParentFolder(set), false).Ok()) {
         const int reason = errno;
         step = FailAndAbandon(reason, wxS("Error creating SET directory '") +
                                           DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
@@ -146,7 +146,7 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
     errno = 0;
-    if (io.MakeFolder(set)) {
+    if (io.MakeFolder(set).Ok()) {
         createdSet = true;
         return ESaveStep::Done;
     }
@@ -303,7 +303,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
         return FailAndAbandon(reason, Unreadable());
     }
     errno = 0;
-    if (!io.MakeFolder(JoinPath(set, temporary))) return failedHere();
+    if (!io.MakeFolder(JoinPath(set, temporary)).Ok()) return failedHere();
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
     errno = 0;
@@ -313,7 +313,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // leftover; where no lock can be taken, the mark says so.
     mark.locksRefused = LocksRefused(io, building);
     errno = 0;
-    if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock))
+    if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock).Ok())
         return failedHere();
     errno = 0;
     const wxString name = FreeMemberName(io, set, kBuildingName, setLock.Folder());
@@ -322,11 +322,11 @@ ESaveStep CTuneDeckSave::MakeBuild()
         return FailAndAbandon(reason, Unreadable());
     }
     errno = 0;
-    if (!io.Rename(building, JoinPath(set, name), setLock.Folder())) return failedHere();
+    if (!io.Rename(building, JoinPath(set, name), setLock.Folder()).Ok()) return failedHere();
     building = JoinPath(set, name);
     built = building;
     errno = 0;
-    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")))) return failedHere();
+    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD"))).Ok()) return failedHere();
     return ESaveStep::Done;
 }
 
@@ -428,7 +428,8 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         }
         errno = 0;
         const wxString target = FreeMemberName(io, to, name);
-        if (target.empty() || !io.Copy(source, JoinPath(to, target))) return Fail(errno, failed);
+        if (target.empty() || !io.Copy(source, JoinPath(to, target)).Ok())
+            return Fail(errno, failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
@@ -447,9 +448,9 @@ ESaveStep CTuneDeckSave::Commit()
     // before the folder takes the old one's place.
     // Only then is it marked whole, and that mark reaches the disk too.
     errno = 0;
-    if (!io.Sync(building, true) ||
-        !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr) ||
-        !io.Sync(building, false)) {
+    if (!io.Sync(building, true).Ok() ||
+        !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr).Ok() ||
+        !io.Sync(building, false).Ok()) {
         const int reason = errno;
         return FailAndAbandon(
             reason, wxS("The new TuneDeck could not be written to the disk in the SET '") +
@@ -473,7 +474,7 @@ ESaveStep CTuneDeckSave::Commit()
     if (previous.empty()) {
         const wxString tuneDeck = JoinPath(set, kTuneDeckName);
         errno = 0;
-        if (!io.Rename(building, tuneDeck, within)) {
+        if (!io.Rename(building, tuneDeck, within).Ok()) {
             const int reason = errno;
             // Another save put its TuneDeck there since the check (where no
             // lock kept it out): it stays, and so does the SET.
@@ -523,7 +524,7 @@ ESaveStep CTuneDeckSave::Commit()
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
     errno = 0;
-    if (!io.Sync(set, false)) {
+    if (!io.Sync(set, false).Ok()) {
         const int reason = errno;
         wxString line = wxS("The changes of the SET folder '") +
                         DisplayPath(WithTrailingSeparator(set)) +
@@ -551,12 +552,13 @@ void CTuneDeckSave::TakeMarksOut()
     // What the next save must know of the TuneDeck is on the disk beside it
     // before its marks go; a save killed on the way leaves marks that the
     // record repeats, and the next save replaces the TuneDeck with them.
-    if (!io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder()))
+    if (!io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder())
+             .Ok())
         return;
     lock.Reset();
     // The build mark first: a TuneDeck left with its done mark alone is no
     // unfinished build.
-    if (io.RemoveFile(JoinPath(previous, kBuildMarkName)))
+    if (io.RemoveFile(JoinPath(previous, kBuildMarkName)).Ok())
         (void)io.RemoveFile(JoinPath(previous, kDoneMarkName));
 }
 
@@ -769,12 +771,9 @@ void CTuneDeckSave::Abandon()
             if (mark.folder) {
                 cleared = Clear(building, &*mark.folder, line);
             } else {
-                errno = 0;
-                cleared = io.DeleteFolder(building);
-                if (!cleared) {
-                    const int failure = errno;
-                    leftBehind.push_back(WithReason(line(building), failure));
-                }
+                const CIOResult deleted = io.DeleteFolder(building);
+                cleared = deleted.Ok();
+                if (!cleared) leftBehind.push_back(WithReason(line(building), deleted.Error()));
             }
         }
     }
@@ -783,14 +782,12 @@ void CTuneDeckSave::Abandon()
     // A SET folder this save made goes too, so that the next save makes it,
     // and forces its entry to the disk, anew; but only when it is empty:
     // what another program put there meanwhile is not the save's.
-    errno = 0;
-    if (createdSet && cleared && !io.RemoveEmptyFolder(set) && errno != ENOTEMPTY &&
-        errno != EEXIST) {
-        const int failure = errno;
+    const CIOResult setRemoved = createdSet && cleared ? io.RemoveEmptyFolder(set) : CIOResult();
+    if (!setRemoved.Ok() && setRemoved.Error() != ENOTEMPTY && setRemoved.Error() != EEXIST) {
         leftBehind.push_back(WithReason(wxS("The new SET folder '") +
                                             DisplayPath(WithTrailingSeparator(set)) +
                                             wxS("' could not be removed"),
-                                        failure));
+                                        setRemoved.Error()));
     }
     createdSet = false;
     errno = reason;

@@ -90,67 +90,69 @@ public:
         return CLocalSetFolderIO::Lock(fd, operation);
     }
 
-    bool MakeFolder(const wxString& path) override
+    CIOResult MakeFolder(const wxString& path) override
     {
-        return Step("make", path) && CLocalSetFolderIO::MakeFolder(path);
+        return Then(Step("make", path), [&] { return CLocalSetFolderIO::MakeFolder(path); });
     }
-    bool Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
-        return Step("rename", from) && CLocalSetFolderIO::Rename(from, to, within);
+        return Then(Step("rename", from),
+                    [&] { return CLocalSetFolderIO::Rename(from, to, within); });
     }
-    bool DeleteFolder(const wxString& path) override
+    CIOResult DeleteFolder(const wxString& path) override
     {
-        return Step("delete", path) && CLocalSetFolderIO::DeleteFolder(path);
+        return Then(Step("delete", path), [&] { return CLocalSetFolderIO::DeleteFolder(path); });
     }
-    bool Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
-        if (!Step("exchange", a)) return false;
-        if (failExchange) {
-            errno = EINVAL;
-            return false;
-        }
-        return CLocalSetFolderIO::Exchange(a, b, within);
+        return Then(Step("exchange", a), [&] {
+            return failExchange ? CIOResult::Failure(EINVAL)
+                                : CLocalSetFolderIO::Exchange(a, b, within);
+        });
     }
-    bool Copy(const wxString& from, const wxString& to) override
+    CIOResult Copy(const wxString& from, const wxString& to) override
     {
-        return Step("copy", from) && CLocalSetFolderIO::Copy(from, to);
+        return Then(Step("copy", from), [&] { return CLocalSetFolderIO::Copy(from, to); });
     }
-    bool Sync(const wxString& path, bool whole) override
+    CIOResult Sync(const wxString& path, bool whole) override
     {
-        return Step(whole ? "sync" : "sync entries of", path) &&
-               CLocalSetFolderIO::Sync(path, whole);
+        return Then(Step(whole ? "sync" : "sync entries of", path),
+                    [&] { return CLocalSetFolderIO::Sync(path, whole); });
     }
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override
     {
-        if (!Step("write", exporter.GetExtension())) return 0;
+        if (!Step("write", exporter.GetExtension()).Ok()) return 0;
         return CLocalSetFolderIO::WriteExport(exporter);
     }
-    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
     {
-        return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held);
+        return Then(Step("mark", path),
+                    [&] { return CLocalSetFolderIO::WriteMark(path, text, held); });
     }
-    bool WriteRecord(const wxString& path, const std::string& text, int within) override
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
-        return Step("record", path) && CLocalSetFolderIO::WriteRecord(path, text, within);
+        return Then(Step("record", path),
+                    [&] { return CLocalSetFolderIO::WriteRecord(path, text, within); });
     }
-    bool RemoveEmptyFolder(const wxString& path) override
+    CIOResult RemoveEmptyFolder(const wxString& path) override
     {
-        return Step("rmdir", path) && CLocalSetFolderIO::RemoveEmptyFolder(path);
+        return Then(Step("rmdir", path),
+                    [&] { return CLocalSetFolderIO::RemoveEmptyFolder(path); });
     }
-    bool RemoveFile(const wxString& path) override
+    CIOResult RemoveFile(const wxString& path) override
     {
-        return Step("unlink", path) && CLocalSetFolderIO::RemoveFile(path);
+        return Then(Step("unlink", path), [&] { return CLocalSetFolderIO::RemoveFile(path); });
     }
-    bool RemoveRecordedFile(int folder, const std::string& name,
-                            const STuneDeckEntry& recorded) override
+    CIOResult RemoveRecordedFile(int folder, const std::string& name,
+                                 const STuneDeckEntry& recorded) override
     {
-        return Step("unlink", FromNativeName(name)) &&
-               CLocalSetFolderIO::RemoveRecordedFile(folder, name, recorded);
+        return Then(Step("unlink", FromNativeName(name)),
+                    [&] { return CLocalSetFolderIO::RemoveRecordedFile(folder, name, recorded); });
     }
-    bool RemoveEmptyFolderAt(int folder, const std::string& name) override
+    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
     {
-        return Step("rmdir", FromNativeName(name)) &&
-               CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
+        return Then(Step("rmdir", FromNativeName(name)),
+                    [&] { return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name); });
     }
 
 protected:
@@ -171,15 +173,21 @@ private:
     {
         return examinationFault ? examinationFault(path) : 0;
     }
-    bool Step(const char* kind, const wxString& path)
+    // The step's answer: a failure where it is one of those made to fail.
+    CIOResult Step(const char* kind, const wxString& path)
     {
         const int number = static_cast<int>(steps.size());
         steps.push_back(std::string(kind) + " " +
                         wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
         if (before) before(steps.back());
         if (number == killAt) throw SKilled{};
-        if (failing.count(number) == 0) return true;
-        errno = error;
-        return false;
+        if (failing.count(number) == 0) return CIOResult();
+        return CIOResult::Failure(error);
+    }
+    // The step done after the one before it, when that was.
+    template <typename Next>
+    static CIOResult Then(const CIOResult& step, Next next)
+    {
+        return step.Ok() ? next() : step;
     }
 };

@@ -267,7 +267,7 @@ TEST_F(SetFolderFilesTest, DeleteFolderRemovesTheTreeAndRefusesUnsafePaths)
     Touch(root / "A.SET" / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD");
     Touch(root / "A.SET" / "TuneDeck.bak" / "LISTDB.TDL");
     Touch(root / "A.SET" / "STYLE" / "BANK01.STY");
-    EXPECT_TRUE(io.DeleteFolder(JoinPath(Root(), wxS("A.SET/TuneDeck.bak"))));
+    EXPECT_TRUE(io.DeleteFolder(JoinPath(Root(), wxS("A.SET/TuneDeck.bak"))).Ok());
     EXPECT_FALSE(fs::exists(root / "A.SET" / "TuneDeck.bak"));
     EXPECT_TRUE(fs::exists(root / "A.SET" / "STYLE" / "BANK01.STY"));
 
@@ -284,7 +284,7 @@ TEST_F(SetFolderFilesTest, DeleteFolderRemovesTheTreeAndRefusesUnsafePaths)
     };
     for (const Row& row : refused) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(io.DeleteFolder(row.path));
+        EXPECT_FALSE(io.DeleteFolder(row.path).Ok());
     }
     EXPECT_TRUE(fs::exists(root / "A.SET" / "STYLE" / "BANK01.STY"));
 }
@@ -320,7 +320,7 @@ TEST_F(SetFolderFilesTest, DeleteFolderNeverLeavesItsFileSystemNorFollowsLinks)
 
         FailingIO io;
         errno = 0;
-        EXPECT_FALSE(io.DeleteFolder(wxString::FromUTF8(doomed.string())));
+        EXPECT_FALSE(io.DeleteFolder(wxString::FromUTF8(doomed.string())).Ok());
         EXPECT_EQ(errno, EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
         EXPECT_FALSE(fs::exists(doomed / "LISTDB.TDL"));
@@ -336,12 +336,12 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
 {
     FailingIO io;
     const wxString set = JoinPath(Root(), wxS("NEW.SET"));
-    EXPECT_TRUE(io.MakeFolder(set));
-    EXPECT_FALSE(io.MakeFolder(set));                                    // exists already
-    EXPECT_FALSE(io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET"))));  // one level only
-    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), kByPath));
+    EXPECT_TRUE(io.MakeFolder(set).Ok());
+    EXPECT_FALSE(io.MakeFolder(set).Ok());                                    // exists already
+    EXPECT_FALSE(io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET"))).Ok());  // one level only
+    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), kByPath).Ok());
     EXPECT_TRUE(IsDirectory(io, JoinPath(Root(), wxS("OTHER.SET"))));
-    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), kByPath));
+    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), kByPath).Ok());
 }
 
 // A copy keeps links as links (never followed, in the tree or at its top),
@@ -376,7 +376,7 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     fs::permissions(from / "inner", fs::perms::owner_read | fs::perms::owner_exec);
     CopyPlantingIO io;
     const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
-    ASSERT_TRUE(io.Copy(path(from), path(root / "to")));
+    ASSERT_TRUE(io.Copy(path(from), path(root / "to")).Ok());
     EXPECT_EQ(ReadFile(root / "to" / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(root / "to" / "inner" / "deep.bin"), "deep");
     EXPECT_EQ(fs::read_symlink(root / "to" / "link"), root / "outside.txt");
@@ -385,19 +385,19 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     EXPECT_EQ(fs::status(root / "to" / "inner").permissions(),
               fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(Names(root / "to"), (std::set<std::string>{"inner", "link", "notes.txt"}));
-    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy")));
+    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy")).Ok());
     EXPECT_TRUE(fs::is_symlink(root / "link copy"));
     // What stands under the name stays.
     WriteFile(root / "taken.txt", "taken");
     errno = 0;
-    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "taken.txt")));
+    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "taken.txt")).Ok());
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
     io.outside = (root / "outside.txt").string();
     io.entry = ".kept.txt.";
     errno = 0;
-    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "kept.txt")));
+    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "kept.txt")).Ok());
     EXPECT_EQ(errno, kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
     EXPECT_EQ(ReadFile(root / "outside.txt"), "outside bytes");
@@ -427,11 +427,12 @@ TEST_F(SetFolderFilesTest, RenamesInAHeldFolderStayInIt)
     std::ofstream(moved / "TuneDeck" / "mine") << "the held SET";
     const wxString tuneDeck = wxString::FromUTF8((held / "TuneDeck").string());
     const wxString building = wxString::FromUTF8((held / "TuneDeck.new").string());
-    ASSERT_TRUE(io.Exchange(building, tuneDeck, folder.Get()));
+    ASSERT_TRUE(io.Exchange(building, tuneDeck, folder.Get()).Ok());
     EXPECT_TRUE(fs::exists(moved / "TuneDeck.new" / "mine"));
     EXPECT_TRUE(fs::exists(held / "TuneDeck" / "other"));
     ASSERT_TRUE(
-        io.Rename(building, wxString::FromUTF8((held / "TuneDeck.bak").string()), folder.Get()));
+        io.Rename(building, wxString::FromUTF8((held / "TuneDeck.bak").string()), folder.Get())
+            .Ok());
     EXPECT_TRUE(fs::exists(moved / "TuneDeck.bak" / "mine"));
     EXPECT_TRUE(fs::exists(held / "TuneDeck.new"));
 }
@@ -454,13 +455,13 @@ TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
     WriteFile(outside, "another program's file");
     for (const fs::path& set : {held, moved}) fs::create_symlink(outside, set / kRecordFile);
     const wxString record = wxString::FromUTF8((held / kRecordFile).string());
-    ASSERT_TRUE(io.WriteRecord(record, "first", folder.Get()));
-    ASSERT_TRUE(io.WriteRecord(record, "second", folder.Get()));
+    ASSERT_TRUE(io.WriteRecord(record, "first", folder.Get()).Ok());
+    ASSERT_TRUE(io.WriteRecord(record, "second", folder.Get()).Ok());
     EXPECT_EQ(ReadFile(moved / kRecordFile), "second");
     EXPECT_FALSE(fs::is_symlink(moved / kRecordFile));
     EXPECT_EQ(Names(moved), std::set<std::string>{});
     EXPECT_TRUE(fs::is_symlink(held / kRecordFile));
-    ASSERT_TRUE(io.WriteRecord(record, "by its path", kByPath));
+    ASSERT_TRUE(io.WriteRecord(record, "by its path", kByPath).Ok());
     EXPECT_EQ(ReadFile(held / kRecordFile), "by its path");
     EXPECT_FALSE(fs::is_symlink(held / kRecordFile));
     EXPECT_EQ(ReadFile(outside), "another program's file");
@@ -506,10 +507,10 @@ TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
     Touch(root / "T" / "SONGDB.TDD" / "BANK01.TDD");
     ASSERT_EQ(::mkfifo((root / "T" / "PIPE").c_str(), 0600), 0);
     fs::create_symlink(root / "nowhere", root / "T" / "LINK");
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), true));
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false));
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false));
-    EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true));
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), true).Ok());
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false).Ok());
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false).Ok());
+    EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true).Ok());
 }
 
 // The local file system whose flushes answer as another file system's
@@ -560,14 +561,14 @@ TEST_F(SetFolderFilesTest, FolderFlushTheFileSystemCannotDoCountsAsDone)
         io.folderError = row.folderError;
         io.fileError = row.fileError;
         errno = 0;
-        const bool whole = io.Sync(tree, true);
+        const bool whole = io.Sync(tree, true).Ok();
         EXPECT_EQ(whole ? 0 : errno, row.failure);
         if (whole) {
             EXPECT_EQ(io.files, 2);  // no file is passed over
         }
-        EXPECT_EQ(io.Sync(tree, false), row.folderError == 0 || row.failure == 0);
+        EXPECT_EQ(io.Sync(tree, false).Ok(), row.folderError == 0 || row.failure == 0);
         errno = 0;
-        const bool single = io.Sync(file, false);
+        const bool single = io.Sync(file, false).Ok();
         EXPECT_EQ(single ? 0 : errno, row.fileError);
     }
 }
@@ -586,9 +587,9 @@ TEST_F(SetFolderFilesTest, ProcFoldersCountAsFlushedItsFilesDoNot)
     if (answer("/proc/sys") != EINVAL || answer("/proc/version") != EINVAL)
         GTEST_SKIP() << "procfs here does not answer EINVAL to a flush";
     FailingIO io;
-    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false));
+    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false).Ok());
     errno = 0;
-    EXPECT_FALSE(io.Sync(wxS("/proc/version"), false));
+    EXPECT_FALSE(io.Sync(wxS("/proc/version"), false).Ok());
     EXPECT_EQ(errno, EINVAL);
 }
 
@@ -631,10 +632,9 @@ std::optional<bool> AsUnprivilegedUser(const fs::path& tree, const std::function
 // The local file system with the one-step swap failing as a disk would.
 class FailingSwapIO : public FailingIO {
 public:
-    bool Exchange(const wxString&, const wxString&, int) override
+    CIOResult Exchange(const wxString&, const wxString&, int) override
     {
-        errno = EIO;
-        return false;
+        return CIOResult::Failure(EIO);
     }
 };
 
@@ -1400,11 +1400,7 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
 class FailingCopyIO : public FailingIO {
 public:
     int error = EIO;
-    bool Copy(const wxString&, const wxString&) override
-    {
-        errno = error;
-        return false;
-    }
+    CIOResult Copy(const wxString&, const wxString&) override { return CIOResult::Failure(error); }
 };
 
 TEST_F(SetFolderFilesTest, FailedKeepOfAnUnreadMemberSaysTheSetWasNotChanged)
@@ -1601,15 +1597,14 @@ class SwapAnsweringIO : public FailingIO {
 public:
     int error = 0;
     std::function<void()> afterSwap;
-    bool Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         if (error == 0) return CLocalSetFolderIO::Exchange(a, b, within);
-        errno = error;
-        return false;
+        return CIOResult::Failure(error);
     }
-    bool Sync(const wxString& path, bool whole) override
+    CIOResult Sync(const wxString& path, bool whole) override
     {
-        const bool synced = CLocalSetFolderIO::Sync(path, whole);
+        const CIOResult synced = CLocalSetFolderIO::Sync(path, whole);
         if (!whole && afterSwap && path.EndsWith(wxS(".SET"))) std::exchange(afterSwap, nullptr)();
         return synced;
     }
@@ -1665,7 +1660,7 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
     const wxString tuneDeck = setFolder + wxS("/TuneDeck");
     class KilledAtTheSwap : public FailingIO {
     public:
-        bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } io;
     {
         CTuneDeckSave killed(io, setFolder);
@@ -1806,17 +1801,17 @@ TEST_F(SetFolderFilesTest, ContentDigestOfBytesAndFiles)
     for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7);
     std::ofstream(file, std::ios::binary) << bytes;
     uint64_t digest = 0;
-    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), digest));
+    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), digest).Ok());
     EXPECT_EQ(digest, of(bytes));
     bytes[150000] ^= 1;
     std::ofstream(file, std::ios::binary) << bytes;
     uint64_t again = 0;
-    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), again));
+    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), again).Ok());
     EXPECT_NE(again, digest);
     // A file that cannot be read gives no digest, and its reason.
     io.examinationFault = [](const wxString&) { return EIO; };
     errno = 0;
-    EXPECT_FALSE(FileDigest(io, wxString::FromUTF8(file.string()), again));
+    EXPECT_EQ(FileDigest(io, wxString::FromUTF8(file.string()), again).Error(), EIO);
     EXPECT_EQ(errno, EIO);
     io.examinationFault = nullptr;
 }
@@ -1935,7 +1930,7 @@ void LeaveBuildOfAKilledSave(const fs::path& set)
 {
     class KilledAtTheSwap : public FailingIO {
     public:
-        bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } killing;
     fs::create_directories(set / "TuneDeck" / "SONGDB.TDD");
     std::ofstream(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD") << "x";
@@ -2054,24 +2049,18 @@ public:
     bool failMark = false;
     bool failExchange = false;
     int error = EACCES;
-    bool Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
-        return !Failed(failRename) && CLocalSetFolderIO::Rename(from, to, within);
+        return failRename ? CIOResult::Failure(error) : CLocalSetFolderIO::Rename(from, to, within);
     }
-    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
     {
-        return !Failed(failMark) && CLocalSetFolderIO::WriteMark(path, text, held);
+        return failMark ? CIOResult::Failure(error)
+                        : CLocalSetFolderIO::WriteMark(path, text, held);
     }
-    bool Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
-        return !Failed(failExchange) && CLocalSetFolderIO::Exchange(a, b, within);
-    }
-
-private:
-    bool Failed(bool failing) const
-    {
-        if (failing) errno = error;
-        return failing;
+        return failExchange ? CIOResult::Failure(error) : CLocalSetFolderIO::Exchange(a, b, within);
     }
 };
 
@@ -2159,7 +2148,7 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
     const wxString tuneDeck = setFolder + wxS("/TuneDeck");
     class KilledAtTheSwap : public FailingIO {
     public:
-        bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } killing;
     const auto ahead = [&](const fs::path& folder) {
         const fs::file_time_type time = fs::file_time_type::clock::now() + std::chrono::hours(1);
@@ -2442,26 +2431,24 @@ public:
     bool failRenames = false;
     std::vector<std::pair<wxString, int>> renamed;
 
-    bool Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         if (before) before("exchange", a);
         if (refuseExchange || failRenames) {
-            errno = refuseExchange ? EINVAL : EXDEV;
-            return false;
+            return CIOResult::Failure(refuseExchange ? EINVAL : EXDEV);
         }
         return CLocalSetFolderIO::Exchange(a, b, within);
     }
-    bool Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
         renamed.emplace_back(to, within);
         if (before) before("rename", to);
         if (failRenames) {
-            errno = EXDEV;
-            return false;
+            return CIOResult::Failure(EXDEV);
         }
         return CLocalSetFolderIO::Rename(from, to, within);
     }
-    bool Sync(const wxString& path, bool whole) override
+    CIOResult Sync(const wxString& path, bool whole) override
     {
         if (before) before("sync", path);
         return CLocalSetFolderIO::Sync(path, whole);

@@ -232,10 +232,9 @@ TEST_F(SetFolderMountTest, SetOnAnOverlay)
 // folder in use on some file systems.
 class BusySwapIO : public CLocalSetFolderIO {
 public:
-    bool Exchange(const wxString&, const wxString&, int) override
+    CIOResult Exchange(const wxString&, const wxString&, int) override
     {
-        errno = EBUSY;
-        return false;
+        return CIOResult::Failure(EBUSY);
     }
 };
 
@@ -294,10 +293,9 @@ TEST_F(SetFolderMountTest, BusyTuneDeckSaysWhy)
 // refuses it: the save goes by the two renames.
 class CrossDeviceSwapIO : public CLocalSetFolderIO {
 public:
-    bool Exchange(const wxString&, const wxString&, int) override
+    CIOResult Exchange(const wxString&, const wxString&, int) override
     {
-        errno = EXDEV;
-        return false;
+        return CIOResult::Failure(EXDEV);
     }
 };
 
