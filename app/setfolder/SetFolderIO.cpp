@@ -551,11 +551,9 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const wxString& setFolder)
         found.unreadable = WithReason(UnreadableSetMessage(setFolder), looked.Error());
         return found;
     }
-    struct stat status {};
-    const CIOResult stated =
-        found.tuneDeck.empty() ? CIOResult::Failure(ENOENT) : io.Stat(found.tuneDeck, true, status);
-    const EEntryKind kind = KindFound(stated, status);
-    if (kind == EEntryKind::Unknown) {
+    EEntryKind kind = EEntryKind::Missing;
+    const CIOResult stated = ExamineEntry(io, found.tuneDeck, true, kind);
+    if (!stated.Ok()) {
         found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), stated.Error());
         return found;
     }
@@ -564,12 +562,10 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const wxString& setFolder)
         return found;
     }
     CIOResult examined = LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries);
-    if (!examined.Ok()) {
+    if (!examined.Ok())
         found.entriesKind = EEntryKind::Unknown;
-    } else if (!found.entries.empty()) {
-        examined = io.Stat(found.entries, true, status);
-        found.entriesKind = KindFound(examined, status);
-    }
+    else
+        examined = ExamineEntry(io, found.entries, true, found.entriesKind);
     if (found.entriesKind == EEntryKind::Directory) {
         examined = ListBankFiles(io, found.entries, found.bankFiles);
         if (!examined.Ok()) found.entriesKind = EEntryKind::Unknown;

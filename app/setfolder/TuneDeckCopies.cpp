@@ -301,7 +301,6 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
         offer.situation = "none";
     } else {
         offer.text = NewerCopyQuestion(offer.copy, found.tuneDeck);
-        errno = 0;
         offer.situation = ToNativeName(found.tuneDeck) + '\n' +
                           FolderIdentityText(io, found.tuneDeck) + '\n' +
                           TuneDeckFingerprint(io, found.tuneDeck);
