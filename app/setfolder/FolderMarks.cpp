@@ -27,6 +27,7 @@ const wxChar* const kKeptMarkName = wxS(".TDEditKept");
 const wxChar* const kOfferedMarkName = wxS(".TDEditOffered");
 const wxChar* const kRemovedName = wxS(".TDEditRemoved");
 const wxChar* const kRecordName = wxS(".TDEditTuneDeck");
+const wxChar* const kAsideRecordName = wxS(".TDEditAside");
 const std::array<const wxChar*, 6> kMarkNames = {kBuildMarkName, kDoneMarkName,    kRemovalMarkName,
                                                  kKeptMarkName,  kOfferedMarkName, kRemovedName};
 
@@ -64,12 +65,13 @@ bool IsMarkName(const wxString& name)
                        [&](const wxChar* mark) { return SameNameIgnoringCase(name, mark); });
 }
 
-EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes, size_t limit)
+EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes, size_t limit,
+                        const SInSet& in)
 {
     bytes.clear();
     // Not through a link, and never waiting on a pipe.
     CDescriptor mark;
-    const CIOResult opened = io.Open(path, O_NOFOLLOW | O_NONBLOCK, mark);
+    const CIOResult opened = io.OpenInSet(in, path, O_NONBLOCK, mark);
     if (!opened.Ok())
         return opened.Error() == ENOENT  ? EMarkFile::Absent
                : opened.Error() == ELOOP ? EMarkFile::NotAMark
@@ -89,73 +91,131 @@ namespace {
 // The mark file at path as parse reads its bytes: Present when it is one,
 // NotAMark when it is not, else as ReadMarkBytes found it.
 template <typename Parse>
-EMarkFile ReadParsedMark(ISetFolderIO& io, const wxString& path, Parse parse,
+EMarkFile ReadParsedMark(ISetFolderIO& io, const wxString& path, Parse parse, const SInSet& in,
                          size_t limit = kMaxMarkSize)
 {
     std::string bytes;
-    const EMarkFile read = ReadMarkBytes(io, path, bytes, limit);
+    const EMarkFile read = ReadMarkBytes(io, path, bytes, limit, in);
     if (read != EMarkFile::Present) return read;
     return parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
 }
 
-EMarkFile ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark)
+EMarkFile ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark, const SInSet& in)
 {
-    return ReadParsedMark(io, path,
-                          [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); });
+    return ReadParsedMark(
+        io, path, [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); }, in);
 }
 
 }  // namespace
 
-EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing)
+EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing,
+                          const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(folder, kRemovalMarkName),
-        [&](const std::string& bytes) { return ParseRemovalMark(bytes, removing); },
+        [&](const std::string& bytes) { return ParseRemovalMark(bytes, removing); }, in,
         kMaxRemovalMarkSize);
 }
 
-bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder)
+bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     std::string bytes;
     SRemovalMark removal;
-    return ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize) ==
+    return ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in) ==
                EMarkFile::Present &&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record)
+EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
+                             const SInSet& in)
 {
-    return ReadParsedMark(io, JoinPath(setFolder, kRecordName), [&](const std::string& bytes) {
-        return ParseTuneDeckRecord(bytes, record);
-    });
+    return ReadParsedMark(
+        io, JoinPath(setFolder, kRecordName),
+        [&](const std::string& bytes) { return ParseTuneDeckRecord(bytes, record); }, in);
 }
 
-EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside)
+EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
+                       const SInSet& in)
 {
-    return ReadParsedMark(io, JoinPath(folder, kKeptMarkName),
-                          [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); });
+    return ReadParsedMark(
+        io, JoinPath(folder, kKeptMarkName),
+        [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); }, in);
 }
 
-EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder)
+EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
-    return ReadParsedMark(io, JoinPath(folder, kOfferedMarkName), ParseOfferedMark);
+    return ReadParsedMark(io, JoinPath(folder, kOfferedMarkName), ParseOfferedMark, in);
+}
+
+EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                          std::vector<SAsideFolder>& aside, const SInSet& in)
+{
+    return ReadParsedMark(
+        io, JoinPath(setFolder, kAsideRecordName),
+        [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); }, in,
+        kMaxAsideRecordSize);
+}
+
+bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
+                   const SFolderIdentity& identity, std::string& fingerprint)
+{
+    switch (CompareIdentity(aside.folder, identity)) {
+    case EFolderOwnership::Proven: return true;
+    case EFolderOwnership::Disproven: return false;
+    case EFolderOwnership::Unprovable: break;
+    }
+    // A folder the user moved away, or put another in its place, is not it;
+    // nor is one that holds something else now.
+    const wxFileName path(WithoutTrailingSeparator(folder));
+    if (ToNativeName(path.GetFullName()) != aside.name || aside.holds == kUnknownFingerprint)
+        return false;
+    if (fingerprint.empty()) fingerprint = TuneDeckFingerprint(io, folder);
+    return !fingerprint.empty() && fingerprint == aside.holds;
+}
+
+EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+{
+    const wxFileName path(WithoutTrailingSeparator(folder));
+    std::vector<SAsideFolder> aside;
+    switch (ReadAsideRecord(io, path.GetPath(), aside, in)) {
+    case EMarkFile::Unknown: return EMarkFile::Unknown;
+    case EMarkFile::Present: break;
+    default: return EMarkFile::Absent;
+    }
+    SFolderIdentity identity;
+    errno = 0;
+    if (!FolderIdentity(io, folder, identity, in))
+        return errno == ENOENT || errno == ENOTDIR ? EMarkFile::Absent : EMarkFile::Unknown;
+    std::string fingerprint;
+    for (const SAsideFolder& each : aside)
+        if (IsFolderAside(io, each, folder, identity, fingerprint)) return EMarkFile::Present;
+    return EMarkFile::Absent;
+}
+
+EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+{
+    SFolderIdentity beside;
+    const EMarkFile kept = ReadKeptMark(io, folder, beside, in);
+    if (kept == EMarkFile::Present) return kept;
+    const EMarkFile recorded = RecordedAside(io, folder, in);
+    return recorded != EMarkFile::Absent ? recorded : kept;
 }
 
 namespace {
 
 // The marks the record of folder's SET holds for folder, when it names it.
-SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder)
+SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     SFolderMarks marks;
     const wxFileName path(WithoutTrailingSeparator(folder));
     SSaveMark record;
-    switch (ReadTuneDeckRecord(io, path.GetPath(), record)) {
+    switch (ReadTuneDeckRecord(io, path.GetPath(), record, in)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present: break;
     default: return marks;
     }
     SFolderIdentity identity;
-    if (!FolderIdentity(io, folder, identity)) {
+    if (!FolderIdentity(io, folder, identity, in)) {
         // What is not there has no marks.
         if (errno != ENOENT && errno != ENOTDIR) marks.state = ESaveMarks::Unknown;
         return marks;
@@ -176,19 +236,19 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder)
 
 }  // namespace
 
-SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder)
+SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     SFolderMarks marks;
     SSaveMark built;
-    switch (ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built)) {
+    switch (ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, in)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present: break;
     // The TuneDeck a save installed carries its marks in the record.
-    case EMarkFile::Absent: return RecordedMarks(io, folder);
+    case EMarkFile::Absent: return RecordedMarks(io, folder, in);
     default: return marks;
     }
     SSaveMark done;
-    switch (ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done)) {
+    switch (ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, in)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present:
         // Marks of two saves in one folder are none of a save's.
@@ -203,7 +263,7 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder)
     }
     marks.mark = built;
     SFolderIdentity identity;
-    if (!FolderIdentity(io, folder, identity))
+    if (!FolderIdentity(io, folder, identity, in))
         marks.ownership = EFolderOwnership::Disproven;
     else if (!built.folder)
         marks.ownership = EFolderOwnership::Unprovable;
@@ -232,16 +292,16 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder)
             (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
 }
 
-EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder)
+EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     const wxString mark = JoinPath(folder, kBuildMarkName);
     // A mark its save wrote without a lock says nothing by a lock this
     // editor may take on it.
     SSaveMark built;
-    if (ReadMarkFile(io, mark, built) == EMarkFile::Present && built.locksRefused)
+    if (ReadMarkFile(io, mark, built, in) == EMarkFile::Present && built.locksRefused)
         return EBuildRunning::Untold;
     CDescriptor fd;
-    const CIOResult opened = io.Open(mark, O_NOFOLLOW | O_NONBLOCK, fd);
+    const CIOResult opened = io.OpenInSet(in, mark, O_NONBLOCK, fd);
     if (!opened.Ok())
         return opened.Error() == ENOENT ? EBuildRunning::Stopped : EBuildRunning::Unknown;
     // A running save holds the lock exclusively; a shared one is refused

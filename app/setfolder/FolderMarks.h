@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -33,6 +34,9 @@ extern const wxChar* const kOfferedMarkName;
 // The record of the TuneDeck a save installed, a hidden file of the SET
 // folder (SaveMarks.h).
 extern const wxChar* const kRecordName;
+// The record of the folders restores put aside, a hidden file of the SET
+// folder (SaveMarks.h).
+extern const wxChar* const kAsideRecordName;
 // The hidden folder a removal moves a folder's members into before it
 // deletes them.
 extern const wxChar* const kRemovedName;
@@ -56,20 +60,47 @@ bool IsMarkName(const wxString& name);
 
 // What one mark file holds.
 enum class EMarkFile { Absent, NotAMark, Present, Unknown };
+// Every reading below looks at the paths as in says (SetFolderIO.h): by
+// the paths alone, or below the SET folder a save holds open.
+//
 // The bytes of a mark file (at most limit + 1 of them), never through a
 // link.
 EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
-                        size_t limit = kMaxMarkSize);
+                        size_t limit = kMaxMarkSize, const SInSet& in = SInSet());
 // The removal mark of folder: Present (in removing), Absent, NotAMark or
 // Unknown.
-EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing);
+EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing,
+                          const SInSet& in = SInSet());
 // Whether folder holds a removal mark that was being written: empty, or the
 // start of one cut short.
-bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder);
-// The mark of a TuneDeck a restore put aside (the copy's identity in
-// beside), and the mark of a build that opening goes on offering.
-EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside);
-EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder);
+bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+// The mark earlier versions wrote into a TuneDeck a restore put aside (the
+// copy's identity in beside), and the mark of a build that opening goes on
+// offering.
+EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
+                       const SInSet& in = SInSet());
+EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+
+// The record of the folders restores put aside in the SET folder setFolder:
+// Present (in aside), Absent, NotAMark or Unknown (errno at the reason).
+EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                          std::vector<SAsideFolder>& aside, const SInSet& in = SInSet());
+// Whether one folder of that record is the folder at folder (of identity,
+// when it could be examined): the folder of its identity, where the medium
+// proves it; where nothing proves it (a medium that numbers folders anew,
+// no birth time and no generation), the folder under its name, while it
+// holds what it held (fingerprint: of folder, taken only when asked for
+// and kept for the next one; empty when it cannot be recorded).
+bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
+                   const SFolderIdentity& identity, std::string& fingerprint);
+// Whether the record of folder's SET names it as put aside by a restore:
+// Present, Absent, or Unknown (errno at the reason).
+EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+// Whether folder is a TuneDeck a restore put aside: Present when the mark
+// of an earlier version in it, or the record of its SET, says so; else
+// Unknown when either cannot be read; else as ReadKeptMark found the mark
+// (NotAMark, Absent).
+EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty (errno at the reason) when
@@ -78,7 +109,8 @@ std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck);
 
 // The record of the TuneDeck in the SET folder setFolder: Present (in
 // record), Absent, NotAMark or Unknown (errno at the reason).
-EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record);
+EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
+                             const SInSet& in = SInSet());
 
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or
@@ -99,7 +131,8 @@ struct SFolderMarks {
 // them in any case, owned as their identity tells (another folder there is
 // as a copy of a marked one: the SET was copied whole, or the TuneDeck put
 // back by hand). No other folder has them: it may be a user's copy.
-[[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder);
+[[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder,
+                                           const SInSet& in = SInSet());
 ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& number);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
@@ -111,4 +144,4 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder);
 // mark cannot be opened or its lock not examined. No clock decides it: a
 // file server's clock, or a corrected one, can say anything.
 enum class EBuildRunning { Stopped, Running, Untold, Unknown };
-EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder);
+EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());

@@ -153,11 +153,11 @@ CIOResult OpenRemoved(ISetFolderIO& io, const wxString& folder, int within, CDes
 }
 
 // Records into entries what the folder open at fd holds below relative, as
-// a snapshot does (digests where change times prove nothing), through
-// descriptors; no mount point is entered. False (errno at the reason) when
-// anything cannot be examined.
+// a snapshot does (with digests, where asked: always where change times
+// prove nothing), through descriptors; no mount point is entered. False
+// (errno at the reason) when anything cannot be examined.
 bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, bool changeTimes,
-                      std::vector<STuneDeckEntry>& entries)
+                      bool digests, std::vector<STuneDeckEntry>& entries)
 {
     std::vector<std::string> names;
     if (!io.ListAt(fd, FromNativeName(relative), names).Ok()) return false;
@@ -172,10 +172,11 @@ bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, boo
             if (!io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder).Ok())
                 return false;
             if (IsMountPoint(fd, folder.Get())) continue;
-            if (!RecordOpenFolder(io, folder.Get(), entry.name, changeTimes, entries)) return false;
+            if (!RecordOpenFolder(io, folder.Get(), entry.name, changeTimes, digests, entries))
+                return false;
             continue;
         }
-        if (!changeTimes && entry.kind == EEntryKind::RegularFile) {
+        if (digests && entry.kind == EEntryKind::RegularFile) {
             CDescriptor file;
             if (!io.OpenAt(fd, name, O_NOFOLLOW | O_NONBLOCK, file).Ok() ||
                 !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
@@ -200,7 +201,8 @@ bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
     if (!io.StatMedium(fd.Get(), folder, medium).Ok()) return false;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, entries)) return true;
+    if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries))
+        return true;
     entries.clear();
     return false;
 }
@@ -222,7 +224,8 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
             if (!cut.Ok()) return failed(cut.Error());
         }
         const std::string text = RemovalMarkText(removal);
-        marked = !text.empty() && io.WriteMark(mark, text, nullptr).Ok();
+        errno = 0;
+        marked = !text.empty() && io.WriteMark(mark, text, nullptr, within).Ok();
         // The mark's entry reaches the disk before anything goes; a folder
         // whose file system cannot flush it is removed all the same.
         if (marked) (void)io.Sync(folder, false);
@@ -291,6 +294,29 @@ SRemovalMark RemovalOf(const SFolderIdentity& identity, const STuneDeckSnapshot&
     removal.recorded = true;
     removal.entries = snapshot.entries;
     return removal;
+}
+
+// What the folder at path (looked up as in says) holds, recorded through
+// descriptors as a snapshot records it, each file with its digest where
+// digests is set or change times prove nothing there. False (errno at the
+// reason) when anything cannot be examined.
+bool RecordHeld(ISetFolderIO& io, const wxString& path, const SInSet& in, bool digests,
+                STuneDeckSnapshot& held)
+{
+    held = STuneDeckSnapshot();
+    CDescriptor fd;
+    struct statfs medium {};
+    if (!io.OpenInSet(in, path, O_DIRECTORY | O_NONBLOCK, fd).Ok() ||
+        !io.StatMedium(fd.Get(), path, medium).Ok())
+        return false;
+    const bool changeTimes =
+        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
+    held.state = STuneDeckSnapshot::EState::Present;
+    if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, digests || !changeTimes,
+                         held.entries))
+        return true;
+    held = STuneDeckSnapshot();
+    return false;
 }
 
 // Whether a snapshot holds no file but marks at its top (and folders):
@@ -381,27 +407,28 @@ struct SReplacedCandidate {
     SRemovalMark removal;   // what its removal takes
 };
 
-// The folders that may be TuneDecks earlier saves replaced.
-std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const wxString& set,
+// The folders that may be TuneDecks earlier saves replaced, in the SET as
+// in says.
+std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& in,
                                                const wxString& old)
 {
     std::vector<wxString> names;
     errno = 0;
     // What cannot be listed is said when the leftovers are cleared.
-    if (!ListFolder(io, set, names).Ok()) return {};
+    if (!ListFolderInSet(io, in, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     std::vector<SReplacedCandidate> found;
     for (const wxString& name : names) {
-        const wxString path = JoinPath(set, name);
+        const wxString path = JoinPath(in.set, name);
         if (path == old || !IsLeftoverName(name) ||
-            EntryKind(io, path, false) != EEntryKind::Directory)
+            EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Directory)
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
-        if (!FolderIdentity(io, path, identity)) continue;
+        if (!FolderIdentity(io, path, identity, in)) continue;
         // A removal renames the folder it emptied to "TuneDeck.tmp*" before
         // its mark goes.
-        if (ReadRemovalMark(io, path, removing) == EMarkFile::Present) {
+        if (ReadRemovalMark(io, path, removing, in) == EMarkFile::Present) {
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
             if (!IsSameFolder(removing.folder, identity) || removing.holds.empty()) continue;
@@ -417,7 +444,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const wxString&
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
             // build replaced; its build marks do until they go.)
-            const SFolderMarks built = ReadFolderMarks(io, path);
+            const SFolderMarks built = ReadFolderMarks(io, path, in);
             const bool whole = built.state == ESaveMarks::Complete;
             candidate.marks.mark.replaces = !removing.replaces.empty() ? removing.replaces
                                             : whole                    ? built.mark.replaces
@@ -431,17 +458,18 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const wxString&
             continue;
         }
         if (!IsCopyName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(io, path);
+        const SFolderMarks marks = ReadFolderMarks(io, path, in);
         if (marks.state != ESaveMarks::Complete) continue;
         // What it holds now, recorded once: its fingerprint is compared with
         // what its successor replaced, and its removal takes exactly that.
         STuneDeckSnapshot snapshot;
         errno = 0;
-        if (RecordTuneDeckFolder(io, path, snapshot) != ETuneDeckState::Recorded) continue;
+        if (!RecordHeld(io, path, in, false, snapshot)) continue;
         // A removal mark being written when a save was killed: nothing was
         // removed yet, the folder is whole.
-        found.push_back({path, marks, SnapshotFingerprint(snapshot), HoldsCutRemovalMark(io, path),
-                         true, RemovalOf(identity, snapshot, marks.mark.replaces)});
+        found.push_back({path, marks, SnapshotFingerprint(snapshot),
+                         HoldsCutRemovalMark(io, path, in), true,
+                         RemovalOf(identity, snapshot, marks.mark.replaces)});
     }
     return found;
 }
@@ -457,6 +485,31 @@ SLeftoverDecision Keep(EKeptBecause because, int reason)
 }
 
 SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Unexamined, 0}; }
+
+// The mark an earlier version wrote into the folder at folder (looked up
+// as in says), a TuneDeck a restore put aside, as it is now (what a removal
+// records of a file): false when there is none, or it cannot be examined.
+bool ReadKeptMarkEntry(ISetFolderIO& io, const wxString& folder, const SInSet& in,
+                       STuneDeckEntry& entry)
+{
+    SFolderIdentity beside;
+    CDescriptor mark;
+    struct stat status {};
+    struct statfs medium {};
+    if (!io.OpenInSet(in, JoinPath(folder, kKeptMarkName), O_NONBLOCK, mark).Ok() ||
+        !io.StatAt(mark.Get(), std::string(), status).Ok() || !S_ISREG(status.st_mode) ||
+        !io.StatMedium(mark.Get(), folder, medium).Ok())
+        return false;
+    const bool changeTimes =
+        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
+    entry = EntryOf(ToNativeName(kKeptMarkName), status, changeTimes);
+    if (!changeTimes) {
+        if (!ReadOpenFile(mark.Get(), SIZE_MAX, nullptr, &entry.digest)) return false;
+        entry.digestKept = true;
+    }
+    // Read after it was recorded: what goes is what was read, or nothing.
+    return ReadKeptMark(io, folder, beside, in) == EMarkFile::Present;
+}
 
 // A folder no rule removes or names: left alone, but for the TuneDeck a
 // restore put aside, which is the user's to move and named until then.
@@ -570,7 +623,8 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
 {
     if (surveyed) return;
     surveyed = true;
-    const std::vector<SReplacedCandidate> candidates = FindCandidates(io, set, old);
+    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const std::vector<SReplacedCandidate> candidates = FindCandidates(io, in, old);
     // The TuneDecks the SET held before this save, newest first: the one it
     // replaced, and those that earlier saves replaced but were interrupted
     // before they removed them (each exactly what its successor was made
@@ -596,11 +650,15 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
             if (replaced[k] || leftover.marks.ownership == EFolderOwnership::Disproven ||
                 leftover.fingerprint.empty() || leftover.fingerprint != successor.mark.replaces)
                 continue;
+            // A TuneDeck a restore put aside is the user's, whatever was
+            // made to replace it: the record of the SET names it (or the
+            // mark an earlier version wrote into it, beside that build).
             SFolderIdentity beside;
-            const EMarkFile kept = ReadKeptMark(io, leftover.path, beside);
+            const EMarkFile kept = ReadKeptMark(io, leftover.path, beside, in);
             if (kept == EMarkFile::Unknown ||
                 (kept == EMarkFile::Present &&
-                 (!successor.mark.folder || beside == *successor.mark.folder)))
+                 (!successor.mark.folder || beside == *successor.mark.folder)) ||
+                RecordedAside(io, leftover.path, in) != EMarkFile::Absent)
                 continue;
             replaced[k] = true;
             if (successor.own && leftover.marks.own)
@@ -623,7 +681,8 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // proven a copy, marked to be offered on.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
-        if (replaced[k] || build.removing || ReadOfferedMark(io, build.path) != EMarkFile::Absent)
+        if (replaced[k] || build.removing ||
+            ReadOfferedMark(io, build.path, in) != EMarkFile::Absent)
             continue;
         bool offered = false;
         for (size_t link = 0; link < chain.size() && !offered; ++link)
@@ -632,7 +691,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         if (!offered) continue;
         // Nor is a build a save still writes, or one whose run cannot be
         // examined: opening does not offer it (Judge names the latter).
-        const EBuildRunning run = BuildRunning(io, build.path);
+        const EBuildRunning run = BuildRunning(io, build.path, in);
         if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
@@ -641,7 +700,8 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         int reason = 0;
         if (build.marks.ownership != EFolderOwnership::Disproven) {
             const CIOResult offered =
-                io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr);
+                io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr,
+                             setLock ? setLock->Folder() : kByPath);
             if (offered.Ok()) {
                 leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
                 continue;
@@ -666,11 +726,17 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
             judgement.line = KeptLine(path, decision.because);
             judgement.reason = decision.reason;
         }
+        judgement.keptMark = judgement.keptMark &&
+                             decision.action == ELeftoverAction::KeepAndName &&
+                             decision.because == EKeptBecause::RestoredAside;
         return judgement;
     };
     if (!facts.leftoverName) return judged();
+    // Every fact is looked at in the SET folder the save holds, where its
+    // renames go, whatever the SET's path names by then.
+    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
     errno = 0;
-    facts.kind = EntryKind(io, path, false);
+    facts.kind = EntryKindInSet(io, in.set, path, in.within);
     facts.unexamined = errno;
     if (facts.kind != EEntryKind::Directory) return judged();
     facts.unexamined = 0;
@@ -679,10 +745,10 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         return judged();
     };
     errno = 0;
-    if (!FolderIdentity(io, path, judgement.identity)) return unexamined();
+    if (!FolderIdentity(io, path, judgement.identity, in)) return unexamined();
     SRemovalMark removing;
     errno = 0;
-    facts.removal = ReadRemovalMark(io, path, removing);
+    facts.removal = ReadRemovalMark(io, path, removing, in);
     if (facts.removal == EMarkFile::Unknown) return unexamined();
     if (facts.removal == EMarkFile::Present) {
         facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
@@ -697,17 +763,17 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         }
     facts.earlier = Contains(earlier, path);
     errno = 0;
-    const SFolderMarks marks = ReadFolderMarks(io, path);
+    const SFolderMarks marks = ReadFolderMarks(io, path, in);
     if (marks.state == ESaveMarks::Unknown) return unexamined();
     facts.marks = marks.state;
     facts.ownership = marks.ownership;
-    facts.cutRemoval = HoldsCutRemovalMark(io, path);
-    SFolderIdentity beside;
+    facts.cutRemoval = HoldsCutRemovalMark(io, path, in);
     errno = 0;
-    facts.kept = ReadKeptMark(io, path, beside);
+    facts.kept = ReadPutAside(io, path, in);
     if (facts.kept == EMarkFile::Unknown) return unexamined();
+    judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
     errno = 0;
-    facts.running = BuildRunning(io, path);
+    facts.running = BuildRunning(io, path, in);
     facts.runUnexamined = errno;
     // A folder without a mark of the editor's is left alone unless it was
     // made for a build: what it holds matters to nothing else.
@@ -722,10 +788,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
                        facts.removal != EMarkFile::Present;
     STuneDeckSnapshot held;
     errno = 0;
-    if (RecordTuneDeckFolder(io, path, held,
-                             whole ? EContentDigests::ByMedium : EContentDigests::Always) !=
-        ETuneDeckState::Recorded)
-        return marked ? unexamined() : judged();
+    if (!RecordHeld(io, path, in, !whole, held)) return marked ? unexamined() : judged();
     facts.onlyMarks = OnlyMarks(held);
     errno = 0;
     facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrites(io, path, held, tuneDeck);
@@ -743,7 +806,8 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
     errno = 0;
-    if (!ListFolder(io, set, names).Ok()) {
+    // The SET folder the save holds, where its renames go.
+    if (!ListFolderInSet(io, {set, setLock ? setLock->Folder() : kByPath}, names).Ok()) {
         const int reason = errno;
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                             DisplayPath(WithTrailingSeparator(set)) +
@@ -772,6 +836,7 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
     case ELeftoverAction::Leave: break;
     case ELeftoverAction::KeepAndName:
         leftBehind.push_back(WithReason(judgement.line, judgement.reason));
+        if (judgement.keptMark) MoveKeptMark(path, judgement.keptMarkEntry);
         break;
     case ELeftoverAction::ResumeRemoval:
         // Over the entries its own mark records.
@@ -807,4 +872,18 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
     // Named as it is now, it is not judged again under that name.
     carried.push_back(keptIn);
     return false;
+}
+
+void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark)
+{
+    // The fact goes into the SET's record first: a save killed between the
+    // two steps leaves it said twice, never lost.
+    const int within = setLock ? setLock->Folder() : kByPath;
+    std::vector<SAsideFolder> before;
+    errno = 0;
+    if (!RecordPutAside(io, set, within, folder, folder, before)) return;
+    CDescriptor fd;
+    // Only the file read goes: anything put under its name since stays.
+    if (OpenRemoved(io, folder, within, fd).Ok())
+        (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);
 }

@@ -28,7 +28,8 @@
 // marks, a copy of a marked one (where the medium tells), a whole build
 // that opening offers, and a build whose save holds its lock are left
 // alone; but the TuneDeck that was in use when a copy was restored in its
-// place (marked to be kept) is named by every save until the user moves it.
+// place (the SET's record of folders put aside names it) is named by every
+// save, by its name on disk, until the user moves it.
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
@@ -106,8 +107,9 @@ struct SLeftoverFacts {
     bool cutRemoval = false;       // a removal mark cut short as it was written
     ESaveMarks marks = ESaveMarks::None;
     EFolderOwnership ownership = EFolderOwnership::Disproven;
-    // Marked to be kept: the TuneDeck in use when a copy was restored in
-    // its place (the user's to move).
+    // Put aside: the TuneDeck in use when a copy was restored in its place
+    // (the user's to move), as the record of the SET names it, or marked so
+    // by an earlier version.
     EMarkFile kept = EMarkFile::Absent;
     bool superseded = false;  // a TuneDeck a later save replaced, proven so
     bool earlier = false;     // the same, where nothing proves it
@@ -135,6 +137,12 @@ struct SLeftoverJudgement {
     SFolderIdentity identity;
     // What the removal may take: recorded as the facts were gathered.
     SRemovalMark removal;
+    // A folder a restore put aside that carries the mark an earlier
+    // version wrote into it: that mark as it was found (the SET's record
+    // names the folder from then on, and the mark goes while it is that
+    // file).
+    bool keptMark = false;
+    STuneDeckEntry keptMarkEntry;
 };
 
 // The leftovers of one save, cleared once its swap is done.
@@ -175,6 +183,12 @@ public:
                               const wxString& changed);
 
 private:
+    // Moves the mark an earlier version wrote into folder, a TuneDeck a
+    // restore put aside, into the SET's record of folders put aside: the
+    // record names the folder, then the mark goes while it is, right then,
+    // the file found (mark). A step that fails leaves the mark, which still
+    // names the folder.
+    void MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark);
     ISetFolderIO& io;
     const wxString& set;
     std::vector<wxString>& leftBehind;

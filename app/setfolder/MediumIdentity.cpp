@@ -27,12 +27,13 @@ bool RenumbersFolders(ISetFolderIO& io, const wxString& path)
 
 namespace {
 
-// The generation of the folder of inode at native, where the file system
+// The generation of the folder of inode at folder, where the file system
 // gives one; false when it gives none or the folder cannot be opened.
-bool ReadGeneration(ISetFolderIO& io, const wxString& folder, uint64_t inode, uint32_t& generation)
+bool ReadGeneration(ISetFolderIO& io, const wxString& folder, const SInSet& in, uint64_t inode,
+                    uint32_t& generation)
 {
     CDescriptor fd;
-    if (!io.Open(folder, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, fd).Ok()) return false;
+    if (!io.OpenInSet(in, folder, O_DIRECTORY | O_NONBLOCK, fd).Ok()) return false;
     // The ioctl is declared for a long and answered with an int by ext2/3/4
     // and btrfs: the low 32 bits hold it.
     long value = 0;
@@ -45,12 +46,16 @@ bool ReadGeneration(ISetFolderIO& io, const wxString& folder, uint64_t inode, ui
 
 }  // namespace
 
-bool FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity)
+bool FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
+                    const SInSet& in)
 {
-    const wxString native = WithoutTrailingSeparator(folder);
+    // The entry itself, not through a link, wherever the folder it is in
+    // may be by then (O_PATH: a folder its owner may not read is examined).
+    CDescriptor entry;
+    if (!io.OpenInSet(in, folder, O_PATH, entry).Ok()) return false;
     SFolderIdentity read;
     struct statx status {};
-    const CIOResult stated = io.StatIdentity(native, STATX_INO | STATX_BTIME, status);
+    const CIOResult stated = io.StatIdentity(entry.Get(), STATX_INO | STATX_BTIME, status);
     if (stated.Ok()) {
         read.inode = status.stx_ino;
         read.born = (status.stx_mask & STATX_BTIME) != 0;
@@ -64,13 +69,17 @@ bool FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& i
         // its numbers.
         if (stated.Error() != ENOSYS && stated.Error() != EPERM) return false;
         struct stat plain {};
-        if (!io.Stat(native, false, plain).Ok()) return false;
+        if (!io.StatAt(entry.Get(), std::string(), plain).Ok()) return false;
         read.inode = plain.st_ino;
     }
-    read.renumbers = RenumbersFolders(io, WithoutTrailingSeparator(folder));
+    struct statfs medium {};
+    read.renumbers =
+        io.StatMedium(entry.Get(), folder, medium).Ok() &&
+        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Renewed;
     // A medium that numbers anew proves nothing by any number: no
     // generation is asked for there.
-    if (!read.renumbers) read.generated = ReadGeneration(io, native, read.inode, read.generation);
+    if (!read.renumbers)
+        read.generated = ReadGeneration(io, folder, in, read.inode, read.generation);
     identity = read;
     return true;
 }

@@ -12,11 +12,13 @@ const char kMarkHead[] = "TDEdit save\n";
 const char kRecordHead[] = "TDEdit tunedeck\n";
 const char kRemovalHead[] = "TDEdit removal\n";
 const char kKeptHead[] = "TDEdit kept\n";
+const char kAsideHead[] = "TDEdit aside\n";
 const char kOfferedHead[] = "TDEdit offered\n";
 const char kFolderKey[] = "folder ";
 const char kReplacesKey[] = "replaces ";
 const char kHoldsKey[] = "holds ";
 const char kBesideKey[] = "beside ";
+const char kNameKey[] = "name ";
 const char kLocksRefused[] = "locks refused";
 // Enough for every number up to kMaxSaveNumber.
 constexpr size_t kMaxMarkDigits = 19;
@@ -363,5 +365,76 @@ bool ParseTuneDeckRecord(const std::string& bytes, SSaveMark& mark)
     if (!ParseMarkLines(bytes, kRecordHead, read) || !read.folder || read.locksRefused)
         return false;
     mark = read;
+    return true;
+}
+
+namespace {
+
+// The lines of one folder of the record of the folders aside; empty when
+// it would not fit its reader.
+std::string AsideFolderText(const SAsideFolder& aside)
+{
+    if (aside.name.empty() || aside.name.size() > kMaxAsideNameBytes || !IsFingerprint(aside.holds))
+        return std::string();
+    std::string text =
+        kFolderKey + IdentityText(aside.folder) + "\n" + kHoldsKey + aside.holds + "\n" + kNameKey;
+    for (const char c : aside.name) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 15];
+    }
+    return text + "\n";
+}
+
+// The widest record written reads back.
+static_assert(sizeof(kAsideHead) - 1 +
+                      kMaxAsideFolders * (sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
+                                          sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1 +
+                                          sizeof(kNameKey) - 1 + 2 * kMaxAsideNameBytes + 1) <=
+                  kMaxAsideRecordSize,
+              "a record of folders aside must fit its reader");
+
+}  // namespace
+
+std::string AsideRecordText(const std::vector<SAsideFolder>& aside)
+{
+    if (aside.size() > kMaxAsideFolders) return std::string();
+    std::string text = kAsideHead;
+    for (const SAsideFolder& folder : aside) {
+        const std::string lines = AsideFolderText(folder);
+        if (lines.empty()) return std::string();
+        text += lines;
+    }
+    return text;
+}
+
+bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside)
+{
+    if (bytes.size() > kMaxAsideRecordSize ||
+        bytes.compare(0, sizeof(kAsideHead) - 1, kAsideHead) != 0)
+        return false;
+    size_t at = sizeof(kAsideHead) - 1;
+    std::vector<SAsideFolder> read;
+    while (at < bytes.size()) {
+        if (read.size() == kMaxAsideFolders) return false;
+        SAsideFolder folder;
+        std::string line;
+        std::string hex;
+        if (!TakeIdentityLine(bytes, at, kFolderKey, folder.folder) || !TakeLine(bytes, at, line) ||
+            !TakeKeyed(line, kHoldsKey, folder.holds) || !IsFingerprint(folder.holds) ||
+            !TakeLine(bytes, at, line) || !TakeKeyed(line, kNameKey, hex) || hex.empty() ||
+            hex.size() % 2 != 0 || hex.size() > 2 * kMaxAsideNameBytes)
+            return false;
+        for (size_t k = 0; k < hex.size(); k += 2) {
+            const int high = HexValue(hex[k]);
+            const int low = HexValue(hex[k + 1]);
+            if (high < 0 || low < 0) return false;
+            folder.name += static_cast<char>(high << 4 | low);
+        }
+        read.push_back(std::move(folder));
+    }
+    // One spelling per record.
+    if (AsideRecordText(read) != bytes) return false;
+    aside = std::move(read);
     return true;
 }

@@ -45,17 +45,27 @@
 // builds, it holds an exclusive lock (flock) on its ".TDEditBuild", where
 // the medium keeps locks.
 //
-// Two more marks keep whole copies in the user's reach. Opening that
-// restores a copy over the TuneDeck writes ".TDEditKept" into the TuneDeck
-// it puts aside ("TDEdit kept" and "beside", the identity of the copy's
-// folder as its marks name it): that one stays, though the copy was made to
-// replace it. A save that puts a whole build, which opening offers, below
-// itself writes ".TDEditOffered" ("TDEdit offered") into it: opening goes
-// on offering it.
+// Two more facts keep whole copies in the user's reach. Opening that
+// restores a copy over the TuneDeck records the TuneDeck in use that it
+// puts aside in the hidden file ".TDEditAside" of the SET folder, never
+// inside that folder (it may be the user's, which carries no mark): "TDEdit
+// aside", then for each folder put aside, the oldest first, three lines:
+// "folder" its identity, "holds" the fingerprint of what it held then
+// ("unknown" when that could not be recorded), and "name" the bytes of its
+// name in the SET in hexadecimal. Such a folder stays, though the copy was
+// made to replace it, and later saves name it until the user moves it: the
+// folder of that identity where the medium tells, else the folder under
+// that name while it holds what it held. The record holds at most
+// kMaxAsideFolders of them. (Earlier versions wrote ".TDEditKept" into the
+// folder put aside: "TDEdit kept" and "beside", the identity of the copy's
+// folder as its marks name it; such marks are still read.) A save that puts
+// a whole build, which opening offers, below itself writes ".TDEditOffered"
+// ("TDEdit offered") into it: opening goes on offering it.
 //
 // Marks are read as untrusted input: at most kMaxMarkSize bytes
-// (kMaxRemovalMarkSize for a removal mark), exactly the forms above;
-// anything else counts as no mark.
+// (kMaxRemovalMarkSize for a removal mark, kMaxAsideRecordSize for the
+// record of folders put aside), exactly the forms above; anything else
+// counts as no mark.
 #pragma once
 
 #include "app/setfolder/FolderIdentity.h"
@@ -135,6 +145,25 @@ std::string RemovalMarkText(const SRemovalMark& mark);
 // identity, and its reading.
 std::string KeptMarkText(const SFolderIdentity& beside);
 [[nodiscard]] bool ParseKeptMark(const std::string& bytes, SFolderIdentity& beside);
+// A folder a restore put aside, as the record of its SET holds it.
+struct SAsideFolder {
+    SFolderIdentity folder;
+    std::string holds;  // the fingerprint of what it held, or "unknown"
+    std::string name;   // its name's bytes in the SET
+    bool operator==(const SAsideFolder& other) const
+    {
+        return folder == other.folder && holds == other.holds && name == other.name;
+    }
+};
+// The most folders the record keeps, and the widest record read (every
+// folder with a name of 255 bytes).
+constexpr size_t kMaxAsideFolders = 16;
+constexpr size_t kMaxAsideNameBytes = 255;
+constexpr size_t kMaxAsideRecordSize = 12u << 10;
+// The text of the record of the folders aside; empty when it would not fit
+// its reader (too many folders, a name too long or empty).
+std::string AsideRecordText(const std::vector<SAsideFolder>& aside);
+[[nodiscard]] bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside);
 // The mark of a whole build that opening goes on offering.
 std::string OfferedMarkText();
 [[nodiscard]] bool ParseOfferedMark(const std::string& bytes);

@@ -516,6 +516,16 @@ CIOResult VisitTree(ISetFolderIO& io, const wxString& path, const wxString& rela
     return CIOResult();
 }
 
+CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names)
+{
+    if (in.within == kByPath) return ListFolder(io, in.set, names);
+    names.clear();
+    std::vector<std::string> held;
+    const CIOResult listed = io.ListAt(in.within, in.set, held);
+    for (const std::string& name : held) names.push_back(FromNativeName(name));
+    return listed;
+}
+
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within)
 {
     if (path.empty()) return EEntryKind::Missing;
@@ -889,18 +899,32 @@ bool CLocalSetFolderIO::SyncTree(const wxString& path, bool whole)
 }
 
 CIOResult CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
-                                       CDescriptor* held)
+                                       CDescriptor* held, int within)
 {
-    return CIOResult::OfCall(WriteNewMark(path, text, held));
+    return CIOResult::OfCall(WriteNewMark(path, text, held, within));
 }
 
 bool CLocalSetFolderIO::WriteNewMark(const wxString& path, const std::string& text,
-                                     CDescriptor* held)
+                                     CDescriptor* held, int within)
 {
     if (held) held->Reset();
     CDescriptor folder;
     std::string name;
-    if (!OpenEntryFolder(path, folder, name)) return false;
+    if (within == kByPath) {
+        if (!OpenEntryFolder(path, folder, name)) return false;
+    } else {
+        const fs::path native = ToPath(WithoutTrailingSeparator(path));
+        name = native.filename().string();
+        const std::string marked = native.parent_path().filename().string();
+        if (name.empty() || name == "." || name == ".." || marked.empty() || marked == "." ||
+            marked == "..") {
+            errno = EINVAL;
+            return false;
+        }
+        folder.Reset(
+            ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder.IsOpen()) return false;
+    }
     CDescriptor mark(::openat(folder.Get(), name.c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!mark.IsOpen()) return false;
@@ -983,33 +1007,76 @@ CIOResult CLocalSetFolderIO::Stat(const wxString& path, bool follow, struct stat
         (follow ? ::stat(native.c_str(), &status) : ::lstat(native.c_str(), &status)) == 0);
 }
 
-CIOResult CLocalSetFolderIO::StatInSet(const wxString& set, const wxString& path, int within,
-                                       struct stat& status)
+namespace {
+
+// Whether path is looked up below the folder within holds open (else by
+// the path alone).
+bool LooksBelow(const wxString& set, const wxString& path, int within)
+{
+    return within != kByPath && !set.empty() && path.StartsWith(WithTrailingSeparator(set));
+}
+
+// The parts of path below set, each folder on the way opened in the one
+// before it, not through a link: folder holds the last one's folder open
+// (not open: within's own), last its name (empty for set itself). False
+// with errno at the reason.
+bool WalkBelow(const wxString& set, const wxString& path, int within, CDescriptor& folder,
+               std::string& last)
 {
     const wxString below = WithTrailingSeparator(set);
-    if (within == kByPath || set.empty() || !path.StartsWith(below))
-        return Stat(path, false, status);
     std::vector<std::string> parts;
     for (const fs::path& part : ToPath(WithoutTrailingSeparator(path.Mid(below.length())))) {
         const std::string name = part.string();
         if (name.empty() || name == ".") continue;
         // Nothing outside the folder held is looked at through it.
-        if (name == "..") return CIOResult::Failure(EINVAL);
+        if (name == "..") {
+            errno = EINVAL;
+            return false;
+        }
         parts.push_back(name);
     }
-    if (parts.empty()) return CIOResult::OfCall(::fstat(within, &status) == 0);
-    // Each folder on the way opened in the one before it, not through a
-    // link (O_PATH: a folder its owner may not read is passed through, as a
-    // look by path passes it).
-    CDescriptor folder;
+    folder.Reset();
+    last = parts.empty() ? std::string() : parts.back();
+    // O_PATH: a folder its owner may not read is passed through, as a look
+    // by path passes it.
     for (size_t k = 0; k + 1 < parts.size(); ++k) {
         CDescriptor next(::openat(folder.IsOpen() ? folder.Get() : within, parts[k].c_str(),
                                   O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!next.IsOpen()) return CIOResult::Failure(errno);
+        if (!next.IsOpen()) return false;
         folder = std::move(next);
     }
-    return CIOResult::OfCall(::fstatat(folder.IsOpen() ? folder.Get() : within,
-                                       parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0);
+    return true;
+}
+
+}  // namespace
+
+CIOResult CLocalSetFolderIO::StatInSet(const wxString& set, const wxString& path, int within,
+                                       struct stat& status)
+{
+    if (!LooksBelow(set, path, within)) return Stat(path, false, status);
+    CDescriptor folder;
+    std::string last;
+    if (!WalkBelow(set, path, within, folder, last)) return CIOResult::Failure(errno);
+    if (last.empty()) return CIOResult::OfCall(::fstat(within, &status) == 0);
+    return CIOResult::OfCall(::fstatat(folder.IsOpen() ? folder.Get() : within, last.c_str(),
+                                       &status, AT_SYMLINK_NOFOLLOW) == 0);
+}
+
+CIOResult CLocalSetFolderIO::OpenInSet(const SInSet& in, const wxString& path, int flags,
+                                       CDescriptor& opened)
+{
+    opened.Reset();
+    flags |= O_CLOEXEC | O_NOFOLLOW;
+    if (!LooksBelow(in.set, path, in.within)) {
+        opened.Reset(::open(ToNativeName(WithoutTrailingSeparator(path)).c_str(), flags));
+        return CIOResult::OfCall(opened.IsOpen());
+    }
+    CDescriptor folder;
+    std::string last;
+    if (!WalkBelow(in.set, path, in.within, folder, last)) return CIOResult::Failure(errno);
+    opened.Reset(::openat(folder.IsOpen() ? folder.Get() : in.within,
+                          last.empty() ? "." : last.c_str(), flags));
+    return CIOResult::OfCall(opened.IsOpen());
 }
 
 CIOResult CLocalSetFolderIO::StatAt(int folder, const std::string& name, struct stat& status)
@@ -1018,10 +1085,10 @@ CIOResult CLocalSetFolderIO::StatAt(int folder, const std::string& name, struct 
     return CIOResult::OfCall(::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0);
 }
 
-CIOResult CLocalSetFolderIO::StatIdentity(const wxString& path, unsigned mask, struct statx& status)
+CIOResult CLocalSetFolderIO::StatIdentity(int fd, unsigned mask, struct statx& status)
 {
-    return CIOResult::OfCall(
-        ::statx(AT_FDCWD, ToNativeName(path).c_str(), AT_SYMLINK_NOFOLLOW, mask, &status) == 0);
+    return CIOResult::OfCall(::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, mask, &status) ==
+                             0);
 }
 
 CIOResult CLocalSetFolderIO::StatMedium(int fd, const wxString& path, struct statfs& medium)

@@ -9,6 +9,8 @@
 //                                             installed the TuneDeck: its
 //                                             marks (SaveMarks.h), which the
 //                                             TuneDeck itself no longer holds
+//   <name>.SET/.TDEditAside                   the record of the folders that
+//                                             restores put aside
 //   <name>.SET/TuneDeck.new*, TuneDeck.bak*,  a save's build (marked with
 //   <name>.SET/TuneDeck.tmp*                  ".TDEditBuild", ".TDEditDone"),
 //                                             or the TuneDeck it moved aside,
@@ -240,6 +242,15 @@ CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEnt
 // EntryKind of path (not through a link), looked up as
 // ISetFolderIO::StatInSet does.
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within);
+// Where a save looks at what its SET folder set holds: by the paths alone
+// (within kByPath), or below the folder within holds open (StatInSet).
+struct SInSet {
+    wxString set;
+    int within = kByPath;
+};
+// ListFolder of the SET folder as in says: the folder held open, else by
+// its path.
+CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names);
 // The path of the folder a descriptor holds open, as it is named now;
 // empty when it cannot be told (the folder was removed, or is out of this
 // process's reach).
@@ -318,9 +329,9 @@ public:
     // fstatat, not through a link, of the entry name of the folder open at
     // folder; an empty name examines that folder itself.
     virtual CIOResult StatAt(int folder, const std::string& name, struct stat& status) = 0;
-    // statx, not through a link, of path for what mask asks (the inode
-    // number, the birth time).
-    virtual CIOResult StatIdentity(const wxString& path, unsigned mask, struct statx& status) = 0;
+    // statx of the entry open at fd (O_PATH will do) for what mask asks
+    // (the inode number, the birth time).
+    virtual CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) = 0;
     // statfs of the medium of the entry open at fd, or (fd kByPath) of path.
     virtual CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) = 0;
     // The names of the entries of a folder (no "." or ".."), as listed.
@@ -334,6 +345,10 @@ public:
     // The same for the entry name of the folder open at folder.
     virtual CIOResult OpenAt(int folder, const std::string& name, int flags,
                              CDescriptor& opened) = 0;
+    // Opens path, looked up as StatInSet does (its last part never through
+    // a link), with flags (O_CLOEXEC and O_NOFOLLOW added).
+    virtual CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
+                                CDescriptor& opened) = 0;
     // flock(fd, operation).
     virtual CIOResult Lock(int fd, int operation) = 0;
     // How long (ms) taking a SET lock waits while another save holds it.
@@ -370,9 +385,13 @@ public:
     // forces it to the disk. With held, the file is locked (flock,
     // exclusive; not on a file system that keeps no locks) before anything
     // is written and stays open and locked in *held; such a mark (the first
-    // of a build) is not flushed here but with the folder it marks.
-    virtual CIOResult WriteMark(const wxString& path, const std::string& text,
-                                CDescriptor* held) = 0;
+    // of a build) is not flushed here but with the folder it marks. within:
+    // kByPath, or the descriptor of the SET folder that holds the folder the
+    // mark goes into, which is then opened in it by the last part of its
+    // path (never through a link): the folder the save checked, whatever
+    // the SET's path names by then.
+    virtual CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                                int within) = 0;
     // Puts a small file (the record a save keeps beside the TuneDeck) in
     // place of the one at path, if any, whole or not at all (CSafeFileSave:
     // written under a temporary name through the descriptor that created
@@ -427,12 +446,14 @@ public:
     CIOResult StatInSet(const wxString& set, const wxString& path, int within,
                         struct stat& status) override;
     CIOResult StatAt(int folder, const std::string& name, struct stat& status) override;
-    CIOResult StatIdentity(const wxString& path, unsigned mask, struct statx& status) override;
+    CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override;
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override;
     CIOResult List(const wxString& folder, std::vector<wxString>& names) override;
     CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override;
     CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override;
     CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override;
+    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
+                        CDescriptor& opened) override;
     CIOResult Lock(int fd, int operation) override;
     int LockWaitMs() const override { return lockWait; }
     // Makes taking a SET lock wait ms instead of kSetLockWaitMs.
@@ -447,7 +468,8 @@ public:
     CIOResult Copy(const wxString& from, const wxString& to) override;
     CIOResult Sync(const wxString& path, bool whole) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
-    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override;
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                        int within) override;
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
     CIOResult RemoveEmptyFolder(const wxString& path) override;
     CIOResult RemoveFile(const wxString& path) override;
@@ -468,7 +490,7 @@ private:
     // Sync and WriteMark: false with errno at the reason.
     [[nodiscard]] bool SyncTree(const wxString& path, bool whole);
     [[nodiscard]] bool WriteNewMark(const wxString& path, const std::string& text,
-                                    CDescriptor* held);
+                                    CDescriptor* held, int within);
     // Flushes one file or folder, not through a link.
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
     // Copies the entry name of the folder from holds open into the folder

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <wx/filename.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -146,8 +148,7 @@ bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& co
     // for what its marks say; where nothing tells, a build is, since a save
     // named it so (offering loses nothing).
     if (copyMarks.ownership == EFolderOwnership::Disproven) return false;
-    SFolderIdentity beside;
-    if (ReadKeptMark(io, copy, beside) != EMarkFile::Absent) return false;
+    if (ReadPutAside(io, copy) != EMarkFile::Absent) return false;
     if (ReadOfferedMark(io, copy) == EMarkFile::Present) return true;
     return marked && tuneDeck.marks.ownership != EFolderOwnership::Disproven &&
            !copyReplaces.empty() && copyReplaces != kUnknownFingerprint && copyReplaces == replaced;
@@ -182,11 +183,13 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
 namespace {
 
 // Whether copy is a whole build of the editor's, its build mark written
-// into this very folder: a save that was interrupted left it.
+// into this very folder, that no restore put aside: a save that was
+// interrupted left it.
 bool LeftByASave(ISetFolderIO& io, const wxString& copy)
 {
     const SFolderMarks marks = ReadFolderMarks(io, copy);
-    return marks.state == ESaveMarks::Complete && marks.own;
+    return marks.state == ESaveMarks::Complete && marks.own &&
+           ReadPutAside(io, copy) == EMarkFile::Absent;
 }
 
 // The question that offers the copies in a SET without "TuneDeck", the
@@ -251,28 +254,81 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
            wxS("' in use now is opened; ") + stay;
 }
 
-// Before a restore puts copy into the place of the TuneDeck folder
-// tuneDeck: marks tuneDeck as kept beside that copy, so that no save takes
-// it for the TuneDeck the copy replaced. Failed when the mark cannot be
-// written.
-CIOResult MarkKeptBeside(ISetFolderIO& io, const wxString& tuneDeck, const wxString& copy)
+// The record of the folders put aside in the SET folder as in says, as a
+// restore finds it: what it holds (none when there is no record, or what is
+// there is none), and of those folders the ones still in the SET, under
+// any name of its members (all of them where that cannot be told). False
+// (errno at the reason) when the record cannot be read.
+[[nodiscard]] bool ReadAsideStill(ISetFolderIO& io, const SInSet& in,
+                                  std::vector<SAsideFolder>& held, std::vector<SAsideFolder>& still)
 {
-    const SFolderMarks marks = ReadFolderMarks(io, copy);
-    // A copy whose marks name no folder replaces nothing for good.
-    if (marks.state != ESaveMarks::Complete || !marks.mark.folder) return CIOResult();
-    const wxString path = JoinPath(tuneDeck, kKeptMarkName);
-    EEntryKind kind = EEntryKind::Unknown;
-    const CIOResult examined = ExamineEntry(io, path, false, kind);
-    if (!examined.Ok()) return examined;
-    // One that an earlier restore wrote before it failed names another copy.
-    if (kind != EEntryKind::Missing) {
-        const CIOResult removed = io.RemoveFile(path);
-        if (!removed.Ok()) return removed;
+    errno = 0;
+    const EMarkFile read = ReadAsideRecord(io, in.set, held, in);
+    if (read == EMarkFile::Unknown) return false;
+    if (read != EMarkFile::Present) held.clear();
+    std::vector<wxString> names;
+    still = held;
+    if (held.empty() || !ListFolderInSet(io, in, names).Ok()) return true;
+    std::vector<bool> found(held.size(), false);
+    for (const wxString& name : names) {
+        const wxString path = JoinPath(in.set, name);
+        const EEntryKind kind = EntryKindInSet(io, in.set, path, in.within);
+        if (kind == EEntryKind::Unknown) return true;
+        if (kind != EEntryKind::Directory) continue;
+        SFolderIdentity identity;
+        if (!FolderIdentity(io, path, identity, in)) return true;
+        std::string fingerprint;
+        for (size_t k = 0; k < held.size(); ++k)
+            if (!found[k]) found[k] = IsFolderAside(io, held[k], path, identity, fingerprint);
     }
-    return io.WriteMark(path, KeptMarkText(*marks.mark.folder), nullptr);
+    still.clear();
+    for (size_t k = 0; k < held.size(); ++k)
+        if (found[k]) still.push_back(held[k]);
+    return true;
+}
+
+// Writes the record of the folders put aside in the SET folder setFolder
+// (within: the SET folder the restore holds open).
+[[nodiscard]] bool WriteAsideRecord(ISetFolderIO& io, const wxString& setFolder, int within,
+                                    const std::vector<SAsideFolder>& aside)
+{
+    const std::string text = AsideRecordText(aside);
+    if (text.empty()) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    errno = 0;
+    return io.WriteRecord(JoinPath(setFolder, kAsideRecordName), text, within).Ok();
 }
 
 }  // namespace
+
+bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
+                    const wxString& tuneDeck, const wxString& name,
+                    std::vector<SAsideFolder>& before)
+{
+    const SInSet in{setFolder, within};
+    std::vector<SAsideFolder> aside;
+    if (!ReadAsideStill(io, in, before, aside)) return false;
+    SAsideFolder putAside;
+    errno = 0;
+    if (!FolderIdentity(io, tuneDeck, putAside.folder, in)) return false;
+    putAside.holds = TuneDeckFingerprint(io, tuneDeck);
+    if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
+    putAside.name = ToNativeName(wxFileName(WithoutTrailingSeparator(name)).GetFullName());
+    // The same folder put aside again is named once, where it goes now.
+    aside.erase(std::remove_if(aside.begin(), aside.end(),
+                               [&](const SAsideFolder& each) {
+                                   return IsSameFolder(each.folder, putAside.folder) ||
+                                          (each.name == putAside.name &&
+                                           each.holds == putAside.holds);
+                               }),
+                aside.end());
+    if (aside.size() >= kMaxAsideFolders)
+        aside.erase(aside.begin(), aside.end() - (kMaxAsideFolders - 1));
+    aside.push_back(putAside);
+    return WriteAsideRecord(io, setFolder, within, aside);
+}
 
 STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
                                  const STuneDeckFound& found)
@@ -324,13 +380,16 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
     }
     const wxString& tuneDeck = offer.tuneDeck;
-    const CIOResult kept = MarkKeptBeside(io, tuneDeck, copy);
-    if (!kept.Ok()) {
-        // The TuneDeck in use must stay beside the copy: without its mark
-        // nothing is restored.
-        return failed(WithReason(wxS("Cannot mark the TuneDeck folder '") + DisplayPath(tuneDeck) +
-                                     wxS("' to be kept"),
-                                 kept.Error()));
+    std::vector<SAsideFolder> before;
+    if (!RecordPutAside(io, setFolder, within, tuneDeck, copy, before)) {
+        // The TuneDeck in use must stay beside the copy, named: without its
+        // record nothing is restored.
+        const int reason = errno;
+        return failed(WithReason(wxS("Cannot record in the SET folder '") +
+                                     DisplayPath(WithTrailingSeparator(setFolder)) +
+                                     wxS("' that the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                                     wxS("' is kept"),
+                                 reason));
     }
     wxString aside;
     const EReplaced outcome = ReplaceFolder(io, setFolder, within, copy, tuneDeck, aside);
@@ -339,19 +398,24 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         // By two renames the TuneDeck in use stepped aside under a free
         // name: it takes the copy's, which the question named (where that
         // fails it stays, and is named, where it is).
+        errno = 0;
         if (aside != copy && io.Rename(aside, copy, within).Ok()) aside = copy;
-        return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
-                                         wxS("' is now the TuneDeck folder '") +
-                                         DisplayPath(tuneDeck) +
-                                         wxS("'.\r\nThe TuneDeck folder that was in use is kept "
-                                             "in '") +
-                                         DisplayPath(aside) + wxS("'.")};
     }
-    const wxString text =
-        ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason);
-    // A TuneDeck that stayed in its place is kept beside nothing: its mark
-    // goes, so that an editor that read it before finds it as it was (a
-    // mark that stays only makes that editor's save ask).
-    if (outcome != EReplaced::Stuck) (void)io.RemoveFile(JoinPath(tuneDeck, kKeptMarkName));
-    return failed(text);
+    if (outcome == EReplaced::Done || outcome == EReplaced::Stuck) {
+        // Recorded under the name it has now, where that is not the copy's
+        // (a medium that proves nothing by numbers finds it by that name).
+        std::vector<SAsideFolder> recorded;
+        if (aside != copy) (void)RecordPutAside(io, setFolder, within, aside, aside, recorded);
+    } else {
+        // A TuneDeck that stayed in its place is kept beside nothing: the
+        // record is put back as it was.
+        (void)WriteAsideRecord(io, setFolder, within, before);
+    }
+    if (outcome != EReplaced::Done)
+        return failed(
+            ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason));
+    return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
+                                     wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                                     wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +
+                                     DisplayPath(aside) + wxS("'.")};
 }

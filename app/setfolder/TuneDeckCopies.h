@@ -83,6 +83,19 @@ struct STuneDeckOffer {
 STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
                                  const STuneDeckFound& found);
 
+// Records in the SET folder setFolder (never inside the folder, which may
+// be the user's and carries no mark) that the folder tuneDeck is put aside
+// by a restore, under the name of the folder at name, so that no save
+// takes it for the TuneDeck a copy replaced and every save names it until
+// the user moves it. The folders the record named before, and are gone now,
+// leave it; the oldest go where it is full. within: kByPath, or the SET
+// folder held open (ISetFolderIO::WriteRecord). before: the record as it
+// was, for a restore to put back where it fails. False (errno at the
+// reason) when it cannot be written.
+[[nodiscard]] bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
+                                  const wxString& tuneDeck, const wxString& name,
+                                  std::vector<SAsideFolder>& before);
+
 // How the restore of an offered copy ended: the copy is the TuneDeck (the
 // one in use before, if any, kept beside it, and message says where), or
 // nothing was restored and message says why, with the system's reason

@@ -313,7 +313,9 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // leftover; where no lock can be taken, the mark says so.
     mark.locksRefused = LocksRefused(io, building);
     errno = 0;
-    if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock).Ok())
+    if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock,
+                      setLock.Folder())
+             .Ok())
         return failedHere();
     errno = 0;
     const wxString name = FreeMemberName(io, set, kBuildingName, setLock.Folder());
@@ -449,7 +451,9 @@ ESaveStep CTuneDeckSave::Commit()
     // Only then is it marked whole, and that mark reaches the disk too.
     errno = 0;
     if (!io.Sync(building, true).Ok() ||
-        !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr).Ok() ||
+        !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr,
+                      setLock.Folder())
+             .Ok() ||
         !io.Sync(building, false).Ok()) {
         const int reason = errno;
         return FailAndAbandon(
@@ -535,6 +539,8 @@ ESaveStep CTuneDeckSave::Commit()
         return ESaveStep::Done;
     }
     const bool replacedGone = old.empty() || RemoveOld(old);
+    // What is left is named where the SET the lock holds is now.
+    FollowSet({&old});
     ClearLeftovers(old);
     if (replacedGone) TakeMarksOut();
     lock.Reset();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -340,7 +341,13 @@ std::string Describe(const SPathBar& bar)
 // is wider than the screen, only that name is shortened.
 TEST_F(ChooserTest, PathBarShowsFolderNamesWhereTheyFit)
 {
-    const std::filesystem::path base = MakeTestFolder("tdedit-pathbar-");
+    // Every folder above the one shown has a short name, the test's own
+    // among them: on the small screen at scale 2 one button of the bar has
+    // room for about fifty characters, and a name as long as the test's
+    // (which holds the process number) is rightly shortened there.
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("tdpb-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
     const std::filesystem::path deep = base / "Documents" / "projects";
     const std::filesystem::path longFolder = base / std::string(200, 'L');
     std::filesystem::create_directories(deep);

@@ -77,6 +77,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lumora::Ordivo::SingleTDListStorage;
 using Lumora::Ordivo::SingleTDSongStorage;
+using setfoldertest::Tree;
 
 class FileFrame : public BookTestFrame {
 public:
@@ -207,33 +208,6 @@ private:
     std::vector<wxString> answers;
     size_t next = 0;
 };
-
-// Every file under a folder with its bytes, by relative path.
-std::map<std::string, std::string> Tree(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    if (!fs::exists(folder)) return files;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) {
-        const std::string relative = fs::relative(item.path(), folder).string();
-        if (item.is_directory()) {
-            files[relative + "/"] = "";
-            continue;
-        }
-        std::ifstream in(item.path(), std::ios::binary);
-        files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
-}
-
-// A tree without the marks a restore writes into the TuneDeck it keeps
-// aside.
-std::map<std::string, std::string> Unkept(std::map<std::string, std::string> tree)
-{
-    const std::string kept = wxString(kKeptMarkName).utf8_string();
-    for (auto it = tree.begin(); it != tree.end();)
-        it = fs::path(it->first).filename() == kept ? tree.erase(it) : std::next(it);
-    return tree;
-}
 
 // A name of the editor's as the file system spells it.
 std::string Native(const wxChar* name) { return wxString(name).utf8_string(); }
@@ -2144,7 +2118,8 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 for (const auto& item : fs::directory_iterator(demo)) {
                     const std::string name = item.path().filename().string();
                     if (item.path() == tuneDeckOf() || name == "TuneDeck.bak" ||
-                        name == setfoldertest::kRecordFile)
+                        name == setfoldertest::kRecordFile ||
+                        name == setfoldertest::kAsideRecordFile)
                         continue;
                     others.insert(name);
                     uint64_t number = 0;
@@ -2280,7 +2255,10 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                               Path(run / "TuneDeck") +
                               wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +
                               aside + wxS("'."));
-                EXPECT_EQ(Unkept(Tree(run / asideName)), tuneDeck);
+                // Put aside as it was: the restore writes nothing into it
+                // (it may be the user's, which carries no mark); the SET's
+                // record names it.
+                EXPECT_EQ(Tree(run / asideName), tuneDeck);
                 MessageBoxScript notice({wxOK});
                 frame->SetModified(true);
                 EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
@@ -2293,7 +2271,7 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                     << notice.Asked()[0].message;
                 EXPECT_EQ(setfoldertest::Names(run),
                           (std::set<std::string>{"TuneDeck", asideName}));
-                EXPECT_EQ(Unkept(Tree(run / asideName)), tuneDeck);
+                EXPECT_EQ(Tree(run / asideName), tuneDeck);
             }
         }
         for (size_t k = 0; k < snapshots.size(); ++k)
@@ -2508,10 +2486,11 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         bool opened;            // the TuneDeck as it was opens
     };
     const SRow rows[] = {
-        {"the mark that keeps the TuneDeck in use",
+        {"the record that keeps the TuneDeck in use",
          false,
          {0},
-         wxS("Cannot mark the TuneDeck folder '") + tuneDeck + wxS("' to be kept"),
+         wxS("Cannot record in the SET folder '") + set + wxS("/' that the TuneDeck folder '") +
+             tuneDeck + wxS("' is kept"),
          true},
         {"the swap",
          false,
@@ -2563,7 +2542,12 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         if (row.opened) {
             // The TuneDeck left in its place is as that editor read it: its
             // save asks nothing (it names the copy it goes past).
-            EXPECT_EQ(Tree(run), before);
+            auto now = Tree(run);
+            // The SET's record of folders put aside, as the restore put it
+            // back, names none.
+            now.erase(setfoldertest::kAsideRecordFile);
+            EXPECT_EQ(now, before);
+            EXPECT_TRUE(setfoldertest::AsideNames(run).empty());
             other->AddEntry(L"Theirs");
             MessageBoxScript saved({wxOK});
             EXPECT_EQ(other->Save(), frmTDEdit::ESaveResult::Saved);
@@ -2579,7 +2563,10 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         EXPECT_EQ(boxes.Asked()[1].message, row.message + wxS(":\r\n") + reason);
         EXPECT_EQ(boxes.Asked()[1].style, wxOK | wxICON_EXCLAMATION);
         if (!row.opened) {
-            EXPECT_EQ(Unkept(Tree(run / "TuneDeck.bak")), Tree(killed / "TuneDeck"));
+            // Nothing was written into the TuneDeck in use; the SET's
+            // record names it where it stays.
+            EXPECT_EQ(Tree(run / "TuneDeck.bak"), Tree(killed / "TuneDeck"));
+            EXPECT_EQ(setfoldertest::AsideNames(run), std::vector<std::string>{"TuneDeck.bak"});
             EXPECT_EQ(Tree(run / "TuneDeck.new"), Tree(killed / "TuneDeck.new"));
             // The next opening offers the newer of the two back.
             MessageBoxScript again({wxYES});
@@ -2591,7 +2578,7 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
             continue;
         }
         EXPECT_EQ(boxes.Asked().size(), 2u);
-        EXPECT_EQ(Unkept(Tree(run)), before);
+        EXPECT_EQ(Tree(run), before);
         auto book = frame->BookNames();
         std::sort(book.begin(), book.end());
         EXPECT_EQ(book, oldBook);

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as the marks the editor's saves leave in a SET
 // folder: a build or done mark, the record beside the TuneDeck a save
-// installed, a removal mark, the mark of a TuneDeck a
-// restore kept, the mark of a build offered on, and a folder's identity
-// alone. A mark is untrusted input (a user or another program may have
+// installed, a removal mark, the record of the folders restores put aside
+// (and the mark earlier versions wrote into such a folder), the mark of a
+// build offered on, and a folder's identity alone. A mark is untrusted input (a user or another program may have
 // written the file): what parses must be exactly the text of what was
 // read, and what was read must be a mark the editor can write; marks of
 // earlier versions read as they always did.
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     SRemovalMark removal;
     if (ParseRemovalMark(bytes, removal) && RemovalMarkText(removal) != bytes) std::abort();
+    std::vector<SAsideFolder> aside;
+    if (ParseAsideRecord(bytes, aside)) {
+        if (AsideRecordText(aside) != bytes || aside.size() > kMaxAsideFolders) std::abort();
+        for (const SAsideFolder& folder : aside)
+            if (folder.name.empty() || folder.name.size() > kMaxAsideNameBytes) std::abort();
+        std::vector<SAsideFolder> again;
+        if (!ParseAsideRecord(AsideRecordText(aside), again) || !(again == aside)) std::abort();
+    }
     SFolderIdentity kept;
     if (ParseKeptMark(bytes, kept) && KeptMarkText(kept) != bytes) std::abort();
     if (ParseOfferedMark(bytes) && OfferedMarkText() != bytes) std::abort();

@@ -59,11 +59,6 @@ public:
         if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::StatInSet(set, path, within, status);
     }
-    CIOResult StatIdentity(const wxString& path, unsigned mask, struct statx& status) override
-    {
-        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
-        return CLocalSetFolderIO::StatIdentity(path, mask, status);
-    }
     CIOResult List(const wxString& folder, std::vector<wxString>& names) override
     {
         names.clear();
@@ -81,6 +76,13 @@ public:
         opened.Reset();
         if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::Open(path, flags, opened);
+    }
+    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
+                        CDescriptor& opened) override
+    {
+        opened.Reset();
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::OpenInSet(in, path, flags, opened);
     }
     CIOResult Lock(int fd, int operation) override
     {
@@ -124,10 +126,11 @@ public:
         if (!Step("write", exporter.GetExtension()).Ok()) return 0;
         return CLocalSetFolderIO::WriteExport(exporter);
     }
-    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                        int within) override
     {
         return Then(Step("mark", path),
-                    [&] { return CLocalSetFolderIO::WriteMark(path, text, held); });
+                    [&] { return CLocalSetFolderIO::WriteMark(path, text, held, within); });
     }
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {

@@ -29,6 +29,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -181,10 +182,14 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
     if (whole) std::ofstream(folder / kDoneMarkName, std::ios::binary) << SaveMarkText(number);
 }
 
+using setfoldertest::AsideNames;
 using setfoldertest::kRecordFile;
 using setfoldertest::kSetUnchanged;
 using setfoldertest::Names;
 using setfoldertest::ReadFile;
+using setfoldertest::SaveBook;
+using setfoldertest::SSavedBook;
+using setfoldertest::Tree;
 using setfoldertest::WriteFile;
 
 class SetFolderFilesTest : public ::testing::Test {
@@ -1150,6 +1155,63 @@ TEST(SaveMarksTest, TheRecordOfTheTuneDeckIsOnlyItsExactForm)
     EXPECT_EQ(TuneDeckRecordText(refused), record);
 }
 
+// The record of the folders restores put aside reads back only in the exact
+// form it is written, the oldest folder first, each with its identity, the
+// fingerprint of what it held and its name's bytes (any bytes, none
+// lost); a record that names too many folders, or a name too long or
+// none, is neither written nor read.
+TEST(SaveMarksTest, TheRecordOfFoldersPutAsideIsOnlyItsExactForm)
+{
+    const std::vector<SAsideFolder> two = {
+        {Identity("12-1700000000.000000001"), "0123456789abcdef", "TuneDeck.new"},
+        {Identity("7 renumbered"), "unknown", std::string("TuneDeck.bak\xff", 13)},
+    };
+    const std::string text = AsideRecordText(two);
+    EXPECT_EQ(text, "TDEdit aside\n"
+                    "folder 12-1700000000.000000001\nholds 0123456789abcdef\n"
+                    "name 54756e654465636b2e6e6577\n"
+                    "folder 7 renumbered\nholds unknown\nname 54756e654465636b2e62616bff\n");
+    std::vector<SAsideFolder> read;
+    ASSERT_TRUE(ParseAsideRecord(text, read));
+    EXPECT_EQ(read, two);
+    ASSERT_TRUE(ParseAsideRecord(AsideRecordText({}), read));
+    EXPECT_TRUE(read.empty());
+    std::vector<SAsideFolder> full(kMaxAsideFolders, two[0]);
+    full.front().name = std::string(kMaxAsideNameBytes, 'x');
+    ASSERT_TRUE(ParseAsideRecord(AsideRecordText(full), read));
+    EXPECT_EQ(read, full);
+    std::vector<SAsideFolder> tooMany(kMaxAsideFolders + 1, two[0]);
+    std::vector<SAsideFolder> longName = {two[0]};
+    longName[0].name = std::string(kMaxAsideNameBytes + 1, 'x');
+    std::vector<SAsideFolder> noName = {two[0]};
+    noName[0].name.clear();
+    for (const auto& unwritten : {tooMany, longName, noName})
+        EXPECT_EQ(AsideRecordText(unwritten), std::string());
+    struct SRow {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string one = AsideRecordText({two[0]});
+    const SRow notRecords[] = {
+        {"another head", "TDEdit kept\n" + one.substr(13)},
+        {"a folder cut short", one.substr(0, one.size() - 1)},
+        {"its name left out", one.substr(0, one.find("name "))},
+        {"upper-case digits", "TDEdit aside\nfolder 12-1700000000.000000001\nholds "
+                              "0123456789abcdef\nname 54756E654465636B2E6E6577\n"},
+        {"a name of half a byte", one.substr(0, one.size() - 2) + "\n"},
+        {"no fingerprint", "TDEdit aside\nfolder 12\nholds 0123\nname 41\n"},
+        {"too many folders",
+         std::string("TDEdit aside\n") + AsideRecordText(full).substr(13) + one.substr(13)},
+        {"wider than its reader", one + std::string(kMaxAsideRecordSize, '\n')},
+    };
+    for (const SRow& row : notRecords) {
+        SCOPED_TRACE(row.name);
+        std::vector<SAsideFolder> kept = two;
+        EXPECT_FALSE(ParseAsideRecord(row.bytes, kept));
+        EXPECT_EQ(kept, two);
+    }
+}
+
 // What the two marks of a folder say together; a mark that is no regular
 // file, is too long or is a link counts as none.
 TEST_F(SetFolderFilesTest, MarksOfAFolder)
@@ -2046,17 +2108,17 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
 class FailingStepsIO : public FailingIO {
 public:
     bool failRename = false;
-    bool failMark = false;
+    bool failRecord = false;
     bool failExchange = false;
     int error = EACCES;
     CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
         return failRename ? CIOResult::Failure(error) : CLocalSetFolderIO::Rename(from, to, within);
     }
-    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held) override
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
-        return failMark ? CIOResult::Failure(error)
-                        : CLocalSetFolderIO::WriteMark(path, text, held);
+        return failRecord ? CIOResult::Failure(error)
+                          : CLocalSetFolderIO::WriteRecord(path, text, within);
     }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
@@ -2075,7 +2137,7 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         const char* name;
         bool tuneDeck;  // the build is restored beside the TuneDeck
         bool failRename;
-        bool failMark;
+        bool failRecord;
         bool failExchange;
         wxString message;
         bool restored = false;
@@ -2092,8 +2154,9 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         {"beside the TuneDeck, by two renames", true, false, false, true, keptThere, true, EINVAL},
         {"the rename refused", false, true, false, false,
          wxS("Cannot rename '") + build + wxS("' to '") + tuneDeck + wxS("':\r\n") + reason},
-        {"the mark that keeps the TuneDeck", true, false, true, false,
-         wxS("Cannot mark the TuneDeck folder '") + tuneDeck + wxS("' to be kept:\r\n") + reason},
+        {"the record that keeps the TuneDeck", true, false, true, false,
+         wxS("Cannot record in the SET folder '") + setFolder +
+             wxS("/' that the TuneDeck folder '") + tuneDeck + wxS("' is kept:\r\n") + reason},
         {"the swap refused", true, false, false, true,
          wxS("Cannot replace the TuneDeck folder '") + tuneDeck + wxS("' with the copy in '") +
              build + wxS("':\r\n") + reason},
@@ -2103,34 +2166,38 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         fs::remove_all(set);
         ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
         if (!row.tuneDeck) fs::remove_all(set / "TuneDeck");
+        const auto inUse = Tree(set / "TuneDeck");
         const STuneDeckOffer offer =
             FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         FailingStepsIO io;
         io.error = row.error;
         io.failRename = row.failRename;
-        io.failMark = row.failMark;
+        io.failRecord = row.failRecord;
         io.failExchange = row.failExchange;
         const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
-        const fs::path kept = set / "TuneDeck" / wxString(kKeptMarkName).utf8_string();
-        const fs::path keptAside = set / "TuneDeck.new" / wxString(kKeptMarkName).utf8_string();
         if (row.restored) {
             EXPECT_EQ(restored.outcome, ERestored::Restored);
             EXPECT_EQ(restored.message, row.message);
             EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
-            // The TuneDeck in use before stays beside it, marked so.
+            // The TuneDeck in use before (the user's, without marks) stays
+            // beside it as it was, nothing written into it: the SET's
+            // record names it.
             const std::set<std::string> left =
                 row.tuneDeck ? std::set<std::string>{"TuneDeck", "TuneDeck.new"}
                              : std::set<std::string>{"TuneDeck"};
             EXPECT_EQ(Names(set), left);
-            EXPECT_EQ(fs::exists(keptAside), row.tuneDeck);
-            EXPECT_FALSE(fs::exists(kept));
+            EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
+            EXPECT_EQ(AsideNames(set), row.tuneDeck ? std::vector<std::string>{"TuneDeck.new"}
+                                                    : std::vector<std::string>{});
             continue;
         }
         EXPECT_EQ(restored.outcome, ERestored::Failed);
         EXPECT_EQ(restored.message, row.message);
         EXPECT_TRUE(fs::exists(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK02.TDD"));
-        EXPECT_FALSE(fs::exists(kept));
+        // The TuneDeck in place is as it was, and kept beside nothing.
+        EXPECT_EQ(Tree(set / "TuneDeck"), inUse);
+        EXPECT_TRUE(AsideNames(set).empty());
     }
 }
 
@@ -2258,6 +2325,17 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         identity.renumbers = true;
         return identity;
     };
+    // The SET's record of folders put aside, naming folder too (under its
+    // name, as of identity, holding what holds says).
+    std::vector<SAsideFolder> aside;
+    const auto putAside = [&](const fs::path& folder, const SFolderIdentity& identity,
+                              const std::string& holds) {
+        aside.push_back({identity, holds, folder.filename().string()});
+        write(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
+    };
+    const auto fingerprintOf = [&](const fs::path& folder) {
+        return TuneDeckFingerprint(io, wxString::FromUTF8(folder.string()));
+    };
     struct Row {
         const char* name;
         const char* folder;
@@ -2372,7 +2450,43 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
          ELeftoverAction::KeepAndName, "whether that save still runs could not be examined", EIO},
         // The TuneDeck in use when a copy was restored in its place stays
         // the user's, named until moved: one without marks, and a whole
-        // build of the editor's own.
+        // build of the editor's own, as the SET's record names them (where
+        // the medium proves nothing, the folder under the name recorded
+        // while it holds what it held); and as the marks of earlier
+        // versions in them say.
+        {"the user's TuneDeck the SET's record names as put aside", "TuneDeck.bak13",
+         [&](const fs::path& f) {
+             write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
+             putAside(f, identityOf(f), fingerprintOf(f));
+         },
+         ELeftoverAction::KeepAndName, "that was in use when a copy was restored"},
+        {"a saved TuneDeck the SET's record names as put aside", "TuneDeck.new14",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, identityOf(f), "none", false}));
+             putAside(f, identityOf(f), fingerprintOf(f));
+         },
+         ELeftoverAction::KeepAndName, "that was in use when a copy was restored"},
+        {"another folder under the name the record holds", "TuneDeck.bak15",
+         [&](const fs::path& f) {
+             write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
+             putAside(f, identityOf(set), fingerprintOf(f));
+         },
+         ELeftoverAction::Leave, ""},
+        {"nothing proves it, the folder under the name recorded as it was", "TuneDeck.bak16",
+         [&](const fs::path& f) {
+             write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
+             putAside(f, renumbered(f), fingerprintOf(f));
+         },
+         ELeftoverAction::KeepAndName, "that was in use when a copy was restored"},
+        {"nothing proves it, the folder under the name recorded holds other files",
+         "TuneDeck.bak17",
+         [&](const fs::path& f) {
+             write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
+             putAside(f, renumbered(f), "0123456789abcdef");
+         },
+         ELeftoverAction::Leave, ""},
         {"the user's TuneDeck a restore put aside", "TuneDeck.bak5",
          [&](const fs::path& f) {
              write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
@@ -2452,6 +2566,17 @@ public:
     {
         if (before) before("sync", path);
         return CLocalSetFolderIO::Sync(path, whole);
+    }
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                        int within) override
+    {
+        if (before) before("mark", path);
+        return CLocalSetFolderIO::WriteMark(path, text, held, within);
+    }
+    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
+    {
+        if (before) before("rmdir", FromNativeName(name));
+        return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
     }
 };
 
@@ -2847,26 +2972,38 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
 }
 
 // A SET folder moved away while its save holds it, another SET put under
-// its name meanwhile: the save goes on in the SET it holds, checks and
-// looks up free names there as its renames do, and names its folders
+// its name meanwhile (as its swap begins, as its build is marked whole, or
+// as the removal of the TuneDeck it replaced ends): the save goes on in the
+// SET it holds, writes its marks, checks, looks up free names and judges
+// what earlier saves left there as its renames do, and names its folders
 // where they are. The SET put in its place is left as it is.
 TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
 {
     struct SRow {
         const char* name;
-        bool twoRenames;   // the swap goes by two renames
-        bool usersBackup;  // the held SET holds a folder "TuneDeck.bak" of the user's
-        bool changeHeld;   // a file is added to the held SET's TuneDeck
-        bool removeBuild;  // another program removes the build
+        const char* movedAt;  // the kind of step it is moved before
+        bool twoRenames;      // the swap goes by two renames
+        bool usersBackup;     // the held SET holds a folder "TuneDeck.bak" of the user's
+        bool changeHeld;      // a file is added to the held SET's TuneDeck
+        bool removeBuild;     // another program removes the build
+        bool leftover;        // the held SET holds an unfinished build nothing proves
         ESaveStep step;
     };
+    const std::string done = wxString(kDoneMarkName).utf8_string();
     const SRow rows[] = {
-        {"saved in one step", false, false, false, false, ESaveStep::Done},
-        {"saved by two renames beside the user's TuneDeck.bak", true, true, false, false,
+        {"saved in one step", "exchange", false, false, false, false, false, ESaveStep::Done},
+        {"saved by two renames beside the user's TuneDeck.bak", "exchange", true, true, false,
+         false, false, ESaveStep::Done},
+        {"its TuneDeck changed", "exchange", false, false, true, false, false, ESaveStep::Changed},
+        {"its TuneDeck changed, two renames", "exchange", true, false, true, false, false,
+         ESaveStep::Changed},
+        {"its build removed", "exchange", false, false, false, true, false, ESaveStep::Failed},
+        {"moved as its build is marked whole", "mark", false, false, false, false, false,
          ESaveStep::Done},
-        {"its TuneDeck changed", false, false, true, false, ESaveStep::Changed},
-        {"its TuneDeck changed, two renames", true, false, true, false, ESaveStep::Changed},
-        {"its build removed", false, false, false, true, ESaveStep::Failed},
+        {"moved as its build is marked whole, two renames", "mark", true, false, false, false,
+         false, ESaveStep::Done},
+        {"moved as the removal of the TuneDeck replaced ends, a leftover named", "rmdir", false,
+         false, false, false, true, ESaveStep::Done},
     };
     const fs::path set = root / "A.SET";
     const fs::path moved = root / "MOVED.SET";
@@ -2877,16 +3014,33 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         SBuiltSave saving(set);
         ASSERT_TRUE(saving.begun);
         if (row.usersBackup) WriteFile(set / "TuneDeck.bak" / "mine.txt", "the user's");
+        if (row.leftover) {
+            // Its mark names a folder of a medium that proves nothing.
+            SFolderIdentity identity;
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(set.string()), identity));
+            identity.renumbers = true;
+            WriteFile(set / "TuneDeck.new5" / wxString(kBuildMarkName).utf8_string(),
+                      SaveMarkText(SSaveMark{1, identity, "none", false}));
+            WriteFile(set / "TuneDeck.new5" / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
+        }
         saving.io.refuseExchange = row.twoRenames;
+        // That step for which path: the done mark, the removal's last folder.
+        const std::string kind = row.movedAt;
+        const wxString at = wxString::FromUTF8(kind == "exchange" ? std::string()
+                                               : kind == "mark"   ? done
+                                                                  : std::string("TuneDeck.tmp"));
         bool ran = false;
-        saving.io.before = [&](const std::string& kind, const wxString&) {
-            if (ran || kind != "exchange") return;
+        std::map<std::string, std::string> put;
+        saving.io.before = [&](const std::string& step, const wxString& path) {
+            if (ran || step != kind || !path.EndsWith(at)) return;
             ran = true;
             fs::rename(set, moved);
             // Another SET under the held one's name, with folders of the
             // names the save uses.
             WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
             WriteFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD", "another build");
+            WriteFile(set / "TuneDeck.new5" / "NOTES.TXT", "another SET's");
+            put = Tree(set);
             if (row.changeHeld) WriteFile(moved / "TuneDeck" / "ADDED.TXT", "the user's file");
             if (row.removeBuild) fs::remove_all(moved / "TuneDeck.new");
         };
@@ -2896,11 +3050,10 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         const wxString error = saving.save.GetError();
         saving.save.ReleaseLocks();
         // The SET put in the held one's place is as it was put there.
-        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
-        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "another SET");
-        EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"), "another build");
+        EXPECT_EQ(Tree(set), put);
         std::set<std::string> left = {"TuneDeck"};
         if (row.usersBackup) left.insert("TuneDeck.bak");
+        if (row.leftover) left.insert("TuneDeck.new5");
         EXPECT_EQ(Names(moved), left);
         if (row.usersBackup) {
             EXPECT_EQ(ReadFile(moved / "TuneDeck.bak" / "mine.txt"), "the user's");
@@ -2908,7 +3061,15 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         switch (row.step) {
         case ESaveStep::Done:
             EXPECT_EQ(ReadFile(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
-            EXPECT_TRUE(leftBehind.empty()) << leftBehind.front();
+            if (row.leftover)
+                EXPECT_EQ(leftBehind,
+                          std::vector<wxString>{
+                              wxS("The folder '") + movedFolder +
+                              wxS("/TuneDeck.new5' holds an unfinished TuneDeck that an "
+                                  "interrupted save left: nothing on this medium proves that the "
+                                  "editor made it there (it may be a copy), so it was kept")});
+            else
+                EXPECT_TRUE(leftBehind.empty()) << leftBehind.front();
             break;
         case ESaveStep::Changed:
             EXPECT_EQ(error, wxS("The TuneDeck of the SET '") + movedFolder +
@@ -2929,6 +3090,38 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         }
         fs::remove_all(set);
     }
+}
+
+// What an earlier save left is judged in the SET folder the save holds,
+// fact by fact, also once that folder was moved away and another SET put
+// under its name: a build there that nothing proves is kept and named, and
+// the user's folder of that name in the other SET is not what is judged.
+TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path moved = root / "MOVED.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "entries");
+    SFolderIdentity identity;
+    ASSERT_TRUE(FolderIdentity(io, setFolder, identity));
+    identity.renumbers = true;
+    WriteFile(set / "TuneDeck.new5" / wxString(kBuildMarkName).utf8_string(),
+              SaveMarkText(SSaveMark{1, identity, "none", false}));
+    WriteFile(set / "TuneDeck.new5" / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
+    CLocalSetFolderIO io;
+    CSetLock lock;
+    ASSERT_EQ(lock.Take(io, setFolder), CSetLock::ETake::Taken);
+    std::vector<wxString> leftBehind;
+    CLeftovers leftovers(io, setFolder, leftBehind, &lock);
+    fs::rename(set, moved);
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+    WriteFile(set / "TuneDeck.new5" / "NOTES.TXT", "another SET's");
+    const auto put = Tree(set);
+    const SLeftoverJudgement judged = leftovers.Judge(
+        setFolder + wxS("/TuneDeck.new5"), wxS("TuneDeck.new5"), setFolder + wxS("/TuneDeck"));
+    EXPECT_EQ(judged.action, ELeftoverAction::KeepAndName);
+    EXPECT_NE(judged.line.Find(wxS("holds an unfinished TuneDeck")), wxNOT_FOUND) << judged.line;
+    EXPECT_EQ(Tree(set), put);
 }
 
 // A removal that renamed the folder it emptied (to a name of the editor's
@@ -3020,6 +3213,7 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             } else {
                 ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
             }
+            const auto inUse = Tree(set / "TuneDeck");
             const STuneDeckOffer offer =
                 FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
             ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
@@ -3032,19 +3226,150 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             ASSERT_EQ(restored.outcome, ERestored::Restored);
             EXPECT_TRUE(restored.message.EndsWith(wxS("is kept in '") + aside + wxS("'.")))
                 << restored.message;
+            // Nothing is written into the folder put aside, by the restore
+            // or the saves: what it held, the user's or a save's TuneDeck
+            // (which carries no mark), it holds.
+            EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
             for (const char* entries : {"second entries", "third entries"}) {
                 SCOPED_TRACE(entries);
                 EXPECT_EQ(save(entries), std::vector<wxString>{
                                              wxS("The folder '") + aside +
                                              wxS("' holds the TuneDeck that was in use when a copy "
                                                  "was restored in its place, so it was kept")});
-                EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"), "x");
+                EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
             }
+            // Moved, it is named no more; nor is a folder of the user's put
+            // under the name it had.
             fs::rename(set / "TuneDeck.new", set / "Before the restore");
+            WriteFile(set / "TuneDeck.new" / "NOTES.TXT", "the user's");
             EXPECT_TRUE(save("fourth entries").empty());
-            EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "Before the restore"}));
-            EXPECT_EQ(ReadFile(set / "Before the restore" / "SONGDB.TDD" / "BANK01.TDD"), "x");
+            EXPECT_EQ(Names(set),
+                      (std::set<std::string>{"TuneDeck", "Before the restore", "TuneDeck.new"}));
+            EXPECT_EQ(Tree(set / "Before the restore"), inUse);
+            EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "NOTES.TXT"), "the user's");
         }
+}
+
+// Each restore puts the TuneDeck in use aside, and the SET's record names
+// every one: the next save names both folders, each where it is, and
+// writes into neither.
+TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+    std::vector<std::map<std::string, std::string>> putAside;
+    for (const char* copy : {"TuneDeck.new", "TuneDeck.new2"}) {
+        SCOPED_TRACE(copy);
+        if (!putAside.empty()) {
+            // A save killed at its swap leaves a newer build beside the one
+            // restored.
+            FailingIO killing;
+            CTuneDeckSave killed(killing, setFolder);
+            ASSERT_TRUE(BeginAndBuild(killed, StateNow(setFolder), "killed entries"));
+            killing.before = [](const std::string& step) {
+                if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+            };
+            EXPECT_THROW((void)killed.Commit(), FailingIO::SKilled);
+        }
+        putAside.push_back(Tree(set / "TuneDeck"));
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        ASSERT_EQ(offer.copy, setFolder + wxS("/") + copy);
+        CLocalSetFolderIO io;
+        ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+    }
+    EXPECT_EQ(AsideNames(set), (std::vector<std::string>{"TuneDeck.new", "TuneDeck.new2"}));
+    CLocalSetFolderIO local;
+    const SSavedBook saved = SaveBook(local, set, "next");
+    EXPECT_TRUE(saved.saved) << saved.error;
+    const wxString restored =
+        wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so it "
+            "was kept");
+    EXPECT_EQ(saved.leftBehind,
+              (std::vector<wxString>{
+                  wxS("The folder '") + setFolder + wxS("/TuneDeck.new") + restored,
+                  wxS("The folder '") + setFolder + wxS("/TuneDeck.new2") + restored}));
+    EXPECT_EQ(Tree(set / "TuneDeck.new"), putAside[0]);
+    EXPECT_EQ(Tree(set / "TuneDeck.new2"), putAside[1]);
+}
+
+// A folder an earlier version's restore put aside carries its mark: a save
+// names it, and moves that fact into the SET's record, after which the mark
+// goes, but only while it is the file the save found; the next save names
+// the folder still, the mark gone or not.
+TEST_F(SetFolderFilesTest, KeptMarkOfAnEarlierVersionMovesIntoTheRecord)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const fs::path mark = set / "TuneDeck.bak" / wxString(kKeptMarkName).utf8_string();
+    const std::vector<wxString> named = {
+        wxS("The folder '") + setFolder +
+        wxS("/TuneDeck.bak' holds the TuneDeck that was in use when a copy was restored in its "
+            "place, so it was kept")};
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "another file under the mark's name meanwhile" : "the mark found");
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "the user's entries");
+        SFolderIdentity beside;
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(set.string()), beside));
+        WriteFile(mark, KeptMarkText(beside));
+        const auto aside = Tree(set / "TuneDeck.bak");
+        FailingIO io;
+        io.before = [&](const std::string& step) {
+            if (replaced && step == "unlink " + wxString(kKeptMarkName).utf8_string())
+                WriteFile(mark, "the user's file");
+        };
+        const SSavedBook saved = SaveBook(io, set, "first");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        EXPECT_EQ(saved.leftBehind, named);
+        EXPECT_EQ(AsideNames(set), std::vector<std::string>{"TuneDeck.bak"});
+        if (replaced) {
+            EXPECT_EQ(ReadFile(mark), "the user's file");
+        } else {
+            EXPECT_FALSE(fs::exists(mark));
+            auto without = aside;
+            without.erase(wxString(kKeptMarkName).utf8_string());
+            EXPECT_EQ(Tree(set / "TuneDeck.bak"), without);
+        }
+        CLocalSetFolderIO local;
+        const SSavedBook next = SaveBook(local, set, "second");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_EQ(next.leftBehind, named);
+        EXPECT_EQ(ReadFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD"),
+                  "the user's entries");
+    }
+}
+
+// A TuneDeck a save wrote, put aside by a restore, is not said to be what an
+// interrupted save left when opening offers it in a SET whose TuneDeck is
+// gone: only that the SET holds it.
+TEST_F(SetFolderFilesTest, TuneDeckPutAsideIsNotOfferedAsLeftByASave)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    (void)MakeReadSet(set);
+    CLocalSetFolderIO io;
+    ASSERT_TRUE(SaveBook(io, set, "first").saved);
+    FailingIO killing;
+    killing.before = [](const std::string& step) {
+        if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+    };
+    EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
+    const STuneDeckOffer offer =
+        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+    ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+    ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+    fs::rename(set / "TuneDeck", root / "elsewhere");
+    const STuneDeckOffer again =
+        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+    ASSERT_EQ(again.kind, STuneDeckOffer::EKind::Offer);
+    EXPECT_EQ(again.copy, offer.copy);
+    EXPECT_EQ(again.text, wxS("The SET has no TuneDeck folder, but it holds a complete copy of a "
+                              "TuneDeck in '") +
+                              offer.copy + wxS("'.\r\nDo you want to restore it?"));
 }
 
 // By two renames the TuneDeck in use steps aside under a free name first and
@@ -3055,6 +3380,7 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
     ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+    const auto inUse = Tree(set / "TuneDeck");
     const STuneDeckOffer offer =
         FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
@@ -3069,37 +3395,23 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
         << restored.message;
     EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
     EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
-    EXPECT_TRUE(fs::exists(set / "TuneDeck.bak" / wxString(kKeptMarkName).utf8_string()));
+    // Nothing was written into it; the SET's record names it where it is,
+    // and the next save names it there.
+    EXPECT_EQ(Tree(set / "TuneDeck.bak"), inUse);
+    EXPECT_EQ(AsideNames(set), std::vector<std::string>{"TuneDeck.bak"});
+    CLocalSetFolderIO local;
+    const SSavedBook saved = SaveBook(local, set, "next");
+    EXPECT_TRUE(saved.saved) << saved.error;
+    EXPECT_EQ(saved.leftBehind,
+              std::vector<wxString>{wxS("The folder '") + setFolder +
+                                    wxS("/TuneDeck.bak' holds the TuneDeck that was in use when a "
+                                        "copy was restored in its place, so it was kept")});
+    EXPECT_EQ(Tree(set / "TuneDeck.bak"), inUse);
 }
 
 }  // namespace
 
 namespace {
-
-struct SSavedBook {
-    bool saved = false;
-    wxString error;
-    std::vector<wxString> leftBehind;
-};
-
-// Saves the book into set as the program does, through io: the entries and
-// lists written into the build, the rest of the TuneDeck kept, the swap.
-SSavedBook SaveBook(ISetFolderIO& io, const fs::path& set, const std::string& book)
-{
-    const wxString setFolder = wxString::FromUTF8(set.string());
-    CTuneDeckSave save(io, setFolder);
-    SSavedBook out;
-    if (save.Begin(StateNow(setFolder)) == ESaveStep::Done) {
-        const fs::path building(save.GetBuilding().utf8_string());
-        WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
-        WriteFile(building / "LISTDB.TDL", book + " lists");
-        out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
-                    save.Commit() == ESaveStep::Done;
-    }
-    out.error = save.GetError();
-    out.leftBehind = save.GetLeftBehind();
-    return out;
-}
 
 // The folders of set but its TuneDeck.
 std::vector<fs::path> OtherFolders(const fs::path& set)

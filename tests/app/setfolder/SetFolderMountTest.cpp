@@ -42,6 +42,9 @@ using filetest::PrivateMounts;
 using setfoldertest::kSetUnchanged;
 using setfoldertest::Names;
 using setfoldertest::ReadFile;
+using setfoldertest::SaveBook;
+using setfoldertest::SSavedBook;
+using setfoldertest::Tree;
 using setfoldertest::WriteFile;
 
 // Every file below folder with its bytes, and every folder ("/" after it).
@@ -65,34 +68,6 @@ void MakeSet(const fs::path& set)
     WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
     WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
     WriteFile(set / "TuneDeck" / "NOTES" / "setlist.txt", "the user's notes");
-}
-
-struct SSaved {
-    bool saved = false;
-    wxString error;
-    std::vector<wxString> leftBehind;
-};
-
-// Saves the SET as the program does: builds the new TuneDeck beside the
-// old one, writes the entries and lists there, keeps what opening did not
-// read, and puts the build in place.
-SSaved Save(ISetFolderIO& io, const fs::path& set, const std::string& book = "new")
-{
-    const wxString setFolder = wxString::FromUTF8(set.string());
-    CTuneDeckSave save(io, setFolder);
-    SSaved out;
-    STuneDeckSnapshot read;
-    (void)RecordTuneDeckState(io, setFolder, read);
-    if (save.Begin(read) == ESaveStep::Done) {
-        const fs::path building(save.GetBuilding().utf8_string());
-        WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
-        WriteFile(building / "LISTDB.TDL", book + " lists");
-        out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
-                    save.Commit() == ESaveStep::Done;
-    }
-    out.error = save.GetError();
-    out.leftBehind = save.GetLeftBehind();
-    return out;
 }
 
 // What the SET's TuneDeck holds, without the marks of the save that wrote
@@ -147,7 +122,7 @@ TEST_F(SetFolderMountTest, FolderBoundInTheTuneDeckKeepsEveryFile)
     const std::string refused = PrivateMounts::Run([&] {
         PrivateMounts::Mount(outside.string(), set / "TuneDeck" / "BIND", nullptr, MS_BIND);
         CLocalSetFolderIO io;
-        const SSaved saved = Save(io, set);
+        const SSavedBook saved = SaveBook(io, set);
         EXPECT_TRUE(saved.saved) << saved.error;
         ASSERT_EQ(saved.leftBehind.size(), 1u);
         EXPECT_NE(saved.leftBehind[0].Find(wxS("could not be removed")), wxNOT_FOUND)
@@ -203,7 +178,7 @@ TEST_F(SetFolderMountTest, SetOnAnOverlay)
             const fs::path set = merged / "A.SET";
             const std::set<std::string> before = Contents(set);
             CLocalSetFolderIO io;
-            const SSaved saved = Save(io, set);
+            const SSavedBook saved = SaveBook(io, set);
             EXPECT_EQ(saved.saved, row.saves) << saved.error;
             EXPECT_TRUE(saved.leftBehind.empty())
                 << (saved.leftBehind.empty() ? wxString() : saved.leftBehind[0]);
@@ -269,7 +244,7 @@ TEST_F(SetFolderMountTest, BusyTuneDeckSaysWhy)
             const std::set<std::string> before = Contents(set);
             BusySwapIO busy;
             CLocalSetFolderIO local;
-            const SSaved saved = row.mounted ? Save(local, set) : Save(busy, set);
+            const SSavedBook saved = row.mounted ? SaveBook(local, set) : SaveBook(busy, set);
             EXPECT_FALSE(saved.saved);
             EXPECT_TRUE(
                 saved.error.EndsWith(wxS(":\r\n") + Reason(EBUSY) + wxS(".\r\n") + row.hint))
@@ -304,7 +279,7 @@ TEST_F(SetFolderMountTest, SwapRefusedAcrossDevicesGoesByRenames)
     const fs::path set = root / "A.SET";
     MakeSet(set);
     CrossDeviceSwapIO io;
-    const SSaved saved = Save(io, set);
+    const SSavedBook saved = SaveBook(io, set);
     EXPECT_TRUE(saved.saved) << saved.error;
     EXPECT_TRUE(saved.leftBehind.empty());
     EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
@@ -507,7 +482,7 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
             const fs::path backup = disk.mount / "MyBackup";
             MakeSet(set);
             CLocalSetFolderIO io;
-            ASSERT_TRUE(Save(io, set, "first").saved);
+            ASSERT_TRUE(SaveBook(io, set, "first").saved);
             SFolderIdentity first;
             ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), first));
             EXPECT_FALSE(first.born);
@@ -520,7 +495,7 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
                 RunCommand("cp -a " + (set / "TuneDeck").string() + " " + backup.string(), output))
                 << output;
             const std::set<std::string> copied = Contents(backup);
-            ASSERT_TRUE(Save(io, set, "second").saved);
+            ASSERT_TRUE(SaveBook(io, set, "second").saved);
             // The folder's group hands out its lowest free number next.
             std::vector<fs::path> fillers;
             for (int k = 0; k < 64; ++k) {
@@ -537,7 +512,7 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
             for (const fs::path& filler : fillers) fs::remove(filler);
             ASSERT_EQ(InodeOf(set / "TuneDeck.bak"), first.inode)
                 << "the disk did not hand the number out again";
-            const SSaved third = Save(io, set, "third");
+            const SSavedBook third = SaveBook(io, set, "third");
             EXPECT_TRUE(third.saved) << third.error;
             EXPECT_TRUE(third.leftBehind.empty());
             ASSERT_TRUE(fs::is_directory(set / "TuneDeck.bak"));
@@ -560,7 +535,7 @@ TEST_F(SetFolderMountTest, BackupOfTheTuneDeckOnAStickIsKept)
             fs::remove_all(set);
             MakeSet(set);
             CLocalSetFolderIO io;
-            ASSERT_TRUE(Save(io, set, "first").saved);
+            ASSERT_TRUE(SaveBook(io, set, "first").saved);
             std::string output;
             ASSERT_TRUE(RunCommand(std::string(copy) + " " + (set / "TuneDeck").string() + " " +
                                        (set / "TuneDeck.bak").string(),
@@ -569,7 +544,7 @@ TEST_F(SetFolderMountTest, BackupOfTheTuneDeckOnAStickIsKept)
             const std::set<std::string> backup = Contents(set / "TuneDeck.bak");
             for (const char* book : {"first", "second"}) {
                 SCOPED_TRACE(book);
-                const SSaved saved = Save(io, set, book);
+                const SSavedBook saved = SaveBook(io, set, book);
                 EXPECT_TRUE(saved.saved) << saved.error;
                 ASSERT_TRUE(fs::is_directory(set / "TuneDeck.bak"));
                 // Every file of the backup stays as it was. (Whether a save
@@ -612,9 +587,9 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
         fs::remove_all(set);
         MakeSet(set);
         CLocalSetFolderIO local;
-        ASSERT_TRUE(Save(local, set, "first").saved);
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
         FailingIO recording;
-        ASSERT_TRUE(Save(recording, set, "second").saved);
+        ASSERT_TRUE(SaveBook(recording, set, "second").saved);
         const std::vector<std::string>& steps = recording.steps;
         const std::string removal = "mark " + wxString(kRemovalMarkName).utf8_string();
         struct Row {
@@ -634,10 +609,10 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
             ASSERT_GT(row.killAt, 0);
             fs::remove_all(set);
             MakeSet(set);
-            ASSERT_TRUE(Save(local, set, "first").saved);
+            ASSERT_TRUE(SaveBook(local, set, "first").saved);
             FailingIO killing;
             killing.killAt = row.killAt;
-            EXPECT_THROW(Save(killing, set, "second"), FailingIO::SKilled);
+            EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
             std::set<std::string> left = Names(set);
             left.erase("TuneDeck");
             ASSERT_FALSE(left.empty());
@@ -645,7 +620,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
             const wxString offered = FindNewerTuneDeckCopy(io, setFolder, tuneDeck);
             for (int save = 0; save < 2; ++save) {
                 SCOPED_TRACE(save == 0 ? "the next save" : "the save after it");
-                const SSaved saved = Save(local, set, "third");
+                const SSavedBook saved = SaveBook(local, set, "third");
                 EXPECT_TRUE(saved.saved) << saved.error;
                 EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
                 // Each folder left is named, or offered at opening.
@@ -698,7 +673,7 @@ TEST_F(SetFolderMountTest, StickPutBackAndMovedSetLeaveNothingBehind)
                 removed = true;
                 fs::remove(set / "TuneDeck" / "NOTES" / "setlist.txt");
             };
-            const SSaved saved = Save(io, set);
+            const SSavedBook saved = SaveBook(io, set);
             EXPECT_TRUE(removed);
             EXPECT_FALSE(saved.saved);
             EXPECT_TRUE(saved.error.Contains(wxS("was changed by another program"))) << saved.error;
@@ -720,7 +695,7 @@ TEST_F(SetFolderMountTest, StickPutBackAndMovedSetLeaveNothingBehind)
                 fs::rename(set, moved);
                 WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
             };
-            const SSaved saved = Save(io, set);
+            const SSavedBook saved = SaveBook(io, set);
             EXPECT_TRUE(ran);
             EXPECT_TRUE(saved.saved) << saved.error;
             EXPECT_TRUE(saved.leftBehind.empty()) << saved.leftBehind.front();
@@ -797,7 +772,7 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
         MakeSet(set);
         CLocalSetFolderIO local;
-        ASSERT_TRUE(Save(local, set, "first").saved);
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
         EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
         EXPECT_EQ(SavedTuneDeck(set),
                   (std::set<std::string>{"SONGDB.TDD/", "SONGDB.TDD/BANK01.TDD = first entries",
@@ -820,7 +795,7 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         fs::remove_all(set / "TuneDeck.bak");
         // A save killed as it swaps leaves its whole build.
         FailingIO recording;
-        ASSERT_TRUE(Save(recording, set, "second").saved);
+        ASSERT_TRUE(SaveBook(recording, set, "second").saved);
         const auto exchange =
             std::find_if(recording.steps.begin(), recording.steps.end(),
                          [](const std::string& step) { return step.rfind("exchange", 0) == 0; });
@@ -831,7 +806,7 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         killing.killAt = static_cast<int>(exchange - recording.steps.begin());
         // (Of another size than the first: on the stick, whose times are
         // coarse, its fingerprint is not the first TuneDeck's.)
-        EXPECT_THROW(Save(killing, set, "killed"), FailingIO::SKilled);
+        EXPECT_THROW(SaveBook(killing, set, "killed"), FailingIO::SKilled);
         const fs::path build = set / "TuneDeck.new";
         SFolderMarks built = ReadFolderMarks(io, wxString::FromUTF8(build.string()));
         EXPECT_EQ(built.state, ESaveMarks::Complete);
@@ -853,9 +828,9 @@ TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
         fs::remove_all(set);
         MakeSet(set);
         CLocalSetFolderIO local;
-        ASSERT_TRUE(Save(local, set, "first").saved);
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
         FailingIO recording;
-        ASSERT_TRUE(Save(recording, set, "second").saved);
+        ASSERT_TRUE(SaveBook(recording, set, "second").saved);
         const std::vector<std::string>& steps = recording.steps;
         const auto at = [&](const std::string& step) {
             const auto found = std::find(steps.begin(), steps.end(), step);
@@ -885,20 +860,20 @@ TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
                 ASSERT_GT(row.step, record - 1);
                 fs::remove_all(set);
                 MakeSet(set);
-                ASSERT_TRUE(Save(local, set, "first").saved);
+                ASSERT_TRUE(SaveBook(local, set, "first").saved);
                 FailingIO stopping;
                 if (kill) {
                     stopping.killAt = row.step;
-                    EXPECT_THROW(Save(stopping, set, "second"), FailingIO::SKilled);
+                    EXPECT_THROW(SaveBook(stopping, set, "second"), FailingIO::SKilled);
                 } else {
                     stopping.failing.insert(row.step);
-                    const SSaved saved = Save(stopping, set, "second");
+                    const SSavedBook saved = SaveBook(stopping, set, "second");
                     EXPECT_TRUE(saved.saved) << saved.error;
                     EXPECT_TRUE(saved.leftBehind.empty());
                 }
                 EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
                 EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
-                const SSaved next = Save(local, set, "third");
+                const SSavedBook next = SaveBook(local, set, "third");
                 EXPECT_TRUE(next.saved) << next.error;
                 EXPECT_TRUE(next.leftBehind.empty());
                 EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
@@ -944,7 +919,7 @@ TEST_F(SetFolderMountTest, TuneDeckThatAnEarlierVersionMarkedIsCleaned)
             CLocalSetFolderIO local;
             for (const char* book : {"second", "third"}) {
                 SCOPED_TRACE(book);
-                const SSaved saved = Save(local, set, book);
+                const SSavedBook saved = SaveBook(local, set, book);
                 EXPECT_TRUE(saved.saved) << saved.error;
                 EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
                 EXPECT_EQ(RecordOf(set).number, std::string(book) == "second" ? 6u : 7u);
@@ -967,7 +942,7 @@ TEST_F(SetFolderMountTest, UsersBackupIsNeitherRemovedNorNamedNorOffered)
             fs::remove_all(set);
             MakeSet(set);
             CLocalSetFolderIO local;
-            ASSERT_TRUE(Save(local, set, "first").saved);
+            ASSERT_TRUE(SaveBook(local, set, "first").saved);
             const fs::path backup = set / "TuneDeck.bak";
             std::string output;
             ASSERT_TRUE(RunCommand(std::string(copying) + " " + (set / "TuneDeck").string() + " " +
@@ -975,7 +950,7 @@ TEST_F(SetFolderMountTest, UsersBackupIsNeitherRemovedNorNamedNorOffered)
                                    output))
                 << output;
             const std::set<std::string> copied = Contents(backup);
-            const SSaved saved = Save(local, set, "first");
+            const SSavedBook saved = SaveBook(local, set, "first");
             EXPECT_TRUE(saved.saved) << saved.error;
             ASSERT_TRUE(fs::is_directory(backup));
             EXPECT_EQ(Contents(backup), copied);
@@ -995,7 +970,7 @@ TEST_F(SetFolderMountTest, UsersBackupBetweenSavesIsNeverOfferedNorWrittenInto)
         fs::remove_all(set);
         MakeSet(set);
         CLocalSetFolderIO local;
-        ASSERT_TRUE(Save(local, set, "first").saved);
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
         const fs::path backup = set / "TuneDeck.bak";
         std::string output;
         ASSERT_TRUE(
@@ -1004,7 +979,7 @@ TEST_F(SetFolderMountTest, UsersBackupBetweenSavesIsNeverOfferedNorWrittenInto)
         const std::set<std::string> copied = Contents(backup);
         for (const char* book : {"second", "third"}) {
             SCOPED_TRACE(book);
-            const SSaved saved = Save(local, set, book);
+            const SSavedBook saved = SaveBook(local, set, book);
             EXPECT_TRUE(saved.saved) << saved.error;
             EXPECT_FALSE(NamedIn(saved.leftBehind, backup));
             ASSERT_TRUE(fs::is_directory(backup));
@@ -1013,6 +988,55 @@ TEST_F(SetFolderMountTest, UsersBackupBetweenSavesIsNeverOfferedNorWrittenInto)
         }
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
     });
+}
+
+// On a stick that numbers its folders anew, a restore puts the TuneDeck in
+// use aside without writing into it, and the SET's record names it there
+// by its name while it holds what it held, after the stick was plugged in
+// again too: the saves name it, write nothing into it, and name it no more
+// once the user moved it.
+TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
+{
+    const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
+        const fs::path set = stick.mount / "A.SET";
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        MakeSet(set);
+        CLocalSetFolderIO io;
+        ASSERT_TRUE(SaveBook(io, set, "first").saved);
+        FailingIO killing;
+        killing.before = [](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
+        const auto inUse = Tree(set / "TuneDeck");
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        const fs::path aside(offer.copy.utf8_string());
+        EXPECT_EQ(Tree(aside), inUse);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
+        const std::vector<wxString> named = {
+            wxS("The folder '") + offer.copy +
+            wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so "
+                "it was kept")};
+        for (const char* book : {"third", "fourth"}) {
+            SCOPED_TRACE(book);
+            stick.unmountMedium();
+            if (!stick.mountMedium()) return;
+            const SSavedBook saved = SaveBook(io, set, book);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            EXPECT_EQ(saved.leftBehind, named);
+            EXPECT_EQ(Tree(aside), inUse);
+        }
+        fs::rename(aside, set / "Before the restore");
+        const SSavedBook saved = SaveBook(io, set, "fifth");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        EXPECT_TRUE(saved.leftBehind.empty());
+        EXPECT_EQ(Tree(set / "Before the restore"), inUse);
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
 // What the tests of the SET folder share about files: one file's bytes
-// written (its folders made) and read back, the names a folder holds, and
-// how the message of a save that failed before it replaced anything ends.
+// written (its folders made) and read back, the names a folder holds, how
+// the message of a save that failed before it replaced anything ends, and a
+// save of a book as the program makes it.
 #pragma once
+
+#include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/TuneDeckSave.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -25,22 +34,86 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The hidden file of a SET folder in which a save records the TuneDeck it
-// installed.
+// The hidden files of a SET folder in which a save records the TuneDeck it
+// installed, and a restore the folders it put aside.
 inline const std::string kRecordFile = ".TDEditTuneDeck";
+inline const std::string kAsideRecordFile = ".TDEditAside";
 
-// The names of the entries directly in folder (in a SET folder, the record
-// of its TuneDeck aside: the tests of the record look for it themselves).
+// The names of the entries directly in folder (in a SET folder, the records
+// aside: the tests of the records look for them themselves).
 inline std::set<std::string> Names(const std::filesystem::path& folder)
 {
     std::set<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(folder))
-        if (item.path().filename() != kRecordFile) names.insert(item.path().filename().string());
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const std::string name = item.path().filename().string();
+        if (name != kRecordFile && name != kAsideRecordFile) names.insert(name);
+    }
+    return names;
+}
+
+// Every file under a folder with its bytes, and every folder (its path
+// ending with "/"), by relative path; empty when there is no folder.
+inline std::map<std::string, std::string> Tree(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string relative = std::filesystem::relative(item.path(), folder).string();
+        if (item.is_directory()) {
+            files[relative + "/"] = "";
+            continue;
+        }
+        files[relative] = ReadFile(item.path());
+    }
+    return files;
+}
+
+// The names (as the SET spells them) of the folders the SET's record of
+// folders put aside holds, the oldest first; none without a record. A
+// record that cannot be read fails the test.
+inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
+{
+    CLocalSetFolderIO io;
+    std::vector<SAsideFolder> aside;
+    const EMarkFile read = ReadAsideRecord(io, wxString::FromUTF8(set.string()), aside);
+    EXPECT_TRUE(read == EMarkFile::Present || read == EMarkFile::Absent);
+    std::vector<std::string> names;
+    for (const SAsideFolder& folder : aside) names.push_back(folder.name);
     return names;
 }
 
 inline const wxString kSetUnchanged =
     wxS("\r\nThe SET on disk was not changed. Please try again once the cause is removed, or save "
         "the book into another SET (Save As).");
+
+struct SSavedBook {
+    bool saved = false;
+    wxString error;
+    std::vector<wxString> leftBehind;
+};
+
+// Saves the book into set as the program does, through io, over the SET as
+// it is now: builds the new TuneDeck beside the old one, writes the entries
+// and lists there, keeps what opening did not read, and puts the build in
+// place.
+inline SSavedBook SaveBook(ISetFolderIO& io, const std::filesystem::path& set,
+                           const std::string& book = "new")
+{
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CTuneDeckSave save(io, setFolder);
+    SSavedBook out;
+    STuneDeckSnapshot read;
+    (void)RecordTuneDeckState(io, setFolder, read);
+    if (save.Begin(read) == ESaveStep::Done) {
+        const std::filesystem::path building(save.GetBuilding().utf8_string());
+        WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
+        WriteFile(building / "LISTDB.TDL", book + " lists");
+        out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
+                    save.Commit() == ESaveStep::Done;
+    }
+    out.error = save.GetError();
+    out.leftBehind = save.GetLeftBehind();
+    return out;
+}
 
 }  // namespace setfoldertest
