@@ -470,14 +470,18 @@ public:
                                     const STuneDeckSnapshot& agreed);
     // Write into a TuneDeck folder being built (its SONGDB.TDD exists):
     // into the folder (the entries folder for SaveData) held open, which
-    // the path only names.
+    // the path only names; made hears of each file written (the save's
+    // record of its build).
     [[nodiscard]] bool SaveData(const wxString& tuneDeckFolder,
-                                Lumora::Ordivo::CTDSongsStore* store, int folder);
-    [[nodiscard]] bool SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists, int folder);
+                                Lumora::Ordivo::CTDSongsStore* store, int folder,
+                                IMadeListener* made);
+    [[nodiscard]] bool SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists, int folder,
+                                 IMadeListener* made);
     // Lets the exporter write its files; true when all were written. The
     // exporter's lines are shown naming the user's TuneDeck folder.
     [[nodiscard]] bool WriteExported(Lumora::Ordivo::ResourceFileExporter& exporter,
-                                     const wxString& tuneDeckFolder, const wxString& logLine);
+                                     const wxString& tuneDeckFolder, const wxString& logLine,
+                                     IMadeListener* made);
     // The members of the open SET's TuneDeck folder that were read (paths
     // relative to it, "/" between parts); a save into that SET keeps every
     // other member.

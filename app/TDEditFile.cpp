@@ -1030,9 +1030,9 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         writeLines.clear();
         return failedWrite(wxS("Error saving Data file"));
     }
-    if (!SaveData(building, store, entriesFolder.Get()))
+    if (!SaveData(building, store, entriesFolder.Get(), save.GetMadeListener()))
         return failedWrite(wxS("Error saving Data file"));
-    if (lists && !SaveLists(building, lists, buildFolder.Get()))
+    if (lists && !SaveLists(building, lists, buildFolder.Get(), save.GetMadeListener()))
         return failedWrite(wxS("Error saving List file"));
     // Only the open SET's own TuneDeck was read: what it holds besides
     // goes into the new one. Another SET's TuneDeck is replaced whole, as
@@ -1083,7 +1083,7 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
 }
 
 bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSongsStore* store,
-                         int folder)
+                         int folder, IMadeListener* made)
 {
     const wxString entries = JoinPath(tuneDeckFolder, kEntriesName);
     ResourceFileExporter exporter(targetBank ? targetBank->GetOwner() : nullptr,
@@ -1093,10 +1093,11 @@ bool frmTDEdit::SaveData(const wxString& tuneDeckFolder, Lumora::Ordivo::CTDSong
     if (store)
         for (size_t index = 0; index < store->GetCount(); ++index)
             exporter.Add(store->GetAt(static_cast<int>(index)), false);
-    return WriteExported(exporter, tuneDeckFolder, wxS("While saving data file: %s"));
+    return WriteExported(exporter, tuneDeckFolder, wxS("While saving data file: %s"), made);
 }
 
-bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists, int folder)
+bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists, int folder,
+                          IMadeListener* made)
 {
     ResourceFileExporter exporter(targetBank ? targetBank->GetOwner() : nullptr,
                                   WithoutTrailingSeparator(tuneDeckFolder).ToStdWstring(),
@@ -1131,15 +1132,15 @@ bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists, int
     }
     listsPlan.stopRow = row;
 
-    return WriteExported(exporter, tuneDeckFolder, wxS("While saving Lists file: %s"));
+    return WriteExported(exporter, tuneDeckFolder, wxS("While saving Lists file: %s"), made);
 }
 
 bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tuneDeckFolder,
-                              const wxString& logLine)
+                              const wxString& logLine, IMadeListener* made)
 {
     const size_t groups = exporter.GetGroupCount();
     errno = 0;
-    const int written = groups > 0 ? GetSetFolderIO().WriteExport(exporter) : 0;
+    const int written = groups > 0 ? GetSetFolderIO().WriteExport(exporter, made) : 0;
     const bool complete = written >= 0 && static_cast<size_t>(written) == groups;
     writeError = complete ? 0 : errno;
     // A file another program replaced under its name is said by the

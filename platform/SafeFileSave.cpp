@@ -96,6 +96,8 @@ bool CSafeFileSave::Fail(int platformError)
     return false;
 }
 
+void ISafeFileSaveListener::OnSafeSaveWritten(int, const std::string&, int) {}
+
 void CSafeFileSave::Tell(ESafeSaveStep step, const std::string& name)
 {
     if (m_listener) m_listener->OnSafeSaveStep(step, Folder(), name);
@@ -150,7 +152,7 @@ bool CSafeFileSave::Begin()
         // O_EXCL and O_NOFOLLOW: never reuse or follow anything that is
         // already there.
         const int fd = ::openat(Folder(), temp.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return Fail(errno);
@@ -190,6 +192,7 @@ bool CSafeFileSave::Commit()
     m_tempName.clear();  // renamed: nothing of the save's is left to remove
     Tell(ESafeSaveStep::Renamed, m_name);
     if (!NameHoldsFile(m_name)) return Fail(errno);
+    if (m_listener) m_listener->OnSafeSaveWritten(Folder(), m_name, m_fd);
     m_saved.path = m_target;
     m_saved.device = static_cast<uint64_t>(written.st_dev);
     m_saved.inode = static_cast<uint64_t>(written.st_ino);

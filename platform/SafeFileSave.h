@@ -56,6 +56,10 @@ public:
     // folder: the descriptor of the folder the save writes in; name: the
     // entry's name in it at that step (the temporary's, then the target's).
     virtual void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) = 0;
+    // Hears of the file once its name was checked to hold it (Commit):
+    // descriptor is the file written, open for reading too until this
+    // returns. Nothing by default.
+    virtual void OnSafeSaveWritten(int folder, const std::string& name, int descriptor);
 
 protected:
     ~ISafeFileSaveListener() = default;

@@ -28,8 +28,10 @@ const wxChar* const kOfferedMarkName = wxS(".TDEditOffered");
 const wxChar* const kRemovedName = wxS(".TDEditRemoved");
 const wxChar* const kRecordName = wxS(".TDEditTuneDeck");
 const wxChar* const kAsideRecordName = wxS(".TDEditAside");
-const std::array<const wxChar*, 6> kMarkNames = {kBuildMarkName, kDoneMarkName,    kRemovalMarkName,
-                                                 kKeptMarkName,  kOfferedMarkName, kRemovedName};
+const wxChar* const kWrittenMarkName = wxS(".TDEditWritten");
+const std::array<const wxChar*, 7> kMarkNames = {
+    kBuildMarkName,   kDoneMarkName, kRemovalMarkName, kKeptMarkName,
+    kOfferedMarkName, kRemovedName,  kWrittenMarkName};
 
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start)
 {

@@ -40,9 +40,11 @@ extern const wxChar* const kAsideRecordName;
 // The hidden folder a removal moves a folder's members into before it
 // deletes them.
 extern const wxChar* const kRemovedName;
+// The record of what a save made in its build (SaveMarks.h).
+extern const wxChar* const kWrittenMarkName;
 // Every name above that a save puts into a folder it builds or removes:
 // the mark files and the removal's hidden folder.
-extern const std::array<const wxChar*, 6> kMarkNames;
+extern const std::array<const wxChar*, 7> kMarkNames;
 
 // Whether name is start, in any case, followed by something or nothing.
 bool StartsWithIgnoringCase(const wxString& name, const wxString& start);

@@ -207,32 +207,83 @@ bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
     return false;
 }
 
+CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                    const std::function<bool(const std::string& bytes)>& isMark,
+                    STuneDeckEntry& entry)
+{
+    const CIOResult another = CIOResult::Failure(kNotRecordedError);
+    // Not through a link, and never waiting on a pipe; closed on return
+    // (FUSE keeps a removed file that is open under another name).
+    CDescriptor mark;
+    const CIOResult opened = io.OpenAt(folder, name, O_NOFOLLOW | O_NONBLOCK, mark);
+    if (!opened.Ok()) return opened.Error() == ELOOP ? another : opened;  // a link is no mark
+    struct stat status {};
+    std::string bytes;
+    const CIOResult stated = io.StatAt(mark.Get(), std::string(), status);
+    if (!stated.Ok()) return stated;
+    if (!S_ISREG(status.st_mode)) return another;
+    if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) return CIOResult::Failure(errno);
+    if (bytes.size() > limit || !isMark(bytes)) return another;
+    // Its entry as read, with the digest of those bytes: proven again right
+    // before it is unlinked, on any medium.
+    entry = EntryOf(name, status, false);
+    entry.digestKept = true;
+    entry.digest = ContentDigest(kEmptyDigest, bytes);
+    return CIOResult();
+}
+
+CIOResult RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                     const std::function<bool(const std::string& bytes)>& isMark)
+{
+    STuneDeckEntry entry;
+    const CIOResult found = MarkEntry(io, folder, name, limit, isMark, entry);
+    // Nothing there is gone already.
+    if (!found.Ok()) return found.Error() == ENOENT ? CIOResult() : found;
+    const CIOResult removed = io.RemoveRecordedFile(folder, name, entry);
+    return removed.Ok() || removed.Error() == ENOENT ? CIOResult() : removed;
+}
+
+CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
+{
+    return OpenRemoved(io, folder, within, opened);
+}
+
 ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
                               const SRemovalMark& removal, bool write, wxString* keptIn)
 {
     if (keptIn) *keptIn = folder;
     const wxString mark = JoinPath(folder, kRemovalMarkName);
+    const std::string markName = ToNativeName(kRemovalMarkName);
     const auto failed = [](int reason) {
         errno = reason;
         return ERemoval::Failed;
     };
+    CDescriptor fd;
+    const CIOResult opened = OpenRemoved(io, folder, within, fd);
+    if (!opened.Ok()) return failed(opened.Error());
+    // The removal mark goes only while, right then, it is one (whole or
+    // begun); anything else under its name stays, and so does the folder.
+    const auto removalMark = [](const std::string& bytes) { return IsMarkBeginning(bytes, true); };
     bool marked = !write;
+    bool cutGone = false;  // a cut mark went: the file under the name is this removal's
     if (write) {
         // A mark that was being written when a save was killed is of no use.
-        if (HoldsCutRemovalMark(io, folder)) {
-            const CIOResult cut = io.RemoveFile(mark);
-            if (!cut.Ok()) return failed(cut.Error());
+        cutGone = HoldsCutRemovalMark(io, folder);
+        if (cutGone) {
+            const CIOResult cut = RemoveMark(
+                io, fd.Get(), markName, kMaxRemovalMarkSize, [](const std::string& bytes) {
+                    SRemovalMark whole;
+                    return IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, whole);
+                });
+            // Another file under its name stays, and the removal goes on.
+            if (!cut.Ok() && cut.Error() != kNotRecordedError) return failed(cut.Error());
         }
         const std::string text = RemovalMarkText(removal);
-        errno = 0;
         marked = !text.empty() && io.WriteMark(mark, text, nullptr, within).Ok();
         // The mark's entry reaches the disk before anything goes; a folder
         // whose file system cannot flush it is removed all the same.
         if (marked) (void)io.Sync(folder, false);
     }
-    CDescriptor fd;
-    const CIOResult opened = OpenRemoved(io, folder, within, fd);
-    if (!opened.Ok()) return failed(opened.Error());
     struct stat status {};
     if (io.StatAt(fd.Get(), std::string(), status).Ok() && (status.st_mode & S_IWUSR) == 0)
         (void)::fchmod(fd.Get(), (status.st_mode & 07777) | S_IRWXU);
@@ -261,18 +312,23 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     }
     // A step that fails from here on leaves it under the name it took.
     if (keptIn) *keptIn = last;
-    const wxString lastMark = JoinPath(last, kRemovalMarkName);
-    EEntryKind markKind = EEntryKind::Unknown;
-    const CIOResult examined = ExamineEntry(io, lastMark, false, markKind);
-    if (!examined.Ok()) return failed(examined.Error());
-    if (markKind != EEntryKind::Missing) {
-        const CIOResult unmarked = io.RemoveFile(lastMark);
-        if (!unmarked.Ok()) return failed(unmarked.Error());
-    }
-    const CIOResult gone =
-        within == kByPath ? io.RemoveEmptyFolder(last)
-                          : io.RemoveEmptyFolderAt(
-                                within, ToPath(WithoutTrailingSeparator(last)).filename().string());
+    // The mark, in the folder walked (wherever it is named now): the file
+    // recorded under its name where what was compared held one that this
+    // removal did not replace, else a removal mark.
+    const auto compared =
+        std::find_if(removal.entries.begin(), removal.entries.end(),
+                     [&](const STuneDeckEntry& entry) { return entry.name == markName; });
+    const bool ownMark = write && (marked || cutGone);
+    CIOResult markGone = compared != removal.entries.end() && !ownMark
+                             ? io.RemoveRecordedFile(fd.Get(), markName, *compared)
+                             : RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
+    if (!markGone.Ok() && markGone.Error() == ENOENT) markGone = CIOResult();
+    if (!markGone.Ok())
+        return markGone.Error() == kNotRecordedError ? ERemoval::Changed : failed(markGone.Error());
+    const fs::path lastPath = ToPath(WithoutTrailingSeparator(last));
+    const CIOResult gone = io.RemoveEmptyFolderAt(within == kByPath ? AT_FDCWD : within,
+                                                  within == kByPath ? lastPath.string()
+                                                                    : lastPath.filename().string());
     if (gone.Ok()) return ERemoval::Removed;
     // Something came in since the walk: it stays, where it is now.
     return gone.Error() == ENOTEMPTY || gone.Error() == EEXIST ? ERemoval::Changed
@@ -332,67 +388,50 @@ bool OnlyMarks(const STuneDeckSnapshot& snapshot)
                        });
 }
 
-// Whether an unfinished build at path (its snapshot, with the digest of each
-// file)
-// holds nothing but what a save writes there: its mark files, the entries
-// folder "SONGDB.TDD" with bank files, the lists file, and members it keeps
-// from the TuneDeck (found in reference, the TuneDeck the SET holds now,
-// with the same bytes: one a user changed since is the user's). Nothing in
-// a folder of a mark's name (a removal's hidden folder of an earlier
-// version) is a save's. False also when the reference cannot be examined:
-// errno is then the reason, else 0.
-bool HoldsOnlyWhatASaveWrites(ISetFolderIO& io, const wxString& path,
-                              const STuneDeckSnapshot& build, const wxString& reference)
+// Whether name is that of a mark a build holds at its top: its build and
+// done marks, the record of what its save made, a removal mark.
+bool IsBuildMarkName(const wxString& name)
 {
-    errno = 0;
-    for (const STuneDeckEntry& entry : build.entries) {
-        const wxString name = FromNativeName(entry.name);
-        const size_t slash = entry.name.find('/');
-        const wxString top = FromNativeName(entry.name.substr(0, slash));
-        const bool file = entry.kind == EEntryKind::RegularFile;
-        const bool folder = entry.kind == EEntryKind::Directory;
-        if (slash == std::string::npos && file && IsMarkName(top) &&
-            !SameNameIgnoringCase(top, kRemovedName))
-            continue;
-        if (IsMarkName(top)) return false;
-        if (name == wxS("SONGDB.TDD") && folder) continue;
-        if (name == wxS("LISTDB.TDL") && file) continue;
-        if (top == wxS("SONGDB.TDD") && name.find('/', slash + 1) == wxString::npos &&
-            IsBankFileName(name.Mid(slash + 1)) && file)
-            continue;
-        if (reference.empty()) return false;
-        const wxString kept = JoinPath(reference, name);
-        struct stat status {};
-        const CIOResult stated = io.Stat(kept, false, status);
-        if (!stated.Ok()) {
-            // A reference that cannot be examined proves nothing.
-            errno = stated.Error() == ENOENT || stated.Error() == ENOTDIR ? 0 : stated.Error();
-            return false;
-        }
-        if (folder) {
-            if (!S_ISDIR(status.st_mode)) return false;
-            continue;
-        }
-        if (file) {
-            uint64_t digest = 0;
-            errno = 0;
-            if (!S_ISREG(status.st_mode) || !entry.digestKept) return false;
-            if (!FileDigest(io, kept, digest).Ok()) return false;
-            if (digest != entry.digest) return false;
-            continue;
-        }
-        if (entry.kind != EEntryKind::Link || !S_ISLNK(status.st_mode)) return false;
-        std::error_code error;
-        const fs::path target = fs::read_symlink(ToPath(kept), error);
-        const fs::path own =
-            error ? fs::path() : fs::read_symlink(ToPath(JoinPath(path, name)), error);
-        if (error) {
-            errno = error.value();
-            return false;
-        }
-        if (target != own) return false;
-    }
-    return true;
+    return SameNameIgnoringCase(name, kBuildMarkName) ||
+           SameNameIgnoringCase(name, kDoneMarkName) ||
+           SameNameIgnoringCase(name, kWrittenMarkName) ||
+           SameNameIgnoringCase(name, kRemovalMarkName);
+}
+
+// Whether an unfinished build (its snapshot) holds nothing but what its
+// save made there as the save's record names it (written), each file as
+// it was made, and the marks at its top; folders go only once empty.
+// Nothing under a mark's name is a save's unless the record names it.
+bool HoldsOnlyWhatASaveWrote(const STuneDeckSnapshot& build,
+                             const std::vector<STuneDeckEntry>& written)
+{
+    std::map<std::string, const STuneDeckEntry*> made;
+    for (const STuneDeckEntry& entry : written) made.emplace(entry.name, &entry);
+    return std::all_of(build.entries.begin(), build.entries.end(),
+                       [&](const STuneDeckEntry& entry) {
+                           if (entry.kind == EEntryKind::Directory) return true;
+                           if (entry.kind == EEntryKind::RegularFile &&
+                               entry.name.find('/') == std::string::npos &&
+                               IsBuildMarkName(FromNativeName(entry.name)))
+                               return true;
+                           const auto found = made.find(entry.name);
+                           return found != made.end() && *found->second == entry;
+                       });
+}
+
+// What a removal of an unfinished build takes: what its save made there as
+// the record names it, its marks as they were found (build), and its
+// folders.
+std::vector<STuneDeckEntry> MadeByItsSave(const STuneDeckSnapshot& build,
+                                          const std::vector<STuneDeckEntry>& written)
+{
+    std::vector<STuneDeckEntry> entries = written;
+    for (const STuneDeckEntry& entry : build.entries)
+        if (entry.kind == EEntryKind::Directory ||
+            (entry.kind == EEntryKind::RegularFile && entry.name.find('/') == std::string::npos &&
+             IsBuildMarkName(FromNativeName(entry.name))))
+            entries.push_back(entry);
+    return entries;
 }
 
 // A folder of a copy's name that an earlier save left: a whole build, or a
@@ -566,7 +605,10 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
     if (ownership == EFolderOwnership::Proven) {
         // Where no lock tells, the save that built it may run still.
         if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::BuildingUntold, 0);
-        if (!facts.onlyWhatASaveWrites) return Keep(EKeptBecause::Filled, facts.writesUnexamined);
+        // Only what its save recorded making there is the save's.
+        if (!facts.writesRecorded)
+            return Keep(EKeptBecause::WritesUnrecorded, facts.writesUnexamined);
+        if (!facts.onlyWhatASaveWrites) return Keep(EKeptBecause::Filled, 0);
         return Act(ELeftoverAction::RemoveUnfinished);
     }
     if (removalBegun) return Keep(EKeptBecause::RemovalUnproven, 0);
@@ -588,6 +630,9 @@ wxString KeptLine(const wxString& path, EKeptBecause because)
     case EKeptBecause::Filled:
         return shown + wxS(" that an interrupted save left holds files that the save did not put "
                            "there, so it was kept");
+    case EKeptBecause::WritesUnrecorded:
+        return shown + wxS(" holds an unfinished TuneDeck whose save left no record of the files "
+                           "it wrote there, so it was kept");
     case EKeptBecause::RemovalUnrecorded:
         return shown + wxS(" holds what is left of a TuneDeck whose removal an earlier version "
                            "of the editor began without recording what it held, so it was kept");
@@ -712,8 +757,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     }
 }
 
-SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
-                                     const wxString& tuneDeck)
+SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name, const wxString&)
 {
     SLeftoverFacts facts;
     SLeftoverJudgement judgement;
@@ -790,13 +834,27 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     errno = 0;
     if (!RecordHeld(io, path, in, !whole, held)) return marked ? unexamined() : judged();
     facts.onlyMarks = OnlyMarks(held);
+    // What its save made there, as the record in it says, when the record
+    // is of this very folder.
+    std::string bytes;
+    SWrittenRecord written;
     errno = 0;
-    facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrites(io, path, held, tuneDeck);
-    facts.writesUnexamined = errno;
-    if (!facts.superseded && judgement.removal.entries.empty())
-        judgement.removal =
-            RemovalOf(judgement.identity, held,
-                      marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string());
+    const EMarkFile record =
+        ReadMarkBytes(io, JoinPath(path, kWrittenMarkName), bytes, kMaxRemovalMarkSize);
+    if (record == EMarkFile::Unknown) facts.writesUnexamined = errno != 0 ? errno : EIO;
+    facts.writesRecorded =
+        record == EMarkFile::Present && ParseWrittenRecord(bytes, written) &&
+        CompareIdentity(written.folder, judgement.identity) == EFolderOwnership::Proven;
+    facts.onlyWhatASaveWrites =
+        facts.writesRecorded && HoldsOnlyWhatASaveWrote(held, written.entries);
+    const std::string replaces =
+        marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string();
+    if (!facts.superseded && judgement.removal.entries.empty()) {
+        judgement.removal = RemovalOf(judgement.identity, held, replaces);
+        // An unfinished build goes only as its save made it.
+        if (facts.onlyWhatASaveWrites)
+            judgement.removal.entries = MadeByItsSave(held, written.entries);
+    }
     return judged();
 }
 

@@ -18,9 +18,10 @@
 // A folder goes only when nothing is lost with it: a removal the editor
 // began and was cut short; a TuneDeck a save replaced, exactly as it was,
 // proven the editor's own; an unfinished build proven the editor's own
-// that no save builds any more (its lock tells), holding nothing but what a
-// save writes; and, whoever made it, a folder with the editor's marks (or
-// one made for a build) that holds no file but marks. Equal bytes are no
+// that no save builds any more (its lock tells), holding nothing but what
+// its save recorded making there, each file as it made it; and, whoever
+// made it, a folder with the editor's marks (or one made for a build) that
+// holds no file but marks. Equal bytes are no
 // proof: where nothing proves a folder the editor's own (a medium that
 // numbers its folders anew or a network share, a disk without birth times
 // or generations) or whether its save still runs (locks refused), it is
@@ -64,6 +65,27 @@ enum class ERemoval { Removed, Changed, Failed };
                                             const SRemovalMark& removal, bool write,
                                             wxString* keptIn = nullptr);
 
+// The entry of the mark name of the folder open at folder, when it is a
+// regular file (not through a link) of at most limit bytes that isMark
+// takes for the mark: as read, with the digest of its bytes, so that a
+// removal proves it is still that file. Failed with ENOENT when there is
+// none, kNotRecordedError when it is another file, else the reason.
+CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                    const std::function<bool(const std::string& bytes)>& isMark,
+                    STuneDeckEntry& entry);
+// Removes the mark name of the folder open at folder only when, right
+// then, it is a regular file (not through a link) of at most limit bytes
+// that isMark takes for the mark: its entry, with the digest of the bytes
+// read, is proven again just before it is unlinked
+// (ISetFolderIO::RemoveRecordedFile). Done when it is gone or was not
+// there; failed with kNotRecordedError when it is another file (it stays),
+// else with the reason.
+CIOResult RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                     const std::function<bool(const std::string& bytes)>& isMark);
+// Opens the folder at folder as a removal does: in the SET folder open at
+// within (kByPath: by its path), never through a link.
+CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened);
+
 // Records what the folder at folder holds, as a removal that takes it as
 // it is now (a save's own build) records it: through descriptors (within as
 // for RemoveRecordedFolder), each file with its change time and inode where
@@ -86,6 +108,7 @@ enum class EKeptBecause {
     Unexamined,          // it, or its marks, could not be examined
     RunUnexamined,       // whether its save still runs could not be examined
     Filled,              // it holds files a save did not put there
+    WritesUnrecorded,    // a build whose save left no record of what it wrote
     RemovalUnrecorded,   // a removal an earlier version began recorded nothing
     SupersededUnproven,  // a replaced TuneDeck nothing proves the editor's own
     BuildingUntold,      // the editor's own build whose save no lock tells
@@ -114,10 +137,12 @@ struct SLeftoverFacts {
     bool superseded = false;  // a TuneDeck a later save replaced, proven so
     bool earlier = false;     // the same, where nothing proves it
     EBuildRunning running = EBuildRunning::Stopped;
-    int runUnexamined = 0;             // errno when running is Unknown
-    bool onlyMarks = false;            // no file but marks (and empty folders)
-    bool onlyWhatASaveWrites = false;  // marks, entries, lists, kept members
-    int writesUnexamined = 0;          // errno when that could not be told
+    int runUnexamined = 0;   // errno when running is Unknown
+    bool onlyMarks = false;  // no file but marks (and empty folders)
+    // Its record of what its save made there is whole and of this folder.
+    bool writesRecorded = false;
+    bool onlyWhatASaveWrites = false;  // marks, and what that record names
+    int writesUnexamined = 0;          // errno when the record could not be read
 };
 // What the facts decide; for KeepAndName, why, and the system's reason.
 struct SLeftoverDecision {

@@ -331,6 +331,44 @@ bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
     return true;
 }
 
+namespace {
+
+const char kWrittenHead[] = "TDEdit written\n";
+
+}  // namespace
+
+std::string WrittenRecordHead(const SFolderIdentity& folder)
+{
+    return kWrittenHead + std::string(kFolderKey) + IdentityText(folder) + "\n";
+}
+
+std::string WrittenRecordLine(const STuneDeckEntry& entry) { return EntryText(entry) + "\n"; }
+
+std::string WrittenRecordText(const SWrittenRecord& record)
+{
+    std::string text = WrittenRecordHead(record.folder);
+    for (const STuneDeckEntry& entry : record.entries) text += WrittenRecordLine(entry);
+    return text;
+}
+
+bool ParseWrittenRecord(const std::string& bytes, SWrittenRecord& record)
+{
+    if (bytes.size() > kMaxRemovalMarkSize ||
+        bytes.compare(0, sizeof(kWrittenHead) - 1, kWrittenHead) != 0)
+        return false;
+    size_t at = sizeof(kWrittenHead) - 1;
+    SWrittenRecord read;
+    if (!TakeIdentityLine(bytes, at, kFolderKey, read.folder)) return false;
+    std::string line;
+    while (at < bytes.size()) {
+        STuneDeckEntry entry;
+        if (!TakeLine(bytes, at, line) || !ParseEntry(line, entry)) return false;
+        read.entries.push_back(std::move(entry));
+    }
+    record = std::move(read);
+    return true;
+}
+
 std::string KeptMarkText(const SFolderIdentity& beside)
 {
     return kKeptHead + std::string(kBesideKey) + IdentityText(beside) + "\n";

@@ -141,6 +141,31 @@ constexpr size_t kMaxRemovalMarkSize = 16u << 20;
 // The text of a removal mark; empty when it would not fit its reader.
 std::string RemovalMarkText(const SRemovalMark& mark);
 [[nodiscard]] bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark);
+// The record of what a save made in its build (".TDEditWritten", written
+// into the build right after its build mark, and held open by the save):
+// "TDEdit written", the build folder's identity ("folder"), then one line
+// per entry the save made there, in the form of a removal mark's entries
+// (the name relative to the build), appended once the entry is in place:
+// a file once its name was checked to hold the file written, a folder or a
+// link once made. A later save removes an unfinished build file by file
+// against it, and keeps whatever it does not name. At most
+// kMaxRemovalMarkSize bytes; a record cut short (a line without its end)
+// is none.
+struct SWrittenRecord {
+    SFolderIdentity folder;
+    std::vector<STuneDeckEntry> entries;
+    bool operator==(const SWrittenRecord& other) const
+    {
+        return folder == other.folder && entries == other.entries;
+    }
+};
+// The head of the record (up to its first entry), and the line of one
+// entry.
+std::string WrittenRecordHead(const SFolderIdentity& folder);
+std::string WrittenRecordLine(const STuneDeckEntry& entry);
+// The whole text of a record.
+std::string WrittenRecordText(const SWrittenRecord& record);
+[[nodiscard]] bool ParseWrittenRecord(const std::string& bytes, SWrittenRecord& record);
 // The mark of a TuneDeck a restore put aside, beside the copy of that
 // identity, and its reading.
 std::string KeptMarkText(const SFolderIdentity& beside);

@@ -3,7 +3,6 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include "platform/AsciiCase.h"
-#include "songdb/FolderDeleter.h"
 #include "songdb/ResourceFileExporter.h"
 #include "songdb/ResourceFileImporter.h"
 #include "songdb/SingleTDListStorage.h"
@@ -637,42 +636,6 @@ CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, in
                                         EntryFolder(within), EntryName(to, within).c_str()) == 0);
 }
 
-namespace {
-
-// Removes a real folder with everything in it, links as links, by
-// descriptor: no link met on the way is followed and no mount point (a
-// medium, or a folder bound there) is entered. Each folder is opened
-// to its owner first: a read-only folder (kept from a TuneDeck, or cut short
-// while it was copied) must not keep its members. Every entry is tried;
-// false (errno at the first reason) when anything stays.
-bool RemoveTree(const fs::path& folder)
-{
-    Lumora::Ordivo::SFolderRemoval removal;
-    removal.removeFolder = true;
-    removal.openToOwner = true;
-    const Lumora::Ordivo::SFolderRemovalResult result =
-        Lumora::Ordivo::RemoveFolderMembers(folder.string(), removal);
-    errno = result.firstError;
-    return result.firstError == 0;
-}
-
-}  // namespace
-
-CIOResult CLocalSetFolderIO::DeleteFolder(const wxString& path)
-{
-    const wxString folder = WithoutTrailingSeparator(path);
-    if (folder.empty() || folder == kSeparator) return CIOResult::Failure(EINVAL);
-    const fs::path native = ToPath(folder);
-    for (const fs::path& part : native)
-        if (part == "..") return CIOResult::Failure(EINVAL);
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(native, error)))
-        return CIOResult::Failure(error ? error.value() : ENOTDIR);
-    // The program's own folders go whole: a hidden member must not keep
-    // them (and every later save) alive.
-    return CIOResult::OfCall(RemoveTree(native));
-}
-
 CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
 #if defined(__linux__) && defined(SYS_renameat2)
@@ -760,7 +723,31 @@ bool ListHeldFolder(int folder, std::vector<std::string>& names)
 
 }  // namespace
 
-CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
+namespace {
+
+// The listener of the files one step writes: the IO's own (its steps), and
+// what the step made for a save (each file once checked).
+class CStepListener : public ISafeFileSaveListener {
+public:
+    CStepListener(ISafeFileSaveListener& io, IMadeListener* made) : own(io), also(made) {}
+    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
+    {
+        own.OnSafeSaveStep(step, folder, name);
+    }
+    void OnSafeSaveWritten(int folder, const std::string& name, int descriptor) override
+    {
+        own.OnSafeSaveWritten(folder, name, descriptor);
+        if (also) also->Made(folder, name, descriptor);
+    }
+
+private:
+    ISafeFileSaveListener& own;
+    IMadeListener* also;
+};
+
+}  // namespace
+
+CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made)
 {
     CDescriptor fromFolder;
     CDescriptor toFolder;
@@ -768,11 +755,11 @@ CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to)
     std::string toName;
     return CIOResult::OfCall(OpenEntryFolder(from, fromFolder, fromName) &&
                              OpenEntryFolder(to, toFolder, toName) &&
-                             CopyEntry(fromFolder.Get(), fromName, toFolder.Get(), toName));
+                             CopyEntry(fromFolder.Get(), fromName, toFolder.Get(), toName, made));
 }
 
 bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
-                                  const std::string& toName)
+                                  const std::string& toName, IMadeListener* made)
 {
     struct stat status {};
     if (::fstatat(from, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -786,9 +773,16 @@ bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
             return false;
         }
         target[static_cast<size_t>(length)] = '\0';
-        return ::symlinkat(target.data(), to, toName.c_str()) == 0;
+        if (::symlinkat(target.data(), to, toName.c_str()) != 0) return false;
+        // Told only once read back as the link made.
+        std::vector<char> readBack(target.size());
+        const ssize_t back = ::readlinkat(to, toName.c_str(), readBack.data(), readBack.size());
+        if (made && back == length &&
+            std::equal(readBack.begin(), readBack.begin() + back, target.begin()))
+            made->Made(to, toName, -1);
+        return true;
     }
-    if (S_ISREG(status.st_mode)) return CopyFile(from, name, to, toName);
+    if (S_ISREG(status.st_mode)) return CopyFile(from, name, to, toName, made);
     if (!S_ISDIR(status.st_mode)) {
         errno = ENOTSUP;  // a device, pipe or socket is no member of a SET
         return false;
@@ -799,15 +793,16 @@ bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
     if (::mkdirat(to, toName.c_str(), S_IRWXU) != 0) return false;
     CDescriptor copy(::openat(to, toName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!copy.IsOpen()) return false;
+    if (made) made->Made(to, toName, copy.Get());
     std::vector<std::string> names;
     if (!ListHeldFolder(source.Get(), names)) return false;
     for (const std::string& member : names)
-        if (!CopyEntry(source.Get(), member, copy.Get(), member)) return false;
+        if (!CopyEntry(source.Get(), member, copy.Get(), member, made)) return false;
     return ::fchmod(copy.Get(), status.st_mode & 07777) == 0;
 }
 
 bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
-                                 const std::string& toName)
+                                 const std::string& toName, IMadeListener* made)
 {
     // Opened not through a link and without waiting for a writer: what is
     // copied is the regular file found, as it is when opened.
@@ -825,7 +820,8 @@ bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
     // place; the name is new, and stays what another program put there.
     save.SetSyncDeferred(true);
     save.SetNoReplace(true);
-    save.SetListener(this);
+    CStepListener listener(*this, made);
+    save.SetListener(&listener);
     if (!save.Begin()) return false;
     std::vector<char> buffer(64 * 1024);
     for (;;) {
@@ -944,12 +940,6 @@ bool CLocalSetFolderIO::WriteNewMark(const wxString& path, const std::string& te
     return written;
 }
 
-CIOResult CLocalSetFolderIO::RemoveEmptyFolder(const wxString& path)
-{
-    if (path.empty()) return CIOResult::Failure(EINVAL);
-    return CIOResult::OfCall(::rmdir(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0);
-}
-
 CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)
 {
     CDescriptor opened;
@@ -989,14 +979,17 @@ CIOResult CLocalSetFolderIO::RemoveEmptyFolderAt(int folder, const std::string& 
     return CIOResult::OfCall(::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0);
 }
 
-int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter)
+int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                   IMadeListener* made)
 {
     // The files go into the folder being built, which becomes the TuneDeck
     // only after the whole save: they are forced to the disk together once
     // all are written, still before that swap.
     exporter.SetSyncDeferred(true);
-    exporter.SetSaveListener(this);
+    CStepListener listener(*this, made);
+    exporter.SetSaveListener(&listener);
     const int written = exporter.Write();
+    exporter.SetSaveListener(nullptr);
     return exporter.SyncWritten() ? written : -1;
 }
 

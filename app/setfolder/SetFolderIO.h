@@ -12,7 +12,9 @@
 //   <name>.SET/.TDEditAside                   the record of the folders that
 //                                             restores put aside
 //   <name>.SET/TuneDeck.new*, TuneDeck.bak*,  a save's build (marked with
-//   <name>.SET/TuneDeck.tmp*                  ".TDEditBuild", ".TDEditDone"),
+//   <name>.SET/TuneDeck.tmp*                  ".TDEditBuild", ".TDEditDone",
+//                                             with ".TDEditWritten", what
+//                                             its save made there),
 //                                             or the TuneDeck it moved aside,
 //                                             while it runs
 //   <name>.SET/STYLE/<base>NN.STY             style names per bank group
@@ -311,6 +313,20 @@ private:
 // How long taking a SET lock waits while another save holds it.
 constexpr int kSetLockWaitMs = 3000;
 
+// Hears of every entry a step of a save made in its build, once it is in
+// place: a file once its name was checked to hold the file written
+// (descriptor: that file, open for reading), a folder once made
+// (descriptor: that folder, open), a link once made and read back to be
+// the link written (descriptor -1). folder: the folder it is in, held
+// open; name: its name there.
+class IMadeListener {
+public:
+    virtual void Made(int folder, const std::string& name, int descriptor) = 0;
+
+protected:
+    ~IMadeListener() = default;
+};
+
 class ISetFolderIO {
 public:
     virtual ~ISetFolderIO() = default;
@@ -367,20 +383,21 @@ public:
     // Moves a file or folder. within: kByPath, or the descriptor of the
     // folder that holds both.
     virtual CIOResult Rename(const wxString& from, const wxString& to, int within) = 0;
-    // Deletes a folder with everything in it.
-    virtual CIOResult DeleteFolder(const wxString& path) = 0;
     // Swaps two folders in one step; failed (nothing changed) where the
     // system cannot. within as for Rename.
     virtual CIOResult Exchange(const wxString& a, const wxString& b, int within) = 0;
-    // Copies a file or a folder with everything in it to a new name.
-    virtual CIOResult Copy(const wxString& from, const wxString& to) = 0;
+    // Copies a file or a folder with everything in it to a new name; made
+    // (may be null) hears of each entry of the copy.
+    virtual CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
     // everything below a folder. A folder whose file system cannot flush
     // folders (FolderFlushUnsupported) counts as flushed: nothing more can
     // be done for it. A file has no such exception.
     virtual CIOResult Sync(const wxString& path, bool whole) = 0;
-    // Lets the exporter write its files; the number of files written.
-    virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) = 0;
+    // Lets the exporter write its files; the number of files written. made
+    // (may be null) hears of each file.
+    virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                            IMadeListener* made) = 0;
     // Writes a new small file (a save's mark) that must not exist yet and
     // forces it to the disk. With held, the file is locked (flock,
     // exclusive; not on a file system that keeps no locks) before anything
@@ -399,8 +416,6 @@ public:
     // written), then forces the folder's entries to the disk. within as for
     // Rename: the names are looked up in the folder the save holds open.
     virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
-    // Removes a folder only when it is empty.
-    virtual CIOResult RemoveEmptyFolder(const wxString& path) = 0;
     // Removes one entry that is no folder (a file, a link).
     virtual CIOResult RemoveFile(const wxString& path) = 0;
     // Removes the entry name (no folder) of the folder open at folder only
@@ -409,8 +424,8 @@ public:
     // kNotRecordedError when another entry stands there (it stays).
     virtual CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                          const STuneDeckEntry& recorded) = 0;
-    // Removes the folder name of the folder open at folder only when it is
-    // empty (rmdir).
+    // Removes the folder name of the folder open at folder (AT_FDCWD: name
+    // is a path) only when it is empty (rmdir).
     virtual CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
 };
 
@@ -419,11 +434,9 @@ public:
 // EOPNOTSUPP), not for a fault of the disk.
 bool FolderFlushUnsupported(int error);
 
-// The local file system. DeleteFolder refuses an empty path, the root, a
-// link and any path with a ".." part; it is used only on the program's own
-// folders and removes them whole, hidden members included, giving the
-// owner access to each folder inside first (a kept copy of a read-only
-// folder goes too). Exchange is Linux's renameat2 with RENAME_EXCHANGE.
+// The local file system. It never removes a folder whole: a save removes
+// file by file what it proves its own (Leftovers.h), and a folder only once
+// it is empty. Exchange is Linux's renameat2 with RENAME_EXCHANGE.
 //
 // Nothing is written through a name. Every file it writes (the exporter's
 // files, the copies, the marks) is created with O_CREAT|O_EXCL|O_NOFOLLOW
@@ -463,15 +476,13 @@ public:
 
     CIOResult MakeFolder(const wxString& path) override;
     CIOResult Rename(const wxString& from, const wxString& to, int within) override;
-    CIOResult DeleteFolder(const wxString& path) override;
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override;
-    CIOResult Copy(const wxString& from, const wxString& to) override;
+    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made) override;
     CIOResult Sync(const wxString& path, bool whole) override;
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override;
+    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override;
     CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                         int within) override;
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
-    CIOResult RemoveEmptyFolder(const wxString& path) override;
     CIOResult RemoveFile(const wxString& path) override;
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override;
@@ -496,9 +507,9 @@ private:
     // Copies the entry name of the folder from holds open into the folder
     // to holds open, under toName.
     [[nodiscard]] bool CopyEntry(int from, const std::string& name, int to,
-                                 const std::string& toName);
+                                 const std::string& toName, IMadeListener* made);
     [[nodiscard]] bool CopyFile(int from, const std::string& name, int to,
-                                const std::string& toName);
+                                const std::string& toName, IMadeListener* made);
 
     int lockWait = kSetLockWaitMs;
     int setLocks = 0;

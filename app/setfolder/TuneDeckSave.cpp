@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,12 +54,109 @@ bool IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const wxString& set,
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// Whether bytes are whole, or what a write of whole cut short leaves: the
+// mark a save wrote, or began to.
+std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
+{
+    return [whole](const std::string& bytes) {
+        return bytes.size() <= whole.size() && whole.compare(0, bytes.size(), bytes) == 0;
+    };
+}
+
 }  // namespace
+
+// ---- What a save made in its build
+
+void CBuildRecord::Begin(const std::string& head)
+{
+    Stop();
+    folders.clear();
+    entries.clear();
+    text = head;
+}
+
+void CBuildRecord::Start(CDescriptor buildFolder, CDescriptor recordFile, bool keepsChangeTimes)
+{
+    build = std::move(buildFolder);
+    file = std::move(recordFile);
+    changeTimes = keepsChangeTimes;
+    struct stat status {};
+    if (io.StatAt(build.Get(), std::string(), status).Ok())
+        folders[{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}] =
+            std::string();
+}
+
+void CBuildRecord::Stop()
+{
+    build.Reset();
+    file.Reset();
+    held.clear();
+}
+
+void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
+{
+    if (!build.IsOpen()) return;
+    const int reason = errno;
+    struct stat in {};
+    struct stat status {};
+    // A folder is held open from now on (up to kHeldFolders of them): on a
+    // medium that numbers what the kernel forgot anew (FUSE), its number
+    // then still tells it.
+    CDescriptor made;
+    if (descriptor >= 0) {
+        made.Reset(::dup(descriptor));
+    } else if (io.StatAt(folder, name, status).Ok() && S_ISDIR(status.st_mode)) {
+        (void)io.OpenAt(folder, name, O_DIRECTORY | O_NOFOLLOW, made);
+    }
+    const bool stated = io.StatAt(folder, std::string(), in).Ok() &&
+                        (made.IsOpen() ? io.StatAt(made.Get(), std::string(), status)
+                                       : io.StatAt(folder, name, status))
+                            .Ok() &&
+                        (made.IsOpen() || !S_ISDIR(status.st_mode));
+    const auto where =
+        folders.find({static_cast<uint64_t>(in.st_dev), static_cast<uint64_t>(in.st_ino)});
+    // Only what is in the build is its own.
+    if (!stated || where == folders.end()) {
+        errno = reason;
+        return;
+    }
+    STuneDeckEntry entry =
+        EntryOf(where->second.empty() ? name : where->second + '/' + name, status, changeTimes);
+    if (entry.kind == EEntryKind::Directory) {
+        folders[{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}] =
+            entry.name;
+        if (held.size() < kHeldFolders) held.push_back(std::move(made));
+    }
+    // Where the medium keeps no change time, the bytes written tell the
+    // file: read back through the descriptor that wrote them.
+    if (!changeTimes && entry.kind == EEntryKind::RegularFile) {
+        entry.digestKept = descriptor >= 0 && ::lseek(descriptor, 0, SEEK_SET) == 0 &&
+                           ReadOpenFile(descriptor, SIZE_MAX, nullptr, &entry.digest);
+        if (!entry.digestKept) {
+            errno = reason;
+            return;
+        }
+    }
+    entries.push_back(entry);
+    const std::string line = WrittenRecordLine(entry);
+    text += line;
+    // Appended where the record was created; a record cut short names
+    // nothing, and the build is then kept.
+    for (size_t done = 0; file.IsOpen() && done < line.size();) {
+        const ssize_t put = ::write(file.Get(), line.data() + done, line.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0)
+            file.Reset();
+        else
+            done += static_cast<size_t>(put);
+    }
+    errno = reason;
+}
 
 // ---- The folder steps of a save
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
-    : io(setIO), set(ResolvedFolder(setFolder)), setLock(held ? *held : ownLock),
+    : io(setIO), set(ResolvedFolder(setFolder)), setLock(held ? *held : ownLock), record(io),
       leftovers(io, set, leftBehind, &setLock)
 {}
 
@@ -87,6 +187,7 @@ void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
 
 void CTuneDeckSave::Release()
 {
+    record.Stop();
     lock.Reset();
     pinned.Reset();
     ownLock.Release();
@@ -148,6 +249,15 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     errno = 0;
     if (io.MakeFolder(set).Ok()) {
         createdSet = true;
+        // The folder that holds the new SET, held open: should the save
+        // give up, the SET goes from there, and only while it is this one.
+        const wxString parent = ParentFolder(set);
+        struct stat made {};
+        madeSet = io.Open(parent, O_DIRECTORY | O_NOFOLLOW, setParent).Ok() &&
+                  io.StatAt(setParent.Get(), ToPath(set).filename().string(), made).Ok() &&
+                  S_ISDIR(made.st_mode);
+        madeSetDevice = static_cast<uint64_t>(made.st_dev);
+        madeSetInode = static_cast<uint64_t>(made.st_ino);
         return ESaveStep::Done;
     }
     // Another program (another editor's save) made it meanwhile: it is
@@ -317,6 +427,20 @@ ESaveStep CTuneDeckSave::MakeBuild()
                       setLock.Folder())
              .Ok())
         return failedHere();
+    // What the save makes in it is recorded from now on, in the build
+    // itself, so that a save removes it only as it was made.
+    record.Begin(WrittenRecordHead(identity));
+    CDescriptor written;
+    if (!io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(), &written,
+                      setLock.Folder())
+             .Ok())
+        return failedHere();
+    CDescriptor buildFolder;
+    if (!OpenInSet(io, building, setLock.Folder(), buildFolder).Ok() ||
+        !EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
+        return failedHere();
+    record.Start(std::move(buildFolder), std::move(written),
+                 MediumNumbers(io, building) == EMediumNumbers::Kept);
     errno = 0;
     const wxString name = FreeMemberName(io, set, kBuildingName, setLock.Folder());
     if (name.empty()) {
@@ -329,6 +453,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     built = building;
     errno = 0;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD"))).Ok()) return failedHere();
+    record.Made(record.Folder(), "SONGDB.TDD", -1);
     return ESaveStep::Done;
 }
 
@@ -430,7 +555,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         }
         errno = 0;
         const wxString target = FreeMemberName(io, to, name);
-        if (target.empty() || !io.Copy(source, JoinPath(to, target)).Ok())
+        if (target.empty() || !io.Copy(source, JoinPath(to, target), &record).Ok())
             return Fail(errno, failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
@@ -561,11 +686,36 @@ void CTuneDeckSave::TakeMarksOut()
     if (!io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder())
              .Ok())
         return;
+    // The marks go from the TuneDeck as the lock holds it, each only while,
+    // right then, it is the mark this save wrote. The build mark is let go
+    // of first: a file system that keeps a removed file that is still open
+    // under a hidden name (FUSE) would keep it in the TuneDeck.
+    CDescriptor tuneDeck;
+    CIOResult out = OpenInSet(io, previous, setLock.Folder(), tuneDeck);
+    if (out.Ok() && !EntryHoldsFile(tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get()))
+        out = CIOResult::Failure(errno);
     lock.Reset();
+    const std::string writtenRecord = record.Text();
+    record.Stop();
+    const auto written = WrittenOrBegun(SaveMarkText(mark));
     // The build mark first: a TuneDeck left with its done mark alone is no
     // unfinished build.
-    if (io.RemoveFile(JoinPath(previous, kBuildMarkName)).Ok())
-        (void)io.RemoveFile(JoinPath(previous, kDoneMarkName));
+    if (out.Ok())
+        out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize, written);
+    if (out.Ok())
+        out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kDoneMarkName), kMaxMarkSize, written);
+    if (out.Ok())
+        out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
+                         WrittenOrBegun(writtenRecord));
+    if (out.Ok()) return;
+    // Left in, they are the TuneDeck's as the record beside it says: the
+    // next save, which replaces the TuneDeck, takes them out with it.
+    const int reason = out.Error() == kSafeSaveReplacedError ? 0 : out.Error();
+    leftBehind.push_back(WithReason(wxS("The marks of this save could not be taken out of the "
+                                        "TuneDeck '") +
+                                        DisplayPath(previous) +
+                                        wxS("'; the next save takes them out"),
+                                    reason));
 }
 
 wxString CTuneDeckSave::ChangedWhileSaved() const
@@ -707,21 +857,36 @@ void CTuneDeckSave::ClearLeftovers(const wxString& old)
 bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,
                           const std::function<wxString(const wxString& where)>& line)
 {
-    // The removal takes what the folder holds as it begins, file by file,
-    // and nothing that comes in or changes after that.
-    STuneDeckSnapshot held;
-    held.state = STuneDeckSnapshot::EState::Present;
-    errno = 0;
-    if (!RecordRemoved(io, folder, setLock.Folder(), held.entries)) {
-        const int reason = errno;
-        leftBehind.push_back(WithReason(line(folder), reason));
+    // The removal takes what this save made there, file by file as it made
+    // it, and its marks only while, right then, they are the ones it wrote:
+    // nothing another program put in or changed meanwhile.
+    STuneDeckSnapshot made;
+    made.state = STuneDeckSnapshot::EState::Present;
+    made.entries = record.Entries();
+    CDescriptor fd;
+    const CIOResult opened = OpenInSet(io, folder, setLock.Folder(), fd);
+    if (!opened.Ok()) {
+        leftBehind.push_back(WithReason(line(folder), opened.Error()));
         return false;
     }
+    const std::string text = SaveMarkText(mark);
+    const std::pair<const wxChar*, std::string> marks[] = {
+        {kBuildMarkName, text}, {kDoneMarkName, text}, {kWrittenMarkName, record.Text()}};
+    for (const auto& [name, whole] : marks) {
+        STuneDeckEntry entry;
+        if (MarkEntry(io, fd.Get(), ToNativeName(name), whole.size(), WrittenOrBegun(whole), entry)
+                .Ok())
+            made.entries.push_back(entry);
+    }
+    // The record is let go of before it goes: a file system that keeps a
+    // removed file that is still open under a hidden name (FUSE) would keep
+    // the folder too.
+    record.Stop();
     SRemovalMark removal;
     removal.folder = *identity;
-    removal.holds = SnapshotFingerprint(held);
+    removal.holds = SnapshotFingerprint(made);
     removal.recorded = true;
-    removal.entries = held.entries;
+    removal.entries = made.entries;
     return leftovers.Remove(folder, removal, true, line, wxS("The unfinished new TuneDeck"));
 }
 
@@ -765,7 +930,17 @@ void CTuneDeckSave::Abandon()
             return wxS("The unfinished new TuneDeck in '") + DisplayPath(where) +
                    wxS("' could not be removed");
         };
-        if (!IsOwnBuild()) {
+        if (!mark.folder) {
+            // Made a moment ago and not yet marked: nothing was written into
+            // it, and it goes only while it is empty.
+            const int within = setLock.Folder();
+            const fs::path made = ToPath(WithoutTrailingSeparator(building));
+            const CIOResult removed = io.RemoveEmptyFolderAt(
+                within == kByPath ? AT_FDCWD : within,
+                within == kByPath ? made.string() : made.filename().string());
+            cleared = removed.Ok();
+            if (!cleared) leftBehind.push_back(WithReason(line(building), removed.Error()));
+        } else if (!IsOwnBuild()) {
             // Whatever stands under its name now is not what this save built.
             leftBehind.push_back(BuildGoneLine());
             cleared = false;
@@ -774,27 +949,36 @@ void CTuneDeckSave::Abandon()
             // system that keeps a removed file that is still open under a
             // hidden name (FUSE) would keep the folder too.
             lock.Reset();
-            if (mark.folder) {
-                cleared = Clear(building, &*mark.folder, line);
-            } else {
-                const CIOResult deleted = io.DeleteFolder(building);
-                cleared = deleted.Ok();
-                if (!cleared) leftBehind.push_back(WithReason(line(building), deleted.Error()));
-            }
+            cleared = Clear(building, &*mark.folder, line);
         }
     }
     building.clear();
     lock.Reset();
+    record.Stop();
     // A SET folder this save made goes too, so that the next save makes it,
-    // and forces its entry to the disk, anew; but only when it is empty:
-    // what another program put there meanwhile is not the save's.
-    const CIOResult setRemoved = createdSet && cleared ? io.RemoveEmptyFolder(set) : CIOResult();
-    if (!setRemoved.Ok() && setRemoved.Error() != ENOTEMPTY && setRemoved.Error() != EEXIST) {
-        leftBehind.push_back(WithReason(wxS("The new SET folder '") +
-                                            DisplayPath(WithTrailingSeparator(set)) +
-                                            wxS("' could not be removed"),
-                                        setRemoved.Error()));
-    }
+    // and forces its entry to the disk, anew; but only when it is empty
+    // (what another program put there meanwhile is not the save's), and only
+    // while the name in the folder that holds it is still the SET this save
+    // made: another folder put under its name is not the save's.
+    if (createdSet && cleared) RemoveMadeSet();
     createdSet = false;
+    setParent.Reset();
     errno = reason;
+}
+
+void CTuneDeckSave::RemoveMadeSet()
+{
+    const std::string name = ToPath(WithoutTrailingSeparator(set)).filename().string();
+    struct stat now {};
+    if (!madeSet || !io.StatAt(setParent.Get(), name, now).Ok() ||
+        static_cast<uint64_t>(now.st_dev) != madeSetDevice ||
+        static_cast<uint64_t>(now.st_ino) != madeSetInode)
+        return;
+    const CIOResult removed = io.RemoveEmptyFolderAt(setParent.Get(), name);
+    if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST) return;
+    const int failure = removed.Error();
+    leftBehind.push_back(WithReason(wxS("The new SET folder '") +
+                                        DisplayPath(WithTrailingSeparator(set)) +
+                                        wxS("' could not be removed"),
+                                    failure));
 }

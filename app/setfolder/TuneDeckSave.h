@@ -13,10 +13,13 @@
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -55,6 +58,45 @@
 // Done has left the SET as it was (Abandon ran).
 enum class ESaveStep { Done, Changed, Busy, Failed };
 
+// What a save made in its build, as it made it (IMadeListener): kept for
+// the save's own removal of the build, and appended to the build's record
+// ".TDEditWritten" (SaveMarks.h), through the descriptor that created it,
+// for a later save's. Only entries in the build (a folder of it, known by
+// its identity while it is held open or recorded) are recorded.
+class CBuildRecord : public IMadeListener {
+public:
+    // Examines what was made through io.
+    explicit CBuildRecord(ISetFolderIO& setIO) : io(setIO) {}
+    // The text the record begins with, before it exists.
+    void Begin(const std::string& head);
+    // Records from now on into file (the record, open), for the build open
+    // at build; changeTimes: the medium keeps change times (else each file
+    // is recorded with the digest of the bytes written).
+    void Start(CDescriptor build, CDescriptor file, bool changeTimes);
+    void Made(int folder, const std::string& name, int descriptor) override;
+    // Lets go of the record and the build (their descriptors).
+    void Stop();
+    bool Recording() const { return build.IsOpen(); }
+    // The build held open (-1 once stopped).
+    int Folder() const { return build.Get(); }
+    const std::vector<STuneDeckEntry>& Entries() const { return entries; }
+    // Everything the record was to hold, written or not.
+    const std::string& Text() const { return text; }
+
+private:
+    ISetFolderIO& io;
+    CDescriptor build;
+    CDescriptor file;
+    bool changeTimes = true;
+    std::map<std::pair<uint64_t, uint64_t>, std::string> folders;  // by device and inode
+    // The folders made in it, held open while it is recorded: at most
+    // kHeldFolders, well within the descriptors a process may hold.
+    static constexpr size_t kHeldFolders = 64;
+    std::vector<CDescriptor> held;
+    std::vector<STuneDeckEntry> entries;
+    std::string text;
+};
+
 class CTuneDeckSave {
 public:
     // held: the lock of the SET the caller took (null, or not held: Begin
@@ -75,6 +117,9 @@ public:
     [[nodiscard]] ESaveStep Begin(const STuneDeckSnapshot& agreed);
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }
+    // Hears of what the caller wrote into the build (ISetFolderIO's
+    // WriteExport): the save removes a build it gives up only as it made it.
+    IMadeListener* GetMadeListener() { return &record; }
     // Opens the new TuneDeck folder, or its folder member when given, for
     // the caller to write in: relative to the SET folder the lock holds,
     // never through a link, and only while the folder is this save's build
@@ -176,6 +221,10 @@ private:
     // there from then on, with the paths in it (those of this save, and
     // also).
     void FollowSet(std::initializer_list<wxString*> also = {});
+    // Removes the SET folder this save made (Abandon), in the folder that
+    // holds it, only while its name there is still that folder and it is
+    // empty.
+    void RemoveMadeSet();
     // Drops the lock of the build mark, the pinned TuneDeck, and the lock of
     // the SET when it is this save's own.
     void Release();
@@ -187,10 +236,15 @@ private:
     CSetLock ownLock;
     CSetLock& setLock;
     bool createdSet = false;     // this save made the SET folder
+    CDescriptor setParent;       // the folder that holds the SET it made
+    bool madeSet = false;        // which folder it made is known:
+    uint64_t madeSetDevice = 0;  // its device
+    uint64_t madeSetInode = 0;   // and inode number
     SSaveMark mark;              // this save's marks
     SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it
     CDescriptor lock;            // the build mark, locked while building
     CDescriptor pinned;          // the TuneDeck folder Begin found
+    CBuildRecord record;         // what this save made in its build
     STuneDeckSnapshot compared;  // what it held as Begin compared it
     wxString error;
     std::vector<wxString> kept;

@@ -1267,30 +1267,32 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     // written the removal goes on all the same, its done mark first. A
     // flush of the marked folder or its renaming that fails is no failure
     // of the save. Then the new TuneDeck is recorded beside it and loses its
-    // marks; a step of that which fails is neither a failure of the save nor
-    // said (the next save finishes it).
+    // marks (the build's record of what its save made last); a record that
+    // cannot be written is neither a failure of the save nor said (the marks
+    // stay, and the next save replaces the TuneDeck), a mark that cannot be
+    // taken out is said.
     const std::vector<SMode> modes = {
         {false,
-         {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
-          "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
+         {"make TuneDeck.tmp", "mark .TDEditBuild", "mark .TDEditWritten", "rename TuneDeck.tmp",
+          "make SONGDB.TDD", "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
           "sync entries of TuneDeck.new", "exchange TuneDeck.new", "sync entries of DEMO.SET",
           "mark .TDEditRemoval", "sync entries of TuneDeck.new", "unlink LISTDB.TDL",
           "unlink BANK00.TDD", "rmdir SONGDB.TDD", "rename TuneDeck.new",
           "unlink .TDEditRemoval", "rmdir TuneDeck.tmp", "record .TDEditTuneDeck",
-          "unlink .TDEditBuild", "unlink .TDEditDone"},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-         {10, 13, 14, 15, 17, 18}},
+          "unlink .TDEditBuild", "unlink .TDEditDone", "unlink .TDEditWritten"},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         {11, 14, 15, 16, 18, 19, 21, 22, 23}},
         {true,
-         {"make TuneDeck.tmp", "mark .TDEditBuild", "rename TuneDeck.tmp", "make SONGDB.TDD",
-          "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
+         {"make TuneDeck.tmp", "mark .TDEditBuild", "mark .TDEditWritten", "rename TuneDeck.tmp",
+          "make SONGDB.TDD", "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
           "sync entries of TuneDeck.new", "exchange TuneDeck.new", "rename TuneDeck",
           "rename TuneDeck.new", "sync entries of DEMO.SET", "mark .TDEditRemoval",
           "sync entries of TuneDeck.bak2", "unlink LISTDB.TDL", "unlink BANK00.TDD",
           "rmdir SONGDB.TDD", "rename TuneDeck.bak2", "unlink .TDEditRemoval",
           "rmdir TuneDeck.tmp", "record .TDEditTuneDeck", "unlink .TDEditBuild",
-          "unlink .TDEditDone"},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-         {12, 15, 16, 17, 19, 20}},
+          "unlink .TDEditDone", "unlink .TDEditWritten"},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {13, 16, 17, 18, 20, 21, 23, 24, 25}},
     };
     // clang-format on
     const auto fresh = [&] {
@@ -1466,14 +1468,14 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
         const auto before = Tree(demo / "TuneDeck");
         frame->AddEntry(L"Edited");
         FailingIO failing;
-        failing.failing = {6};
+        failing.failing = {7};
         failing.error = error;
         frame->SetSetFolderIO(&failing);
         MessageBoxScript boxes({wxOK});
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
         frame->SetSetFolderIO(nullptr);
-        ASSERT_GE(failing.steps.size(), 7u);
-        EXPECT_EQ(failing.steps[6], "copy NOTES.TXT");
+        ASSERT_GE(failing.steps.size(), 8u);
+        EXPECT_EQ(failing.steps[7], "copy NOTES.TXT");
         ASSERT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(boxes.Asked()[0].message,
                   wxS("Error keeping 'NOTES.TXT' of the TuneDeck folder '") +
@@ -1493,7 +1495,8 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
 // a kept member) or of a mark before anything is written, or in place of a
 // bank file right after it took its name, gets nothing written through
 // it: the outside file keeps its bytes, the save fails and says which file
-// was replaced, and the SET's TuneDeck is as it was.
+// was replaced, and the SET's TuneDeck is as it was. The link is not the
+// save's: it stays, and so does the build that holds it, named where it is.
 TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
 {
     const wxString replaced =
@@ -1552,15 +1555,26 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
                       wxNOT_FOUND)
                 << message;
         } else {
-            EXPECT_NE(message.Find(wxS(":\r\n") + replaced + kUnchanged), wxNOT_FOUND) << message;
+            EXPECT_NE(message.Find(wxS(":\r\n") + replaced + kTuneDeckUnchanged), wxNOT_FOUND)
+                << message;
         }
-        EXPECT_TRUE(message.EndsWith(kUnchanged)) << message;
+        const fs::path build = demo / "TuneDeck.new";
+        EXPECT_TRUE(message.EndsWith(kTuneDeckUnchanged +
+                                     wxS("\r\nThe unfinished new TuneDeck was changed while it "
+                                         "was removed, so it was kept in '") +
+                                     Path(build) + wxS("'")))
+            << message;
         EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
         EXPECT_EQ(Tree(demo / "TuneDeck"), before);
         std::set<std::string> names;
         for (const auto& item : fs::directory_iterator(demo))
             names.insert(item.path().filename().string());
-        EXPECT_EQ(names, std::set<std::string>{"TuneDeck"});
+        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
+        size_t links = 0;
+        for (const auto& item : fs::recursive_directory_iterator(build))
+            if (item.is_symlink()) ++links;
+        EXPECT_EQ(links, 1u);
+        fs::remove_all(build);
         EXPECT_TRUE(frame->IsModified());
     }
 }
@@ -1576,15 +1590,15 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     FailingIO failing;
     // The bank files, then the removal of the new folder: its mark, then
     // its entries folder.
-    failing.failing = {4, 5, 6};
+    failing.failing = {5, 6, 7};
     failing.error = ENOSPC;
     frame->SetSetFolderIO(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     frame->SetSetFolderIO(nullptr);
-    ASSERT_GE(failing.steps.size(), 7u);
-    EXPECT_EQ(failing.steps[5], "mark .TDEditRemoval");
-    EXPECT_EQ(failing.steps[6], "rmdir SONGDB.TDD");
+    ASSERT_GE(failing.steps.size(), 8u);
+    EXPECT_EQ(failing.steps[6], "mark .TDEditRemoval");
+    EXPECT_EQ(failing.steps[7], "rmdir SONGDB.TDD");
     ASSERT_EQ(boxes.Asked().size(), 1u);
     const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
     EXPECT_EQ(boxes.Asked()[0].message,
@@ -1603,7 +1617,7 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     frame->AddEntry(L"Edited");
     FailingIO failing;
     failing.failExchange = true;
-    failing.failing = {11, 12};  // the new folder into "TuneDeck", the backup back
+    failing.failing = {12, 13};  // the new folder into "TuneDeck", the backup back
     frame->SetSetFolderIO(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
@@ -1726,6 +1740,14 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / "SONGDB.TDD" / "BANK01.TDD") << "part of a bank";
         fs::create_directories(folder / ".hidden" / ".deeper");
         std::ofstream(folder / ".hidden" / ".file") << "x";
+        // What its save made there, as the save records it.
+        STuneDeckSnapshot made;
+        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), made, EContentDigests::Never),
+                  ETuneDeckState::Recorded);
+        SWrittenRecord record{identity, {}};
+        for (const STuneDeckEntry& entry : made.entries)
+            if (!IsMarkName(FromNativeName(entry.name))) record.entries.push_back(entry);
+        std::ofstream(folder / kWrittenMarkName) << WrittenRecordText(record);
     };
     const auto unfinished = [&](const fs::path& folder) {
         fs::create_directories(folder);
@@ -3606,7 +3628,7 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
     ASSERT_LT(synced, steps.size());
     EXPECT_EQ(std::vector<std::string>(steps.begin() + static_cast<long>(synced) + 1, steps.end()),
               (std::vector<std::string>{"record .TDEditTuneDeck", "unlink .TDEditBuild",
-                                        "unlink .TDEditDone"}));
+                                        "unlink .TDEditDone", "unlink .TDEditWritten"}));
 
     // Each save below goes into a SET folder not there yet.
     const auto anew = [&] {
@@ -3628,9 +3650,11 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
             const auto result = frame->Save();
             frame->SetSetFolderIO(nullptr);
             if (step > synced) {
-                // Saved; the marks left are the next save's to take out.
+                // Saved; the marks left are the next save's to take out
+                // (said, but where the record beside the TuneDeck could not
+                // be written: then they all stay, as the TuneDeck's).
                 EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
-                EXPECT_EQ(boxes.Asked().size(), 0u);
+                EXPECT_EQ(boxes.Asked().size(), step == synced + 1 ? 0u : 1u);
                 EXPECT_TRUE(fs::is_directory(set / "TuneDeck"));
                 continue;
             }
@@ -3734,7 +3758,7 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
 
     // A failed save after Yes keeps the empty lists and the numbers.
     FailingIO failing;
-    failing.failing = {5};  // the lists file
+    failing.failing = {6};  // the lists file
     frame->SetSetFolderIO(&failing);
     const auto numbers = [&] {
         std::vector<int> places;
@@ -4201,7 +4225,7 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     // A full disk as the system reports it.
     class FullDisk : public CLocalSetFolderIO {
     public:
-        int WriteExport(Lumora::Ordivo::ResourceFileExporter&) override
+        int WriteExport(Lumora::Ordivo::ResourceFileExporter&, IMadeListener*) override
         {
             errno = ENOSPC;
             return 0;

@@ -2,7 +2,8 @@
 // folder: a build or done mark, the record beside the TuneDeck a save
 // installed, a removal mark, the record of the folders restores put aside
 // (and the mark earlier versions wrote into such a folder), the mark of a
-// build offered on, and a folder's identity alone. A mark is untrusted input (a user or another program may have
+// build offered on, the record of what a save wrote into its build, and a
+// folder's identity alone. A mark is untrusted input (a user or another program may have
 // written the file): what parses must be exactly the text of what was
 // read, and what was read must be a mark the editor can write; marks of
 // earlier versions read as they always did.
@@ -40,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (folder.name.empty() || folder.name.size() > kMaxAsideNameBytes) std::abort();
         std::vector<SAsideFolder> again;
         if (!ParseAsideRecord(AsideRecordText(aside), again) || !(again == aside)) std::abort();
+    }
+    SWrittenRecord written;
+    if (ParseWrittenRecord(bytes, written)) {
+        if (WrittenRecordText(written) != bytes) std::abort();
+        SWrittenRecord again;
+        if (!ParseWrittenRecord(WrittenRecordText(written), again) || !(again == written))
+            std::abort();
     }
     SFolderIdentity kept;
     if (ParseKeptMark(bytes, kept) && KeptMarkText(kept) != bytes) std::abort();

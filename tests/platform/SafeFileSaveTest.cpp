@@ -285,6 +285,57 @@ TEST_F(SafeFileSaveTest, ANameReplacedMeanwhileIsNeitherWrittenThroughNorKept)
     }
 }
 
+// The listener hears of the file once its name was checked to hold it, and
+// only then: with the file written, open for reading, under its name; a
+// save whose name was replaced after the rename tells of nothing.
+TEST_F(SafeFileSaveTest, TheFileWrittenIsToldOnceItsNameHoldsIt)
+{
+    class Heard : public ISafeFileSaveListener {
+    public:
+        std::function<void(int folder, const std::string& name)> atRename;
+        std::vector<std::string> names;
+        std::string bytes;
+        bool same = false;
+        void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
+        {
+            if (step == ESafeSaveStep::Renamed && atRename) atRename(folder, name);
+        }
+        void OnSafeSaveWritten(int folder, const std::string& name, int descriptor) override
+        {
+            names.push_back(name);
+            struct stat named {};
+            struct stat written {};
+            same = ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   ::fstat(descriptor, &written) == 0 && named.st_ino == written.st_ino;
+            char read[16] = {};
+            const ssize_t got = ::pread(descriptor, read, sizeof read, 0);
+            bytes = got > 0 ? std::string(read, static_cast<size_t>(got)) : std::string();
+        }
+    };
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "the name replaced after the rename" : "kept");
+        fs::remove(Path("bank.tdd"));
+        Heard heard;
+        if (replaced)
+            heard.atRename = [](int folder, const std::string& name) {
+                ASSERT_EQ(::unlinkat(folder, name.c_str(), 0), 0);
+                ASSERT_EQ(::symlinkat("elsewhere", folder, name.c_str()), 0);
+            };
+        CSafeFileSave save(Wide("bank.tdd"));
+        save.SetListener(&heard);
+        ASSERT_TRUE(save.Begin());
+        ASSERT_TRUE(WriteTemp(save, "new bytes"));
+        EXPECT_EQ(save.Commit(), !replaced);
+        if (replaced) {
+            EXPECT_TRUE(heard.names.empty());
+            continue;
+        }
+        EXPECT_EQ(heard.names, std::vector<std::string>{"bank.tdd"});
+        EXPECT_TRUE(heard.same);
+        EXPECT_EQ(heard.bytes, "new bytes");
+    }
+}
+
 // A save that must not replace anything (a copy under a free name) fails
 // when an entry appeared under the target's name, which keeps its bytes;
 // the temporary goes.

@@ -101,10 +101,6 @@ public:
         return Then(Step("rename", from),
                     [&] { return CLocalSetFolderIO::Rename(from, to, within); });
     }
-    CIOResult DeleteFolder(const wxString& path) override
-    {
-        return Then(Step("delete", path), [&] { return CLocalSetFolderIO::DeleteFolder(path); });
-    }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         return Then(Step("exchange", a), [&] {
@@ -112,19 +108,19 @@ public:
                                 : CLocalSetFolderIO::Exchange(a, b, within);
         });
     }
-    CIOResult Copy(const wxString& from, const wxString& to) override
+    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made) override
     {
-        return Then(Step("copy", from), [&] { return CLocalSetFolderIO::Copy(from, to); });
+        return Then(Step("copy", from), [&] { return CLocalSetFolderIO::Copy(from, to, made); });
     }
     CIOResult Sync(const wxString& path, bool whole) override
     {
         return Then(Step(whole ? "sync" : "sync entries of", path),
                     [&] { return CLocalSetFolderIO::Sync(path, whole); });
     }
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter) override
+    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
     {
         if (!Step("write", exporter.GetExtension()).Ok()) return 0;
-        return CLocalSetFolderIO::WriteExport(exporter);
+        return CLocalSetFolderIO::WriteExport(exporter, made);
     }
     CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                         int within) override
@@ -136,11 +132,6 @@ public:
     {
         return Then(Step("record", path),
                     [&] { return CLocalSetFolderIO::WriteRecord(path, text, within); });
-    }
-    CIOResult RemoveEmptyFolder(const wxString& path) override
-    {
-        return Then(Step("rmdir", path),
-                    [&] { return CLocalSetFolderIO::RemoveEmptyFolder(path); });
     }
     CIOResult RemoveFile(const wxString& path) override
     {

@@ -266,38 +266,10 @@ TEST_F(SetFolderFilesTest, FreeMemberNameAvoidsEveryCase)
     EXPECT_EQ(FreeMemberName(io, Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new3"));
 }
 
-TEST_F(SetFolderFilesTest, DeleteFolderRemovesTheTreeAndRefusesUnsafePaths)
-{
-    FailingIO io;
-    Touch(root / "A.SET" / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD");
-    Touch(root / "A.SET" / "TuneDeck.bak" / "LISTDB.TDL");
-    Touch(root / "A.SET" / "STYLE" / "BANK01.STY");
-    EXPECT_TRUE(io.DeleteFolder(JoinPath(Root(), wxS("A.SET/TuneDeck.bak"))).Ok());
-    EXPECT_FALSE(fs::exists(root / "A.SET" / "TuneDeck.bak"));
-    EXPECT_TRUE(fs::exists(root / "A.SET" / "STYLE" / "BANK01.STY"));
-
-    struct Row {
-        const char* name;
-        wxString path;
-    };
-    const Row refused[] = {
-        {"empty path", wxString()},
-        {"the root", wxS("/")},
-        {"a path through ..", JoinPath(Root(), wxS("A.SET/../A.SET/STYLE"))},
-        {"a missing folder", JoinPath(Root(), wxS("A.SET/none"))},
-        {"a file", JoinPath(Root(), wxS("A.SET/STYLE/BANK01.STY"))},
-    };
-    for (const Row& row : refused) {
-        SCOPED_TRACE(row.name);
-        EXPECT_FALSE(io.DeleteFolder(row.path).Ok());
-    }
-    EXPECT_TRUE(fs::exists(root / "A.SET" / "STYLE" / "BANK01.STY"));
-}
-
 // The removal walks by descriptor: a link anywhere in the tree goes as a
 // link, its target keeps its content and mode; a medium mounted inside is
 // never entered, and the removal fails as busy, naming why the folder stays.
-TEST_F(SetFolderFilesTest, DeleteFolderNeverLeavesItsFileSystemNorFollowsLinks)
+TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
 {
     struct Row {
         const char* name;
@@ -323,9 +295,15 @@ TEST_F(SetFolderFilesTest, DeleteFolderNeverLeavesItsFileSystemNorFollowsLinks)
         if (!medium.Mounted()) GTEST_SKIP() << medium.Reason();
         Touch(point / "song.mid");
 
-        FailingIO io;
+        const wxString folder = wxString::FromUTF8(doomed.string());
+        SRemovalMark removal;
+        ASSERT_TRUE(FolderIdentity(io, folder, removal.folder));
+        removal.holds = std::string(kFingerprintDigits, '0');
+        removal.recorded = true;
+        ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
+        CLocalSetFolderIO io;
         errno = 0;
-        EXPECT_FALSE(io.DeleteFolder(wxString::FromUTF8(doomed.string())).Ok());
+        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
         EXPECT_EQ(errno, EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
         EXPECT_FALSE(fs::exists(doomed / "LISTDB.TDL"));
@@ -381,7 +359,7 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     fs::permissions(from / "inner", fs::perms::owner_read | fs::perms::owner_exec);
     CopyPlantingIO io;
     const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
-    ASSERT_TRUE(io.Copy(path(from), path(root / "to")).Ok());
+    ASSERT_TRUE(io.Copy(path(from), path(root / "to"), nullptr).Ok());
     EXPECT_EQ(ReadFile(root / "to" / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(root / "to" / "inner" / "deep.bin"), "deep");
     EXPECT_EQ(fs::read_symlink(root / "to" / "link"), root / "outside.txt");
@@ -390,19 +368,19 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     EXPECT_EQ(fs::status(root / "to" / "inner").permissions(),
               fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(Names(root / "to"), (std::set<std::string>{"inner", "link", "notes.txt"}));
-    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy")).Ok());
+    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy"), nullptr).Ok());
     EXPECT_TRUE(fs::is_symlink(root / "link copy"));
     // What stands under the name stays.
     WriteFile(root / "taken.txt", "taken");
     errno = 0;
-    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "taken.txt")).Ok());
+    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr).Ok());
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
     io.outside = (root / "outside.txt").string();
     io.entry = ".kept.txt.";
     errno = 0;
-    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "kept.txt")).Ok());
+    EXPECT_FALSE(io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr).Ok());
     EXPECT_EQ(errno, kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
     EXPECT_EQ(ReadFile(root / "outside.txt"), "outside bytes");
@@ -1212,6 +1190,61 @@ TEST(SaveMarksTest, TheRecordOfFoldersPutAsideIsOnlyItsExactForm)
     }
 }
 
+// The record of what a save made in its build: its head, then one line per
+// entry as a removal mark holds it; nothing else reads as one, a record cut
+// short in a line included.
+TEST(SaveMarksTest, TheRecordOfABuildIsOnlyItsExactForm)
+{
+    STuneDeckEntry bank;
+    bank.name = "SONGDB.TDD/BANK01.TDD";
+    bank.kind = EEntryKind::RegularFile;
+    bank.size = 8520;
+    bank.modifiedSeconds = 1700000000;
+    bank.modifiedNanoseconds = 5;
+    bank.changeTimeKept = true;
+    bank.changedSeconds = 1700000001;
+    bank.changedNanoseconds = 7;
+    bank.inode = 42;
+    STuneDeckEntry folder;
+    folder.name = "SONGDB.TDD";
+    folder.kind = EEntryKind::Directory;
+    const SWrittenRecord made{Identity("1234-1700000000.000000005"), {folder, bank}};
+    const std::string head = WrittenRecordHead(made.folder);
+    EXPECT_EQ(head, "TDEdit written\nfolder 1234-1700000000.000000005\n");
+    const std::string text = WrittenRecordText(made);
+    EXPECT_EQ(text, head + WrittenRecordLine(folder) + WrittenRecordLine(bank));
+    EXPECT_EQ(WrittenRecordLine(bank), "f 8520 1700000000.000000005 1700000001.000000007:42 - "
+                                       "534f4e4744422e5444442f42414e4b30312e544444\n");
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool read;
+    };
+    const Row rows[] = {
+        {"a record", text, true},
+        {"a record of nothing yet", head, true},
+        {"no folder", "TDEdit written\n", false},
+        {"cut short in a line", text.substr(0, text.size() - 3), false},
+        {"cut short at a line's end", text.substr(0, text.size() - 1), false},
+        {"a line of another form", text + "f 1\n", false},
+        {"a removal mark", RemovalMarkText({made.folder, "0123456789abcdef", {}, true, {bank}}),
+         false},
+        {"too long", text + std::string(kMaxRemovalMarkSize, '\n'), false},
+        {"empty", "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SWrittenRecord read;
+        EXPECT_EQ(ParseWrittenRecord(row.bytes, read), row.read);
+        if (row.read) {
+            EXPECT_EQ(WrittenRecordText(read), row.bytes);
+        }
+    }
+    SWrittenRecord read;
+    ASSERT_TRUE(ParseWrittenRecord(text, read));
+    EXPECT_EQ(read, made);
+}
+
 // What the two marks of a folder say together; a mark that is no regular
 // file, is too long or is a link counts as none.
 TEST_F(SetFolderFilesTest, MarksOfAFolder)
@@ -1462,7 +1495,10 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
 class FailingCopyIO : public FailingIO {
 public:
     int error = EIO;
-    CIOResult Copy(const wxString&, const wxString&) override { return CIOResult::Failure(error); }
+    CIOResult Copy(const wxString&, const wxString&, IMadeListener*) override
+    {
+        return CIOResult::Failure(error);
+    }
 };
 
 TEST_F(SetFolderFilesTest, FailedKeepOfAnUnreadMemberSaysTheSetWasNotChanged)
@@ -1514,7 +1550,7 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
             EXPECT_EQ(second.GetError(), SaveRunningMessage(setFolder, false));
         }
         EXPECT_EQ(names(), building);
-        Touch(fs::path(first.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD");
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(first, "SONGDB.TDD/BANK01.TDD", "x"));
         ASSERT_EQ(first.Commit(), ESaveStep::Done);
         EXPECT_TRUE(first.GetLeftBehind().empty());
     }
@@ -1682,7 +1718,7 @@ TEST_F(SetFolderFilesTest, CrossDeviceSwapTakesTheTwoRenames)
     io.error = EXDEV;
     CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
     ASSERT_EQ(save.Begin(StateNow(wxString::FromUTF8(set.string()))), ESaveStep::Done);
-    Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK02.TDD", "x"));
     ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
     EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
     EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
@@ -1727,7 +1763,7 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
     {
         CTuneDeckSave killed(io, setFolder);
         ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
-        Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(killed, "SONGDB.TDD/BANK02.TDD", "x"));
         EXPECT_THROW((void)killed.Commit(), int);
     }
     EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), setFolder + wxS("/TuneDeck.new"));
@@ -1757,7 +1793,7 @@ TEST_F(SetFolderFilesTest, SaveGoesOnWhereTheFileSystemKeepsNoLocks)
             continue;
         }
         ASSERT_TRUE(began) << save.GetError();
-        Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK02.TDD", "x"));
         ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
         EXPECT_FALSE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
@@ -1978,7 +2014,7 @@ TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
         ASSERT_EQ(RecordTuneDeckState(io, setFolder, read), ETuneDeckState::Recorded);
         CTuneDeckSave save(io, setFolder);
         ASSERT_EQ(save.Begin(read), ESaveStep::Done) << save.GetError();
-        Touch(fs::path(save.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK03.TDD");
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK03.TDD", "x"));
         ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD"));
         EXPECT_FALSE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD"));
@@ -2232,7 +2268,7 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         {
             CTuneDeckSave killed(killing, setFolder);
             ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
-            Touch(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+            ASSERT_TRUE(setfoldertest::WriteIntoBuild(killed, "SONGDB.TDD/BANK02.TDD", "x"));
             EXPECT_THROW((void)killed.Commit(), int);
         }
         const wxString build = setFolder + wxS("/TuneDeck.new");
@@ -2246,7 +2282,7 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         {
             CTuneDeckSave gone(io, setFolder);
             ASSERT_EQ(gone.Begin(StateNow(setFolder)), ESaveStep::Done);
-            Touch(fs::path(gone.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK02.TDD");
+            ASSERT_TRUE(setfoldertest::WriteIntoBuild(gone, "SONGDB.TDD/BANK02.TDD", "x"));
             fs::rename(fs::path(gone.GetBuilding().utf8_string()), set / "TuneDeck.new5");
         }
         SSaveMark written;
@@ -2303,12 +2339,29 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     };
-    // A build of save 5 marked as written into the folder of identity.
+    // A build of save 5 marked as written into the folder of identity, with
+    // the record of what its save made there (unless recorded is false) as
+    // its save wrote it.
     const auto build = [&](const fs::path& folder, const SFolderIdentity& identity,
-                           bool locksRefused) {
+                           bool locksRefused, bool recorded = true) {
         fs::create_directories(folder);
         write(folder / kBuildMarkName, SaveMarkText(SSaveMark{5, identity, "none", locksRefused}));
         write(folder / "SONGDB.TDD" / "BANK02.TDD", "part of a bank");
+        if (!recorded) return;
+        STuneDeckSnapshot made;
+        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
+                                       EContentDigests::Never),
+                  ETuneDeckState::Recorded);
+        SWrittenRecord record{identity, {}};
+        for (const STuneDeckEntry& entry : made.entries)
+            if (!IsMarkName(FromNativeName(entry.name))) record.entries.push_back(entry);
+        write(folder / kWrittenMarkName, WrittenRecordText(record));
+    };
+    // A bank rewritten in place: the same size and modification time.
+    const auto rewrite = [&](const fs::path& file, const std::string& bytes) {
+        const auto time = fs::last_write_time(file);
+        write(file, bytes);
+        fs::last_write_time(file, time);
     };
     // A removal begun of identity, of what the folder holds (recorded in
     // its mark).
@@ -2394,6 +2447,35 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
          },
          ELeftoverAction::RemoveTemporary, ""},
+        // Only what its save recorded making there, as it made it, is the
+        // save's.
+        {"an unfinished build whose save left no record", "TuneDeck.new11",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false, false);
+         },
+         ELeftoverAction::KeepAndName, "left no record of the files it wrote"},
+        {"an unfinished build whose record names another folder", "TuneDeck.new12",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false, false);
+             write(f / kWrittenMarkName, WrittenRecordText({identityOf(set), {}}));
+         },
+         ELeftoverAction::KeepAndName, "left no record of the files it wrote"},
+        {"an unfinished build with a lists file put in", "TuneDeck.new13",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / "LISTDB.TDL", "their lists");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+        {"an unfinished build with a bank rewritten in place", "TuneDeck.new14",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             rewrite(f / "SONGDB.TDD" / "BANK02.TDD", "PART OF A BANK");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
         // What lies under a mark's name is judged like anything else.
         {"an unfinished build with a file in a removal's hidden folder", "TuneDeck.new10",
          [&](const fs::path& f) {
@@ -2592,9 +2674,8 @@ STuneDeckSnapshot MakeReadSet(const fs::path& set)
 // Writes what a save writes into its build and keeps the unread members.
 void WriteBuild(CTuneDeckSave& save, const std::string& entries)
 {
-    const fs::path building(save.GetBuilding().utf8_string());
-    WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", entries);
-    WriteFile(building / "LISTDB.TDL", entries + " lists");
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", entries));
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", entries + " lists"));
     ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
 }
 
@@ -3570,5 +3651,243 @@ TEST_F(SetFolderFilesTest, KilledSavesLeaveNothingTheNextSaveDeletesUnproven)
         EXPECT_TRUE(next.saved) << next.error;
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
         EXPECT_EQ(ReadFile(left.front() / row.file), row.bytes);
+    }
+}
+
+// A mark goes only while, right then, it is the mark the save wrote: one
+// another program put under its name just before it goes stays (the
+// TuneDeck's build mark as the save takes its marks out, the removal mark
+// of the TuneDeck it replaced), and so does the folder of a removal mark.
+// A mark that cannot be taken out is said; the next save takes it out with
+// the TuneDeck it replaces.
+TEST_F(SetFolderFilesTest, MarksGoOnlyWhileTheyAreTheMarksWritten)
+{
+    const fs::path set = root / "A.SET";
+    const std::string buildMark = wxString(kBuildMarkName).utf8_string();
+    const std::string removalMark = wxString(kRemovalMarkName).utf8_string();
+    struct Row {
+        const char* name;
+        std::string step;  // the step before which it acts
+        bool fail;         // the step fails (EIO), else another file is put there
+        bool inTuneDeck;   // the mark is in the TuneDeck, else in the one replaced
+    };
+    const Row rows[] = {
+        {"the build mark replaced as it is taken out", "unlink " + buildMark, false, true},
+        {"the build mark that cannot be taken out", "unlink " + buildMark, true, true},
+        {"the removal mark replaced as it goes", "unlink " + removalMark, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        FailingIO io;
+        fs::path acted;
+        io.before = [&](const std::string& step) {
+            if (!acted.empty() || step != row.step) return;
+            if (row.fail) {
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+                acted = set / "TuneDeck";
+                return;
+            }
+            const std::vector<fs::path> others = OtherFolders(set);
+            acted = row.inTuneDeck ? set / "TuneDeck" : others.at(0);
+            const fs::path mark = acted / (row.inTuneDeck ? buildMark : removalMark);
+            fs::remove(mark);
+            WriteFile(mark, "mine");
+        };
+        const SSavedBook saved = SaveBook(io, set, "new");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        ASSERT_FALSE(acted.empty());
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
+        if (row.fail) {
+            ASSERT_EQ(saved.leftBehind.size(), 1u);
+            EXPECT_EQ(saved.leftBehind[0],
+                      wxS("The marks of this save could not be taken out of the TuneDeck '") +
+                          wxString::FromUTF8((set / "TuneDeck").string()) +
+                          wxS("'; the next save takes them out:\r\n") +
+                          wxString::FromUTF8(std::strerror(EIO)));
+            // The next save replaces the TuneDeck, and what it installs
+            // carries no mark.
+            CLocalSetFolderIO local;
+            const SSavedBook next = SaveBook(local, set, "newer");
+            EXPECT_TRUE(next.saved) << next.error;
+            EXPECT_TRUE(next.leftBehind.empty());
+            EXPECT_TRUE(OtherFolders(set).empty());
+            EXPECT_FALSE(fs::exists(set / "TuneDeck" / buildMark));
+            EXPECT_FALSE(fs::exists(set / "TuneDeck" / kDoneMarkName));
+            continue;
+        }
+        const fs::path mark = acted / (row.inTuneDeck ? buildMark : removalMark);
+        EXPECT_EQ(ReadFile(mark), "mine");
+        if (row.inTuneDeck) {
+            ASSERT_EQ(saved.leftBehind.size(), 1u);
+            EXPECT_TRUE(saved.leftBehind[0].StartsWith(
+                wxS("The marks of this save could not be taken out of the TuneDeck '")))
+                << saved.leftBehind[0].utf8_string();
+        } else {
+            // Its folder stays, named where it is.
+            EXPECT_TRUE(fs::is_directory(acted));
+            EXPECT_TRUE(SaysKeptIn(saved.leftBehind, acted))
+                << (saved.leftBehind.empty() ? std::string("nothing said")
+                                             : saved.leftBehind[0].utf8_string());
+        }
+    }
+}
+
+// A save that gives up before its build was marked removes the folder it
+// made for it (nothing was written into it) with rmdir, and says nothing of
+// a build gone.
+TEST_F(SetFolderFilesTest, FolderMadeForABuildGoesWhenTheSaveGivesUpBeforeMarkingIt)
+{
+    const fs::path set = root / "A.SET";
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const STuneDeckSnapshot agreed = StateNow(setFolder);
+    FailingIO io;
+    io.examinationFault = [](const wxString& path) {
+        return path.EndsWith(wxS("/TuneDeck.tmp")) ? EIO : 0;
+    };
+    CTuneDeckSave save(io, setFolder);
+    const ESaveStep began = save.Begin(agreed);
+    io.examinationFault = nullptr;
+    EXPECT_EQ(began, ESaveStep::Failed);
+    EXPECT_TRUE(save.GetLeftBehind().empty())
+        << (save.GetLeftBehind().empty() ? std::string() : save.GetLeftBehind()[0].utf8_string());
+    EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck"}));
+    EXPECT_NE(std::find(io.steps.begin(), io.steps.end(), "rmdir TuneDeck.tmp"), io.steps.end());
+}
+
+// A save into a SET folder it made, that gives up, removes that folder from
+// the folder that holds it, and only while the name there is still that
+// folder: an empty folder another program put in its place stays.
+TEST_F(SetFolderFilesTest, SetFolderTheSaveMadeGoesOnlyWhileItIsThatFolder)
+{
+    const fs::path set = root / "B.SET";
+    const fs::path aside = root / "B.SET.moved";
+    struct Row {
+        const char* name;
+        bool replaced;  // another folder is put under the SET's name first
+    };
+    const Row rows[] = {{"the SET it made", false}, {"another folder under its name", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        fs::remove_all(aside);
+        FailingIO io;
+        bool acted = false;
+        io.before = [&](const std::string& step) {
+            // The bank file cannot be written: the save gives up.
+            if (step == "mark .TDEditDone")
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+            // As the build goes (in the SET folder the save holds).
+            if (!row.replaced || acted || step != "rmdir TuneDeck.tmp") return;
+            acted = true;
+            fs::rename(set, aside);
+            fs::create_directory(set);
+        };
+        const SSavedBook saved = SaveBook(io, set, "new");
+        EXPECT_FALSE(saved.saved);
+        EXPECT_EQ(std::find(io.steps.begin(), io.steps.end(), "rmdir B.SET") != io.steps.end(),
+                  !row.replaced);
+        EXPECT_TRUE(saved.leftBehind.empty())
+            << (saved.leftBehind.empty() ? std::string() : saved.leftBehind[0].utf8_string());
+        if (!row.replaced) {
+            EXPECT_FALSE(fs::exists(set));
+            continue;
+        }
+        ASSERT_TRUE(acted);
+        EXPECT_TRUE(fs::is_directory(set));
+        EXPECT_TRUE(fs::is_directory(aside));
+    }
+}
+
+// A build goes only as its save made it, file by file: a save that gives
+// up, and the next save after one that was killed, both as its done mark
+// was to be written. A lists file rewritten in place in the build (the
+// same size and modification time), or a file put into it, stays, and so
+// does the build, named; what the save made and nobody changed goes, and
+// an untouched build goes whole.
+TEST_F(SetFolderFilesTest, BuildGoesOnlyAsItsSaveMadeIt)
+{
+    const fs::path set = root / "A.SET";
+    const std::string doneMark = "mark " + wxString(kDoneMarkName).utf8_string();
+    struct Row {
+        const char* name;
+        bool killed;  // the save is killed there, else it fails there
+        int change;   // 0: none, 1: the lists rewritten in place, 2: a file added
+    };
+    const Row rows[] = {
+        {"given up, untouched", false, 0},
+        {"given up, the lists rewritten in place", false, 1},
+        {"given up, a file added", false, 2},
+        {"killed, untouched", true, 0},
+        {"killed, the lists rewritten in place", true, 1},
+        {"killed, a file added", true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        fs::path build;
+        const auto change = [&] {
+            const std::vector<fs::path> others = OtherFolders(set);
+            ASSERT_EQ(others.size(), 1u);
+            build = others.front();
+            if (row.change == 1) RewriteInPlace(build / "LISTDB.TDL", "NEW LISTS");
+            if (row.change == 2) WriteFile(build / "NOTES.TXT", "theirs");
+        };
+        FailingIO io;
+        io.before = [&](const std::string& step) {
+            if (step != doneMark || !build.empty()) return;
+            const int number = static_cast<int>(io.steps.size()) - 1;
+            if (row.killed) {
+                io.killAt = number;
+                return;
+            }
+            change();
+            io.failing.insert(number);
+        };
+        std::vector<wxString> said;
+        if (row.killed) {
+            EXPECT_THROW(SaveBook(io, set, "new"), FailingIO::SKilled);
+            change();
+            CLocalSetFolderIO local;
+            const SSavedBook next = SaveBook(local, set, "newer");
+            EXPECT_TRUE(next.saved) << next.error;
+            said = next.leftBehind;
+        } else {
+            const SSavedBook saved = SaveBook(io, set, "new");
+            EXPECT_FALSE(saved.saved);
+            said = saved.leftBehind;
+        }
+        ASSERT_FALSE(build.empty());
+        if (row.change == 0) {
+            EXPECT_FALSE(fs::exists(build));
+            EXPECT_TRUE(said.empty()) << said.front().utf8_string();
+            continue;
+        }
+        EXPECT_EQ(said.size(), 1u);
+        if (row.change == 1) {
+            EXPECT_EQ(ReadFile(build / "LISTDB.TDL"), "NEW LISTS");
+        } else {
+            EXPECT_EQ(ReadFile(build / "NOTES.TXT"), "theirs");
+        }
+        if (row.killed) {
+            // Judged before anything goes: kept whole, and named.
+            EXPECT_TRUE(fs::exists(build / "SONGDB.TDD" / "BANK01.TDD"));
+            ASSERT_FALSE(said.empty());
+            EXPECT_NE(said[0].Find(wxS("files that the save did not put there")), wxNOT_FOUND)
+                << said[0].utf8_string();
+            continue;
+        }
+        // What the save made and nobody changed went; the rest is named
+        // where it is.
+        const std::vector<fs::path> left = OtherFolders(set);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_FALSE(fs::exists(left.front() / "SONGDB.TDD" / "BANK01.TDD"));
+        EXPECT_TRUE(SaysKeptIn(said, left.front()))
+            << (said.empty() ? std::string("nothing said") : said[0].utf8_string());
+        build = left.front();
     }
 }

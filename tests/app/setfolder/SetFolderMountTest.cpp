@@ -75,7 +75,7 @@ void MakeSet(const fs::path& set)
 std::set<std::string> SavedTuneDeck(const fs::path& set)
 {
     std::set<std::string> contents = Contents(set / "TuneDeck");
-    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName, kRemovalMarkName}) {
+    for (const wxChar* mark : {kBuildMarkName, kDoneMarkName, kRemovalMarkName, kWrittenMarkName}) {
         const std::string name = wxString(mark).utf8_string() + " = ";
         for (auto it = contents.begin(); it != contents.end();)
             it = it->compare(0, name.size(), name) == 0 ? contents.erase(it) : std::next(it);
@@ -869,7 +869,16 @@ TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
                     stopping.failing.insert(row.step);
                     const SSavedBook saved = SaveBook(stopping, set, "second");
                     EXPECT_TRUE(saved.saved) << saved.error;
-                    EXPECT_TRUE(saved.leftBehind.empty());
+                    // A mark that stays is said; a record that could not be
+                    // written leaves them all, as the TuneDeck's.
+                    if (row.step == record) {
+                        EXPECT_TRUE(saved.leftBehind.empty());
+                    } else {
+                        ASSERT_EQ(saved.leftBehind.size(), 1u);
+                        EXPECT_TRUE(saved.leftBehind[0].StartsWith(
+                            wxS("The marks of this save could not be taken out of the TuneDeck")))
+                            << saved.leftBehind[0].utf8_string();
+                    }
                 }
                 EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
                 EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
@@ -1040,3 +1049,55 @@ TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
 }
 
 }  // namespace
+
+// A save that gives up (its done mark cannot be written) removes its build
+// only as it made it, file by file, on the disk and on a stick, whose
+// numbers prove nothing (each file is told there by the bytes written): a
+// build nobody touched goes whole; a lists file rewritten in place with the
+// same size and modification time stays, and so does the build, named
+// where it is; the kept member the save copied goes.
+TEST_F(SetFolderMountTest, GivenUpBuildGoesOnlyAsItsSaveMadeIt)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        const std::string doneMark = "mark " + wxString(kDoneMarkName).utf8_string();
+        for (const bool rewritten : {false, true}) {
+            SCOPED_TRACE(rewritten ? "the lists rewritten in place" : "untouched");
+            fs::remove_all(set);
+            MakeSet(set);
+            FailingIO io;
+            fs::path build;
+            io.before = [&](const std::string& step) {
+                if (step != doneMark || !build.empty()) return;
+                for (const auto& item : fs::directory_iterator(set))
+                    if (item.path().filename() != "TuneDeck") build = item.path();
+                if (rewritten) {
+                    const fs::path lists = build / "LISTDB.TDL";
+                    const auto time = fs::last_write_time(lists);
+                    WriteFile(lists, "NEW LISTS");
+                    fs::last_write_time(lists, time);
+                }
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+            };
+            const SSavedBook saved = SaveBook(io, set, "new");
+            EXPECT_FALSE(saved.saved);
+            ASSERT_FALSE(build.empty());
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "old lists");
+            if (!rewritten) {
+                EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+                EXPECT_TRUE(saved.leftBehind.empty())
+                    << (saved.leftBehind.empty() ? std::string()
+                                                 : saved.leftBehind[0].utf8_string());
+                continue;
+            }
+            EXPECT_EQ(ReadFile(build / "LISTDB.TDL"), "NEW LISTS");
+            EXPECT_FALSE(fs::exists(build / "SONGDB.TDD" / "BANK01.TDD"));
+            EXPECT_FALSE(fs::exists(build / "NOTES" / "setlist.txt"));
+            ASSERT_EQ(saved.leftBehind.size(), 1u);
+            EXPECT_NE(saved.leftBehind[0].Find(wxS("was changed while it was removed, so it was "
+                                                   "kept in '") +
+                                               wxString::FromUTF8(build.string()) + wxS("'")),
+                      wxNOT_FOUND)
+                << saved.leftBehind[0].utf8_string();
+        }
+    });
+}

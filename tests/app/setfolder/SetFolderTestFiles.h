@@ -7,6 +7,7 @@
 #include "app/setfolder/FolderMarks.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
+#include "platform/SafeFileSave.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <wx/string.h>
 
@@ -82,6 +85,36 @@ inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
     return names;
 }
 
+// Writes a file into a save's build (relative to it, at most one folder
+// deep) as the program writes its banks and lists: through the descriptor
+// that created it, in the build as the save holds it, heard by the save.
+inline bool WriteIntoBuild(CTuneDeckSave& save, const std::string& relative,
+                           const std::string& bytes)
+{
+    const size_t slash = relative.rfind('/');
+    CDescriptor folder;
+    if (!save.OpenBuilding(
+            slash == std::string::npos ? wxString() : wxString::FromUTF8(relative.substr(0, slash)),
+            folder))
+        return false;
+    struct SHeard : ISafeFileSaveListener {
+        IMadeListener* made = nullptr;
+        void OnSafeSaveStep(ESafeSaveStep, int, const std::string&) override {}
+        void OnSafeSaveWritten(int in, const std::string& name, int descriptor) override
+        {
+            made->Made(in, name, descriptor);
+        }
+    } heard;
+    heard.made = save.GetMadeListener();
+    CSafeFileSave file(folder.Get(),
+                       slash == std::string::npos ? relative : relative.substr(slash + 1));
+    file.SetListener(&heard);
+    return file.Begin() &&
+           ::write(file.GetDescriptor(), bytes.data(), bytes.size()) ==
+               static_cast<ssize_t>(bytes.size()) &&
+           file.Commit();
+}
+
 inline const wxString kSetUnchanged =
     wxS("\r\nThe SET on disk was not changed. Please try again once the cause is removed, or save "
         "the book into another SET (Save As).");
@@ -105,10 +138,9 @@ inline SSavedBook SaveBook(ISetFolderIO& io, const std::filesystem::path& set,
     STuneDeckSnapshot read;
     (void)RecordTuneDeckState(io, setFolder, read);
     if (save.Begin(read) == ESaveStep::Done) {
-        const std::filesystem::path building(save.GetBuilding().utf8_string());
-        WriteFile(building / "SONGDB.TDD" / "BANK01.TDD", book + " entries");
-        WriteFile(building / "LISTDB.TDL", book + " lists");
-        out.saved = save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
+        out.saved = WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", book + " entries") &&
+                    WriteIntoBuild(save, "LISTDB.TDL", book + " lists") &&
+                    save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}) &&
                     save.Commit() == ESaveStep::Done;
     }
     out.error = save.GetError();
