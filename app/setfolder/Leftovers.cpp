@@ -452,7 +452,6 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
                                                const wxString& old)
 {
     std::vector<wxString> names;
-    errno = 0;
     // What cannot be listed is said when the leftovers are cleared.
     if (!ListFolderInSet(io, in, names).Ok()) return {};
     std::sort(names.begin(), names.end());
@@ -863,7 +862,6 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
 {
     Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
-    errno = 0;
     // The SET folder the save holds, where its renames go.
     if (!ListFolderInSet(io, {set, setLock ? setLock->Folder() : kByPath}, names).Ok()) {
         const int reason = errno;

@@ -48,7 +48,6 @@ bool IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const wxString& set,
 {
     struct stat open {};
     struct stat named {};
-    errno = 0;
     if (!held.IsOpen() || !io.StatAt(held.Get(), std::string(), open).Ok()) return false;
     if (!io.StatInSet(set, path, within, named).Ok()) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
@@ -240,9 +239,8 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     const wxString creating =
         wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
     if (set.empty()) return FailAndAbandon(0, creating);
-    errno = 0;
-    const EEntryKind setKind = EntryKind(io, set);
-    const int examined = errno;
+    EEntryKind setKind = EEntryKind::Unknown;
+    const int examined = ExamineEntry(io, set, true, setKind).Error();
     // A SET folder that cannot be examined is not missing.
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
@@ -287,16 +285,14 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
 {
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
-    errno = 0;
     if (!LookUpMember(io, set, kTuneDeckName, previous).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
-    errno = 0;
-    const EEntryKind kind = EntryKind(io, previous, false);
-    const int examined = errno;
+    EEntryKind kind = EEntryKind::Unknown;
+    const int examined = ExamineEntry(io, previous, false, kind).Error();
     if (kind == EEntryKind::Unknown)
         return FailAndAbandon(examined, UnreadableTuneDeckMessage(previous));
     if (kind == EEntryKind::Link) {
@@ -377,7 +373,6 @@ ESaveStep CTuneDeckSave::NumberSave()
     mark.replaces = SnapshotFingerprint(compared);
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
-    errno = 0;
     if (!ListFolder(io, set, names).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
@@ -412,7 +407,6 @@ ESaveStep CTuneDeckSave::MakeBuild()
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
-    errno = 0;
     if (!io.MakeFolder(JoinPath(set, temporary)).Ok()) return failedHere();
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
@@ -422,7 +416,6 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // The mark's lock keeps other saves from taking the folder for a
     // leftover; where no lock can be taken, the mark says so.
     mark.locksRefused = LocksRefused(io, building);
-    errno = 0;
     if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock,
                       setLock.Folder())
              .Ok())
@@ -447,11 +440,9 @@ ESaveStep CTuneDeckSave::MakeBuild()
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
-    errno = 0;
     if (!io.Rename(building, JoinPath(set, name), setLock.Folder()).Ok()) return failedHere();
     building = JoinPath(set, name);
     built = building;
-    errno = 0;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD"))).Ok()) return failedHere();
     record.Made(record.Folder(), "SONGDB.TDD", -1);
     return ESaveStep::Done;
@@ -485,7 +476,6 @@ bool CTuneDeckSave::StillPinned(bool& examined) const
 {
     examined = true;
     wxString now;
-    errno = 0;
     if (!LookUpMember(io, set, kTuneDeckName, now).Ok()) {
         examined = false;
         return false;
@@ -518,7 +508,6 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
                                const std::set<wxString>& read)
 {
     std::vector<wxString> names;
-    errno = 0;
     // What cannot be listed cannot be kept: the old folder stays.
     if (!ListFolder(io, from, names).Ok()) {
         const int reason = errno;
@@ -536,19 +525,18 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         const wxString failed = wxS("Error keeping '") + DisplayPath(member) +
                                 wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
                                 wxS("'");
-        errno = 0;
-        const EEntryKind kind = EntryKind(io, source, false);
+        EEntryKind kind = EEntryKind::Unknown;
+        const CIOResult kindExamined = ExamineEntry(io, source, false, kind);
         // What cannot be examined cannot be kept as what it is.
-        if (kind == EEntryKind::Unknown) return Fail(errno, failed);
+        if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
-        errno = 0;
         if (!LookUpMember(io, to, name, match).Ok()) return Fail(errno, failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
-        errno = 0;
-        const EEntryKind matchKind = EntryKind(io, match);
-        if (matchKind == EEntryKind::Unknown) return Fail(errno, failed);
+        EEntryKind matchKind = EEntryKind::Unknown;
+        const CIOResult matchKindExamined = ExamineEntry(io, match, true, matchKind);
+        if (matchKind == EEntryKind::Unknown) return Fail(matchKindExamined.Error(), failed);
         if (folder && matchKind == EEntryKind::Directory) {
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
@@ -574,7 +562,6 @@ ESaveStep CTuneDeckSave::Commit()
     // Everything in the new folder, kept members included, is on the disk
     // before the folder takes the old one's place.
     // Only then is it marked whole, and that mark reaches the disk too.
-    errno = 0;
     if (!io.Sync(building, true).Ok() ||
         !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr,
                       setLock.Folder())
@@ -602,7 +589,6 @@ ESaveStep CTuneDeckSave::Commit()
     wxString old;
     if (previous.empty()) {
         const wxString tuneDeck = JoinPath(set, kTuneDeckName);
-        errno = 0;
         if (!io.Rename(building, tuneDeck, within).Ok()) {
             const int reason = errno;
             // Another save put its TuneDeck there since the check (where no
@@ -652,7 +638,6 @@ ESaveStep CTuneDeckSave::Commit()
     createdSet = false;  // it holds the TuneDeck now
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
-    errno = 0;
     if (!io.Sync(set, false).Ok()) {
         const int reason = errno;
         wxString line = wxS("The changes of the SET folder '") +
