@@ -194,7 +194,6 @@ bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
                    std::vector<STuneDeckEntry>& entries)
 {
     entries.clear();
-    errno = 0;
     CDescriptor fd;
     if (!OpenRemoved(io, folder, within, fd).Ok()) return false;
     struct statfs medium {};
@@ -778,9 +777,11 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     // Every fact is looked at in the SET folder the save holds, where its
     // renames go, whatever the SET's path names by then.
     const SInSet in{set, setLock ? setLock->Folder() : kByPath};
-    errno = 0;
-    facts.kind = EntryKindInSet(io, in.set, path, in.within);
-    facts.unexamined = errno;
+    struct stat status {};
+    const CIOResult stated =
+        path.empty() ? CIOResult() : io.StatInSet(in.set, path, in.within, status);
+    facts.kind = path.empty() ? EEntryKind::Missing : KindFound(stated, status);
+    facts.unexamined = stated.Error();
     if (facts.kind != EEntryKind::Directory) return judged();
     facts.unexamined = 0;
     const auto unexamined = [&] {

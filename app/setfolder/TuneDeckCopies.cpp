@@ -297,7 +297,6 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
         errno = ENAMETOOLONG;
         return false;
     }
-    errno = 0;
     return io.WriteRecord(JoinPath(setFolder, kAsideRecordName), text, within).Ok();
 }
 
@@ -398,7 +397,6 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         // By two renames the TuneDeck in use stepped aside under a free
         // name: it takes the copy's, which the question named (where that
         // fails it stays, and is named, where it is).
-        errno = 0;
         if (aside != copy && io.Rename(aside, copy, within).Ok()) aside = copy;
     }
     if (outcome == EReplaced::Done || outcome == EReplaced::Stuck) {

@@ -221,11 +221,12 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
     if (step == ESaveStep::Done) step = LockSet();
     // The new SET's entry in its folder reaches the disk too: after a power
     // cut the saved TuneDeck must not go with the SET.
-    errno = 0;
-    if (step == ESaveStep::Done && createdSet && !io.Sync(ParentFolder(set), false).Ok()) {
-        const int reason = errno;
-        step = FailAndAbandon(reason, wxS("Error creating SET directory '") +
-                                          DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+    const CIOResult synced =
+        step == ESaveStep::Done && createdSet ? io.Sync(ParentFolder(set), false) : CIOResult();
+    if (!synced.Ok()) {
+        step =
+            FailAndAbandon(synced.Error(), wxS("Error creating SET directory '") +
+                                               DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     }
     if (step == ESaveStep::Done) step = PinTuneDeck();
     if (step == ESaveStep::Done) step = CompareWithAgreed(agreed);
@@ -244,8 +245,8 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     // A SET folder that cannot be examined is not missing.
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
-    errno = 0;
-    if (io.MakeFolder(set).Ok()) {
+    const CIOResult madeFolder = io.MakeFolder(set);
+    if (madeFolder.Ok()) {
         createdSet = true;
         // The folder that holds the new SET, held open: should the save
         // give up, the SET goes from there, and only while it is this one.
@@ -260,7 +261,7 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     }
     // Another program (another editor's save) made it meanwhile: it is
     // the SET now, whose TuneDeck is compared like any other.
-    const int reason = errno;
+    const int reason = madeFolder.Error();
     if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) return ESaveStep::Done;
     return FailAndAbandon(reason, creating);
 }
