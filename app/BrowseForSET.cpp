@@ -211,7 +211,7 @@ int frmBrowseForSET::ShowFolderDialog()
     // there afterwards was made by the dialog's "create folder" button.
     NoteShownFolder(StartFolder());
     if (!HasFolderChooserHandler()) {
-        CheckNoSetLockHeld("A folder chooser");
+        CheckNoSetLockHeld("A folder chooser", GetParent());
         // GTK forgets the folder shown once the dialog is hidden and would
         // come back in its "Recent" view, where typed paths go nowhere.
         SetPath(StartFolder());

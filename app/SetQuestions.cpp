@@ -8,11 +8,12 @@
 
 #include <wx/msgdlg.h>
 
-bool TakeSetLock(wxWindow* parent, CSetLock& lock, const wxString& setFolder, bool opening)
+bool TakeSetLock(wxWindow* parent, ISetFolderIO& io, CSetLock& lock, const wxString& setFolder,
+                 bool opening)
 {
-    errno = 0;
-    const CSetLock::ETake taken = lock.Take(setFolder);
+    const CSetLock::ETake taken = lock.Take(io, setFolder);
     if (taken == CSetLock::ETake::Taken) return true;
+    // A lock not taken leaves errno at the reason.
     const int reason = errno;
     // A save that cannot take the lock fails as every save does.
     const wxString text =
@@ -24,12 +25,12 @@ bool TakeSetLock(wxWindow* parent, CSetLock& lock, const wxString& setFolder, bo
     return false;
 }
 
-ESetAnswer AskWithSetFree(wxWindow* parent, CSetLock& lock, const wxString& setFolder, bool opening,
-                          bool lockable, std::optional<std::string> agreed,
-                          const std::function<SSetLook()>& look)
+ESetAnswer AskWithSetFree(wxWindow* parent, ISetFolderIO& io, CSetLock& lock,
+                          const wxString& setFolder, bool opening, bool lockable,
+                          std::optional<std::string> agreed, const std::function<SSetLook()>& look)
 {
     for (;;) {
-        if (lockable && !TakeSetLock(parent, lock, setFolder, opening))
+        if (lockable && !TakeSetLock(parent, io, lock, setFolder, opening))
             return ESetAnswer::NotLocked;
         const SSetLook found = look();
         if (found.kind == SSetLook::EKind::Settled) return ESetAnswer::Settled;

@@ -19,8 +19,8 @@ class wxWindow;
 // Takes the lock of the SET for a save (opening false) or an opening;
 // false, said in a message over parent, when another save or opening holds
 // it all through the wait or the SET folder cannot be locked.
-[[nodiscard]] bool TakeSetLock(wxWindow* parent, CSetLock& lock, const wxString& setFolder,
-                               bool opening);
+[[nodiscard]] bool TakeSetLock(wxWindow* parent, ISetFolderIO& io, CSetLock& lock,
+                               const wxString& setFolder, bool opening);
 
 // What a look at the SET under its lock found.
 struct SSetLook {
@@ -63,7 +63,7 @@ enum class ESetAnswer {
 // is let go, the user asked (with parent), and on Yes the lock taken again
 // and the SET looked at again, agreed now the state asked about. A message
 // of look is said with the lock let go. opening: as for TakeSetLock.
-[[nodiscard]] ESetAnswer AskWithSetFree(wxWindow* parent, CSetLock& lock, const wxString& setFolder,
-                                        bool opening, bool lockable,
+[[nodiscard]] ESetAnswer AskWithSetFree(wxWindow* parent, ISetFolderIO& io, CSetLock& lock,
+                                        const wxString& setFolder, bool opening, bool lockable,
                                         std::optional<std::string> agreed,
                                         const std::function<SSetLook()>& look);

@@ -24,6 +24,7 @@
 
 #include "app/MainMenus.h"
 #include "app/SongFilter.h"
+#include "app/UiSeams.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "songdb/SongType.h"
 
@@ -76,7 +77,7 @@ class SingleTDSongStorage;
 }  // namespace Ordivo
 }  // namespace Lumora
 
-class frmTDEdit : public wxFrame {
+class frmTDEdit : public wxFrame, public ISetLockHolder {
 public:
     frmTDEdit();
     frmTDEdit(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
@@ -369,6 +370,18 @@ protected:
 public:
     // --- Target change, opening and saving a SET folder (TDEditTarget.cpp,
     // TDEditFile.cpp)
+    // The file system that this window's openings and saves go through: the
+    // local one it owns, unless it was given another.
+    ISetFolderIO& GetSetFolderIO() { return givenIO ? *givenIO : localIO; }
+    // Makes them go through io (not owned, outliving its use; null: the
+    // local file system again): a test gives the window a file system that
+    // holds or fails chosen steps.
+    void SetSetFolderIO(ISetFolderIO* io) { givenIO = io; }
+    // The SET locks held through either (no dialog shows meanwhile).
+    int HeldSetLocks() override
+    {
+        return localIO.HeldSetLocks() + (givenIO ? givenIO->HeldSetLocks() : 0);
+    }
     // How a save ended: written, not written because the user declined or
     // cancelled, or not written because writing failed.
     enum class ESaveResult { Saved, Declined, Failed };
@@ -560,6 +573,8 @@ protected:
     // The notices kept while SaveSET holds the lock (SaveNotice).
     bool keepingNotices = false;
     std::vector<wxString> keptNotices;
+    CLocalSetFolderIO localIO;
+    ISetFolderIO* givenIO = nullptr;
     // --- end of target change, opening and saving
 
 protected:

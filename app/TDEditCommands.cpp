@@ -134,7 +134,7 @@ void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
 
 int frmTDEdit::RunModalDialog(wxDialog& dialog)
 {
-    CheckNoSetLockHeld("A dialog");
+    CheckNoSetLockHeld("A dialog", this);
     return dialog.ShowModal();
 }
 

@@ -79,16 +79,16 @@ std::wstring* NameSlot(Lumora::Ordivo::CResourcesNames& table, int bank, int pos
 }
 
 // Base name + k in two digits + extension, for k = 1 ... banks.
-int LoadNumberedNameFiles(Lumora::Ordivo::CResourcesNames& table, const wxString& folder,
-                          const std::wstring& baseName, const wxString& extension, int banks,
-                          int bankOffset)
+int LoadNumberedNameFiles(ISetFolderIO& io, Lumora::Ordivo::CResourcesNames& table,
+                          const wxString& folder, const std::wstring& baseName,
+                          const wxString& extension, int banks, int bankOffset)
 {
     if (banks <= 0 || folder.empty()) return 0;
     int taken = 0;
     for (int k = 1; k <= banks; ++k) {
         const wxString file = wxString(baseName) + wxString::Format(wxS("%02d"), k) + extension;
-        const wxString path = FindMember(folder, file);
-        if (!IsRegularFile(path)) continue;
+        const wxString path = FindMember(io, folder, file);
+        if (!IsRegularFile(io, path)) continue;
         taken += table.LoadFromFile(path.ToStdWstring(), bankOffset);
     }
     return taken;
@@ -174,12 +174,12 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
 {
     // The SET as last looked at.
     STuneDeckOffer offer;
-    const ESetAnswer answer =
-        AskWithSetFree(&frame, lock, setFolder, true, true, std::nullopt, [&] {
-            const STuneDeckFound found = ExamineSetTuneDeck(setFolder);
+    const ESetAnswer answer = AskWithSetFree(
+        &frame, frame.GetSetFolderIO(), lock, setFolder, true, true, std::nullopt, [&] {
+            const STuneDeckFound found = ExamineSetTuneDeck(frame.GetSetFolderIO(), setFolder);
             // What cannot be examined is said by the caller.
             if (!found.unreadable.empty()) return SSetLook::Settled();
-            offer = FindTuneDeckOffer(setFolder, found);
+            offer = FindTuneDeckOffer(frame.GetSetFolderIO(), setFolder, found);
             switch (offer.kind) {
             case STuneDeckOffer::EKind::None: return SSetLook::Settled();
             case STuneDeckOffer::EKind::Unexamined:
@@ -197,10 +197,11 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
     case ESetAnswer::Agreed: break;
     // Opening goes on under the lock.
     case ESetAnswer::Declined:
-    case ESetAnswer::Told: return TakeSetLock(&frame, lock, setFolder, true);
+    case ESetAnswer::Told:
+        return TakeSetLock(&frame, frame.GetSetFolderIO(), lock, setFolder, true);
     }
     const SRestoreOutcome restored =
-        RestoreTuneDeckCopy(GetSetFolderIO(), setFolder, lock.Folder(), offer);
+        RestoreTuneDeckCopy(frame.GetSetFolderIO(), setFolder, lock.Folder(), offer);
     const bool done = restored.outcome == ERestored::Restored;
     if (restored.message.empty()) return true;
     // Where the TuneDeck in use went, or why nothing was restored, is said
@@ -208,7 +209,7 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
     lock.Release();
     ShowMessageBox(restored.message, wxGetApp().GetAppName(),
                    wxOK | (done ? wxICON_INFORMATION : wxICON_EXCLAMATION), &frame);
-    return TakeSetLock(&frame, lock, setFolder, true);
+    return TakeSetLock(&frame, frame.GetSetFolderIO(), lock, setFolder, true);
 }
 
 // Saving over a SET read only in part; dropped is the number of entries read
@@ -407,9 +408,8 @@ frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxStr
     const wxString appName = wxGetApp().GetAppName();
     // An examination that fails is no answer: its reason is shown, never
     // "not found".
-    errno = 0;
-    const EEntryKind setKind = EntryKind(folder);
-    const int reason = errno;
+    EEntryKind setKind = EEntryKind::Unknown;
+    const int reason = ExamineEntry(GetSetFolderIO(), folder, true, setKind).Error();
     if (setKind == EEntryKind::Unknown) {
         ShowMessageBox(WithReason(UnreadableSetMessage(folder), reason), appName,
                        wxOK | wxICON_ERROR, this);
@@ -426,7 +426,7 @@ frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxStr
     // Examined before the book is cleared, changing nothing: a folder that
     // cannot be read, or holds nothing to open, must not cost the book the
     // user holds.
-    const STuneDeckFound found = ExamineSetTuneDeck(folder);
+    const STuneDeckFound found = ExamineSetTuneDeck(GetSetFolderIO(), folder);
     const bool entries =
         found.entriesKind == EEntryKind::Directory || found.entriesKind == EEntryKind::RegularFile;
     if (!found.unreadable.empty()) {
@@ -436,7 +436,7 @@ frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxStr
     if (!found.tuneDeck.empty() && entries) return EOpenStop::None;
     // Only a copy could be opened: a whole build that cannot be told from a
     // running save's is said before the book is cleared.
-    const STuneDeckOffer offer = FindTuneDeckOffer(folder, found);
+    const STuneDeckOffer offer = FindTuneDeckOffer(GetSetFolderIO(), folder, found);
     if (offer.kind == STuneDeckOffer::EKind::Unexamined) {
         ShowMessageBox(offer.text, appName, wxOK | wxICON_ERROR, this);
         return EOpenStop::Silent;
@@ -463,7 +463,7 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     // What the TuneDeck holds as it is read: a save checks that it is
     // still so before it replaces it.
     STuneDeckSnapshot opened;
-    (void)RecordTuneDeckState(folder, opened);
+    (void)RecordTuneDeckState(GetSetFolderIO(), folder, opened);
     const EListsFile lists = ReadTuneDeck(folder, found);
     // Everything read: saves may go on while the user reads the messages
     // below.
@@ -489,7 +489,7 @@ frmTDEdit::EOpenStop frmTDEdit::LockAndFindTuneDeck(const wxString& path, const 
     // lock of the SET: a running save's build is no copy, and no save
     // replaces the TuneDeck while it is read.
     if (!OfferTuneDeckCopy(*this, lock, folder)) return EOpenStop::Silent;
-    found = ExamineSetTuneDeck(folder);
+    found = ExamineSetTuneDeck(GetSetFolderIO(), folder);
     if (!found.unreadable.empty()) {
         // Said with the SET free for others' saves.
         lock.Release();
@@ -521,13 +521,10 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     // A lists file that cannot be examined is no missing one: it is data
     // that could not be read.
     wxString lists;
-    errno = 0;
     EEntryKind listsKind = EEntryKind::Unknown;
-    if (LookUpMember(found.tuneDeck, kListsName, lists)) {
-        errno = 0;
-        listsKind = lists.empty() ? EEntryKind::Missing : EntryKind(lists);
-    }
-    const int reason = errno;
+    CIOResult examined = LookUpMember(GetSetFolderIO(), found.tuneDeck, kListsName, lists);
+    if (examined.Ok()) examined = ExamineEntry(GetSetFolderIO(), lists, true, listsKind);
+    const int reason = examined.Error();
     if (listsKind == EEntryKind::Unknown) {
         readProblems.push_back(wxString(kListsName) + wxS(": the file cannot be examined: ") +
                                SystemReason(reason));
@@ -574,7 +571,7 @@ void frmTDEdit::ReadNames()
     if (stylesNames) {
         stylesNames->ResetNames();
         const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
-        const wxString styleFolder = FindMember(setPath, wxS("STYLE"));
+        const wxString styleFolder = FindMember(GetSetFolderIO(), setPath, wxS("STYLE"));
         for (unsigned index = 0; version && index < version->GetBankCount(); ++index) {
             CBank* bank = version->GetBank(index);
             if (!bank || bank->GetStyles().setPath.empty()) continue;
@@ -584,15 +581,17 @@ void frmTDEdit::ReadNames()
     if (vpPresetsNames) {
         vpPresetsNames->ResetNames();
         FillFactoryVPPresetNames();
-        const wxString presetsFolder = FindMember(setPath, wxS("VOICEPRESET"));
-        if (IsDirectory(presetsFolder)) {
+        const wxString presetsFolder = FindMember(GetSetFolderIO(), setPath, wxS("VOICEPRESET"));
+        if (IsDirectory(GetSetFolderIO(), presetsFolder)) {
             for (unsigned index = 0; version && index < version->GetBankCount(); ++index)
                 LoadVPPresetNames(presetsFolder, version->GetBank(index));
         } else {
             const wxString global =
-                FindMember(FindMember(setPath, wxS("GLOBAL")), wxS("VPPRESET.VOC"));
+                FindMember(GetSetFolderIO(), FindMember(GetSetFolderIO(), setPath, wxS("GLOBAL")),
+                           wxS("VPPRESET.VOC"));
             // Best effort: a file that cannot be read gives no names.
-            if (IsRegularFile(global)) (void)vpPresetsNames->LoadFromFile(global.ToStdWstring(), 0);
+            if (IsRegularFile(GetSetFolderIO(), global))
+                (void)vpPresetsNames->LoadFromFile(global.ToStdWstring(), 0);
         }
     }
     if (songDialog) songDialog->SetVPPresetsNames(vpPresetsNames.get());
@@ -621,7 +620,7 @@ void frmTDEdit::OpenTDD(const wxString& path)
     wxLogDebug(wxS("Opening data file '%s'"), path);
     const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
     songsStore->BeginUpdate();
-    CMemberImporter member(path);
+    CMemberImporter member(GetSetFolderIO(), path);
     ResourceFileImporter& importer = member.Get();
     importer.EnableKind(kKindTuneDeckEntry);
     importer.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
@@ -673,7 +672,7 @@ void frmTDEdit::OpenTDL(const wxString& path)
     wxLogDebug(wxS("Opening list file '%s'"), path);
     const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
     listsList->Freeze();
-    CMemberImporter member(path);
+    CMemberImporter member(GetSetFolderIO(), path);
     ResourceFileImporter& importer = member.Get();
     importer.EnableKind(kKindTuneDeckList);
     importer.SetSongsStore(songsStore.get());
@@ -710,9 +709,9 @@ void frmTDEdit::OpenTDL(const wxString& path)
 int frmTDEdit::LoadStyleNames(const wxString& folder, CBank* bank)
 {
     if (!bank || !stylesNames) return 0;
-    return LoadNumberedNameFiles(*stylesNames, folder, bank->GetStyles().baseName, wxS(".STY"),
-                                 bank->GetStylesBankTo() - bank->GetStylesBankFrom() + 1,
-                                 bank->GetStylesBankOffset());
+    return LoadNumberedNameFiles(
+        GetSetFolderIO(), *stylesNames, folder, bank->GetStyles().baseName, wxS(".STY"),
+        bank->GetStylesBankTo() - bank->GetStylesBankFrom() + 1, bank->GetStylesBankOffset());
 }
 
 int frmTDEdit::LoadVPPresetNames(const wxString& folder, CBank* bank)
@@ -720,8 +719,8 @@ int frmTDEdit::LoadVPPresetNames(const wxString& folder, CBank* bank)
     if (!bank || !vpPresetsNames) return 0;
     const auto& vocal = bank->GetVocalProc();
     if (!vocal.range.IsPresent()) return 0;
-    return LoadNumberedNameFiles(*vpPresetsNames, folder, vocal.baseName, wxS(".VOC"),
-                                 vocal.range.last - vocal.range.first + 1, 0);
+    return LoadNumberedNameFiles(GetSetFolderIO(), *vpPresetsNames, folder, vocal.baseName,
+                                 wxS(".VOC"), vocal.range.last - vocal.range.first + 1, 0);
 }
 
 void frmTDEdit::FillFactoryStyleNames()
@@ -809,19 +808,19 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
     // not held while the user is asked. A SET folder the save must make has
     // nothing to lock before it exists: the save compares again once it
     // holds the lock (CTuneDeckSave::Begin).
-    const bool lockable = EntryKind(folder) == EEntryKind::Directory;
+    const bool lockable = EntryKind(GetSetFolderIO(), folder) == EEntryKind::Directory;
     // The TuneDeck the user was last asked about: a Yes holds for it as it
     // was then (the look runs again only after a Yes).
     std::optional<STuneDeckSnapshot> asked;
     const ESetAnswer answer =
-        AskWithSetFree(this, lock, folder, false, lockable, std::nullopt, [&] {
+        AskWithSetFree(this, GetSetFolderIO(), lock, folder, false, lockable, std::nullopt, [&] {
             if (asked) {
                 agreed = SAgreedState{*asked, SAgreedState::EFrom::Asked, false};
                 asked.reset();
             }
             STuneDeckSnapshot now;
             errno = 0;
-            const ETuneDeckState recorded = RecordTuneDeckState(folder, now);
+            const ETuneDeckState recorded = RecordTuneDeckState(GetSetFolderIO(), folder, now);
             const int reason = errno;
             if (recorded == ETuneDeckState::Unknown)
                 return SSetLook::Tell(
@@ -830,9 +829,8 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
             if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) return SSetLook::Settled();
             // What the question says is known: whether the SET folder is
             // still there (its examination failing is no answer).
-            errno = 0;
-            const EEntryKind setKind = EntryKind(folder);
-            const int setReason = errno;
+            EEntryKind setKind = EEntryKind::Unknown;
+            const int setReason = ExamineEntry(GetSetFolderIO(), folder, true, setKind).Error();
             if (setKind == EEntryKind::Unknown)
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(setReason)),
@@ -879,7 +877,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
-    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder) &&
+    if (!partlyReadSet.empty() && SameFolder(GetSetFolderIO(), partlyReadSet, folder) &&
         ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
@@ -890,16 +888,17 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
     SAgreedState agreed;
     if (agreedState)
         agreed = SAgreedState{*agreedState, SAgreedState::EFrom::Chosen, false};
-    else if (!readSet.empty() && SameFolder(readSet, folder))
+    else if (!readSet.empty() && SameFolder(GetSetFolderIO(), readSet, folder))
         agreed = SAgreedState{readState, SAgreedState::EFrom::Read, false};
     else {
-        (void)RecordTuneDeckState(folder, agreed.state);  // Unknown when it cannot be told
+        (void)RecordTuneDeckState(GetSetFolderIO(), folder,
+                                  agreed.state);  // Unknown when it cannot be told
         agreed.from = SAgreedState::EFrom::Chosen;
     }
     const ESaveResult saved = SaveUnlessChanged(folder, agreed, songsStore.get(), listsList);
     if (saved != ESaveResult::Saved) return saved;
     RememberSetEntries();
-    if (!partlyReadSet.empty() && SameFolder(partlyReadSet, folder)) {
+    if (!partlyReadSet.empty() && SameFolder(GetSetFolderIO(), partlyReadSet, folder)) {
         partlyReadSet.clear();
         partlyReadDropped = 0;
     }
@@ -923,16 +922,17 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // save replaces it only while it is so (another editor may save
         // there meanwhile). The open SET is compared with what was read.
         STuneDeckSnapshot asked;
-        (void)RecordTuneDeckState(chosen, asked);
-        const bool readHere = !readSet.empty() && SameFolder(readSet, chosen);
+        (void)RecordTuneDeckState(GetSetFolderIO(), chosen, asked);
+        const bool readHere = !readSet.empty() && SameFolder(GetSetFolderIO(), readSet, chosen);
         // A complete copy that an interrupted save left is TuneDeck data
         // too: the save would otherwise go on as if the SET held none. So
         // is a TuneDeck that cannot be examined, and a SET folder that
         // cannot be listed (it may hold its TuneDeck under another
         // spelling).
-        const EEntryKind existing = TuneDeckKind(chosen);
+        const EEntryKind existing = TuneDeckKind(GetSetFolderIO(), chosen);
         const bool holdsData = existing == EEntryKind::Directory ||
-                               existing == EEntryKind::Unknown || !FindTuneDeckCopy(chosen).empty();
+                               existing == EEntryKind::Unknown ||
+                               !FindTuneDeckCopy(GetSetFolderIO(), chosen).empty();
         if (holdsData) {
             const int answer = ShowMessageBox(
                 wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
@@ -1039,7 +1039,7 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
     // the user confirmed: keeping its members would bring the entries the
     // user overwrote back at the next open.
     // The same SET is the same folder on disk, whatever path spells it.
-    const bool readHere = !readSet.empty() && SameFolder(readSet, setFolder);
+    const bool readHere = !readSet.empty() && SameFolder(GetSetFolderIO(), readSet, setFolder);
     if (readHere && !save.KeepUnread(readMembers)) {
         report(withLeftBehind(save.GetError()));
         FinishListsPlan(false);
@@ -1059,14 +1059,13 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         // The next save into this SET replaces what this one wrote and
         // keeps again what it kept.
         readSet = WithTrailingSeparator(setFolder);
-        (void)RecordTuneDeckState(setFolder, readState);
+        (void)RecordTuneDeckState(GetSetFolderIO(), setFolder, readState);
         // A member that could not be listed counts as unread: the next save
         // keeps it (under a free name beside what it writes) rather than
         // lose it.
-        if (!ListFilesBelow(save.GetTuneDeck(), readMembers)) {
-            const int reason = errno;
-            wxLogDebug(wxS("Listing the saved TuneDeck failed: %s"), SystemReason(reason));
-        }
+        const CIOResult listed = ListFilesBelow(GetSetFolderIO(), save.GetTuneDeck(), readMembers);
+        if (!listed.Ok())
+            wxLogDebug(wxS("Listing the saved TuneDeck failed: %s"), SystemReason(listed.Error()));
         for (const wxString& member : save.GetKept())
             for (auto it = readMembers.begin(); it != readMembers.end();)
                 it = (*it == member || it->StartsWith(member + wxS("/"))) ? readMembers.erase(it)

@@ -1,7 +1,6 @@
 #include "app/UiSeams.h"
 
 #include "app/ScrolledRows.h"
-#include "app/setfolder/SetLock.h"
 #include "app/TitleBarWidth.h"
 
 #include <algorithm>
@@ -202,9 +201,20 @@ int ShowMessageDialog(const wxString& message, const wxString& caption, long sty
 
 }  // namespace
 
-void CheckNoSetLockHeld(const char* dialog)
+void CheckNoSetLockHeld(const char* dialog, wxWindow* parent)
 {
-    if (HeldSetLocks() <= 0) return;
+    const auto held = [](wxWindow* window) {
+        auto* const holder = dynamic_cast<ISetLockHolder*>(window);
+        return holder ? holder->HeldSetLocks() : 0;
+    };
+    wxWindow* const top = parent ? wxGetTopLevelParent(parent) : nullptr;
+    int locks = 0;
+    if (dynamic_cast<ISetLockHolder*>(top)) {
+        locks = held(top);
+    } else {
+        for (wxWindow* window : wxTopLevelWindows) locks += held(window);
+    }
+    if (locks <= 0) return;
     const wxString text = wxString::Format(
         wxS("%s shown while the lock of a SET is held: other saves and openings of it wait"),
         dialog);
@@ -216,7 +226,7 @@ void CheckNoSetLockHeld(const char* dialog)
 
 int ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent)
 {
-    CheckNoSetLockHeld("A message box");
+    CheckNoSetLockHeld("A message box", parent);
     if (Seams().messageBox) return Seams().messageBox(message, caption, style, parent);
     return ShowMessageDialog(message, caption, style, parent);
 }
@@ -517,7 +527,7 @@ int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show)
 
 int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
 {
-    CheckNoSetLockHeld("A file chooser");
+    CheckNoSetLockHeld("A file chooser", request.parent);
     if (Seams().fileChooser) return Seams().fileChooser(request, paths);
     // A chooser for saving keeps its patterns: it takes the extension it
     // adds to a typed name from the chosen filter's first pattern.
@@ -536,7 +546,7 @@ int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
 
 int ChooseFolder(const SFolderChooserRequest& request, wxString& path)
 {
-    CheckNoSetLockHeld("A folder chooser");
+    CheckNoSetLockHeld("A folder chooser", request.parent);
     if (Seams().folderChooser) return Seams().folderChooser(request, path);
     wxDirDialog dialog(request.parent, request.message, request.defaultPath, request.style);
     if (ShowChooserModal(dialog) != wxID_OK) return wxID_CANCEL;
@@ -548,7 +558,7 @@ bool HasFolderChooserHandler() { return static_cast<bool>(Seams().folderChooser)
 
 bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out)
 {
-    CheckNoSetLockHeld("A font chooser");
+    CheckNoSetLockHeld("A font chooser", parent);
     if (Seams().fontChooser) return Seams().fontChooser(parent, initial, out);
     wxFontData data;
     data.SetInitialFont(initial);
@@ -560,7 +570,7 @@ bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out)
 
 bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out)
 {
-    CheckNoSetLockHeld("A colour chooser");
+    CheckNoSetLockHeld("A colour chooser", parent);
     if (Seams().colourChooser) return Seams().colourChooser(parent, initial, out);
     wxColourData data;
     data.SetColour(initial);
@@ -573,7 +583,7 @@ bool ChooseColour(wxWindow* parent, const wxColour& initial, wxColour& out)
 bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxColour& initialColour,
                          wxFont& font, wxColour& colour)
 {
-    CheckNoSetLockHeld("A font chooser");
+    CheckNoSetLockHeld("A font chooser", parent);
     if (Seams().fontColourChooser)
         return Seams().fontColourChooser(parent, initialFont, initialColour, font, colour);
     wxFontData data;

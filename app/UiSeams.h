@@ -4,10 +4,12 @@
 // here. By default they ask the window system; tests install handlers that
 // answer at once and record what was asked, so window code runs unattended.
 //
-// No dialog may show while this process holds the lock of a SET (another
-// editor's save or opening of it would wait on the user and fail): every
-// seam that shows one checks it, handler or not, and reports a dialog
-// under a lock as a fault of its caller (CheckNoSetLockHeld).
+// No dialog may show while the lock of a SET is held (another editor's save
+// or opening of it would wait on the user and fail): every seam that shows
+// one checks it, handler or not, and reports a dialog under a lock as a
+// fault of its caller (CheckNoSetLockHeld). The locks are held by windows
+// that open and save SETs (ISetLockHolder): the window a dialog belongs to
+// is asked, else every one.
 #pragma once
 
 #include <functional>
@@ -116,11 +118,20 @@ enum class ETimerInterval {
 };
 int GetTimerInterval(ETimerInterval timer);
 
-// Reports a dialog about to show while a SET lock is held: an assertion
-// (a failure of the test that shows it); where assertions are off, as in
-// the program, a line on the error output. The dialog still shows: the
-// user must not lose the message. dialog names it in the report.
-void CheckNoSetLockHeld(const char* dialog);
+// A window whose work takes SET locks: how many it holds now.
+class ISetLockHolder {
+public:
+    virtual ~ISetLockHolder() = default;
+    virtual int HeldSetLocks() = 0;
+};
+
+// Reports a dialog about to show while a SET lock is held by the window the
+// dialog belongs to (parent's top-level window, when that holds locks),
+// else by any top-level window: an assertion (a failure of the test that
+// shows it); where assertions are off, as in the program, a line on the
+// error output. The dialog still shows: the user must not lose the
+// message. dialog names it in the report.
+void CheckNoSetLockHeld(const char* dialog, wxWindow* parent = nullptr);
 
 // Installing an empty handler restores the default.
 void SetMessageBoxHandler(MessageBoxHandler handler);

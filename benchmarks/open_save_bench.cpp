@@ -405,7 +405,7 @@ void BM_SetOpenAndSave(benchmark::State& state)
         const SOpened opened = Open(tuneDeck, bankFiles, Product().bank);
         STuneDeckSnapshot read;
         if (opened.store->GetCount() != static_cast<size_t>(book.entries) ||
-            RecordTuneDeckState(setFolder, read) != ETuneDeckState::Recorded) {
+            RecordTuneDeckState(io, setFolder, read) != ETuneDeckState::Recorded) {
             state.SkipWithError("open failed");
             return;
         }
@@ -442,8 +442,9 @@ BENCHMARK(BM_SetOpenAndSave)->Apply(Sizes);
 // One snapshot of the book's TuneDeck; false when it was not recorded.
 bool RecordSnapshot(const SBook& book, EContentDigests digests)
 {
+    CLocalSetFolderIO io;
     STuneDeckSnapshot snapshot;
-    const bool ok = RecordTuneDeckFolder(wxString::FromUTF8(book.source.string()), snapshot,
+    const bool ok = RecordTuneDeckFolder(io, wxString::FromUTF8(book.source.string()), snapshot,
                                          digests) == ETuneDeckState::Recorded;
     benchmark::DoNotOptimize(snapshot.entries.size());
     return ok;

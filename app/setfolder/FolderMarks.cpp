@@ -67,21 +67,19 @@ bool IsMarkName(const wxString& name)
                        [&](const wxChar* mark) { return SameNameIgnoringCase(name, mark); });
 }
 
-EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes, size_t limit, const SInSet& in)
+EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes, size_t limit,
+                        const SInSet& in)
 {
     bytes.clear();
-    if (const int injected = InjectedExaminationFault(path)) {
-        errno = injected;
-        return EMarkFile::Unknown;
-    }
     // Not through a link, and never waiting on a pipe.
-    const CDescriptor mark(OpenInSet(in, path, O_RDONLY | O_NONBLOCK));
-    if (!mark.IsOpen())
-        return errno == ENOENT  ? EMarkFile::Absent
-               : errno == ELOOP ? EMarkFile::NotAMark
-                                : EMarkFile::Unknown;
+    CDescriptor mark;
+    const CIOResult opened = io.OpenInSet(in, path, O_NONBLOCK, mark);
+    if (!opened.Ok())
+        return opened.Error() == ENOENT  ? EMarkFile::Absent
+               : opened.Error() == ELOOP ? EMarkFile::NotAMark
+                                         : EMarkFile::Unknown;
     struct stat status {};
-    if (::fstat(mark.Get(), &status) != 0) return EMarkFile::Unknown;
+    if (!io.StatAt(mark.Get(), std::string(), status).Ok()) return EMarkFile::Unknown;
     if (!S_ISREG(status.st_mode)) return EMarkFile::NotAMark;
     if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
         bytes.clear();
@@ -95,69 +93,72 @@ namespace {
 // The mark file at path as parse reads its bytes: Present when it is one,
 // NotAMark when it is not, else as ReadMarkBytes found it.
 template <typename Parse>
-EMarkFile ReadParsedMark(const wxString& path, Parse parse, const SInSet& in,
+EMarkFile ReadParsedMark(ISetFolderIO& io, const wxString& path, Parse parse, const SInSet& in,
                          size_t limit = kMaxMarkSize)
 {
     std::string bytes;
-    const EMarkFile read = ReadMarkBytes(path, bytes, limit, in);
+    const EMarkFile read = ReadMarkBytes(io, path, bytes, limit, in);
     if (read != EMarkFile::Present) return read;
     return parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
 }
 
-EMarkFile ReadMarkFile(const wxString& path, SSaveMark& mark, const SInSet& in)
+EMarkFile ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark, const SInSet& in)
 {
     return ReadParsedMark(
-        path, [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); }, in);
+        io, path, [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); }, in);
 }
 
 }  // namespace
 
-EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing, const SInSet& in)
+EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing,
+                          const SInSet& in)
 {
     return ReadParsedMark(
-        JoinPath(folder, kRemovalMarkName),
+        io, JoinPath(folder, kRemovalMarkName),
         [&](const std::string& bytes) { return ParseRemovalMark(bytes, removing); }, in,
         kMaxRemovalMarkSize);
 }
 
-bool HoldsCutRemovalMark(const wxString& folder, const SInSet& in)
+bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     std::string bytes;
     SRemovalMark removal;
-    return ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in) ==
+    return ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in) ==
                EMarkFile::Present &&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-EMarkFile ReadTuneDeckRecord(const wxString& setFolder, SSaveMark& record, const SInSet& in)
+EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
+                             const SInSet& in)
 {
     return ReadParsedMark(
-        JoinPath(setFolder, kRecordName),
+        io, JoinPath(setFolder, kRecordName),
         [&](const std::string& bytes) { return ParseTuneDeckRecord(bytes, record); }, in);
 }
 
-EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside, const SInSet& in)
+EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
+                       const SInSet& in)
 {
     return ReadParsedMark(
-        JoinPath(folder, kKeptMarkName),
+        io, JoinPath(folder, kKeptMarkName),
         [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); }, in);
 }
 
-EMarkFile ReadOfferedMark(const wxString& folder, const SInSet& in)
+EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
-    return ReadParsedMark(JoinPath(folder, kOfferedMarkName), ParseOfferedMark, in);
+    return ReadParsedMark(io, JoinPath(folder, kOfferedMarkName), ParseOfferedMark, in);
 }
 
-EMarkFile ReadAsideRecord(const wxString& setFolder, std::vector<SAsideFolder>& aside,
-                          const SInSet& in)
+EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                          std::vector<SAsideFolder>& aside, const SInSet& in)
 {
     return ReadParsedMark(
-        JoinPath(setFolder, kAsideRecordName),
+        io, JoinPath(setFolder, kAsideRecordName),
         [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); }, in,
         kMaxAsideRecordSize);
 }
 
-bool IsFolderAside(const SAsideFolder& aside, const wxString& folder,
+bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
                    const SFolderIdentity& identity, std::string& fingerprint)
 {
     switch (CompareIdentity(aside.folder, identity)) {
@@ -170,53 +171,53 @@ bool IsFolderAside(const SAsideFolder& aside, const wxString& folder,
     const wxFileName path(WithoutTrailingSeparator(folder));
     if (ToNativeName(path.GetFullName()) != aside.name || aside.holds == kUnknownFingerprint)
         return false;
-    if (fingerprint.empty()) fingerprint = TuneDeckFingerprint(folder);
+    if (fingerprint.empty()) fingerprint = TuneDeckFingerprint(io, folder);
     return !fingerprint.empty() && fingerprint == aside.holds;
 }
 
-EMarkFile RecordedAside(const wxString& folder, const SInSet& in)
+EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     const wxFileName path(WithoutTrailingSeparator(folder));
     std::vector<SAsideFolder> aside;
-    switch (ReadAsideRecord(path.GetPath(), aside, in)) {
+    switch (ReadAsideRecord(io, path.GetPath(), aside, in)) {
     case EMarkFile::Unknown: return EMarkFile::Unknown;
     case EMarkFile::Present: break;
     default: return EMarkFile::Absent;
     }
     SFolderIdentity identity;
     errno = 0;
-    if (!FolderIdentity(folder, identity, in))
+    if (!FolderIdentity(io, folder, identity, in))
         return errno == ENOENT || errno == ENOTDIR ? EMarkFile::Absent : EMarkFile::Unknown;
     std::string fingerprint;
     for (const SAsideFolder& each : aside)
-        if (IsFolderAside(each, folder, identity, fingerprint)) return EMarkFile::Present;
+        if (IsFolderAside(io, each, folder, identity, fingerprint)) return EMarkFile::Present;
     return EMarkFile::Absent;
 }
 
-EMarkFile ReadPutAside(const wxString& folder, const SInSet& in)
+EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     SFolderIdentity beside;
-    const EMarkFile kept = ReadKeptMark(folder, beside, in);
+    const EMarkFile kept = ReadKeptMark(io, folder, beside, in);
     if (kept == EMarkFile::Present) return kept;
-    const EMarkFile recorded = RecordedAside(folder, in);
+    const EMarkFile recorded = RecordedAside(io, folder, in);
     return recorded != EMarkFile::Absent ? recorded : kept;
 }
 
 namespace {
 
 // The marks the record of folder's SET holds for folder, when it names it.
-SFolderMarks RecordedMarks(const wxString& folder, const SInSet& in)
+SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     SFolderMarks marks;
     const wxFileName path(WithoutTrailingSeparator(folder));
     SSaveMark record;
-    switch (ReadTuneDeckRecord(path.GetPath(), record, in)) {
+    switch (ReadTuneDeckRecord(io, path.GetPath(), record, in)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present: break;
     default: return marks;
     }
     SFolderIdentity identity;
-    if (!FolderIdentity(folder, identity, in)) {
+    if (!FolderIdentity(io, folder, identity, in)) {
         // What is not there has no marks.
         if (errno != ENOENT && errno != ENOTDIR) marks.state = ESaveMarks::Unknown;
         return marks;
@@ -237,19 +238,19 @@ SFolderMarks RecordedMarks(const wxString& folder, const SInSet& in)
 
 }  // namespace
 
-SFolderMarks ReadFolderMarks(const wxString& folder, const SInSet& in)
+SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     SFolderMarks marks;
     SSaveMark built;
-    switch (ReadMarkFile(JoinPath(folder, kBuildMarkName), built, in)) {
+    switch (ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, in)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present: break;
     // The TuneDeck a save installed carries its marks in the record.
-    case EMarkFile::Absent: return RecordedMarks(folder, in);
+    case EMarkFile::Absent: return RecordedMarks(io, folder, in);
     default: return marks;
     }
     SSaveMark done;
-    switch (ReadMarkFile(JoinPath(folder, kDoneMarkName), done, in)) {
+    switch (ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, in)) {
     case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
     case EMarkFile::Present:
         // Marks of two saves in one folder are none of a save's.
@@ -263,9 +264,8 @@ SFolderMarks ReadFolderMarks(const wxString& folder, const SInSet& in)
         break;
     }
     marks.mark = built;
-    errno = 0;
     SFolderIdentity identity;
-    if (!FolderIdentity(folder, identity, in))
+    if (!FolderIdentity(io, folder, identity, in))
         marks.ownership = EFolderOwnership::Disproven;
     else if (!built.folder)
         marks.ownership = EFolderOwnership::Unprovable;
@@ -275,44 +275,42 @@ SFolderMarks ReadFolderMarks(const wxString& folder, const SInSet& in)
     return marks;
 }
 
-ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number)
+ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& number)
 {
-    const SFolderMarks marks = ReadFolderMarks(folder);
+    const SFolderMarks marks = ReadFolderMarks(io, folder);
     if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
         number = marks.mark.number;
     return marks.state;
 }
 
-bool HoldsRemovalMark(const wxString& folder)
+bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder)
 {
     std::string bytes;
     const EMarkFile read =
-        ReadMarkBytes(JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize);
+        ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize);
     SRemovalMark removal;
     return read == EMarkFile::Unknown ||
            (read == EMarkFile::Present &&
             (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
 }
 
-EBuildRunning BuildRunning(const wxString& folder, const SInSet& in)
+EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     const wxString mark = JoinPath(folder, kBuildMarkName);
-    if (const int injected = InjectedExaminationFault(mark)) {
-        errno = injected;
-        return EBuildRunning::Unknown;
-    }
     // A mark its save wrote without a lock says nothing by a lock this
     // editor may take on it.
     SSaveMark built;
-    if (ReadMarkFile(mark, built, in) == EMarkFile::Present && built.locksRefused)
+    if (ReadMarkFile(io, mark, built, in) == EMarkFile::Present && built.locksRefused)
         return EBuildRunning::Untold;
-    const CDescriptor fd(OpenInSet(in, mark, O_RDONLY | O_NONBLOCK));
-    if (!fd.IsOpen()) return errno == ENOENT ? EBuildRunning::Stopped : EBuildRunning::Unknown;
+    CDescriptor fd;
+    const CIOResult opened = io.OpenInSet(in, mark, O_NONBLOCK, fd);
+    if (!opened.Ok())
+        return opened.Error() == ENOENT ? EBuildRunning::Stopped : EBuildRunning::Unknown;
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.
-    const bool busy = LockDescriptor(fd.Get(), LOCK_SH | LOCK_NB) != 0;
-    const int reason = errno;
-    if (!busy) return EBuildRunning::Stopped;
+    const CIOResult locked = io.Lock(fd.Get(), LOCK_SH | LOCK_NB);
+    const int reason = locked.Error();
+    if (locked.Ok()) return EBuildRunning::Stopped;
     if (reason == EWOULDBLOCK) return EBuildRunning::Running;
     // Where this editor's locks are refused, no lock tells.
     return LocksUnsupported(reason) ? EBuildRunning::Untold : EBuildRunning::Unknown;

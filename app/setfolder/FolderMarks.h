@@ -16,6 +16,8 @@
 
 #include <wx/string.h>
 
+class ISetFolderIO;
+
 // The TuneDeck folder, and the names of the folders a save builds in
 // ("TuneDeck.tmp*", then "TuneDeck.new*") and moves the old TuneDeck aside
 // to ("TuneDeck.bak*").
@@ -65,51 +67,51 @@ enum class EMarkFile { Absent, NotAMark, Present, Unknown };
 //
 // The bytes of a mark file (at most limit + 1 of them), never through a
 // link.
-EMarkFile ReadMarkBytes(const wxString& path, std::string& bytes, size_t limit = kMaxMarkSize,
-                        const SInSet& in = SInSet());
+EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
+                        size_t limit = kMaxMarkSize, const SInSet& in = SInSet());
 // The removal mark of folder: Present (in removing), Absent, NotAMark or
 // Unknown.
-EMarkFile ReadRemovalMark(const wxString& folder, SRemovalMark& removing,
+EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing,
                           const SInSet& in = SInSet());
 // Whether folder holds a removal mark that was being written: empty, or the
 // start of one cut short.
-bool HoldsCutRemovalMark(const wxString& folder, const SInSet& in = SInSet());
+bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // The mark earlier versions wrote into a TuneDeck a restore put aside (the
 // copy's identity in beside), and the mark of a build that opening goes on
 // offering.
-EMarkFile ReadKeptMark(const wxString& folder, SFolderIdentity& beside,
+EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
                        const SInSet& in = SInSet());
-EMarkFile ReadOfferedMark(const wxString& folder, const SInSet& in = SInSet());
+EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 
 // The record of the folders restores put aside in the SET folder setFolder:
 // Present (in aside), Absent, NotAMark or Unknown (errno at the reason).
-EMarkFile ReadAsideRecord(const wxString& setFolder, std::vector<SAsideFolder>& aside,
-                          const SInSet& in = SInSet());
+EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                          std::vector<SAsideFolder>& aside, const SInSet& in = SInSet());
 // Whether one folder of that record is the folder at folder (of identity,
 // when it could be examined): the folder of its identity, where the medium
 // proves it; where nothing proves it (a medium that numbers folders anew,
 // no birth time and no generation), the folder under its name, while it
 // holds what it held (fingerprint: of folder, taken only when asked for
 // and kept for the next one; empty when it cannot be recorded).
-bool IsFolderAside(const SAsideFolder& aside, const wxString& folder,
+bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
                    const SFolderIdentity& identity, std::string& fingerprint);
 // Whether the record of folder's SET names it as put aside by a restore:
 // Present, Absent, or Unknown (errno at the reason).
-EMarkFile RecordedAside(const wxString& folder, const SInSet& in = SInSet());
+EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // Whether folder is a TuneDeck a restore put aside: Present when the mark
 // of an earlier version in it, or the record of its SET, says so; else
 // Unknown when either cannot be read; else as ReadKeptMark found the mark
 // (NotAMark, Absent).
-EMarkFile ReadPutAside(const wxString& folder, const SInSet& in = SInSet());
+EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty (errno at the reason) when
 // it cannot be recorded.
-std::string TuneDeckFingerprint(const wxString& tuneDeck);
+std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck);
 
 // The record of the TuneDeck in the SET folder setFolder: Present (in
 // record), Absent, NotAMark or Unknown (errno at the reason).
-EMarkFile ReadTuneDeckRecord(const wxString& setFolder, SSaveMark& record,
+EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
                              const SInSet& in = SInSet());
 
 // What the marks of a folder say: no mark of the editor (a folder the
@@ -131,11 +133,12 @@ struct SFolderMarks {
 // them in any case, owned as their identity tells (another folder there is
 // as a copy of a marked one: the SET was copied whole, or the TuneDeck put
 // back by hand). No other folder has them: it may be a user's copy.
-[[nodiscard]] SFolderMarks ReadFolderMarks(const wxString& folder, const SInSet& in = SInSet());
-ESaveMarks ReadSaveMarks(const wxString& folder, uint64_t& number);
+[[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder,
+                                           const SInSet& in = SInSet());
+ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& number);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
-bool HoldsRemovalMark(const wxString& folder);
+bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder);
 // Whether a save still builds folder: Running while a save holds the lock
 // of its build mark; Stopped when this editor takes that lock at once;
 // Untold when no lock can tell (the mark says its save could take none, or
@@ -143,4 +146,4 @@ bool HoldsRemovalMark(const wxString& folder);
 // mark cannot be opened or its lock not examined. No clock decides it: a
 // file server's clock, or a corrected one, can say anything.
 enum class EBuildRunning { Stopped, Running, Untold, Unknown };
-EBuildRunning BuildRunning(const wxString& folder, const SInSet& in = SInSet());
+EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());

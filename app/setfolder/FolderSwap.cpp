@@ -90,23 +90,20 @@ EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within, const
                         const wxString& target, wxString& aside)
 {
     aside = folder;
-    errno = 0;
-    if (io.Exchange(folder, target, within)) return EReplaced::Done;
-    if (!ExchangeRefused(errno)) return EReplaced::SwapFailed;
+    const CIOResult swapped = io.Exchange(folder, target, within);
+    if (swapped.Ok()) return EReplaced::Done;
+    if (!ExchangeRefused(swapped.Error())) return EReplaced::SwapFailed;
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).
-    errno = 0;
-    const wxString name = FreeMemberName(set, kBackupName, within);
+    const wxString name = FreeMemberName(io, set, kBackupName, within);
     aside = name.empty() ? wxString() : JoinPath(set, name);
     if (aside.empty()) return EReplaced::NoFreeName;
-    errno = 0;
-    if (!io.Rename(target, aside, within)) return EReplaced::AsideFailed;
+    if (!io.Rename(target, aside, within).Ok()) return EReplaced::AsideFailed;
     // folder takes target's own spelling of the name.
-    errno = 0;
-    if (io.Rename(folder, target, within)) return EReplaced::Done;
-    const int reason = errno;
-    const bool putBack = io.Rename(aside, target, within);
-    errno = reason;
+    const CIOResult moved = io.Rename(folder, target, within);
+    if (moved.Ok()) return EReplaced::Done;
+    const bool putBack = io.Rename(aside, target, within).Ok();
+    errno = moved.Error();
     return putBack ? EReplaced::PutBack : EReplaced::Stuck;
 }
 

@@ -44,34 +44,6 @@ bool IsMountPoint(int outer, int inner)
            outStatus.st_dev != inStatus.st_dev;
 }
 
-// The names in the folder open at fd, in byte order; false (errno at the
-// reason) when it cannot be listed.
-bool ListOpenFolder(int fd, std::vector<std::string>& names)
-{
-    names.clear();
-    const int listing = ::dup(fd);
-    if (listing < 0) return false;
-    DIR* dir = ::fdopendir(listing);
-    if (!dir) {
-        const int reason = errno;
-        ::close(listing);
-        errno = reason;
-        return false;
-    }
-    ::rewinddir(dir);
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-        errno = 0;
-    }
-    const int reason = errno;
-    ::closedir(dir);
-    errno = reason;
-    std::sort(names.begin(), names.end());
-    return reason == 0;
-}
-
 // The walk of a removal: each file goes only while it is the one recorded,
 // each folder only once it is empty; what stays is noted.
 class CProvingWalk {
@@ -86,8 +58,9 @@ public:
     void Walk(int fd, const std::string& relative)
     {
         std::vector<std::string> names;
-        if (!ListOpenFolder(fd, names)) {
-            Note(errno);
+        const CIOResult listed = io.ListAt(fd, FromNativeName(relative), names);
+        if (!listed.Ok()) {
+            Note(listed.Error());
             return;
         }
         // The marks at the top go last, the removal mark after the walk: a
@@ -106,9 +79,10 @@ public:
                 continue;
             const std::string path = relative.empty() ? name : relative + '/' + name;
             struct stat status {};
-            if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            const CIOResult stated = io.StatAt(fd, name, status);
+            if (!stated.Ok()) {
                 // Gone already (a removal cut short took it).
-                if (errno != ENOENT) Note(errno);
+                if (stated.Error() != ENOENT) Note(stated.Error());
                 continue;
             }
             const auto found = recorded.find(path);
@@ -117,19 +91,21 @@ public:
                 continue;
             }
             if (!S_ISDIR(status.st_mode)) {
-                errno = 0;
-                if (!io.RemoveRecordedFile(fd, name, *found->second) && errno != ENOENT)
-                    Note(errno);
+                const CIOResult removed = io.RemoveRecordedFile(fd, name, *found->second);
+                // Another file in its place stays: the folder was changed.
+                if (!removed.Ok() && removed.Error() != ENOENT)
+                    Note(removed.Error() == kNotRecordedError ? 0 : removed.Error());
                 continue;
             }
             if (found->second->kind != EEntryKind::Directory) {
                 Note(0);
                 continue;
             }
-            const CDescriptor folder(::openat(
-                fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!folder.IsOpen()) {
-                Note(errno == ELOOP || errno == ENOTDIR ? 0 : errno);
+            CDescriptor folder;
+            const CIOResult opened =
+                io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder);
+            if (!opened.Ok()) {
+                Note(opened.Error() == ELOOP || opened.Error() == ENOTDIR ? 0 : opened.Error());
                 continue;
             }
             // A medium, or a folder bound there, is nobody's to empty.
@@ -144,9 +120,10 @@ public:
             const bool before = changed || failure != 0;
             Walk(folder.Get(), path);
             if (!before && (changed || failure != 0)) continue;
-            errno = 0;
-            if (!io.RemoveEmptyFolderAt(fd, name))
-                Note(errno == ENOTEMPTY || errno == EEXIST ? 0 : errno);
+            const CIOResult removed = io.RemoveEmptyFolderAt(fd, name);
+            if (!removed.Ok())
+                Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ? 0
+                                                                               : removed.Error());
         }
     }
     bool changed = false;  // something not recorded stays
@@ -167,43 +144,42 @@ private:
 
 // Opens the folder at folder as a removal does: in the SET folder open at
 // within (kByPath: by its path), never through a link.
-CDescriptor OpenRemoved(const wxString& folder, int within)
+CIOResult OpenRemoved(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
 {
     const std::string name = ToPath(WithoutTrailingSeparator(folder)).filename().string();
-    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    return CDescriptor(within == kByPath
-                           ? ::open(ToNativeName(WithoutTrailingSeparator(folder)).c_str(), kFlags)
-                           : ::openat(within, name.c_str(), kFlags));
+    constexpr int kFlags = O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK;
+    return within == kByPath ? io.Open(WithoutTrailingSeparator(folder), kFlags, opened)
+                             : io.OpenAt(within, name, kFlags, opened);
 }
 
 // Records into entries what the folder open at fd holds below relative, as
 // a snapshot does (with digests, where asked: always where change times
 // prove nothing), through descriptors; no mount point is entered. False
 // (errno at the reason) when anything cannot be examined.
-bool RecordOpenFolder(int fd, const std::string& relative, bool changeTimes, bool digests,
-                      std::vector<STuneDeckEntry>& entries)
+bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, bool changeTimes,
+                      bool digests, std::vector<STuneDeckEntry>& entries)
 {
     std::vector<std::string> names;
-    if (!ListOpenFolder(fd, names)) return false;
+    if (!io.ListAt(fd, FromNativeName(relative), names).Ok()) return false;
     for (const std::string& name : names) {
         struct stat status {};
-        if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (!io.StatAt(fd, name, status).Ok()) return false;
         STuneDeckEntry entry =
             EntryOf(relative.empty() ? name : relative + '/' + name, status, changeTimes);
         if (entry.kind == EEntryKind::Directory) {
             entries.push_back(entry);
-            const CDescriptor folder(::openat(
-                fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!folder.IsOpen()) return false;
+            CDescriptor folder;
+            if (!io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder).Ok())
+                return false;
             if (IsMountPoint(fd, folder.Get())) continue;
-            if (!RecordOpenFolder(folder.Get(), entry.name, changeTimes, digests, entries))
+            if (!RecordOpenFolder(io, folder.Get(), entry.name, changeTimes, digests, entries))
                 return false;
             continue;
         }
         if (digests && entry.kind == EEntryKind::RegularFile) {
-            const CDescriptor file(
-                ::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!file.IsOpen() || !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
+            CDescriptor file;
+            if (!io.OpenAt(fd, name, O_NOFOLLOW | O_NONBLOCK, file).Ok() ||
+                !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
                 return false;
             entry.digestKept = true;
         }
@@ -214,76 +190,68 @@ bool RecordOpenFolder(int fd, const std::string& relative, bool changeTimes, boo
 
 }  // namespace
 
-bool RecordRemoved(const wxString& folder, int within, std::vector<STuneDeckEntry>& entries)
+bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
+                   std::vector<STuneDeckEntry>& entries)
 {
     entries.clear();
-    errno = 0;
-    const CDescriptor fd = OpenRemoved(folder, within);
-    if (!fd.IsOpen()) return false;
+    CDescriptor fd;
+    if (!OpenRemoved(io, folder, within, fd).Ok()) return false;
     struct statfs medium {};
-    if (::fstatfs(fd.Get(), &medium) != 0) return false;
+    if (!io.StatMedium(fd.Get(), folder, medium).Ok()) return false;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    if (RecordOpenFolder(fd.Get(), std::string(), changeTimes, !changeTimes, entries)) return true;
+    if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries))
+        return true;
     entries.clear();
     return false;
 }
 
-bool MarkEntry(int folder, const std::string& name, size_t limit,
-               const std::function<bool(const std::string& bytes)>& isMark, STuneDeckEntry& entry)
+CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                    const std::function<bool(const std::string& bytes)>& isMark,
+                    STuneDeckEntry& entry)
 {
-    errno = 0;
+    const CIOResult another = CIOResult::Failure(kNotRecordedError);
     // Not through a link, and never waiting on a pipe; closed on return
     // (FUSE keeps a removed file that is open under another name).
-    const CDescriptor mark(
-        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!mark.IsOpen()) {
-        if (errno == ELOOP) errno = 0;  // a link is no mark
-        return false;
-    }
+    CDescriptor mark;
+    const CIOResult opened = io.OpenAt(folder, name, O_NOFOLLOW | O_NONBLOCK, mark);
+    if (!opened.Ok()) return opened.Error() == ELOOP ? another : opened;  // a link is no mark
     struct stat status {};
     std::string bytes;
-    if (::fstat(mark.Get(), &status) != 0) return false;
-    if (!S_ISREG(status.st_mode) || !ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
-        if (!S_ISREG(status.st_mode)) errno = 0;
-        return false;
-    }
-    if (bytes.size() > limit || !isMark(bytes)) {
-        errno = 0;
-        return false;
-    }
+    const CIOResult stated = io.StatAt(mark.Get(), std::string(), status);
+    if (!stated.Ok()) return stated;
+    if (!S_ISREG(status.st_mode)) return another;
+    if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) return CIOResult::Failure(errno);
+    if (bytes.size() > limit || !isMark(bytes)) return another;
     // Its entry as read, with the digest of those bytes: proven again right
     // before it is unlinked, on any medium.
     entry = EntryOf(name, status, false);
     entry.digestKept = true;
     entry.digest = ContentDigest(kEmptyDigest, bytes);
-    return true;
+    return CIOResult();
 }
 
-bool RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
-                const std::function<bool(const std::string& bytes)>& isMark)
+CIOResult RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                     const std::function<bool(const std::string& bytes)>& isMark)
 {
     STuneDeckEntry entry;
-    if (!MarkEntry(folder, name, limit, isMark, entry)) {
-        // Nothing there is gone already.
-        if (errno != ENOENT) return false;
-        errno = 0;
-        return true;
-    }
-    errno = 0;
-    if (io.RemoveRecordedFile(folder, name, entry)) return true;
-    if (errno != ENOENT) return false;
-    errno = 0;
-    return true;
+    const CIOResult found = MarkEntry(io, folder, name, limit, isMark, entry);
+    // Nothing there is gone already.
+    if (!found.Ok()) return found.Error() == ENOENT ? CIOResult() : found;
+    const CIOResult removed = io.RemoveRecordedFile(folder, name, entry);
+    return removed.Ok() || removed.Error() == ENOENT ? CIOResult() : removed;
 }
-
-CDescriptor OpenInSet(const wxString& folder, int within) { return OpenRemoved(folder, within); }
 
 std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
 {
     return [whole](const std::string& bytes) {
         return bytes.size() <= whole.size() && whole.compare(0, bytes.size(), bytes) == 0;
     };
+}
+
+CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
+{
+    return OpenRemoved(io, folder, within, opened);
 }
 
 ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
@@ -296,9 +264,9 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         errno = reason;
         return ERemoval::Failed;
     };
-    errno = 0;
-    const CDescriptor fd = OpenRemoved(folder, within);
-    if (!fd.IsOpen()) return failed(errno);
+    CDescriptor fd;
+    const CIOResult opened = OpenRemoved(io, folder, within, fd);
+    if (!opened.Ok()) return failed(opened.Error());
     // The removal mark goes only while, right then, it is one (whole or
     // begun); anything else under its name stays, and so does the folder.
     const auto removalMark = [](const std::string& bytes) { return IsMarkBeginning(bytes, true); };
@@ -306,26 +274,28 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     bool cutGone = false;  // a cut mark went: the file under the name is this removal's
     if (write) {
         // A mark that was being written when a save was killed is of no use.
-        errno = 0;
-        cutGone = HoldsCutRemovalMark(folder);
-        if (cutGone &&
-            !RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize,
-                        [](const std::string& bytes) {
-                            SRemovalMark whole;
-                            return IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, whole);
-                        }) &&
-            errno != 0)
-            return failed(errno);
+        cutGone = HoldsCutRemovalMark(io, folder);
+        if (cutGone) {
+            const CIOResult cut = RemoveMark(
+                io, fd.Get(), markName, kMaxRemovalMarkSize, [](const std::string& bytes) {
+                    SRemovalMark whole;
+                    return IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, whole);
+                });
+            // Another file under its name stays, and the removal goes on.
+            if (!cut.Ok() && cut.Error() != kNotRecordedError) return failed(cut.Error());
+        }
         const std::string text = RemovalMarkText(removal);
-        errno = 0;
-        marked = !text.empty() && io.WriteMark(mark, text, nullptr, within);
+        marked = !text.empty() && io.WriteMark(mark, text, nullptr, within).Ok();
         // The mark's entry reaches the disk before anything goes (a folder
         // whose file system cannot flush it counts as flushed): a removal
         // whose mark may be lost is not begun.
-        if (marked && !io.Sync(folder, false, fd.Get())) return failed(errno);
+        if (marked) {
+            const CIOResult synced = io.Sync(folder, false, fd.Get());
+            if (!synced.Ok()) return failed(synced.Error());
+        }
     }
     struct stat status {};
-    if (::fstat(fd.Get(), &status) == 0 && (status.st_mode & S_IWUSR) == 0)
+    if (io.StatAt(fd.Get(), std::string(), status).Ok() && (status.st_mode & S_IWUSR) == 0)
         (void)::fchmod(fd.Get(), (status.st_mode & 07777) | S_IRWXU);
     // Without its mark (too wide, or its write failed) the removal still
     // takes only what was recorded, the done mark first: cut short, the
@@ -336,7 +306,8 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     if (walk.failure != 0) return failed(walk.failure);
     // What came in while it was walked stays, marked as it is.
     std::vector<std::string> names;
-    if (!ListOpenFolder(fd.Get(), names)) return failed(errno);
+    const CIOResult listed = io.ListAt(fd.Get(), folder, names);
+    if (!listed.Ok()) return failed(listed.Error());
     for (const std::string& name : names)
         if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName)) return ERemoval::Changed;
     // Emptied but for its mark, it takes a name of the editor's own before
@@ -345,9 +316,8 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     wxString last = folder;
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
     if (!IsNumbered(wxFileName(WithoutTrailingSeparator(folder)).GetFullName(), kTemporaryName)) {
-        errno = 0;
-        const wxString temporary = FreeMemberName(set, kTemporaryName, within);
-        if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within))
+        const wxString temporary = FreeMemberName(io, set, kTemporaryName, within);
+        if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within).Ok())
             last = JoinPath(set, temporary);
     }
     // A step that fails from here on leaves it under the name it took.
@@ -359,20 +329,20 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         std::find_if(removal.entries.begin(), removal.entries.end(),
                      [&](const STuneDeckEntry& entry) { return entry.name == markName; });
     const bool ownMark = write && (marked || cutGone);
-    errno = 0;
-    const bool markGone =
-        compared != removal.entries.end() && !ownMark
-            ? io.RemoveRecordedFile(fd.Get(), markName, *compared) || errno == ENOENT
-            : RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
-    if (!markGone) return errno == 0 ? ERemoval::Changed : failed(errno);
+    CIOResult markGone = compared != removal.entries.end() && !ownMark
+                             ? io.RemoveRecordedFile(fd.Get(), markName, *compared)
+                             : RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
+    if (!markGone.Ok() && markGone.Error() == ENOENT) markGone = CIOResult();
+    if (!markGone.Ok())
+        return markGone.Error() == kNotRecordedError ? ERemoval::Changed : failed(markGone.Error());
     const fs::path lastPath = ToPath(WithoutTrailingSeparator(last));
-    errno = 0;
-    const bool gone = io.RemoveEmptyFolderAt(within == kByPath ? AT_FDCWD : within,
-                                             within == kByPath ? lastPath.string()
-                                                               : lastPath.filename().string());
-    if (gone) return ERemoval::Removed;
+    const CIOResult gone = io.RemoveEmptyFolderAt(within == kByPath ? AT_FDCWD : within,
+                                                  within == kByPath ? lastPath.string()
+                                                                    : lastPath.filename().string());
+    if (gone.Ok()) return ERemoval::Removed;
     // Something came in since the walk: it stays, where it is now.
-    return errno == ENOTEMPTY || errno == EEXIST ? ERemoval::Changed : failed(errno);
+    return gone.Error() == ENOTEMPTY || gone.Error() == EEXIST ? ERemoval::Changed
+                                                               : failed(gone.Error());
 }
 
 namespace {
@@ -396,16 +366,19 @@ SRemovalMark RemovalOf(const SFolderIdentity& identity, const STuneDeckSnapshot&
 // descriptors as a snapshot records it, each file with its digest where
 // digests is set or change times prove nothing there. False (errno at the
 // reason) when anything cannot be examined.
-bool RecordHeld(const wxString& path, const SInSet& in, bool digests, STuneDeckSnapshot& held)
+bool RecordHeld(ISetFolderIO& io, const wxString& path, const SInSet& in, bool digests,
+                STuneDeckSnapshot& held)
 {
     held = STuneDeckSnapshot();
-    const CDescriptor fd(OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
+    CDescriptor fd;
     struct statfs medium {};
-    if (!fd.IsOpen() || ::fstatfs(fd.Get(), &medium) != 0) return false;
+    if (!io.OpenInSet(in, path, O_DIRECTORY | O_NONBLOCK, fd).Ok() ||
+        !io.StatMedium(fd.Get(), path, medium).Ok())
+        return false;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
     held.state = STuneDeckSnapshot::EState::Present;
-    if (RecordOpenFolder(fd.Get(), std::string(), changeTimes, digests || !changeTimes,
+    if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, digests || !changeTimes,
                          held.entries))
         return true;
     held = STuneDeckSnapshot();
@@ -441,9 +414,10 @@ bool IsBuildMarkName(const wxString& name)
 // write of it cut short leaves it; the record of what its save made the
 // very record read (written); a removal mark one, whole or cut short. A
 // file under a mark's name that is no such mark is not gathered: it is not
-// the save's. False (errno at the reason) when one cannot be read.
-bool GatherBuildMarks(int fd, const STuneDeckSnapshot& build, const SSaveMark& mark,
-                      const SWrittenRecord& written, std::vector<STuneDeckEntry>& marks)
+// the save's. Failed when one cannot be read.
+CIOResult GatherBuildMarks(ISetFolderIO& io, int fd, const STuneDeckSnapshot& build,
+                           const SSaveMark& mark, const SWrittenRecord& written,
+                           std::vector<STuneDeckEntry>& marks)
 {
     const auto saveMark = [&,
                            begun = WrittenOrBegun(SaveMarkText(mark))](const std::string& bytes) {
@@ -463,17 +437,18 @@ bool GatherBuildMarks(int fd, const STuneDeckSnapshot& build, const SSaveMark& m
         const bool isRecord = SameNameIgnoringCase(name, kWrittenMarkName);
         const bool isRemoval = SameNameIgnoringCase(name, kRemovalMarkName);
         STuneDeckEntry read;
-        errno = 0;
-        if (MarkEntry(fd, entry.name, isRecord || isRemoval ? kMaxRemovalMarkSize : kMaxMarkSize,
-                      isRecord    ? std::function<bool(const std::string&)>(record)
-                      : isRemoval ? std::function<bool(const std::string&)>(removal)
-                                  : std::function<bool(const std::string&)>(saveMark),
-                      read))
+        const CIOResult gathered = MarkEntry(
+            io, fd, entry.name, isRecord || isRemoval ? kMaxRemovalMarkSize : kMaxMarkSize,
+            isRecord    ? std::function<bool(const std::string&)>(record)
+            : isRemoval ? std::function<bool(const std::string&)>(removal)
+                        : std::function<bool(const std::string&)>(saveMark),
+            read);
+        if (gathered.Ok())
             marks.push_back(read);
-        else if (errno != 0 && errno != ENOENT)
-            return false;
+        else if (gathered.Error() != ENOENT && gathered.Error() != kNotRecordedError)
+            return gathered;
     }
-    return true;
+    return CIOResult();
 }
 
 // Whether an unfinished build (its snapshot) holds nothing but what its
@@ -526,25 +501,25 @@ struct SReplacedCandidate {
 
 // The folders that may be TuneDecks earlier saves replaced, in the SET as
 // in says.
-std::vector<SReplacedCandidate> FindCandidates(const SInSet& in, const wxString& old)
+std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& in,
+                                               const wxString& old)
 {
     std::vector<wxString> names;
-    errno = 0;
     // What cannot be listed is said when the leftovers are cleared.
-    if (!ListFolderInSet(in, names)) return {};
+    if (!ListFolderInSet(io, in, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     std::vector<SReplacedCandidate> found;
     for (const wxString& name : names) {
         const wxString path = JoinPath(in.set, name);
         if (path == old || !IsLeftoverName(name) ||
-            EntryKindInSet(in.set, path, in.within) != EEntryKind::Directory)
+            EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Directory)
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
-        if (!FolderIdentity(path, identity, in)) continue;
+        if (!FolderIdentity(io, path, identity, in)) continue;
         // A removal renames the folder it emptied to "TuneDeck.tmp*" before
         // its mark goes.
-        if (ReadRemovalMark(path, removing, in) == EMarkFile::Present) {
+        if (ReadRemovalMark(io, path, removing, in) == EMarkFile::Present) {
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
             if (!IsSameFolder(removing.folder, identity) || removing.holds.empty()) continue;
@@ -560,7 +535,7 @@ std::vector<SReplacedCandidate> FindCandidates(const SInSet& in, const wxString&
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
             // build replaced; its build marks do until they go.)
-            const SFolderMarks built = ReadFolderMarks(path, in);
+            const SFolderMarks built = ReadFolderMarks(io, path, in);
             const bool whole = built.state == ESaveMarks::Complete;
             candidate.marks.mark.replaces = !removing.replaces.empty() ? removing.replaces
                                             : whole                    ? built.mark.replaces
@@ -574,17 +549,18 @@ std::vector<SReplacedCandidate> FindCandidates(const SInSet& in, const wxString&
             continue;
         }
         if (!IsCopyName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(path, in);
+        const SFolderMarks marks = ReadFolderMarks(io, path, in);
         if (marks.state != ESaveMarks::Complete) continue;
         // What it holds now, recorded once: its fingerprint is compared with
         // what its successor replaced, and its removal takes exactly that.
         STuneDeckSnapshot snapshot;
         errno = 0;
-        if (!RecordHeld(path, in, false, snapshot)) continue;
+        if (!RecordHeld(io, path, in, false, snapshot)) continue;
         // A removal mark being written when a save was killed: nothing was
         // removed yet, the folder is whole.
-        found.push_back({path, marks, SnapshotFingerprint(snapshot), HoldsCutRemovalMark(path, in),
-                         true, RemovalOf(identity, snapshot, marks.mark.replaces)});
+        found.push_back({path, marks, SnapshotFingerprint(snapshot),
+                         HoldsCutRemovalMark(io, path, in), true,
+                         RemovalOf(identity, snapshot, marks.mark.replaces)});
     }
     return found;
 }
@@ -604,14 +580,16 @@ SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Un
 // The mark an earlier version wrote into the folder at folder (looked up
 // as in says), a TuneDeck a restore put aside, as it is now (what a removal
 // records of a file): false when there is none, or it cannot be examined.
-bool ReadKeptMarkEntry(const wxString& folder, const SInSet& in, STuneDeckEntry& entry)
+bool ReadKeptMarkEntry(ISetFolderIO& io, const wxString& folder, const SInSet& in,
+                       STuneDeckEntry& entry)
 {
     SFolderIdentity beside;
-    const CDescriptor mark(OpenInSet(in, JoinPath(folder, kKeptMarkName), O_RDONLY | O_NONBLOCK));
+    CDescriptor mark;
     struct stat status {};
     struct statfs medium {};
-    if (!mark.IsOpen() || ::fstat(mark.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        ::fstatfs(mark.Get(), &medium) != 0)
+    if (!io.OpenInSet(in, JoinPath(folder, kKeptMarkName), O_NONBLOCK, mark).Ok() ||
+        !io.StatAt(mark.Get(), std::string(), status).Ok() || !S_ISREG(status.st_mode) ||
+        !io.StatMedium(mark.Get(), folder, medium).Ok())
         return false;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
@@ -621,7 +599,7 @@ bool ReadKeptMarkEntry(const wxString& folder, const SInSet& in, STuneDeckEntry&
         entry.digestKept = true;
     }
     // Read after it was recorded: what goes is what was read, or nothing.
-    return ReadKeptMark(folder, beside, in) == EMarkFile::Present;
+    return ReadKeptMark(io, folder, beside, in) == EMarkFile::Present;
 }
 
 // A folder no rule removes or names: left alone, but for the TuneDeck a
@@ -743,7 +721,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     if (surveyed) return;
     surveyed = true;
     const SInSet in{set, setLock ? setLock->Folder() : kByPath};
-    const std::vector<SReplacedCandidate> candidates = FindCandidates(in, old);
+    const std::vector<SReplacedCandidate> candidates = FindCandidates(io, in, old);
     // The TuneDecks the SET held before this save, newest first: the one it
     // replaced, and those that earlier saves replaced but were interrupted
     // before they removed them (each exactly what its successor was made
@@ -773,11 +751,11 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
             // made to replace it: the record of the SET names it (or the
             // mark an earlier version wrote into it, beside that build).
             SFolderIdentity beside;
-            const EMarkFile kept = ReadKeptMark(leftover.path, beside, in);
+            const EMarkFile kept = ReadKeptMark(io, leftover.path, beside, in);
             if (kept == EMarkFile::Unknown ||
                 (kept == EMarkFile::Present &&
                  (!successor.mark.folder || beside == *successor.mark.folder)) ||
-                RecordedAside(leftover.path, in) != EMarkFile::Absent)
+                RecordedAside(io, leftover.path, in) != EMarkFile::Absent)
                 continue;
             replaced[k] = true;
             if (successor.own && leftover.marks.own)
@@ -800,28 +778,33 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // proven a copy, marked to be offered on.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
-        if (replaced[k] || build.removing || ReadOfferedMark(build.path, in) != EMarkFile::Absent)
+        if (replaced[k] || build.removing ||
+            ReadOfferedMark(io, build.path, in) != EMarkFile::Absent)
             continue;
         bool offered = false;
         for (size_t link = 0; link < chain.size() && !offered; ++link)
-            offered =
-                told[link] && OffersBeside(build.path, build.marks, build.fingerprint, chain[link]);
+            offered = told[link] &&
+                      OffersBeside(io, build.path, build.marks, build.fingerprint, chain[link]);
         if (!offered) continue;
         // Nor is a build a save still writes, or one whose run cannot be
         // examined: opening does not offer it (Judge names the latter).
-        const EBuildRunning run = BuildRunning(build.path, in);
+        const EBuildRunning run = BuildRunning(io, build.path, in);
         if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
                               DisplayPath(build.path) + wxS("', which this save did not replace");
-        errno = 0;
-        if (build.marks.ownership != EFolderOwnership::Disproven &&
-            io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr,
-                         setLock ? setLock->Folder() : kByPath)) {
-            leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
-            continue;
+        // A copy of a build (the user's) is written into by no save.
+        int reason = 0;
+        if (build.marks.ownership != EFolderOwnership::Disproven) {
+            const CIOResult offered =
+                io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr,
+                             setLock ? setLock->Folder() : kByPath);
+            if (offered.Ok()) {
+                leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
+                continue;
+            }
+            reason = offered.Error();
         }
-        const int reason = errno;
         leftBehind.push_back(WithReason(line + wxS(": it is kept"), reason));
     }
 }
@@ -848,9 +831,11 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     // Every fact is looked at in the SET folder the save holds, where its
     // renames go, whatever the SET's path names by then.
     const SInSet in{set, setLock ? setLock->Folder() : kByPath};
-    errno = 0;
-    facts.kind = EntryKindInSet(in.set, path, in.within);
-    facts.unexamined = errno;
+    struct stat status {};
+    const CIOResult stated =
+        path.empty() ? CIOResult() : io.StatInSet(in.set, path, in.within, status);
+    facts.kind = path.empty() ? EEntryKind::Missing : KindFound(stated, status);
+    facts.unexamined = stated.Error();
     if (facts.kind != EEntryKind::Directory) return judged();
     facts.unexamined = 0;
     const auto unexamined = [&] {
@@ -858,10 +843,10 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         return judged();
     };
     errno = 0;
-    if (!FolderIdentity(path, judgement.identity, in)) return unexamined();
+    if (!FolderIdentity(io, path, judgement.identity, in)) return unexamined();
     SRemovalMark removing;
     errno = 0;
-    facts.removal = ReadRemovalMark(path, removing, in);
+    facts.removal = ReadRemovalMark(io, path, removing, in);
     if (facts.removal == EMarkFile::Unknown) return unexamined();
     if (facts.removal == EMarkFile::Present) {
         facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
@@ -876,17 +861,17 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         }
     facts.earlier = Contains(earlier, path);
     errno = 0;
-    const SFolderMarks marks = ReadFolderMarks(path, in);
+    const SFolderMarks marks = ReadFolderMarks(io, path, in);
     if (marks.state == ESaveMarks::Unknown) return unexamined();
     facts.marks = marks.state;
     facts.ownership = marks.ownership;
-    facts.cutRemoval = HoldsCutRemovalMark(path, in);
+    facts.cutRemoval = HoldsCutRemovalMark(io, path, in);
     errno = 0;
-    facts.kept = ReadPutAside(path, in);
+    facts.kept = ReadPutAside(io, path, in);
     if (facts.kept == EMarkFile::Unknown) return unexamined();
-    judgement.keptMark = ReadKeptMarkEntry(path, in, judgement.keptMarkEntry);
+    judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
     errno = 0;
-    facts.running = BuildRunning(path, in);
+    facts.running = BuildRunning(io, path, in);
     facts.runUnexamined = errno;
     // A folder without a mark of the editor's is left alone unless it was
     // made for a build: what it holds matters to nothing else.
@@ -901,29 +886,35 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
                        facts.removal != EMarkFile::Present;
     STuneDeckSnapshot held;
     errno = 0;
-    if (!RecordHeld(path, in, !whole, held)) return marked ? unexamined() : judged();
+    if (!RecordHeld(io, path, in, !whole, held)) return marked ? unexamined() : judged();
     facts.onlyMarks = OnlyMarks(held);
     // What its save made there, as the record in it says, when the record
     // is of this very folder; read, as its marks are, in the folder held
     // open in the SET the save holds.
     SWrittenRecord written;
     std::vector<STuneDeckEntry> ownMarks;
-    errno = 0;
-    const CDescriptor fd(OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
+    CDescriptor fd;
     STuneDeckEntry record;
-    facts.writesRecorded =
-        fd.IsOpen() && MarkEntry(
-                           fd.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
-                           [&](const std::string& bytes) {
-                               return ParseWrittenRecord(bytes, written) &&
-                                      CompareIdentity(written.folder, judgement.identity) ==
-                                          EFolderOwnership::Proven;
-                           },
-                           record);
-    if (!facts.writesRecorded && errno != 0 && errno != ENOENT) facts.writesUnexamined = errno;
+    CIOResult read = io.OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fd);
+    if (read.Ok())
+        read = MarkEntry(
+            io, fd.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
+            [&](const std::string& bytes) {
+                return ParseWrittenRecord(bytes, written) &&
+                       CompareIdentity(written.folder, judgement.identity) ==
+                           EFolderOwnership::Proven;
+            },
+            record);
+    facts.writesRecorded = read.Ok();
+    if (!read.Ok() && read.Error() != ENOENT && read.Error() != kNotRecordedError)
+        facts.writesUnexamined = read.Error();
     if (facts.writesRecorded && marks.state != ESaveMarks::None) {
-        errno = 0;
-        if (!GatherBuildMarks(fd.Get(), held, marks.mark, written, ownMarks)) return unexamined();
+        const CIOResult gathered =
+            GatherBuildMarks(io, fd.Get(), held, marks.mark, written, ownMarks);
+        if (!gathered.Ok()) {
+            facts.unexamined = gathered.Error();
+            return judged();
+        }
         facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrote(held, written.entries, ownMarks);
     }
     const std::string replaces =
@@ -942,9 +933,8 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
 {
     Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
-    errno = 0;
     // The SET folder the save holds, where its renames go.
-    if (!ListFolderInSet({set, setLock ? setLock->Folder() : kByPath}, names)) {
+    if (!ListFolderInSet(io, {set, setLock ? setLock->Folder() : kByPath}, names).Ok()) {
         const int reason = errno;
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                             DisplayPath(WithTrailingSeparator(set)) +
@@ -1018,10 +1008,10 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     const int within = setLock ? setLock->Folder() : kByPath;
     std::vector<SAsideFolder> before;
     std::vector<wxString> dropped;
-    errno = 0;
     if (!RecordPutAside(io, set, within, folder, folder, before, dropped)) return;
     for (const wxString& each : dropped) leftBehind.push_back(AsideDroppedLine(set, each));
-    const CDescriptor fd = OpenRemoved(folder, within);
+    CDescriptor fd;
     // Only the file read goes: anything put under its name since stays.
-    if (fd.IsOpen()) (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);
+    if (OpenRemoved(io, folder, within, fd).Ok())
+        (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);
 }

@@ -68,23 +68,23 @@ enum class ERemoval { Removed, Changed, Failed };
 // The entry of the mark name of the folder open at folder, when it is a
 // regular file (not through a link) of at most limit bytes that isMark
 // takes for the mark: as read, with the digest of its bytes, so that a
-// removal proves it is still that file. False with errno ENOENT when there
-// is none, 0 when it is another file, else the reason.
-[[nodiscard]] bool MarkEntry(int folder, const std::string& name, size_t limit,
-                             const std::function<bool(const std::string& bytes)>& isMark,
-                             STuneDeckEntry& entry);
+// removal proves it is still that file. Failed with ENOENT when there is
+// none, kNotRecordedError when it is another file, else the reason.
+CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                    const std::function<bool(const std::string& bytes)>& isMark,
+                    STuneDeckEntry& entry);
 // Removes the mark name of the folder open at folder only when, right
 // then, it is a regular file (not through a link) of at most limit bytes
 // that isMark takes for the mark: its entry, with the digest of the bytes
 // read, is proven again just before it is unlinked
-// (ISetFolderIO::RemoveRecordedFile). True when it is gone or was not
-// there; false with errno 0 when it is another file (it stays), else errno
-// at the reason.
-[[nodiscard]] bool RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
-                              const std::function<bool(const std::string& bytes)>& isMark);
+// (ISetFolderIO::RemoveRecordedFile). Done when it is gone or was not
+// there; failed with kNotRecordedError when it is another file (it stays),
+// else with the reason.
+CIOResult RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
+                     const std::function<bool(const std::string& bytes)>& isMark);
 // Opens the folder at folder as a removal does: in the SET folder open at
 // within (kByPath: by its path), never through a link.
-CDescriptor OpenInSet(const wxString& folder, int within);
+CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened);
 // Whether bytes are whole, or what a write of whole cut short leaves: the
 // mark a save wrote, or began to (an isMark of MarkEntry and RemoveMark).
 std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole);
@@ -94,7 +94,7 @@ std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
 // for RemoveRecordedFolder), each file with its change time and inode where
 // the medium keeps them, else its digest. False (errno at the reason) when
 // anything cannot be examined.
-[[nodiscard]] bool RecordRemoved(const wxString& folder, int within,
+[[nodiscard]] bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
                                  std::vector<STuneDeckEntry>& entries);
 
 // What a save does with one folder of its SET.

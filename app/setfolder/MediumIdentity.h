@@ -10,26 +10,29 @@
 
 #include <wx/string.h>
 
+class ISetFolderIO;
+
 // The identity of a folder (not through a link), looked up as in says
 // (SetFolderIO.h); false (errno at the reason) when it cannot be examined.
 // Where the system refuses statx, the inode number alone; the generation
 // where the file system gives it (FS_IOC_GETVERSION: ext2/3/4, btrfs) and
 // the folder may be opened.
-[[nodiscard]] bool FolderIdentity(const wxString& folder, SFolderIdentity& identity,
-                                  const SInSet& in = SInSet());
+[[nodiscard]] bool FolderIdentity(ISetFolderIO& io, const wxString& folder,
+                                  SFolderIdentity& identity, const SInSet& in = SInSet());
 // The text of that identity, empty when it cannot be examined.
-std::string FolderIdentityText(const wxString& folder);
+std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder);
 // Whether the file system of path hands out its inode numbers, and makes
 // up its change times, anew at each mount (FAT, exFAT, FUSE): Renewed;
 // Kept on any other; Unknown when that cannot be told.
-EMediumNumbers MediumNumbers(const wxString& path);
-// The same for the file system of the entry open at fd.
-EMediumNumbers MediumNumbersOf(int fd);
+EMediumNumbers MediumNumbers(ISetFolderIO& io, const wxString& path);
+// The same for the file system of the entry open at fd (path: as the
+// caller knows it).
+EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path);
 // Whether the file system of path numbers its folders anew; false when
 // that cannot be told.
-bool RenumbersFolders(const wxString& path);
+bool RenumbersFolders(ISetFolderIO& io, const wxString& path);
 // Whether the file system of folder refuses locks (a share mounted without
 // them, some FUSE file systems): a save there cannot be told by its lock.
 // False when a lock is taken, or refused for another reason. The folder is
 // looked up as in says (SetFolderIO.h).
-bool LocksRefused(const wxString& folder, const SInSet& in = SInSet());
+bool LocksRefused(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());

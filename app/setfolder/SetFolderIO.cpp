@@ -12,7 +12,6 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -23,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <wx/filename.h>
@@ -103,51 +103,6 @@ bool ByNameIgnoringCase(const wxString& a, const wxString& b)
     return a.compare(b) < 0;
 }
 
-std::function<int(const wxString&)>& ExaminationFault()
-{
-    static std::function<int(const wxString&)> fault;
-    return fault;
-}
-
-// The error a test made the examination of path fail with, 0 for none.
-int InjectedFault(const wxString& path)
-{
-    const auto& fault = ExaminationFault();
-    return fault ? fault(path) : 0;
-}
-
-// stat (follow) or lstat of path: 0, else -1 with errno at the reason.
-int StatPath(const wxString& path, bool follow, struct stat& status)
-{
-    if (const int injected = InjectedFault(path)) {
-        errno = injected;
-        return -1;
-    }
-    const std::string native = ToNativeName(path);
-    return follow ? ::stat(native.c_str(), &status) : ::lstat(native.c_str(), &status);
-}
-
-}  // namespace
-
-void SetExaminationFaultForTest(std::function<int(const wxString& path)> fault)
-{
-    ExaminationFault() = std::move(fault);
-}
-
-namespace {
-
-int& LockRefusal()
-{
-    static int refusal = 0;
-    return refusal;
-}
-
-std::function<int(const wxString& path)>& LockFault()
-{
-    static std::function<int(const wxString& path)> fault;
-    return fault;
-}
-
 // The path a descriptor was opened with, empty when it cannot be told.
 wxString DescriptorPath(int fd)
 {
@@ -160,54 +115,28 @@ wxString DescriptorPath(int fd)
 
 }  // namespace
 
-int LockDescriptor(int fd, int operation)
-{
-    if (const int refused = LockRefusal()) {
-        errno = refused;
-        return -1;
-    }
-    if (LockFault()) {
-        if (const int injected = LockFault()(DescriptorPath(fd))) {
-            errno = injected;
-            return -1;
-        }
-    }
-    return ::flock(fd, operation);
-}
-
-void SetLockRefusalForTest(int error) { LockRefusal() = error; }
-
-void SetLockFaultForTest(std::function<int(const wxString& path)> fault)
-{
-    LockFault() = std::move(fault);
-}
-
 bool LocksUnsupported(int error)
 {
     return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
 }
 
-namespace {
-
-// The kind an examination found: stated, the result of a stat into status
-// (errno at the reason when it failed).
-EEntryKind KindFound(int stated, const struct stat& status)
+EEntryKind KindFound(const CIOResult& stated, const struct stat& status)
 {
-    if (stated != 0)
+    if (!stated.Ok()) {
+        errno = stated.Error();
         return errno == ENOENT || errno == ENOTDIR ? EEntryKind::Missing : EEntryKind::Unknown;
+    }
     if (S_ISDIR(status.st_mode)) return EEntryKind::Directory;
     if (S_ISREG(status.st_mode)) return EEntryKind::RegularFile;
     if (S_ISLNK(status.st_mode)) return EEntryKind::Link;
     return EEntryKind::Other;
 }
 
-}  // namespace
-
-EEntryKind EntryKind(const wxString& path, bool follow)
+EEntryKind EntryKind(ISetFolderIO& io, const wxString& path, bool follow)
 {
     if (path.empty()) return EEntryKind::Missing;
     struct stat status {};
-    const int stated = StatPath(path, follow, status);
+    const CIOResult stated = io.Stat(path, follow, status);
     return KindFound(stated, status);
 }
 
@@ -396,35 +325,39 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
     }));
 }
 
-bool IsDirectory(const wxString& path) { return EntryKind(path) == EEntryKind::Directory; }
+CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind)
+{
+    kind = EEntryKind::Missing;
+    if (path.empty()) return CIOResult();
+    struct stat status {};
+    const CIOResult stated = io.Stat(path, follow, status);
+    kind = KindFound(stated, status);
+    return kind == EEntryKind::Unknown ? stated : CIOResult();
+}
 
-bool IsRegularFile(const wxString& path) { return EntryKind(path) == EEntryKind::RegularFile; }
+bool IsDirectory(ISetFolderIO& io, const wxString& path)
+{
+    return EntryKind(io, path) == EEntryKind::Directory;
+}
 
-bool SameFolder(const wxString& a, const wxString& b)
+bool IsRegularFile(ISetFolderIO& io, const wxString& path)
+{
+    return EntryKind(io, path) == EEntryKind::RegularFile;
+}
+
+bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b)
 {
     struct stat first {};
     struct stat second {};
-    if (!a.empty() && !b.empty() && ::stat(ToNativeName(a).c_str(), &first) == 0 &&
-        ::stat(ToNativeName(b).c_str(), &second) == 0)
+    if (!a.empty() && !b.empty() && io.Stat(a, true, first).Ok() && io.Stat(b, true, second).Ok())
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     return WithoutTrailingSeparator(a) == WithoutTrailingSeparator(b);
 }
 
-bool ListFolder(const wxString& folder, std::vector<wxString>& names)
+CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& names)
 {
     names.clear();
-    if (const int injected = InjectedFault(folder)) {
-        errno = injected;
-        return false;
-    }
-    std::error_code error;
-    fs::directory_iterator it(ToPath(folder), error);
-    if (Failed(error)) return false;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (Failed(error)) return false;
-        names.push_back(FromPath(it->path().filename()));
-    }
-    return !Failed(error);
+    return io.List(folder, names);
 }
 
 namespace {
@@ -441,108 +374,73 @@ wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const
 
 }  // namespace
 
-bool LookUpMember(const wxString& folder, const wxString& name, wxString& path)
+CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
+                       wxString& path)
 {
     path.clear();
     // No folder names no member: the bare name would be looked up in the
     // working folder, outside any SET.
-    if (folder.empty()) return true;
+    if (folder.empty()) return CIOResult();
     const wxString exact = JoinPath(folder, name);
     // A link counts as the member it is, wherever it points.
-    const EEntryKind kind = EntryKind(exact, false);
-    if (kind == EEntryKind::Unknown) return false;
+    struct stat status {};
+    const CIOResult stated = io.Stat(exact, false, status);
+    const EEntryKind kind = KindFound(stated, status);
+    if (kind == EEntryKind::Unknown) return stated;
     if (kind != EEntryKind::Missing) {
         path = exact;
-        return true;
+        return CIOResult();
     }
     std::vector<wxString> names;
-    errno = 0;
-    if (!ListFolder(folder, names)) {
+    const CIOResult listed = ListFolder(io, folder, names);
+    if (!listed.Ok()) {
         // A folder that is not there has no members; one that is there (or
         // cannot be examined) but cannot be listed may have any.
-        const int reason = errno != 0 ? errno : EIO;
-        if (EntryKind(folder) == EEntryKind::Missing) return true;
-        errno = reason;
-        return false;
+        if (EntryKind(io, folder) == EEntryKind::Missing) return CIOResult();
+        return CIOResult::Failure(listed.Error());
     }
     path = MemberByCase(folder, names, name);
-    return true;
+    return CIOResult();
 }
 
-wxString FindMember(const wxString& folder, const wxString& name)
+wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name)
 {
     wxString path;
-    return LookUpMember(folder, name, path) ? path : wxString();
+    return LookUpMember(io, folder, name, path).Ok() ? path : wxString();
 }
 
-bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths)
+CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths)
 {
     paths.clear();
     std::vector<wxString> names;
-    if (!ListFolder(folder, names)) return false;
+    const CIOResult listed = ListFolder(io, folder, names);
+    if (!listed.Ok()) return listed;
     for (const wxString& name : SelectBankFiles(names)) {
         const wxString path = JoinPath(folder, name);
         // A bank file that cannot be examined may hold entries.
-        const EEntryKind kind = EntryKind(path);
-        if (kind == EEntryKind::Unknown) return false;
+        struct stat status {};
+        const CIOResult stated = io.Stat(path, true, status);
+        const EEntryKind kind = KindFound(stated, status);
+        if (kind == EEntryKind::Unknown) return stated;
         if (kind == EEntryKind::RegularFile) paths.push_back(path);
     }
-    return true;
+    return CIOResult();
 }
 
-namespace {
-
-// The names of the entries of the folder a descriptor holds open (no "."
-// or ".."); false (errno at the reason) when it cannot be listed.
-bool ListHeldFolder(int folder, std::vector<wxString>& names)
+wxString FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base, int within)
 {
-    names.clear();
-    // A descriptor of its own: the listing moves its position, and closes it.
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* const listing = ::fdopendir(fd);
-    if (!listing) {
-        CDescriptor closing(fd);
-        return false;
-    }
-    int reason = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(listing);
-        if (!entry) {
-            reason = errno;
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(FromNativeName(name));
-    }
-    ::closedir(listing);
-    errno = reason;
-    return reason == 0;
-}
-
-}  // namespace
-
-wxString FreeMemberName(const wxString& folder, const wxString& base, int within)
-{
-    std::vector<wxString> names;
-    if (within != kByPath) {
-        if (const int injected = InjectedFault(folder)) {
-            errno = injected;
-            return wxString();
-        }
-        if (!ListHeldFolder(within, names)) return wxString();
-    }
+    std::vector<std::string> names;
+    if (within != kByPath && !io.ListAt(within, folder, names).Ok()) return wxString();
     wxString name = base;
     for (int number = 2;; ++number) {
         bool used = false;
         if (within == kByPath) {
             wxString member;
-            if (!LookUpMember(folder, name, member)) return wxString();
+            if (!LookUpMember(io, folder, name, member).Ok()) return wxString();
             used = !member.empty();
         } else {
-            used = std::any_of(names.begin(), names.end(), [&](const wxString& other) {
-                return SameNameIgnoringCase(other, name);
+            used = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+                return SameNameIgnoringCase(FromNativeName(other), name);
             });
         }
         if (!used) return name;
@@ -550,200 +448,131 @@ wxString FreeMemberName(const wxString& folder, const wxString& base, int within
     }
 }
 
-bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes)
+CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    if (!IsRegularFile(path)) return false;
-    std::ifstream in(ToPath(path), std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > INT32_MAX) return false;
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        bytes.clear();
-        return false;
-    }
-    return true;
+    CDescriptor file;
+    const CIOResult opened = io.Open(path, O_NONBLOCK, file);
+    if (!opened.Ok()) return opened;
+    struct stat status {};
+    const CIOResult stated = io.StatAt(file.Get(), std::string(), status);
+    if (!stated.Ok()) return stated;
+    if (!S_ISREG(status.st_mode)) return CIOResult::Failure(EINVAL);
+    if (status.st_size < 0 || status.st_size > INT32_MAX) return CIOResult::Failure(EFBIG);
+    std::string read;
+    if (!ReadOpenFile(file.Get(), static_cast<size_t>(INT32_MAX), &read, nullptr))
+        return CIOResult::Failure(errno);
+    if (read.size() > static_cast<size_t>(INT32_MAX)) return CIOResult::Failure(EFBIG);
+    bytes.assign(read.begin(), read.end());
+    return CIOResult();
 }
 
-bool ListFilesBelow(const wxString& folder, std::set<wxString>& files)
+CIOResult ListFilesBelow(ISetFolderIO& io, const wxString& folder, std::set<wxString>& files)
 {
     files.clear();
-    errno = 0;
-    return VisitTree(folder, wxString(), [&](const wxString& relative, const struct stat& status) {
-        if (!S_ISDIR(status.st_mode)) files.insert(relative.Mid(1));
-    });
+    return VisitTree(io, folder, wxString(),
+                     [&](const wxString& relative, const struct stat& status) {
+                         if (!S_ISDIR(status.st_mode)) files.insert(relative.Mid(1));
+                     });
 }
 
-ETuneDeckContent ExamineTuneDeck(const wxString& folder)
+ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder)
 {
     wxString entries;
-    errno = 0;
-    if (!LookUpMember(folder, wxS("SONGDB.TDD"), entries)) return ETuneDeckContent::Unknown;
+    if (!LookUpMember(io, folder, wxS("SONGDB.TDD"), entries).Ok())
+        return ETuneDeckContent::Unknown;
     if (entries.empty()) return ETuneDeckContent::None;
-    const EEntryKind kind = EntryKind(entries);
+    const EEntryKind kind = EntryKind(io, entries);
     if (kind == EEntryKind::Unknown) return ETuneDeckContent::Unknown;
     if (kind == EEntryKind::RegularFile) return ETuneDeckContent::Complete;
     if (kind != EEntryKind::Directory) return ETuneDeckContent::None;
     std::vector<wxString> banks;
-    errno = 0;
-    if (!ListBankFiles(entries, banks)) return ETuneDeckContent::Unknown;
+    if (!ListBankFiles(io, entries, banks).Ok()) return ETuneDeckContent::Unknown;
     return banks.empty() ? ETuneDeckContent::None : ETuneDeckContent::Complete;
 }
 
-EEntryKind TuneDeckKind(const wxString& setFolder)
+EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder)
 {
     wxString tuneDeck;
-    errno = 0;
-    if (!LookUpMember(WithoutTrailingSeparator(setFolder), wxS("TuneDeck"), tuneDeck))
+    if (!LookUpMember(io, WithoutTrailingSeparator(setFolder), wxS("TuneDeck"), tuneDeck).Ok())
         return EEntryKind::Unknown;
-    return tuneDeck.empty() ? EEntryKind::Missing : EntryKind(tuneDeck);
+    return tuneDeck.empty() ? EEntryKind::Missing : EntryKind(io, tuneDeck);
 }
 
-bool HoldsTuneDeck(const wxString& folder)
+bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder)
 {
-    return ExamineTuneDeck(folder) == ETuneDeckContent::Complete;
+    return ExamineTuneDeck(io, folder) == ETuneDeckContent::Complete;
 }
 
-bool VisitTree(const wxString& path, const wxString& relative,
-               const std::function<void(const wxString&, const struct stat&)>& visit)
+CIOResult VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
+                    const std::function<void(const wxString&, const struct stat&)>& visit)
 {
     struct stat status {};
-    if (StatPath(path, false, status) != 0) return false;
+    const CIOResult stated = io.Stat(path, false, status);
+    if (!stated.Ok()) return stated;
     visit(relative, status);
-    if (!S_ISDIR(status.st_mode)) return true;
+    if (!S_ISDIR(status.st_mode)) return CIOResult();
     std::vector<wxString> names;
-    if (!ListFolder(path, names)) return false;
+    const CIOResult listed = ListFolder(io, path, names);
+    if (!listed.Ok()) return listed;
     std::sort(names.begin(), names.end());
-    for (const wxString& name : names)
-        if (!VisitTree(JoinPath(path, name), relative + wxS("/") + name, visit)) return false;
-    return true;
-}
-
-int StatEntry(const wxString& path, bool follow, struct stat& status)
-{
-    return StatPath(path, follow, status);
-}
-
-namespace {
-
-// Whether path is looked up below the folder within holds open (else by
-// the path alone).
-bool LooksBelow(const wxString& set, const wxString& path, int within)
-{
-    return within != kByPath && !set.empty() && path.StartsWith(WithTrailingSeparator(set));
-}
-
-// The parts of path below set, each folder on the way opened in the one
-// before it, not through a link: folder holds the last one's folder open
-// (not open: within's own), last its name (empty for set itself). False
-// with errno at the reason.
-bool WalkBelow(const wxString& set, const wxString& path, int within, CDescriptor& folder,
-               std::string& last)
-{
-    const wxString below = WithTrailingSeparator(set);
-    std::vector<std::string> parts;
-    for (const fs::path& part : ToPath(WithoutTrailingSeparator(path.Mid(below.length())))) {
-        const std::string name = part.string();
-        if (name.empty() || name == ".") continue;
-        // Nothing outside the folder held is looked at through it.
-        if (name == "..") {
-            errno = EINVAL;
-            return false;
-        }
-        parts.push_back(name);
+    for (const wxString& name : names) {
+        const CIOResult below =
+            VisitTree(io, JoinPath(path, name), relative + wxS("/") + name, visit);
+        if (!below.Ok()) return below;
     }
-    folder.Reset();
-    last = parts.empty() ? std::string() : parts.back();
-    // O_PATH: a folder its owner may not read is passed through, as a look
-    // by path passes it.
-    for (size_t k = 0; k + 1 < parts.size(); ++k) {
-        CDescriptor next(::openat(folder.IsOpen() ? folder.Get() : within, parts[k].c_str(),
-                                  O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!next.IsOpen()) return false;
-        folder = std::move(next);
-    }
-    return true;
+    return CIOResult();
 }
 
-}  // namespace
-
-int StatInSet(const wxString& set, const wxString& path, int within, struct stat& status)
+CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names)
 {
-    if (!LooksBelow(set, path, within)) return StatPath(path, false, status);
-    if (const int injected = InjectedFault(path)) {
-        errno = injected;
-        return -1;
-    }
-    CDescriptor folder;
-    std::string last;
-    if (!WalkBelow(set, path, within, folder, last)) return -1;
-    if (last.empty()) return ::fstat(within, &status);
-    return ::fstatat(folder.IsOpen() ? folder.Get() : within, last.c_str(), &status,
-                     AT_SYMLINK_NOFOLLOW);
-}
-
-bool ListFolderInSet(const SInSet& in, std::vector<wxString>& names)
-{
-    if (in.within == kByPath) return ListFolder(in.set, names);
+    if (in.within == kByPath) return ListFolder(io, in.set, names);
     names.clear();
-    if (const int injected = InjectedFault(in.set)) {
-        errno = injected;
-        return false;
-    }
-    return ListHeldFolder(in.within, names);
+    std::vector<std::string> held;
+    const CIOResult listed = io.ListAt(in.within, in.set, held);
+    for (const std::string& name : held) names.push_back(FromNativeName(name));
+    return listed;
 }
 
-int OpenInSet(const SInSet& in, const wxString& path, int flags)
-{
-    if (const int injected = InjectedFault(path)) {
-        errno = injected;
-        return -1;
-    }
-    flags |= O_CLOEXEC | O_NOFOLLOW;
-    if (!LooksBelow(in.set, path, in.within))
-        return ::open(ToNativeName(WithoutTrailingSeparator(path)).c_str(), flags);
-    CDescriptor folder;
-    std::string last;
-    if (!WalkBelow(in.set, path, in.within, folder, last)) return -1;
-    return ::openat(folder.IsOpen() ? folder.Get() : in.within, last.empty() ? "." : last.c_str(),
-                    flags);
-}
-
-bool ListFolderBelow(const SInSet& in, const wxString& folder, std::vector<wxString>& names)
+CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
+                          std::vector<wxString>& names)
 {
     names.clear();
-    if (!LooksBelow(in.set, folder, in.within)) return ListFolder(folder, names);
-    const CDescriptor fd(OpenInSet(in, folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
-    return fd.IsOpen() && ListHeldFolder(fd.Get(), names);
+    CDescriptor fd;
+    const CIOResult opened = io.OpenInSet(in, folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fd);
+    if (!opened.Ok()) return opened;
+    std::vector<std::string> held;
+    const CIOResult listed = io.ListAt(fd.Get(), folder, held);
+    for (const std::string& name : held) names.push_back(FromNativeName(name));
+    return listed;
 }
 
-bool LookUpMemberBelow(const SInSet& in, const wxString& folder, const wxString& name,
-                       wxString& path)
+CIOResult LookUpMemberBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
+                            const wxString& name, wxString& path)
 {
     path.clear();
-    if (!LooksBelow(in.set, folder, in.within)) return LookUpMember(folder, name, path);
     const wxString exact = JoinPath(folder, name);
     // A link counts as the member it is, wherever it points.
-    const EEntryKind kind = EntryKindInSet(in.set, exact, in.within);
-    if (kind == EEntryKind::Unknown) return false;
+    struct stat status {};
+    const CIOResult stated = io.StatInSet(in.set, exact, in.within, status);
+    const EEntryKind kind = KindFound(stated, status);
+    if (kind == EEntryKind::Unknown) return stated;
     if (kind != EEntryKind::Missing) {
         path = exact;
-        return true;
+        return CIOResult();
     }
     std::vector<wxString> names;
-    if (!ListFolderBelow(in, folder, names)) return false;
+    const CIOResult listed = ListFolderBelow(io, in, folder, names);
+    if (!listed.Ok()) return listed;
     path = MemberByCase(folder, names, name);
-    return true;
+    return CIOResult();
 }
 
-EEntryKind EntryKindInSet(const wxString& set, const wxString& path, int within)
+EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within)
 {
     if (path.empty()) return EEntryKind::Missing;
     struct stat status {};
-    const int stated = StatInSet(set, path, within, status);
+    const CIOResult stated = io.StatInSet(set, path, within, status);
     return KindFound(stated, status);
 }
 
@@ -757,57 +586,49 @@ wxString HeldFolderPath(int folder)
     return path;
 }
 
-int InjectedExaminationFault(const wxString& path) { return InjectedFault(path); }
-
 wxString UnreadableTuneDeckMessage(const wxString& tuneDeck)
 {
     return wxS("Cannot read the TuneDeck folder '") + DisplayPath(WithTrailingSeparator(tuneDeck)) +
            wxS("'");
 }
 
-STuneDeckFound ExamineSetTuneDeck(const wxString& setFolder)
+STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const wxString& setFolder)
 {
     STuneDeckFound found;
     // A folder that cannot be listed may hold its members under other
     // spellings: that is no "no TuneDeck".
-    errno = 0;
-    if (!LookUpMember(setFolder, wxS("TuneDeck"), found.tuneDeck)) {
-        const int reason = errno;
+    const CIOResult looked = LookUpMember(io, setFolder, wxS("TuneDeck"), found.tuneDeck);
+    if (!looked.Ok()) {
         found.tuneDeck.clear();
-        found.unreadable = WithReason(UnreadableSetMessage(setFolder), reason);
+        found.unreadable = WithReason(UnreadableSetMessage(setFolder), looked.Error());
         return found;
     }
-    errno = 0;
-    const EEntryKind kind =
-        found.tuneDeck.empty() ? EEntryKind::Missing : EntryKind(found.tuneDeck);
-    if (kind == EEntryKind::Unknown) {
-        const int reason = errno;
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), reason);
+    EEntryKind kind = EEntryKind::Missing;
+    const CIOResult stated = ExamineEntry(io, found.tuneDeck, true, kind);
+    if (!stated.Ok()) {
+        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), stated.Error());
         return found;
     }
     if (kind != EEntryKind::Directory) {
         found.tuneDeck.clear();
         return found;
     }
-    errno = 0;
-    if (!LookUpMember(found.tuneDeck, wxS("SONGDB.TDD"), found.entries)) {
+    CIOResult examined = LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries);
+    if (!examined.Ok())
         found.entriesKind = EEntryKind::Unknown;
-    } else if (!found.entries.empty()) {
-        errno = 0;
-        found.entriesKind = EntryKind(found.entries);
-    }
+    else
+        examined = ExamineEntry(io, found.entries, true, found.entriesKind);
     if (found.entriesKind == EEntryKind::Directory) {
-        errno = 0;
-        if (!ListBankFiles(found.entries, found.bankFiles)) found.entriesKind = EEntryKind::Unknown;
+        examined = ListBankFiles(io, found.entries, found.bankFiles);
+        if (!examined.Ok()) found.entriesKind = EEntryKind::Unknown;
     }
-    if (found.entriesKind == EEntryKind::Unknown) {
-        const int reason = errno;
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), reason);
-    }
+    if (found.entriesKind == EEntryKind::Unknown)
+        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), examined.Error());
     return found;
 }
 
-CMemberImporter::CMemberImporter(const wxString& member) : path(member)
+CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const wxString& member)
+    : io(folderIO), path(member)
 {
     // A member cut short gives every item that lies wholly inside it.
     if (IsWidePath(path)) {
@@ -824,23 +645,22 @@ CMemberImporter::~CMemberImporter() = default;
 int CMemberImporter::Import()
 {
     if (IsWidePath(path)) return importer->Import();
-    if (!ReadWholeFile(path, bytes)) return 0;
+    if (!ReadWholeFile(io, path, bytes).Ok()) return 0;
     return importer->ImportBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-bool CLocalSetFolderIO::MakeFolder(const wxString& path, int within)
+CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within)
 {
+    if (path.empty()) return CIOResult::Failure(EINVAL);
     if (within != kByPath) {
         const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
-        if (name.empty() || name == "." || name == "..") {
-            errno = EINVAL;
-            return false;
-        }
-        return ::mkdirat(within, name.c_str(), 0777) == 0;
+        if (name.empty() || name == "." || name == "..") return CIOResult::Failure(EINVAL);
+        return CIOResult::OfCall(::mkdirat(within, name.c_str(), 0777) == 0);
     }
     std::error_code error;
-    return !path.empty() && fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error) &&
-           !Failed(error);
+    if (fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error)) return CIOResult();
+    // Nothing made without an error: a folder has the name already.
+    return CIOResult::Failure(error ? error.value() : EEXIST);
 }
 
 namespace {
@@ -857,35 +677,28 @@ int EntryFolder(int within) { return within == kByPath ? AT_FDCWD : within; }
 
 }  // namespace
 
-bool CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int within)
+CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int within)
 {
-    if (from.empty() || to.empty()) {
-        errno = EINVAL;
-        return false;
-    }
-    return ::renameat(EntryFolder(within), EntryName(from, within).c_str(), EntryFolder(within),
-                      EntryName(to, within).c_str()) == 0;
+    if (from.empty() || to.empty()) return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(::renameat(EntryFolder(within), EntryName(from, within).c_str(),
+                                        EntryFolder(within), EntryName(to, within).c_str()) == 0);
 }
 
-bool CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
+CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
 #if defined(__linux__) && defined(SYS_renameat2)
     constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE
-    if (a.empty() || b.empty()) {
-        errno = EINVAL;
-        return false;
-    }
+    if (a.empty() || b.empty()) return CIOResult::Failure(EINVAL);
     const std::string first = EntryName(a, within);
     const std::string second = EntryName(b, within);
-    return syscall(SYS_renameat2, EntryFolder(within), first.c_str(), EntryFolder(within),
-                   second.c_str(), kRenameExchange) == 0;
+    return CIOResult::OfCall(syscall(SYS_renameat2, EntryFolder(within), first.c_str(),
+                                     EntryFolder(within), second.c_str(), kRenameExchange) == 0);
 #else
     // Without the system call the entries go unused.
     (void)a;
     (void)b;
     (void)within;
-    errno = ENOSYS;
-    return false;
+    return CIOResult::Failure(ENOSYS);
 #endif
 }
 
@@ -982,18 +795,17 @@ private:
 
 }  // namespace
 
-bool CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made,
-                             int fromFolder, int toFolder)
+CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made,
+                                  int fromFolder, int toFolder)
 {
     CDescriptor fromOpen;
     CDescriptor toOpen;
     std::string fromName = ToPath(WithoutTrailingSeparator(from)).filename().string();
     std::string toName = ToPath(WithoutTrailingSeparator(to)).filename().string();
-    if ((fromFolder == kByPath && !OpenEntryFolder(from, fromOpen, fromName)) ||
-        (toFolder == kByPath && !OpenEntryFolder(to, toOpen, toName)))
-        return false;
-    return CopyEntry(fromOpen.IsOpen() ? fromOpen.Get() : fromFolder, fromName,
-                     toOpen.IsOpen() ? toOpen.Get() : toFolder, toName, made);
+    return CIOResult::OfCall((fromFolder != kByPath || OpenEntryFolder(from, fromOpen, fromName)) &&
+                             (toFolder != kByPath || OpenEntryFolder(to, toOpen, toName)) &&
+                             CopyEntry(fromOpen.IsOpen() ? fromOpen.Get() : fromFolder, fromName,
+                                       toOpen.IsOpen() ? toOpen.Get() : toFolder, toName, made));
 }
 
 bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
@@ -1128,10 +940,14 @@ bool CLocalSetFolderIO::SyncHeld(int folder, bool whole)
     return FlushOpen(folder, true);
 }
 
-bool CLocalSetFolderIO::Sync(const wxString& path, bool whole, int held)
+CIOResult CLocalSetFolderIO::Sync(const wxString& path, bool whole, int held)
 {
-    if (held != kByPath) return SyncHeld(held, whole);
-    if (path.empty()) return false;
+    if (held != kByPath) return CIOResult::OfCall(SyncHeld(held, whole));
+    return path.empty() ? CIOResult::Failure(EINVAL) : CIOResult::OfCall(SyncTree(path, whole));
+}
+
+bool CLocalSetFolderIO::SyncTree(const wxString& path, bool whole)
+{
     const fs::path native = ToPath(WithoutTrailingSeparator(path));
     std::error_code error;
     const fs::file_status status = fs::symlink_status(native, error);
@@ -1153,8 +969,14 @@ bool CLocalSetFolderIO::Sync(const wxString& path, bool whole, int held)
     return SyncEntry(native.string(), folder);
 }
 
-bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                                  int within)
+CIOResult CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
+                                       CDescriptor* held, int within)
+{
+    return CIOResult::OfCall(WriteNewMark(path, text, held, within));
+}
+
+bool CLocalSetFolderIO::WriteNewMark(const wxString& path, const std::string& text,
+                                     CDescriptor* held, int within)
 {
     if (held) held->Reset();
     CDescriptor folder;
@@ -1183,7 +1005,7 @@ bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
     // while its save runs. A file system that keeps no locks cannot tell
     // of running saves (the mark says so, BuildRunning), but saving there
     // goes on.
-    bool written = !held || LockDescriptor(fd, LOCK_EX | LOCK_NB) == 0 || LocksUnsupported(errno);
+    bool written = !held || Lock(fd, LOCK_EX | LOCK_NB).Ok() || LocksUnsupported(errno);
     if (written) written = WriteAll(fd, text.data(), text.size());
     if (written && !held && Flush(fd, false) != 0) written = false;
     // Written in place: the name must still hold the file written (another
@@ -1193,52 +1015,43 @@ bool CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
     return written;
 }
 
-bool CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)
+CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)
 {
     CDescriptor opened;
     std::string name;
     if (within == kByPath) {
-        if (!OpenEntryFolder(path, opened, name)) return false;
+        if (!OpenEntryFolder(path, opened, name)) return CIOResult::Failure(errno);
     } else {
         name = ToPath(WithoutTrailingSeparator(path)).filename().string();
     }
     const int folder = within == kByPath ? opened.Get() : within;
     CSafeFileSave save(folder, name);
     save.SetListener(this);
-    if (!save.Begin()) {
-        errno = save.GetPlatformError();
-        return false;
-    }
-    if (!WriteAll(save.GetDescriptor(), text.data(), text.size())) return false;
-    if (!save.Commit()) {
-        errno = save.GetPlatformError();
-        return false;
-    }
-    return Flush(folder, true) == 0 || FolderFlushUnsupported(errno);
+    if (!save.Begin()) return CIOResult::Failure(save.GetPlatformError());
+    if (!WriteAll(save.GetDescriptor(), text.data(), text.size())) return CIOResult::Failure(errno);
+    if (!save.Commit()) return CIOResult::Failure(save.GetPlatformError());
+    return CIOResult::OfCall(Flush(folder, true) == 0 || FolderFlushUnsupported(errno));
 }
 
-bool CLocalSetFolderIO::RemoveFile(const wxString& path)
+CIOResult CLocalSetFolderIO::RemoveFile(const wxString& path)
 {
-    if (path.empty()) {
-        errno = EINVAL;
-        return false;
-    }
-    return ::unlink(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0;
+    if (path.empty()) return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(::unlink(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0);
 }
 
-bool CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& name,
-                                           const STuneDeckEntry& recorded)
+CIOResult CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& name,
+                                                const STuneDeckEntry& recorded)
 {
-    errno = 0;
     // Examined right before it goes: what stands there now must be the
     // file recorded; anything else stays.
-    if (!ProvesRecorded(folder, name, recorded)) return false;
-    return ::unlinkat(folder, name.c_str(), 0) == 0;
+    const CIOResult proven = ProvesRecorded(*this, folder, name, recorded);
+    if (!proven.Ok()) return proven;
+    return CIOResult::OfCall(::unlinkat(folder, name.c_str(), 0) == 0);
 }
 
-bool CLocalSetFolderIO::RemoveEmptyFolderAt(int folder, const std::string& name)
+CIOResult CLocalSetFolderIO::RemoveEmptyFolderAt(int folder, const std::string& name)
 {
-    return ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0;
+    return CIOResult::OfCall(::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0);
 }
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
@@ -1255,21 +1068,158 @@ int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporte
     return exporter.SyncWritten() ? written : -1;
 }
 
+CIOResult CLocalSetFolderIO::Stat(const wxString& path, bool follow, struct stat& status)
+{
+    const std::string native = ToNativeName(path);
+    return CIOResult::OfCall(
+        (follow ? ::stat(native.c_str(), &status) : ::lstat(native.c_str(), &status)) == 0);
+}
+
 namespace {
 
-ISetFolderIO*& InstalledIO()
+// Whether path is looked up below the folder within holds open (else by
+// the path alone).
+bool LooksBelow(const wxString& set, const wxString& path, int within)
 {
-    static ISetFolderIO* io = nullptr;
-    return io;
+    return within != kByPath && !set.empty() && path.StartsWith(WithTrailingSeparator(set));
+}
+
+// The parts of path below set, each folder on the way opened in the one
+// before it, not through a link: folder holds the last one's folder open
+// (not open: within's own), last its name (empty for set itself). False
+// with errno at the reason.
+bool WalkBelow(const wxString& set, const wxString& path, int within, CDescriptor& folder,
+               std::string& last)
+{
+    const wxString below = WithTrailingSeparator(set);
+    std::vector<std::string> parts;
+    for (const fs::path& part : ToPath(WithoutTrailingSeparator(path.Mid(below.length())))) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") continue;
+        // Nothing outside the folder held is looked at through it.
+        if (name == "..") {
+            errno = EINVAL;
+            return false;
+        }
+        parts.push_back(name);
+    }
+    folder.Reset();
+    last = parts.empty() ? std::string() : parts.back();
+    // O_PATH: a folder its owner may not read is passed through, as a look
+    // by path passes it.
+    for (size_t k = 0; k + 1 < parts.size(); ++k) {
+        CDescriptor next(::openat(folder.IsOpen() ? folder.Get() : within, parts[k].c_str(),
+                                  O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.IsOpen()) return false;
+        folder = std::move(next);
+    }
+    return true;
 }
 
 }  // namespace
 
-ISetFolderIO& GetSetFolderIO()
+CIOResult CLocalSetFolderIO::StatInSet(const wxString& set, const wxString& path, int within,
+                                       struct stat& status)
 {
-    static CLocalSetFolderIO local;
-    ISetFolderIO* io = InstalledIO();
-    return io ? *io : local;
+    if (!LooksBelow(set, path, within)) return Stat(path, false, status);
+    CDescriptor folder;
+    std::string last;
+    if (!WalkBelow(set, path, within, folder, last)) return CIOResult::Failure(errno);
+    if (last.empty()) return CIOResult::OfCall(::fstat(within, &status) == 0);
+    return CIOResult::OfCall(::fstatat(folder.IsOpen() ? folder.Get() : within, last.c_str(),
+                                       &status, AT_SYMLINK_NOFOLLOW) == 0);
 }
 
-void SetSetFolderIOForTest(ISetFolderIO* io) { InstalledIO() = io; }
+CIOResult CLocalSetFolderIO::OpenInSet(const SInSet& in, const wxString& path, int flags,
+                                       CDescriptor& opened)
+{
+    opened.Reset();
+    flags |= O_CLOEXEC | O_NOFOLLOW;
+    if (!LooksBelow(in.set, path, in.within)) {
+        opened.Reset(::open(ToNativeName(WithoutTrailingSeparator(path)).c_str(), flags));
+        return CIOResult::OfCall(opened.IsOpen());
+    }
+    CDescriptor folder;
+    std::string last;
+    if (!WalkBelow(in.set, path, in.within, folder, last)) return CIOResult::Failure(errno);
+    opened.Reset(::openat(folder.IsOpen() ? folder.Get() : in.within,
+                          last.empty() ? "." : last.c_str(), flags));
+    return CIOResult::OfCall(opened.IsOpen());
+}
+
+CIOResult CLocalSetFolderIO::StatAt(int folder, const std::string& name, struct stat& status)
+{
+    if (name.empty()) return CIOResult::OfCall(::fstat(folder, &status) == 0);
+    return CIOResult::OfCall(::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0);
+}
+
+CIOResult CLocalSetFolderIO::StatIdentity(int fd, unsigned mask, struct statx& status)
+{
+    return CIOResult::OfCall(::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, mask, &status) ==
+                             0);
+}
+
+CIOResult CLocalSetFolderIO::StatMedium(int fd, const wxString& path, struct statfs& medium)
+{
+    if (fd != kByPath) return CIOResult::OfCall(::fstatfs(fd, &medium) == 0);
+    return CIOResult::OfCall(::statfs(ToNativeName(path).c_str(), &medium) == 0);
+}
+
+CIOResult CLocalSetFolderIO::List(const wxString& folder, std::vector<wxString>& names)
+{
+    names.clear();
+    std::error_code error;
+    fs::directory_iterator it(ToPath(folder), error);
+    if (error) return CIOResult::Failure(error.value());
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) return CIOResult::Failure(error.value());
+        names.push_back(FromPath(it->path().filename()));
+    }
+    return error ? CIOResult::Failure(error.value()) : CIOResult();
+}
+
+CIOResult CLocalSetFolderIO::ListAt(int folder, const wxString&, std::vector<std::string>& names)
+{
+    names.clear();
+    // A descriptor of its own: the listing moves its position, and closes it.
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return CIOResult::Failure(errno);
+    DIR* const listing = ::fdopendir(fd);
+    if (!listing) {
+        const CIOResult failed = CIOResult::Failure(errno);
+        CDescriptor closing(fd);
+        return failed;
+    }
+    int reason = 0;
+    for (;;) {
+        errno = 0;  // readdir tells its end from a failure only by errno
+        const dirent* entry = ::readdir(listing);
+        if (!entry) {
+            reason = errno;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return reason == 0 ? CIOResult() : CIOResult::Failure(reason);
+}
+
+CIOResult CLocalSetFolderIO::Open(const wxString& path, int flags, CDescriptor& opened)
+{
+    opened.Reset(::open(ToNativeName(path).c_str(), O_RDONLY | O_CLOEXEC | flags));
+    return CIOResult::OfCall(opened.IsOpen());
+}
+
+CIOResult CLocalSetFolderIO::OpenAt(int folder, const std::string& name, int flags,
+                                    CDescriptor& opened)
+{
+    opened.Reset(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | flags));
+    return CIOResult::OfCall(opened.IsOpen());
+}
+
+CIOResult CLocalSetFolderIO::Lock(int fd, int operation)
+{
+    return CIOResult::OfCall(::flock(fd, operation) == 0);
+}

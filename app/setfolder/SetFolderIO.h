@@ -31,11 +31,14 @@
 // UTF-8 (copied from another system) is still found, read and kept, its
 // stray bytes carried in the text as U+DC80 ... U+DCFF.
 //
-// Folder creation, renames, deletion, copies and the writing of the
-// exporter's files go through one replaceable interface (ISetFolderIO), so
-// that tests make any single step fail; the program uses the local file
-// system. A failing step leaves errno at the system's reason. The steps of
-// a save that use it (the lock, the marks, the build, the swap and the
+// Every step on the file system goes through one replaceable interface
+// (ISetFolderIO), the examinations as the changes: a stat, a listing, the
+// opening of a file or a folder to read it, a medium's type, a lock, and
+// folder creation, renames, removals, copies and the writing of the
+// exporter's files. The program passes the local file system to whatever
+// opens or saves; a test passes its own, to hold or fail any single step.
+// A step answers with a CIOResult: done, or the system's reason. The steps
+// of a save that use it (the lock, the marks, the build, the swap and the
 // removal) are in TuneDeckSave.h.
 #pragma once
 
@@ -43,6 +46,7 @@
 #include "platform/Descriptor.h"
 #include "platform/SafeFileSave.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -55,6 +59,8 @@
 #include <wx/string.h>
 
 struct stat;
+struct statfs;
+struct statx;
 
 namespace Lumora {
 namespace Ordivo {
@@ -63,6 +69,33 @@ class ResourceFileImporter;
 class SingleTDListStorage;
 }  // namespace Ordivo
 }  // namespace Lumora
+
+class ISetFolderIO;
+
+// What one step on the file system came to: done, or failed with the
+// system's reason (an errno value, never 0). A failure also leaves errno at
+// that reason, for the callers that pass it on.
+class [[nodiscard]] CIOResult {
+public:
+    CIOResult() = default;
+    // A failure for error (EIO where error is 0: a failure never reads as
+    // done).
+    static CIOResult Failure(int error)
+    {
+        CIOResult failed;
+        failed.reason = error != 0 ? error : EIO;
+        errno = failed.reason;
+        return failed;
+    }
+    // The result of a system call that answered ok, else left its reason
+    // in errno.
+    static CIOResult OfCall(bool ok) { return ok ? CIOResult() : Failure(errno); }
+    bool Ok() const { return reason == 0; }
+    int Error() const { return reason; }
+
+private:
+    int reason = 0;
+};
 
 // --- Names as the file system holds them
 
@@ -132,31 +165,24 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
 // renames in, whatever its path names by then.
 constexpr int kByPath = -1;
 
+// The reason of a removal that found another entry than the one recorded
+// under the name (RemoveRecordedFile): what the safe save answers for a
+// name that holds another entry.
+constexpr int kNotRecordedError = kSafeSaveReplacedError;
+
 // --- Reading the file system
 //
-// Every examination (a stat, a listing) tells a failure from an answer: a
-// path that cannot be examined is never taken as absent or empty. Tests
-// make any examination fail through SetExaminationFaultForTest.
+// Every examination (a stat, a listing) goes through the interface io and
+// tells a failure from an answer: a path that cannot be examined is never
+// taken as absent or empty.
 
 // What a path names (EEntryKind, TuneDeckEntry.h), through links (follow)
 // or not; Unknown (errno at the system's reason) when it cannot be examined.
-EEntryKind EntryKind(const wxString& path, bool follow = true);
+EEntryKind EntryKind(ISetFolderIO& io, const wxString& path, bool follow = true);
 // Whether path names a folder (a regular file): false also when it cannot
 // be examined; callers that must tell the two apart use EntryKind.
-bool IsDirectory(const wxString& path);
-bool IsRegularFile(const wxString& path);
-// Makes every examination of a path fail with the error fault answers for
-// it (0: none) until it is reset with null.
-void SetExaminationFaultForTest(std::function<int(const wxString& path)> fault);
-
-// flock(fd, operation): 0, else -1 with errno at the reason (also the one
-// a test made every lock answer with).
-int LockDescriptor(int fd, int operation);
-// Makes every LockDescriptor fail with error (0: locks as the system does).
-void SetLockRefusalForTest(int error);
-// Makes LockDescriptor fail, for a descriptor of the file at path, with the
-// error fault answers for that path (0: none) until it is reset with null.
-void SetLockFaultForTest(std::function<int(const wxString& path)> fault);
+bool IsDirectory(ISetFolderIO& io, const wxString& path);
+bool IsRegularFile(ISetFolderIO& io, const wxString& path);
 // Whether a lock refused with error was refused because the file system
 // keeps no locks (rather than because another holds one): there the
 // saves go on without them.
@@ -165,89 +191,84 @@ bool LocksUnsupported(int error);
 // however each is spelt: through a link, with ".." or "." parts, with
 // trailing separators. Paths that do not both exist are compared as text,
 // trailing separators aside.
-bool SameFolder(const wxString& a, const wxString& b);
+bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b);
 // The names of the entries of a folder (files and folders, no "." or
-// ".."); false when the folder cannot be read.
-[[nodiscard]] bool ListFolder(const wxString& folder, std::vector<wxString>& names);
+// "..").
+CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& names);
 // The member of folder named name: the exact name when it exists, else the
 // first entry (in name order) whose name differs only in ASCII case; path
 // is the full path, empty when there is none (always for an empty folder).
-// False, with errno at the system's reason, when the folder exists but
-// cannot be listed: nothing can then be said about its members.
-[[nodiscard]] bool LookUpMember(const wxString& folder, const wxString& name, wxString& path);
+// Failed when the folder exists but cannot be listed: nothing can then be
+// said about its members.
+CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
+                       wxString& path);
 // LookUpMember's path; empty also when the folder cannot be listed.
-wxString FindMember(const wxString& folder, const wxString& name);
+wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name);
 // The bank files of a "SONGDB.TDD" folder as full paths, in name order;
-// false (errno at the reason) when the folder or one of its bank files
-// cannot be examined. Only regular files count.
-[[nodiscard]] bool ListBankFiles(const wxString& folder, std::vector<wxString>& paths);
+// failed when the folder or one of its bank files cannot be examined. Only
+// regular files count.
+CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths);
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ...; empty (errno at the reason) when the
 // folder cannot be listed. within: kByPath, or the descriptor of folder
 // held open, which is then listed whatever folder's path names by then.
-wxString FreeMemberName(const wxString& folder, const wxString& base, int within = kByPath);
-// The whole content of a regular file; false when it cannot be read or
+wxString FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
+                        int within = kByPath);
+// The whole content of a regular file; failed when it cannot be read or
 // holds more than a chunked file can (2 GiB).
-[[nodiscard]] bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes);
+CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes);
 // The relative paths ("/" between parts) of every entry below folder that
-// is no folder (links as links, never followed); false (errno at the
-// reason, files holding what could be listed) when anything below it
-// cannot be examined or listed.
-[[nodiscard]] bool ListFilesBelow(const wxString& folder, std::set<wxString>& files);
+// is no folder (links as links, never followed); failed (files holding
+// what could be listed) when anything below it cannot be examined or
+// listed.
+CIOResult ListFilesBelow(ISetFolderIO& io, const wxString& folder, std::set<wxString>& files);
 // What a folder holds: a TuneDeck that opening can read (a "SONGDB.TDD"
 // file, or a "SONGDB.TDD" folder with at least one bank file), none, or
 // unknown when the folder or its "SONGDB.TDD" cannot be listed or examined
 // (errno at the system's reason).
 enum class ETuneDeckContent { Complete, None, Unknown };
-ETuneDeckContent ExamineTuneDeck(const wxString& folder);
+ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder);
 // Whether a folder holds a TuneDeck that opening can read.
-bool HoldsTuneDeck(const wxString& folder);
+bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder);
 // What the TuneDeck folder of a SET is, whatever the case of its name:
 // Unknown (errno at the reason) also when the SET folder cannot be listed,
 // since it may then hold its TuneDeck under another spelling.
-EEntryKind TuneDeckKind(const wxString& setFolder);
+EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder);
 
-// lstat (follow false) or stat of path: 0, else -1 with errno at the reason
-// (also the reason a test injected for it).
-int StatEntry(const wxString& path, bool follow, struct stat& status);
-// lstat of path as a save looks in its SET folder set: by the path alone
-// (within kByPath), or, for a path below set, part by part below the folder
-// within holds open, never through a link: where the swap renames, whatever
-// set's path names by then. As StatEntry otherwise.
-int StatInSet(const wxString& set, const wxString& path, int within, struct stat& status);
-// EntryKind of path (not through a link), looked up as StatInSet does.
-EEntryKind EntryKindInSet(const wxString& set, const wxString& path, int within);
+// The kind an examination found: stated, the result of a stat into status.
+EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
+// What path names, as EntryKind tells it, into kind; failed (kind Unknown)
+// when it cannot be examined (a path that is not there is Missing, no
+// failure).
+CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind);
+// EntryKind of path (not through a link), looked up as
+// ISetFolderIO::StatInSet does.
+EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within);
 // Where a save looks at what its SET folder set holds: by the paths alone
 // (within kByPath), or below the folder within holds open (StatInSet).
 struct SInSet {
     wxString set;
     int within = kByPath;
 };
-// Opens path, looked up as StatInSet does (its last part never through a
-// link), with flags (O_CLOEXEC and O_NOFOLLOW added); -1 with errno at the
-// reason (also the reason a test injected for path).
-int OpenInSet(const SInSet& in, const wxString& path, int flags);
 // ListFolder of the SET folder as in says: the folder held open, else by
 // its path.
-[[nodiscard]] bool ListFolderInSet(const SInSet& in, std::vector<wxString>& names);
+CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names);
 // ListFolder and LookUpMember of a folder below the SET folder, looked up
-// as StatInSet does (never through a link).
-[[nodiscard]] bool ListFolderBelow(const SInSet& in, const wxString& folder,
-                                   std::vector<wxString>& names);
-[[nodiscard]] bool LookUpMemberBelow(const SInSet& in, const wxString& folder, const wxString& name,
-                                     wxString& path);
+// as ISetFolderIO::OpenInSet does (never through a link).
+CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
+                          std::vector<wxString>& names);
+CIOResult LookUpMemberBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
+                            const wxString& name, wxString& path);
 // The path of the folder a descriptor holds open, as it is named now;
 // empty when it cannot be told (the folder was removed, or is out of this
 // process's reach).
 wxString HeldFolderPath(int folder);
-// The error a test made every examination of path fail with; 0 for none.
-int InjectedExaminationFault(const wxString& path);
 // Calls visit for path (relative: its name as the caller gives it) and then
 // for everything below it, in name order, relative paths with "/" between
-// parts; links are entries, never followed. False (errno at the reason)
-// when anything cannot be examined or listed.
-[[nodiscard]] bool
-VisitTree(const wxString& path, const wxString& relative,
+// parts; links are entries, never followed. Failed when anything cannot be
+// examined or listed.
+CIOResult
+VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
           const std::function<void(const wxString& relative, const struct stat& status)>& visit);
 
 // What opening finds of a SET's TuneDeck, by examination alone: the
@@ -268,7 +289,7 @@ struct STuneDeckFound {
                                       (entriesKind == EEntryKind::Directory && !bankFiles.empty()));
     }
 };
-STuneDeckFound ExamineSetTuneDeck(const wxString& setFolder);
+STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const wxString& setFolder);
 // The message of a TuneDeck folder that cannot be listed or examined
 // (without the reason).
 wxString UnreadableTuneDeckMessage(const wxString& tuneDeck);
@@ -278,7 +299,7 @@ wxString UnreadableTuneDeckMessage(const wxString& tuneDeck);
 // else the bytes read here.
 class CMemberImporter {
 public:
-    explicit CMemberImporter(const wxString& path);
+    CMemberImporter(ISetFolderIO& io, const wxString& path);
     ~CMemberImporter();
     CMemberImporter(const CMemberImporter&) = delete;
     CMemberImporter& operator=(const CMemberImporter&) = delete;
@@ -287,12 +308,16 @@ public:
     int Import();
 
 private:
+    ISetFolderIO& io;
     wxString path;
     std::vector<uint8_t> bytes;
     std::unique_ptr<Lumora::Ordivo::ResourceFileImporter> importer;
 };
 
-// --- Changing the file system
+// --- The file system's steps
+
+// How long taking a SET lock waits while another save holds it.
+constexpr int kSetLockWaitMs = 3000;
 
 // Hears of every entry a step of a save made in its build, once it is in
 // place: a file once its name was checked to hold the file written
@@ -311,30 +336,78 @@ protected:
 class ISetFolderIO {
 public:
     virtual ~ISetFolderIO() = default;
-    // One folder level (the parent must exist); true when it was created.
+
+    // Examinations. None changes anything; each fails with the system's
+    // reason, never taking what it could not examine as absent or empty.
+
+    // stat (follow) or lstat of path.
+    virtual CIOResult Stat(const wxString& path, bool follow, struct stat& status) = 0;
+    // lstat of path as a save looks in its SET folder set: by the path alone
+    // (within kByPath), or, for a path below set, part by part below the
+    // folder within holds open, never through a link: where the swap
+    // renames, whatever set's path names by then.
+    virtual CIOResult StatInSet(const wxString& set, const wxString& path, int within,
+                                struct stat& status) = 0;
+    // fstatat, not through a link, of the entry name of the folder open at
+    // folder; an empty name examines that folder itself.
+    virtual CIOResult StatAt(int folder, const std::string& name, struct stat& status) = 0;
+    // statx of the entry open at fd (O_PATH will do) for what mask asks
+    // (the inode number, the birth time).
+    virtual CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) = 0;
+    // statfs of the medium of the entry open at fd, or (fd kByPath) of path.
+    virtual CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) = 0;
+    // The names of the entries of a folder (no "." or ".."), as listed.
+    virtual CIOResult List(const wxString& folder, std::vector<wxString>& names) = 0;
+    // The same for the folder open at folder, in byte order; path is the
+    // folder as the caller knows it.
+    virtual CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) = 0;
+    // Opens path to read it or to hold it: O_RDONLY | O_CLOEXEC with flags
+    // (O_DIRECTORY, O_NOFOLLOW, O_NONBLOCK, O_PATH).
+    virtual CIOResult Open(const wxString& path, int flags, CDescriptor& opened) = 0;
+    // The same for the entry name of the folder open at folder.
+    virtual CIOResult OpenAt(int folder, const std::string& name, int flags,
+                             CDescriptor& opened) = 0;
+    // Opens path, looked up as StatInSet does (its last part never through
+    // a link), with flags (O_CLOEXEC and O_NOFOLLOW added).
+    virtual CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
+                                CDescriptor& opened) = 0;
+    // flock(fd, operation).
+    virtual CIOResult Lock(int fd, int operation) = 0;
+    // How long (ms) taking a SET lock waits while another save holds it.
+    virtual int LockWaitMs() const = 0;
+    // The SET locks taken through this file system and not let go yet
+    // (CSetLock counts them, change +1 or -1): whoever works through it
+    // shows no dialog while it holds one.
+    virtual void CountSetLock(int change) = 0;
+    virtual int HeldSetLocks() const = 0;
+
+    // Changes. Each is done, or failed with the system's reason.
+
+    // One folder level (the parent must exist); EEXIST where something has
+    // the name already.
     // within: kByPath, or the descriptor of the folder that holds path,
     // held open, where it is made by the last part of its path: the folder
     // the save checked, whatever its path names by then.
-    [[nodiscard]] virtual bool MakeFolder(const wxString& path, int within) = 0;
-    // Moves a file or folder; true when it moved. within: kByPath, or the
-    // descriptor of the folder that holds both.
-    [[nodiscard]] virtual bool Rename(const wxString& from, const wxString& to, int within) = 0;
-    // Swaps two folders in one step; false (nothing changed) where the
+    virtual CIOResult MakeFolder(const wxString& path, int within) = 0;
+    // Moves a file or folder. within: kByPath, or the descriptor of the
+    // folder that holds both.
+    virtual CIOResult Rename(const wxString& from, const wxString& to, int within) = 0;
+    // Swaps two folders in one step; failed (nothing changed) where the
     // system cannot. within as for Rename.
-    [[nodiscard]] virtual bool Exchange(const wxString& a, const wxString& b, int within) = 0;
+    virtual CIOResult Exchange(const wxString& a, const wxString& b, int within) = 0;
     // Copies a file or a folder with everything in it to a new name; made
     // (may be null) hears of each entry of the copy. fromFolder, toFolder:
     // kByPath, or the descriptors of the folders that hold from and to,
     // held open, where each is looked up by the last part of its path.
-    [[nodiscard]] virtual bool Copy(const wxString& from, const wxString& to, IMadeListener* made,
-                                    int fromFolder, int toFolder) = 0;
+    virtual CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made,
+                           int fromFolder, int toFolder) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
     // everything below a folder. A folder whose file system cannot flush
     // folders (FolderFlushUnsupported) counts as flushed: nothing more can
     // be done for it. A file has no such exception. held: kByPath, or the
     // descriptor of the folder path names, held open: that folder is
     // flushed (and walked by descriptors), whatever path names by then.
-    [[nodiscard]] virtual bool Sync(const wxString& path, bool whole, int held) = 0;
+    virtual CIOResult Sync(const wxString& path, bool whole, int held) = 0;
     // Lets the exporter write its files; the number of files written. made
     // (may be null) hears of each file.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
@@ -348,29 +421,26 @@ public:
     // mark goes into, which is then opened in it by the last part of its
     // path (never through a link): the folder the save checked, whatever
     // the SET's path names by then.
-    [[nodiscard]] virtual bool WriteMark(const wxString& path, const std::string& text,
-                                         CDescriptor* held, int within) = 0;
+    virtual CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                                int within) = 0;
     // Puts a small file (the record a save keeps beside the TuneDeck) in
     // place of the one at path, if any, whole or not at all (CSafeFileSave:
     // written under a temporary name through the descriptor that created
     // it, forced to the disk, renamed over path and checked to be the file
     // written), then forces the folder's entries to the disk. within as for
     // Rename: the names are looked up in the folder the save holds open.
-    [[nodiscard]] virtual bool WriteRecord(const wxString& path, const std::string& text,
-                                           int within) = 0;
-    // Removes one entry that is no folder (a file, a link); true when it is
-    // gone.
-    [[nodiscard]] virtual bool RemoveFile(const wxString& path) = 0;
+    virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
+    // Removes one entry that is no folder (a file, a link).
+    virtual CIOResult RemoveFile(const wxString& path) = 0;
     // Removes the entry name (no folder) of the folder open at folder only
     // when, right then, it is the file recorded (ProvesRecorded: examined
-    // without following a link just before it is unlinked); true when it is
-    // gone; false with errno 0 when it is another (it stays), else errno at
-    // the reason.
-    [[nodiscard]] virtual bool RemoveRecordedFile(int folder, const std::string& name,
-                                                  const STuneDeckEntry& recorded) = 0;
+    // without following a link just before it is unlinked); failed with
+    // kNotRecordedError when another entry stands there (it stays).
+    virtual CIOResult RemoveRecordedFile(int folder, const std::string& name,
+                                         const STuneDeckEntry& recorded) = 0;
     // Removes the folder name of the folder open at folder (AT_FDCWD: name
-    // is a path) only when it is empty (rmdir); true when it is gone.
-    [[nodiscard]] virtual bool RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
+    // is a path) only when it is empty (rmdir).
+    virtual CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
 };
 
 // Whether a folder flush (fsync on a folder) that failed with error failed
@@ -399,21 +469,39 @@ bool FolderFlushUnsupported(int error);
 // the folder they are in (Sync).
 class CLocalSetFolderIO : public ISetFolderIO, protected ISafeFileSaveListener {
 public:
-    [[nodiscard]] bool MakeFolder(const wxString& path, int within) override;
-    [[nodiscard]] bool Rename(const wxString& from, const wxString& to, int within) override;
-    [[nodiscard]] bool Exchange(const wxString& a, const wxString& b, int within) override;
-    [[nodiscard]] bool Copy(const wxString& from, const wxString& to, IMadeListener* made,
-                            int fromFolder, int toFolder) override;
-    [[nodiscard]] bool Sync(const wxString& path, bool whole, int held) override;
+    CIOResult Stat(const wxString& path, bool follow, struct stat& status) override;
+    CIOResult StatInSet(const wxString& set, const wxString& path, int within,
+                        struct stat& status) override;
+    CIOResult StatAt(int folder, const std::string& name, struct stat& status) override;
+    CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override;
+    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override;
+    CIOResult List(const wxString& folder, std::vector<wxString>& names) override;
+    CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override;
+    CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override;
+    CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override;
+    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
+                        CDescriptor& opened) override;
+    CIOResult Lock(int fd, int operation) override;
+    int LockWaitMs() const override { return lockWait; }
+    // Makes taking a SET lock wait ms instead of kSetLockWaitMs.
+    void SetLockWaitMs(int ms) { lockWait = ms; }
+    void CountSetLock(int change) override { setLocks += change; }
+    int HeldSetLocks() const override { return setLocks; }
+
+    CIOResult MakeFolder(const wxString& path, int within) override;
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override;
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override;
+    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
+                   int toFolder) override;
+    CIOResult Sync(const wxString& path, bool whole, int held) override;
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override;
-    [[nodiscard]] bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                                 int within) override;
-    [[nodiscard]] bool WriteRecord(const wxString& path, const std::string& text,
-                                   int within) override;
-    [[nodiscard]] bool RemoveFile(const wxString& path) override;
-    [[nodiscard]] bool RemoveRecordedFile(int folder, const std::string& name,
-                                          const STuneDeckEntry& recorded) override;
-    [[nodiscard]] bool RemoveEmptyFolderAt(int folder, const std::string& name) override;
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                        int within) override;
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
+    CIOResult RemoveFile(const wxString& path) override;
+    CIOResult RemoveRecordedFile(int folder, const std::string& name,
+                                 const STuneDeckEntry& recorded) override;
+    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override;
 
 protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno
@@ -425,6 +513,10 @@ protected:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override;
 
 private:
+    // Sync and WriteMark: false with errno at the reason.
+    [[nodiscard]] bool SyncTree(const wxString& path, bool whole);
+    [[nodiscard]] bool WriteNewMark(const wxString& path, const std::string& text,
+                                    CDescriptor* held, int within);
     // Flushes one file or folder, not through a link.
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
     // Flushes the file or folder open at fd (a folder that cannot be
@@ -439,15 +531,12 @@ private:
                                  const std::string& toName, IMadeListener* made);
     [[nodiscard]] bool CopyFile(int from, const std::string& name, int to,
                                 const std::string& toName, IMadeListener* made);
+
+    int lockWait = kSetLockWaitMs;
+    int setLocks = 0;
 };
 
 // The reason of a step that wrote a file, for a message: the system's
 // (SystemReason), or for kSafeSaveReplacedError that another program
 // replaced the file under its name.
 wxString WriteReason(int error);
-
-// The interface in use: the local file system unless a test installed
-// another.
-ISetFolderIO& GetSetFolderIO();
-// Installs io (not owned) until it is reset with null.
-void SetSetFolderIOForTest(ISetFolderIO* io);

@@ -14,61 +14,32 @@
 // A lock not held gives kByPath as its folder.
 static_assert(kByPath == -1, "a closed descriptor is -1");
 
-namespace {
-
-int& LockWait()
-{
-    static int wait = kSetLockWaitMs;
-    return wait;
-}
-
-// The SET locks this process holds.
-int& HeldCount()
-{
-    static int held = 0;
-    return held;
-}
-
-}  // namespace
-
-void SetSetLockWaitForTest(int ms) { LockWait() = ms < 0 ? kSetLockWaitMs : ms; }
-
 CSetLock::~CSetLock() { Release(); }
 
 void CSetLock::Release()
 {
     if (!fd.IsOpen()) return;
     fd.Reset();
-    --HeldCount();
+    if (counted) counted->CountSetLock(-1);
+    counted = nullptr;
 }
 
-int HeldSetLocks() { return HeldCount(); }
-
-CSetLocksOfAnotherProcessForTest::CSetLocksOfAnotherProcessForTest() : setAside(HeldCount())
-{
-    HeldCount() = 0;
-}
-
-CSetLocksOfAnotherProcessForTest::~CSetLocksOfAnotherProcessForTest() { HeldCount() += setAside; }
-
-CSetLock::ETake CSetLock::Take(const wxString& setFolder)
+CSetLock::ETake CSetLock::Take(ISetFolderIO& io, const wxString& setFolder)
 {
     Release();
-    if (const int injected = InjectedExaminationFault(setFolder)) {
-        errno = injected;
-        return ETake::Failed;
-    }
-    CDescriptor folder(::open(ToNativeName(WithoutTrailingSeparator(setFolder)).c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.IsOpen()) return ETake::Failed;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWait());
+    // Opened as it is named (a trailing separator is no other folder).
+    CDescriptor folder;
+    if (!io.Open(setFolder, O_DIRECTORY, folder).Ok()) return ETake::Failed;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(io.LockWaitMs());
     for (;;) {
-        if (LockDescriptor(folder.Get(), LOCK_EX | LOCK_NB) == 0) break;
-        if (errno == EINTR) continue;
+        const CIOResult locked = io.Lock(folder.Get(), LOCK_EX | LOCK_NB);
+        if (locked.Ok()) break;
+        if (locked.Error() == EINTR) continue;
         // A file system that keeps no locks cannot tell of other saves:
         // saving there goes on as before locks.
-        if (LocksUnsupported(errno)) break;
-        if (errno != EWOULDBLOCK) return ETake::Failed;
+        if (LocksUnsupported(locked.Error())) break;
+        if (locked.Error() != EWOULDBLOCK) return ETake::Failed;
         if (std::chrono::steady_clock::now() >= deadline) {
             errno = EWOULDBLOCK;
             return ETake::Busy;
@@ -76,7 +47,8 @@ CSetLock::ETake CSetLock::Take(const wxString& setFolder)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     fd = std::move(folder);
-    ++HeldCount();
+    counted = &io;
+    io.CountSetLock(1);
     return ETake::Taken;
 }
 

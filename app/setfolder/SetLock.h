@@ -7,19 +7,17 @@
 // examines and restores copies and reads the TuneDeck. The lock belongs to
 // the descriptor, so two saves of one program exclude each other too.
 //
-// No dialog shows while this process holds a SET lock: another editor's
-// save or opening of the SET would wait on the user and fail. The lock
-// counts the locks held, and the dialog seams (app/UiSeams.h) check it.
+// No dialog shows while a SET lock is held: another editor's save or
+// opening of the SET would wait on the user and fail. The lock is counted
+// by the file system it was taken through (ISetFolderIO::HeldSetLocks),
+// which the dialog seams (app/UiSeams.h) ask through the window that works
+// with it.
 #pragma once
 
+#include "app/setfolder/SetFolderIO.h"
 #include "platform/Descriptor.h"
 
 #include <wx/string.h>
-
-// How long taking the lock waits while another save holds it.
-constexpr int kSetLockWaitMs = 3000;
-// Makes every wait last ms instead (negative: kSetLockWaitMs again).
-void SetSetLockWaitForTest(int ms);
 
 class CSetLock {
 public:
@@ -27,10 +25,11 @@ public:
     ~CSetLock();
     CSetLock(const CSetLock&) = delete;
     CSetLock& operator=(const CSetLock&) = delete;
-    // Taken; held by another save all through the wait; or the folder could
-    // not be opened or locked (errno at the reason).
+    // Taken; held by another save all through the wait (io's
+    // LockWaitMs); or the folder could not be opened or locked (errno at
+    // the reason). The folder is opened and locked through io.
     enum class ETake { Taken, Busy, Failed };
-    [[nodiscard]] ETake Take(const wxString& setFolder);
+    [[nodiscard]] ETake Take(ISetFolderIO& io, const wxString& setFolder);
     void Release();
     bool Held() const { return fd.IsOpen(); }
     // The descriptor of the SET folder while the lock is held, else
@@ -40,23 +39,8 @@ public:
 
 private:
     CDescriptor fd;
-};
-
-// How many SET locks this process holds now (taken, not let go).
-int HeldSetLocks();
-
-// While it lives, the locks held before it do not count: a test that runs
-// a second editor inside the first one's save (as another process would
-// run beside it) lets the second show its dialogs.
-class CSetLocksOfAnotherProcessForTest {
-public:
-    CSetLocksOfAnotherProcessForTest();
-    ~CSetLocksOfAnotherProcessForTest();
-    CSetLocksOfAnotherProcessForTest(const CSetLocksOfAnotherProcessForTest&) = delete;
-    CSetLocksOfAnotherProcessForTest& operator=(const CSetLocksOfAnotherProcessForTest&) = delete;
-
-private:
-    int setAside;
+    // The file system that counts the lock while it is held.
+    ISetFolderIO* counted = nullptr;
 };
 
 // The message of a save (opening false; as every failed save's,

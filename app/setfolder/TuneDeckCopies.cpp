@@ -15,7 +15,7 @@ namespace {
 
 // When a copy of a TuneDeck last changed: the latest change of its entries
 // (the "SONGDB.TDD" file, or that folder and its bank files) and lists file.
-fs::file_time_type LatestChange(const wxString& copy)
+fs::file_time_type LatestChange(ISetFolderIO& io, const wxString& copy)
 {
     fs::file_time_type latest = fs::file_time_type::min();
     const auto take = [&](const wxString& path) {
@@ -23,28 +23,28 @@ fs::file_time_type LatestChange(const wxString& copy)
         const fs::file_time_type time = fs::last_write_time(ToPath(path), error);
         if (!error && time > latest) latest = time;
     };
-    const wxString entries = FindMember(copy, wxS("SONGDB.TDD"));
+    const wxString entries = FindMember(io, copy, wxS("SONGDB.TDD"));
     take(entries);
     std::vector<wxString> banks;
-    if (IsDirectory(entries) && ListBankFiles(entries, banks))
+    if (IsDirectory(io, entries) && ListBankFiles(io, entries, banks).Ok())
         for (const wxString& bank : banks) take(bank);
-    const wxString lists = FindMember(copy, wxS("LISTDB.TDL"));
-    if (IsRegularFile(lists)) take(lists);
+    const wxString lists = FindMember(io, copy, wxS("LISTDB.TDL"));
+    if (IsRegularFile(io, lists)) take(lists);
     return latest;
 }
 
 }  // namespace
 
-std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder)
+std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFolder)
 {
-    return FindTuneDeckCopies(setFolder, nullptr);
+    return FindTuneDeckCopies(io, setFolder, nullptr);
 }
 
-std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder,
+std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFolder,
                                          std::vector<SUnexaminedCopy>* unexamined)
 {
     std::vector<wxString> names;
-    if (!ListFolder(setFolder, names)) return {};
+    if (!ListFolder(io, setFolder, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     struct SCopy {
         bool marked;  // a whole build of the editor, of save number
@@ -59,31 +59,31 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder,
     std::vector<SCopy> copies;
     for (const wxString& name : names) {
         const wxString path = JoinPath(setFolder, name);
-        if (!IsCopyName(name) || !IsDirectory(path)) continue;
+        if (!IsCopyName(name) || !IsDirectory(io, path)) continue;
         // A folder whose removal a save began is no copy, whoever began it
         // (where the medium cannot prove it the editor's own too: it may
         // hold part of a TuneDeck).
-        if (HoldsRemovalMark(path)) continue;
-        const SFolderMarks marks = ReadFolderMarks(path);
+        if (HoldsRemovalMark(io, path)) continue;
+        const SFolderMarks marks = ReadFolderMarks(io, path);
         // An unfinished build is no copy, whatever it holds; nor is a whole
         // one whose save holds its lock still. Where no lock tells, a whole
         // build is offered: the swap of a save that still runs puts back
         // whatever a restore put in its place.
         if ((marks.state != ESaveMarks::Complete && marks.state != ESaveMarks::None) ||
-            !HoldsTuneDeck(path))
+            !HoldsTuneDeck(io, path))
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         if (marked) {
             errno = 0;
-            const EBuildRunning run = BuildRunning(path);
+            const EBuildRunning run = BuildRunning(io, path);
             const int reason = errno;
             if (run == EBuildRunning::Unknown && unexamined) unexamined->push_back({path, reason});
             if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         }
-        copies.push_back({marked, marks.mark.number,
-                          marked ? TuneDeckFingerprint(path) : std::string(), marks.mark.replaces,
-                          0, marked ? fs::file_time_type::min() : LatestChange(path),
-                          StartsWithIgnoringCase(name, kBuildingName), path});
+        copies.push_back(
+            {marked, marks.mark.number, marked ? TuneDeckFingerprint(io, path) : std::string(),
+             marks.mark.replaces, 0, marked ? fs::file_time_type::min() : LatestChange(io, path),
+             StartsWithIgnoringCase(name, kBuildingName), path});
     }
     // Past the highest number saves keep it: a build made to replace
     // another of its number comes after it, and after what that one came
@@ -114,21 +114,21 @@ std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder,
     return paths;
 }
 
-wxString FindTuneDeckCopy(const wxString& setFolder)
+wxString FindTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder)
 {
-    const std::vector<wxString> copies = FindTuneDeckCopies(setFolder);
+    const std::vector<wxString> copies = FindTuneDeckCopies(io, setFolder);
     return copies.empty() ? wxString() : copies.front();
 }
 
-STuneDeckMarks ReadTuneDeckMarks(const wxString& tuneDeck)
+STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const wxString& tuneDeck)
 {
     STuneDeckMarks read;
-    read.marks = ReadFolderMarks(tuneDeck);
-    read.fingerprint = TuneDeckFingerprint(tuneDeck);
+    read.marks = ReadFolderMarks(io, tuneDeck);
+    read.fingerprint = TuneDeckFingerprint(io, tuneDeck);
     return read;
 }
 
-bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
+bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& copyMarks,
                   const std::string& copyFingerprint, const STuneDeckMarks& tuneDeck)
 {
     if (copyMarks.state != ESaveMarks::Complete) return false;
@@ -148,33 +148,34 @@ bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
     // for what its marks say; where nothing tells, a build is, since a save
     // named it so (offering loses nothing).
     if (copyMarks.ownership == EFolderOwnership::Disproven) return false;
-    if (ReadPutAside(copy) != EMarkFile::Absent) return false;
-    if (ReadOfferedMark(copy) == EMarkFile::Present) return true;
+    if (ReadPutAside(io, copy) != EMarkFile::Absent) return false;
+    if (ReadOfferedMark(io, copy) == EMarkFile::Present) return true;
     return marked && tuneDeck.marks.ownership != EFolderOwnership::Disproven &&
            !copyReplaces.empty() && copyReplaces != kUnknownFingerprint && copyReplaces == replaced;
 }
 
-wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck)
+wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
+                               const wxString& tuneDeck)
 {
-    return FindNewerTuneDeckCopy(setFolder, tuneDeck, nullptr);
+    return FindNewerTuneDeckCopy(io, setFolder, tuneDeck, nullptr);
 }
 
-wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck,
-                               std::vector<SUnexaminedCopy>* unexamined)
+wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
+                               const wxString& tuneDeck, std::vector<SUnexaminedCopy>* unexamined)
 {
-    const STuneDeckMarks own = ReadTuneDeckMarks(tuneDeck);
+    const STuneDeckMarks own = ReadTuneDeckMarks(io, tuneDeck);
     std::vector<SUnexaminedCopy> builds;
-    const std::vector<wxString> copies = FindTuneDeckCopies(setFolder, &builds);
+    const std::vector<wxString> copies = FindTuneDeckCopies(io, setFolder, &builds);
     if (unexamined)
         for (const SUnexaminedCopy& build : builds)
-            if (OffersBeside(build.path, ReadFolderMarks(build.path),
-                             TuneDeckFingerprint(build.path), own))
+            if (OffersBeside(io, build.path, ReadFolderMarks(io, build.path),
+                             TuneDeckFingerprint(io, build.path), own))
                 unexamined->push_back(build);
     // The editor's whole builds come first, the highest number first.
     for (const wxString& copy : copies) {
-        const SFolderMarks marks = ReadFolderMarks(copy);
+        const SFolderMarks marks = ReadFolderMarks(io, copy);
         if (marks.state != ESaveMarks::Complete) break;
-        if (OffersBeside(copy, marks, TuneDeckFingerprint(copy), own)) return copy;
+        if (OffersBeside(io, copy, marks, TuneDeckFingerprint(io, copy), own)) return copy;
     }
     return wxString();
 }
@@ -184,19 +185,20 @@ namespace {
 // Whether copy is a whole build of the editor's, its build mark written
 // into this very folder, that no restore put aside: a save that was
 // interrupted left it.
-bool LeftByASave(const wxString& copy)
+bool LeftByASave(ISetFolderIO& io, const wxString& copy)
 {
-    const SFolderMarks marks = ReadFolderMarks(copy);
+    const SFolderMarks marks = ReadFolderMarks(io, copy);
     return marks.state == ESaveMarks::Complete && marks.own &&
-           ReadPutAside(copy) == EMarkFile::Absent;
+           ReadPutAside(io, copy) == EMarkFile::Absent;
 }
 
 // The question that offers the copies in a SET without "TuneDeck", the
 // newest first. Only of a whole build of the editor's is it known that a
 // save left it: of any other folder, that the SET holds it.
-wxString RestoreQuestion(const std::vector<wxString>& copies)
+wxString RestoreQuestion(ISetFolderIO& io, const std::vector<wxString>& copies)
 {
-    const bool saves = std::all_of(copies.begin(), copies.end(), LeftByASave);
+    const bool saves = std::all_of(copies.begin(), copies.end(),
+                                   [&](const wxString& copy) { return LeftByASave(io, copy); });
     const wxString& copy = copies.front();
     if (copies.size() == 1)
         return (saves ? wxS("The SET has no TuneDeck folder, but a save that was interrupted "
@@ -257,27 +259,27 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 // there is none), and of those folders the ones still in the SET, under
 // any name of its members (all of them where that cannot be told). False
 // (errno at the reason) when the record cannot be read.
-[[nodiscard]] bool ReadAsideStill(const SInSet& in, std::vector<SAsideFolder>& held,
-                                  std::vector<SAsideFolder>& still)
+[[nodiscard]] bool ReadAsideStill(ISetFolderIO& io, const SInSet& in,
+                                  std::vector<SAsideFolder>& held, std::vector<SAsideFolder>& still)
 {
     errno = 0;
-    const EMarkFile read = ReadAsideRecord(in.set, held, in);
+    const EMarkFile read = ReadAsideRecord(io, in.set, held, in);
     if (read == EMarkFile::Unknown) return false;
     if (read != EMarkFile::Present) held.clear();
     std::vector<wxString> names;
     still = held;
-    if (held.empty() || !ListFolderInSet(in, names)) return true;
+    if (held.empty() || !ListFolderInSet(io, in, names).Ok()) return true;
     std::vector<bool> found(held.size(), false);
     for (const wxString& name : names) {
         const wxString path = JoinPath(in.set, name);
-        const EEntryKind kind = EntryKindInSet(in.set, path, in.within);
+        const EEntryKind kind = EntryKindInSet(io, in.set, path, in.within);
         if (kind == EEntryKind::Unknown) return true;
         if (kind != EEntryKind::Directory) continue;
         SFolderIdentity identity;
-        if (!FolderIdentity(path, identity, in)) return true;
+        if (!FolderIdentity(io, path, identity, in)) return true;
         std::string fingerprint;
         for (size_t k = 0; k < held.size(); ++k)
-            if (!found[k]) found[k] = IsFolderAside(held[k], path, identity, fingerprint);
+            if (!found[k]) found[k] = IsFolderAside(io, held[k], path, identity, fingerprint);
     }
     still.clear();
     for (size_t k = 0; k < held.size(); ++k)
@@ -295,8 +297,7 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
         errno = ENAMETOOLONG;
         return false;
     }
-    errno = 0;
-    return io.WriteRecord(JoinPath(setFolder, kAsideRecordName), text, within);
+    return io.WriteRecord(JoinPath(setFolder, kAsideRecordName), text, within).Ok();
 }
 
 }  // namespace
@@ -316,11 +317,11 @@ bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
     dropped.clear();
     const SInSet in{setFolder, within};
     std::vector<SAsideFolder> aside;
-    if (!ReadAsideStill(in, before, aside)) return false;
+    if (!ReadAsideStill(io, in, before, aside)) return false;
     SAsideFolder putAside;
     errno = 0;
-    if (!FolderIdentity(tuneDeck, putAside.folder, in)) return false;
-    putAside.holds = TuneDeckFingerprint(tuneDeck);
+    if (!FolderIdentity(io, tuneDeck, putAside.folder, in)) return false;
+    putAside.holds = TuneDeckFingerprint(io, tuneDeck);
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
     putAside.name = ToNativeName(wxFileName(WithoutTrailingSeparator(name)).GetFullName());
     // The same folder put aside again is named once, where it goes now.
@@ -342,17 +343,18 @@ bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
     return true;
 }
 
-STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound& found)
+STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
+                                 const STuneDeckFound& found)
 {
     STuneDeckOffer offer;
     offer.tuneDeck = found.tuneDeck;
     std::vector<SUnexaminedCopy> unexamined;
     std::vector<wxString> copies;
     if (found.tuneDeck.empty()) {
-        copies = FindTuneDeckCopies(setFolder, &unexamined);
+        copies = FindTuneDeckCopies(io, setFolder, &unexamined);
         if (!copies.empty()) offer.copy = copies.front();
     } else {
-        offer.copy = FindNewerTuneDeckCopy(setFolder, found.tuneDeck, &unexamined);
+        offer.copy = FindNewerTuneDeckCopy(io, setFolder, found.tuneDeck, &unexamined);
     }
     // A build that may be the newest is not passed over without a word.
     if (!unexamined.empty()) {
@@ -364,16 +366,16 @@ STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound
     if (offer.copy.empty()) return offer;
     offer.kind = STuneDeckOffer::EKind::Offer;
     if (found.tuneDeck.empty()) {
-        offer.text = RestoreQuestion(copies);
+        offer.text = RestoreQuestion(io, copies);
         offer.situation = "none";
     } else {
         offer.text = NewerCopyQuestion(offer.copy, found.tuneDeck);
-        errno = 0;
-        offer.situation = ToNativeName(found.tuneDeck) + '\n' + FolderIdentityText(found.tuneDeck) +
-                          '\n' + TuneDeckFingerprint(found.tuneDeck);
+        offer.situation = ToNativeName(found.tuneDeck) + '\n' +
+                          FolderIdentityText(io, found.tuneDeck) + '\n' +
+                          TuneDeckFingerprint(io, found.tuneDeck);
     }
     for (const wxString& each : copies) offer.situation += '\n' + ToNativeName(each);
-    offer.situation += '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(offer.copy);
+    offer.situation += '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(io, offer.copy);
     return offer;
 }
 
@@ -384,12 +386,11 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
     const auto failed = [](const wxString& message) {
         return SRestoreOutcome{ERestored::Failed, message};
     };
-    errno = 0;
     if (offer.tuneDeck.empty()) {
         const wxString tuneDeck = JoinPath(setFolder, kTuneDeckName);
-        if (io.Rename(copy, tuneDeck, within)) return {};
-        const int reason = errno;
-        return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, reason));
+        const CIOResult renamed = io.Rename(copy, tuneDeck, within);
+        if (renamed.Ok()) return {};
+        return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
     }
     const wxString& tuneDeck = offer.tuneDeck;
     std::vector<SAsideFolder> before;
@@ -411,8 +412,7 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         // By two renames the TuneDeck in use stepped aside under a free
         // name: it takes the copy's, which the question named (where that
         // fails it stays, and is named, where it is).
-        errno = 0;
-        if (aside != copy && io.Rename(aside, copy, within)) aside = copy;
+        if (aside != copy && io.Rename(aside, copy, within).Ok()) aside = copy;
     }
     // What is said of the record besides: a folder it no longer names, and
     // a write of it that failed.
@@ -426,7 +426,6 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         // (a medium that proves nothing by numbers finds it by that name).
         std::vector<SAsideFolder> recorded;
         std::vector<wxString> alsoDropped;
-        errno = 0;
         if (aside != copy &&
             !RecordPutAside(io, setFolder, within, aside, aside, recorded, alsoDropped)) {
             const int failure = errno;
@@ -441,7 +440,6 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
     } else {
         // A TuneDeck that stayed in its place is kept beside nothing: the
         // record is put back as it was.
-        errno = 0;
         if (!WriteAsideRecord(io, setFolder, within, before)) {
             const int failure = errno;
             notes.push_back(WithReason(record + wxS("put back as it was"), failure));

@@ -20,7 +20,7 @@
 // a "TuneDeck.bak*"). A build that was not finished, and a folder whose
 // removal was begun, is no copy. Empty when there is none or the SET
 // cannot be listed.
-std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder);
+std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFolder);
 // A whole build among them that could not be told from one a running save
 // still writes (the look at its mark's lock failed): path, and the
 // system's reason.
@@ -30,17 +30,17 @@ struct SUnexaminedCopy {
 };
 // The same, adding each such build to unexamined rather than leave it out
 // without a word.
-std::vector<wxString> FindTuneDeckCopies(const wxString& setFolder,
+std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFolder,
                                          std::vector<SUnexaminedCopy>* unexamined);
 // The newest of them, empty when there is none.
-wxString FindTuneDeckCopy(const wxString& setFolder);
+wxString FindTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder);
 
 // A TuneDeck as a whole build is compared with: its fingerprint and marks.
 struct STuneDeckMarks {
     std::string fingerprint;
     SFolderMarks marks;
 };
-STuneDeckMarks ReadTuneDeckMarks(const wxString& tuneDeck);
+STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const wxString& tuneDeck);
 // Whether opening offers the whole build copy (its marks and fingerprint)
 // beside that TuneDeck: never the TuneDeck's own predecessor (the TuneDeck
 // was made to replace exactly it), nor a copy of the TuneDeck (its marks
@@ -51,16 +51,17 @@ STuneDeckMarks ReadTuneDeckMarks(const wxString& tuneDeck);
 // save marked to be offered on, or that was made to replace the TuneDeck
 // that one replaced (a save beside it that was interrupted before its
 // swap).
-bool OffersBeside(const wxString& copy, const SFolderMarks& copyMarks,
+bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& copyMarks,
                   const std::string& copyFingerprint, const STuneDeckMarks& tuneDeck);
 // The newest of the editor's whole builds among those copies that opening
 // offers beside the SET's TuneDeck folder tuneDeck; empty when there is
 // none (file times are not trusted for that).
-wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck);
+wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
+                               const wxString& tuneDeck);
 // The same, adding to unexamined each build that opening would offer there
 // by its marks, but that could not be told from one a running save writes.
-wxString FindNewerTuneDeckCopy(const wxString& setFolder, const wxString& tuneDeck,
-                               std::vector<SUnexaminedCopy>* unexamined);
+wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
+                               const wxString& tuneDeck, std::vector<SUnexaminedCopy>* unexamined);
 
 // What opening has to say about the copies in a SET whose TuneDeck folder
 // was examined (found, without a failure): nothing; the offer of a copy
@@ -79,7 +80,8 @@ struct STuneDeckOffer {
     // only while it is so.
     std::string situation;
 };
-STuneDeckOffer FindTuneDeckOffer(const wxString& setFolder, const STuneDeckFound& found);
+STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
+                                 const STuneDeckFound& found);
 
 // Records in the SET folder setFolder (never inside the folder, which may
 // be the user's and carries no mark) that the folder tuneDeck is put aside

@@ -43,13 +43,13 @@ wxString ResolvedFolder(const wxString& path)
 // holds open (kByPath: by the path alone): where the swap renames. False
 // (errno at the reason, 0 when it is another) also when either cannot be
 // examined.
-bool IsHeldEntry(const CDescriptor& held, const wxString& set, const wxString& path, int within)
+bool IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const wxString& set,
+                 const wxString& path, int within)
 {
     struct stat open {};
     struct stat named {};
-    errno = 0;
-    if (!held.IsOpen() || ::fstat(held.Get(), &open) != 0) return false;
-    if (StatInSet(set, path, within, named) != 0) return false;
+    if (!held.IsOpen() || !io.StatAt(held.Get(), std::string(), open).Ok()) return false;
+    if (!io.StatInSet(set, path, within, named).Ok()) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
@@ -71,7 +71,7 @@ void CBuildRecord::Start(CDescriptor buildFolder, CDescriptor recordFile, bool k
     file = std::move(recordFile);
     changeTimes = keepsChangeTimes;
     struct stat status {};
-    if (::fstat(build.Get(), &status) == 0)
+    if (io.StatAt(build.Get(), std::string(), status).Ok())
         folders[{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}] =
             std::string();
 }
@@ -95,15 +95,14 @@ void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
     CDescriptor made;
     if (descriptor >= 0) {
         made.Reset(::dup(descriptor));
-    } else if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-               S_ISDIR(status.st_mode)) {
-        made.Reset(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    } else if (io.StatAt(folder, name, status).Ok() && S_ISDIR(status.st_mode)) {
+        (void)io.OpenAt(folder, name, O_DIRECTORY | O_NOFOLLOW, made);
     }
-    const bool stated =
-        ::fstat(folder, &in) == 0 &&
-        (made.IsOpen() ? ::fstat(made.Get(), &status)
-                       : ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW)) == 0 &&
-        (made.IsOpen() || !S_ISDIR(status.st_mode));
+    const bool stated = io.StatAt(folder, std::string(), in).Ok() &&
+                        (made.IsOpen() ? io.StatAt(made.Get(), std::string(), status)
+                                       : io.StatAt(folder, name, status))
+                            .Ok() &&
+                        (made.IsOpen() || !S_ISDIR(status.st_mode));
     const auto where =
         folders.find({static_cast<uint64_t>(in.st_dev), static_cast<uint64_t>(in.st_ino)});
     // Only what is in the build is its own.
@@ -147,7 +146,7 @@ void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
 // ---- The folder steps of a save
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
-    : io(setIO), set(ResolvedFolder(setFolder)), setLock(held ? *held : ownLock),
+    : io(setIO), set(ResolvedFolder(setFolder)), setLock(held ? *held : ownLock), record(io),
       leftovers(io, set, leftBehind, &setLock)
 {}
 
@@ -160,9 +159,9 @@ void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
     if (now.empty() || now == set) return;
     struct stat open {};
     struct stat named {};
-    if (::fstat(held, &open) != 0) return;
+    if (!io.StatAt(held, std::string(), open).Ok()) return;
     const auto names = [&](const wxString& path) {
-        return StatEntry(path, true, named) == 0 && named.st_dev == open.st_dev &&
+        return io.Stat(path, true, named).Ok() && named.st_dev == open.st_dev &&
                named.st_ino == open.st_ino;
     };
     // Only a SET that its path no longer names, and that is where the
@@ -213,12 +212,14 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
     if (step == ESaveStep::Done) step = LockSet();
     // The new SET's entry in its folder reaches the disk too: after a power
     // cut the saved TuneDeck must not go with the SET.
-    errno = 0;
-    if (step == ESaveStep::Done && createdSet &&
-        !io.Sync(ParentFolder(set), false, setParent.IsOpen() ? setParent.Get() : kByPath)) {
-        const int reason = errno;
-        step = FailAndAbandon(reason, wxS("Error creating SET directory '") +
-                                          DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+    const CIOResult synced =
+        step == ESaveStep::Done && createdSet
+            ? io.Sync(ParentFolder(set), false, setParent.IsOpen() ? setParent.Get() : kByPath)
+            : CIOResult();
+    if (!synced.Ok()) {
+        step =
+            FailAndAbandon(synced.Error(), wxS("Error creating SET directory '") +
+                                               DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     }
     if (step == ESaveStep::Done) step = PinTuneDeck();
     if (step == ESaveStep::Done) step = CompareWithAgreed(agreed);
@@ -232,24 +233,20 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     const wxString creating =
         wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
     if (set.empty()) return FailAndAbandon(0, creating);
-    errno = 0;
-    const EEntryKind setKind = EntryKind(set);
-    const int examined = errno;
+    EEntryKind setKind = EEntryKind::Unknown;
+    const int examined = ExamineEntry(io, set, true, setKind).Error();
     // A SET folder that cannot be examined is not missing.
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
-    errno = 0;
-    if (io.MakeFolder(set, kByPath)) {
+    const CIOResult madeFolder = io.MakeFolder(set, kByPath);
+    if (madeFolder.Ok()) {
         createdSet = true;
         // The folder that holds the new SET, held open: should the save
         // give up, the SET goes from there, and only while it is this one.
         const wxString parent = ParentFolder(set);
-        setParent.Reset(
-            ::open(ToNativeName(parent).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat made {};
-        madeSet = setParent.IsOpen() &&
-                  ::fstatat(setParent.Get(), ToPath(set).filename().c_str(), &made,
-                            AT_SYMLINK_NOFOLLOW) == 0 &&
+        madeSet = io.Open(parent, O_DIRECTORY | O_NOFOLLOW, setParent).Ok() &&
+                  io.StatAt(setParent.Get(), ToPath(set).filename().string(), made).Ok() &&
                   S_ISDIR(made.st_mode);
         madeSetDevice = static_cast<uint64_t>(made.st_dev);
         madeSetInode = static_cast<uint64_t>(made.st_ino);
@@ -257,8 +254,8 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     }
     // Another program (another editor's save) made it meanwhile: it is
     // the SET now, whose TuneDeck is compared like any other.
-    const int reason = errno;
-    if (reason == EEXIST && EntryKind(set) == EEntryKind::Directory) return ESaveStep::Done;
+    const int reason = madeFolder.Error();
+    if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) return ESaveStep::Done;
     return FailAndAbandon(reason, creating);
 }
 
@@ -266,7 +263,7 @@ ESaveStep CTuneDeckSave::LockSet()
 {
     if (setLock.Held()) return ESaveStep::Done;
     errno = 0;
-    switch (setLock.Take(set)) {
+    switch (setLock.Take(io, set)) {
     case CSetLock::ETake::Taken: return ESaveStep::Done;
     case CSetLock::ETake::Busy:
         error = SaveRunningMessage(set, false);
@@ -282,16 +279,14 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
 {
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
-    errno = 0;
-    if (!LookUpMember(set, kTuneDeckName, previous)) {
+    if (!LookUpMember(io, set, kTuneDeckName, previous).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
-    errno = 0;
-    const EEntryKind kind = EntryKind(previous, false);
-    const int examined = errno;
+    EEntryKind kind = EEntryKind::Unknown;
+    const int examined = ExamineEntry(io, previous, false, kind).Error();
     if (kind == EEntryKind::Unknown)
         return FailAndAbandon(examined, UnreadableTuneDeckMessage(previous));
     if (kind == EEntryKind::Link) {
@@ -311,14 +306,8 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // that one, and only that one is removed once it was moved aside. The
     // descriptor keeps its identity (an unreferenced folder's inode number
     // may change on some file systems).
-    errno = 0;
-    if (InjectedExaminationFault(previous) == 0)
-        pinned.Reset(::open(ToNativeName(previous).c_str(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    else
-        errno = InjectedExaminationFault(previous);
-    const int reason = errno;
-    if (!pinned.IsOpen()) return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
+    const CIOResult opened = io.Open(previous, O_DIRECTORY | O_NOFOLLOW, pinned);
+    if (!opened.Ok()) return FailAndAbandon(opened.Error(), UnreadableTuneDeckMessage(previous));
     return ESaveStep::Done;
 }
 
@@ -330,7 +319,7 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     // keeps no locks) this comparison is what keeps another save's work.
     STuneDeckSnapshot now;
     errno = 0;
-    const ETuneDeckState recorded = RecordTuneDeckFolder(previous, now);
+    const ETuneDeckState recorded = RecordTuneDeckFolder(io, previous, now);
     const int reason = errno;
     if (recorded == ETuneDeckState::Unknown)
         return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
@@ -356,7 +345,7 @@ ESaveStep CTuneDeckSave::NumberSave()
     uint64_t highest = 0;
     if (!previous.empty()) {
         errno = 0;
-        const SFolderMarks marks = ReadFolderMarks(previous);
+        const SFolderMarks marks = ReadFolderMarks(io, previous);
         const int reason = errno;
         if (marks.state == ESaveMarks::Unknown)
             return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
@@ -368,7 +357,7 @@ ESaveStep CTuneDeckSave::NumberSave()
     // The record of a TuneDeck an earlier save installed keeps its number,
     // whatever folder is the TuneDeck now.
     SSaveMark recorded;
-    if (ReadTuneDeckRecord(set, recorded) == EMarkFile::Present)
+    if (ReadTuneDeckRecord(io, set, recorded) == EMarkFile::Present)
         highest = std::max(highest, recorded.number);
     // What the build replaces, for opening to tell it newer whatever marks
     // the TuneDeck carries: the fingerprint of what the save compared, the
@@ -378,14 +367,13 @@ ESaveStep CTuneDeckSave::NumberSave()
     mark.replaces = SnapshotFingerprint(compared);
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
-    errno = 0;
-    if (!ListFolder(set, names)) {
+    if (!ListFolder(io, set, names).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(JoinPath(set, name));
+        const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name));
         if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
             highest = std::max(highest, marks.mark.number);
     }
@@ -408,7 +396,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
         return FailAndAbandon(reason, failed);
     };
     errno = 0;
-    const wxString temporary = FreeMemberName(set, kTemporaryName, setLock.Folder());
+    const wxString temporary = FreeMemberName(io, set, kTemporaryName, setLock.Folder());
     if (temporary.empty()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
@@ -416,47 +404,45 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // Made, and looked at, in the SET folder the lock holds, whatever its
     // path names by then.
     const SInSet in{set, setLock.Folder()};
-    errno = 0;
-    if (!io.MakeFolder(JoinPath(set, temporary), in.within)) return failedHere();
+    if (!io.MakeFolder(JoinPath(set, temporary), in.within).Ok()) return failedHere();
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
     errno = 0;
-    if (!FolderIdentity(building, identity, in)) return failedHere();
+    if (!FolderIdentity(io, building, identity, in)) return failedHere();
     mark.folder = identity;
     // The mark's lock keeps other saves from taking the folder for a
     // leftover; where no lock can be taken, the mark says so.
-    mark.locksRefused = LocksRefused(building, in);
-    errno = 0;
+    mark.locksRefused = LocksRefused(io, building, in);
     if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock,
-                      setLock.Folder()))
+                      setLock.Folder())
+             .Ok())
         return failedHere();
     // What the save makes in it is recorded from now on, in the build
     // itself, so that a save removes it only as it was made.
     record.Begin(WrittenRecordHead(identity));
     CDescriptor written;
-    errno = 0;
     if (!io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(), &written,
-                      setLock.Folder()))
+                      setLock.Folder())
+             .Ok())
         return failedHere();
-    errno = 0;
-    CDescriptor buildFolder = OpenInSet(building, setLock.Folder());
-    if (!buildFolder.IsOpen() ||
+    CDescriptor buildFolder;
+    if (!OpenInSet(io, building, setLock.Folder(), buildFolder).Ok() ||
         !EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
         return failedHere();
-    const bool changeTimes = MediumNumbersOf(buildFolder.Get()) == EMediumNumbers::Kept;
+    const bool changeTimes =
+        MediumNumbersOf(io, buildFolder.Get(), building) == EMediumNumbers::Kept;
     record.Start(std::move(buildFolder), std::move(written), changeTimes);
     errno = 0;
-    const wxString name = FreeMemberName(set, kBuildingName, setLock.Folder());
+    const wxString name = FreeMemberName(io, set, kBuildingName, setLock.Folder());
     if (name.empty()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
-    errno = 0;
-    if (!io.Rename(building, JoinPath(set, name), setLock.Folder())) return failedHere();
+    if (!io.Rename(building, JoinPath(set, name), setLock.Folder()).Ok()) return failedHere();
     building = JoinPath(set, name);
     built = building;
-    errno = 0;
-    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder())) return failedHere();
+    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder()).Ok())
+        return failedHere();
     record.Made(record.Folder(), "SONGDB.TDD", -1);
     return ESaveStep::Done;
 }
@@ -468,33 +454,33 @@ bool CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) co
         errno = ENOENT;
         return false;
     }
-    constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    constexpr int kFolderFlags = O_DIRECTORY | O_NOFOLLOW;
     const int within = setLock.Folder();
     const fs::path native = ToPath(WithoutTrailingSeparator(building));
-    CDescriptor build(within >= 0 ? ::openat(within, native.filename().c_str(), kFolderFlags)
-                                  : ::open(native.c_str(), kFolderFlags));
-    if (!build.IsOpen()) return false;
+    CDescriptor build;
+    if (!(within >= 0 ? io.OpenAt(within, native.filename().string(), kFolderFlags, build)
+                      : io.Open(WithoutTrailingSeparator(building), kFolderFlags, build))
+             .Ok())
+        return false;
     if (lock.IsOpen() && !EntryHoldsFile(build.Get(), ToNativeName(kBuildMarkName), lock.Get()))
         return false;
     if (member.empty()) {
         folder = std::move(build);
         return true;
     }
-    folder.Reset(::openat(build.Get(), ToNativeName(member).c_str(), kFolderFlags));
-    return folder.IsOpen();
+    return io.OpenAt(build.Get(), ToNativeName(member), kFolderFlags, folder).Ok();
 }
 
 bool CTuneDeckSave::StillPinned(bool& examined) const
 {
     examined = true;
     wxString now;
-    errno = 0;
-    if (!LookUpMember(set, kTuneDeckName, now)) {
+    if (!LookUpMember(io, set, kTuneDeckName, now).Ok()) {
         examined = false;
         return false;
     }
     errno = 0;
-    const EEntryKind kind = EntryKind(now, false);
+    const EEntryKind kind = EntryKind(io, now, false);
     if (kind == EEntryKind::Unknown) {
         examined = false;
         return false;
@@ -502,7 +488,7 @@ bool CTuneDeckSave::StillPinned(bool& examined) const
     if (previous.empty()) return kind != EEntryKind::Directory && kind != EEntryKind::Link;
     // Looked up where the swap renames: in the SET folder the lock holds.
     if (now != previous) return false;
-    const bool still = IsHeldEntry(pinned, set, now, setLock.Folder());
+    const bool still = IsHeldEntry(io, pinned, set, now, setLock.Folder());
     if (!still && errno != 0 && errno != ENOENT && errno != ENOTDIR) examined = false;
     return still;
 }
@@ -524,13 +510,11 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     // members copied between the folders held open there.
     const SInSet in{set, setLock.Folder()};
     std::vector<wxString> names;
-    errno = 0;
+    CDescriptor fromFolder;
+    CIOResult listed = io.OpenInSet(in, from, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fromFolder);
+    if (listed.Ok()) listed = ListFolderBelow(io, in, from, names);
     // What cannot be listed cannot be kept: the old folder stays.
-    const CDescriptor fromFolder(OpenInSet(in, from, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
-    if (!fromFolder.IsOpen() || !ListFolderBelow(in, from, names)) {
-        const int reason = errno;
-        return Fail(reason, UnreadableTuneDeckMessage(from));
-    }
+    if (!listed.Ok()) return Fail(listed.Error(), UnreadableTuneDeckMessage(from));
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
@@ -543,30 +527,35 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         const wxString failed = wxS("Error keeping '") + DisplayPath(member) +
                                 wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
                                 wxS("'");
-        errno = 0;
-        const EEntryKind kind = EntryKindInSet(set, source, in.within);
+        struct stat status {};
+        const CIOResult kindExamined = io.StatInSet(set, source, in.within, status);
+        const EEntryKind kind = KindFound(kindExamined, status);
         // What cannot be examined cannot be kept as what it is.
-        if (kind == EEntryKind::Unknown) return Fail(errno, failed);
+        if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
-        errno = 0;
-        if (!LookUpMemberBelow(in, to, name, match)) return Fail(errno, failed);
+        const CIOResult matched = LookUpMemberBelow(io, in, to, name, match);
+        if (!matched.Ok()) return Fail(matched.Error(), failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
-        errno = 0;
-        const EEntryKind matchKind = EntryKindInSet(set, match, in.within);
-        if (matchKind == EEntryKind::Unknown) return Fail(errno, failed);
+        const CIOResult matchKindExamined = io.StatInSet(set, match, in.within, status);
+        const EEntryKind matchKind =
+            match.empty() ? EEntryKind::Missing : KindFound(matchKindExamined, status);
+        if (matchKind == EEntryKind::Unknown) return Fail(matchKindExamined.Error(), failed);
         if (folder && matchKind == EEntryKind::Directory) {
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }
         errno = 0;
-        const CDescriptor toFolder(OpenInSet(in, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK));
+        CDescriptor toFolder;
         const wxString target =
-            toFolder.IsOpen() ? FreeMemberName(to, name, toFolder.Get()) : wxString();
-        if (target.empty() ||
-            !io.Copy(source, JoinPath(to, target), &record, fromFolder.Get(), toFolder.Get()))
-            return Fail(errno, failed);
+            io.OpenInSet(in, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder).Ok()
+                ? FreeMemberName(io, to, name, toFolder.Get())
+                : wxString();
+        if (target.empty()) return Fail(errno, failed);
+        const CIOResult copied =
+            io.Copy(source, JoinPath(to, target), &record, fromFolder.Get(), toFolder.Get());
+        if (!copied.Ok()) return Fail(copied.Error(), failed);
         const wxString within = to.Mid(building.length());
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
@@ -587,10 +576,11 @@ ESaveStep CTuneDeckSave::Commit()
     // the build held open, the one whose mark this save holds.
     CDescriptor build;
     errno = 0;
-    if (!OpenBuilding(wxString(), build) || !io.Sync(building, true, build.Get()) ||
+    if (!OpenBuilding(wxString(), build) || !io.Sync(building, true, build.Get()).Ok() ||
         !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr,
-                      setLock.Folder()) ||
-        !io.Sync(building, false, build.Get())) {
+                      setLock.Folder())
+             .Ok() ||
+        !io.Sync(building, false, build.Get()).Ok()) {
         const int reason = errno;
         return FailAndAbandon(
             reason, wxS("The new TuneDeck could not be written to the disk in the SET '") +
@@ -613,13 +603,12 @@ ESaveStep CTuneDeckSave::Commit()
     wxString old;
     if (previous.empty()) {
         const wxString tuneDeck = JoinPath(set, kTuneDeckName);
-        errno = 0;
-        if (!io.Rename(building, tuneDeck, within)) {
+        if (!io.Rename(building, tuneDeck, within).Ok()) {
             const int reason = errno;
             // Another save put its TuneDeck there since the check (where no
             // lock kept it out): it stays, and so does the SET.
             const bool another = (reason == ENOTEMPTY || reason == EEXIST) &&
-                                 TuneDeckKind(set) == EEntryKind::Directory;
+                                 TuneDeckKind(io, set) == EEntryKind::Directory;
             const wxString moved = building;
             Abandon();
             error = another ? SaveFailedMessage(wxS("Another editor saved a TuneDeck into the "
@@ -663,8 +652,7 @@ ESaveStep CTuneDeckSave::Commit()
     createdSet = false;  // it holds the TuneDeck now
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
-    errno = 0;
-    if (!io.Sync(set, false, setLock.Folder())) {
+    if (!io.Sync(set, false, setLock.Folder()).Ok()) {
         const int reason = errno;
         wxString line = wxS("The changes of the SET folder '") +
                         DisplayPath(WithTrailingSeparator(set)) +
@@ -691,7 +679,7 @@ void CTuneDeckSave::TakeMarksOut()
     // Only out of the build this save put in place: the build mark it holds
     // open is the one in the TuneDeck.
     if (!mark.folder ||
-        !IsHeldEntry(lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()))
+        !IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()))
         return;
     const auto notTakenOut = [&](int reason) {
         // Left in, they are the TuneDeck's as the record beside it (or, where
@@ -706,35 +694,35 @@ void CTuneDeckSave::TakeMarksOut()
     // What the next save must know of the TuneDeck is on the disk beside it
     // before its marks go; a save killed on the way leaves marks that the
     // record repeats, and the next save replaces the TuneDeck with them.
-    errno = 0;
-    if (!io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder())) {
-        const int reason = errno;
-        notTakenOut(reason);
+    const CIOResult recorded =
+        io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder());
+    if (!recorded.Ok()) {
+        notTakenOut(recorded.Error());
         return;
     }
     // The marks go from the TuneDeck as the lock holds it, each only while,
     // right then, it is the mark this save wrote. The build mark is let go
     // of first: a file system that keeps a removed file that is still open
     // under a hidden name (FUSE) would keep it in the TuneDeck.
-    errno = 0;
-    const CDescriptor tuneDeck = OpenInSet(previous, setLock.Folder());
-    bool out = tuneDeck.IsOpen() &&
-               EntryHoldsFile(tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get());
+    CDescriptor tuneDeck;
+    CIOResult out = OpenInSet(io, previous, setLock.Folder(), tuneDeck);
+    if (out.Ok() && !EntryHoldsFile(tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get()))
+        out = CIOResult::Failure(errno);
     lock.Reset();
     const std::string writtenRecord = record.Text();
     record.Stop();
     const auto written = WrittenOrBegun(SaveMarkText(mark));
     // The build mark first: a TuneDeck left with its done mark alone is no
     // unfinished build.
-    if (out) errno = 0;
-    out =
-        out && RemoveMark(io, tuneDeck.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize, written);
-    out = out && RemoveMark(io, tuneDeck.Get(), ToNativeName(kDoneMarkName), kMaxMarkSize, written);
-    out = out && RemoveMark(io, tuneDeck.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
-                            WrittenOrBegun(writtenRecord));
-    if (out) return;
-    const int reason = errno;
-    notTakenOut(reason);
+    if (out.Ok())
+        out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize, written);
+    if (out.Ok())
+        out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kDoneMarkName), kMaxMarkSize, written);
+    if (out.Ok())
+        out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
+                         WrittenOrBegun(writtenRecord));
+    if (out.Ok()) return;
+    notTakenOut(out.Error());
 }
 
 wxString CTuneDeckSave::ChangedWhileSaved() const
@@ -747,7 +735,7 @@ CTuneDeckSave::ESwapped CTuneDeckSave::HoldsCompared(const wxString& folder) con
 {
     STuneDeckSnapshot now;
     errno = 0;
-    const ETuneDeckState recorded = RecordTuneDeckFolder(folder, now);
+    const ETuneDeckState recorded = RecordTuneDeckFolder(io, folder, now);
     if (recorded == ETuneDeckState::Unknown) return ESwapped::Unknown;
     errno = 0;
     return recorded == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
@@ -760,12 +748,12 @@ CTuneDeckSave::ESwapped CTuneDeckSave::CheckSwap(const wxString& old) const
     const int within = setLock.Folder();
     // In the TuneDeck's place: this save's build, its mark the one it holds.
     errno = 0;
-    if (!IsHeldEntry(lock, set, JoinPath(previous, kBuildMarkName), within))
+    if (!IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), within))
         return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
                                                                  : ESwapped::Unknown;
     // Moved aside: the folder pinned, holding what was compared.
     errno = 0;
-    if (!IsHeldEntry(pinned, set, old, within))
+    if (!IsHeldEntry(io, pinned, set, old, within))
         return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
                                                                  : ESwapped::Unknown;
     return HoldsCompared(old);
@@ -821,7 +809,7 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
     const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
                              wxS("', was changed by another program while it was saved, so it "
                                  "was kept");
-    if (!IsHeldEntry(pinned, set, old, setLock.Folder())) {
+    if (!IsHeldEntry(io, pinned, set, old, setLock.Folder())) {
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
         return false;
@@ -842,7 +830,7 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
     }
     SFolderIdentity identity;
     errno = 0;
-    if (!FolderIdentity(old, identity, {set, setLock.Folder()})) {
+    if (!FolderIdentity(io, old, identity, {set, setLock.Folder()})) {
         const int reason = errno;
         leftBehind.push_back(WithReason(line(old), reason));
         return false;
@@ -882,11 +870,10 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     STuneDeckSnapshot made;
     made.state = STuneDeckSnapshot::EState::Present;
     made.entries = record.Entries();
-    errno = 0;
-    const CDescriptor fd = OpenInSet(folder, setLock.Folder());
-    if (!fd.IsOpen()) {
-        const int reason = errno;
-        leftBehind.push_back(WithReason(line(folder), reason));
+    CDescriptor fd;
+    const CIOResult opened = OpenInSet(io, folder, setLock.Folder(), fd);
+    if (!opened.Ok()) {
+        leftBehind.push_back(WithReason(line(folder), opened.Error()));
         return false;
     }
     const std::string text = SaveMarkText(mark);
@@ -894,7 +881,8 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
         {kBuildMarkName, text}, {kDoneMarkName, text}, {kWrittenMarkName, record.Text()}};
     for (const auto& [name, whole] : marks) {
         STuneDeckEntry entry;
-        if (MarkEntry(fd.Get(), ToNativeName(name), whole.size(), WrittenOrBegun(whole), entry))
+        if (MarkEntry(io, fd.Get(), ToNativeName(name), whole.size(), WrittenOrBegun(whole), entry)
+                .Ok())
             made.entries.push_back(entry);
     }
     // The record is let go of before it goes: a file system that keeps a
@@ -915,14 +903,14 @@ wxString CTuneDeckSave::BuildGoneLine() const
     // has no name left) or only moved (another editor restored it as the
     // TuneDeck, or moved it aside).
     struct stat held {};
-    const bool marked = lock.IsOpen() && ::fstat(lock.Get(), &held) == 0;
+    const bool marked = lock.IsOpen() && io.StatAt(lock.Get(), std::string(), held).Ok();
     wxString text = wxS("The new TuneDeck that this save wrote in '") +
                     DisplayPath(built.empty() ? building : built) +
                     (!marked              ? wxS("' is no longer there")
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
     errno = 0;
-    const EEntryKind now = EntryKindInSet(set, building, setLock.Folder());
+    const EEntryKind now = EntryKindInSet(io, set, building, setLock.Folder());
     if (now == EEntryKind::Missing) return text;
     return text + wxS("; the folder now in '") + DisplayPath(building) +
            wxS("' is not this save's, so it was left as it is");
@@ -933,10 +921,10 @@ bool CTuneDeckSave::IsOwnBuild() const
     // The build mark this save holds open is the one in the folder: the
     // folder is the build (its inode number may not last on some media).
     if (lock.IsOpen())
-        return IsHeldEntry(lock, set, JoinPath(building, kBuildMarkName), setLock.Folder());
+        return IsHeldEntry(io, lock, set, JoinPath(building, kBuildMarkName), setLock.Folder());
     // Not marked yet: the folder this save made, as it was found then.
     SFolderIdentity now;
-    return mark.folder && FolderIdentity(building, now, {set, setLock.Folder()}) &&
+    return mark.folder && FolderIdentity(io, building, now, {set, setLock.Folder()}) &&
            now == *mark.folder;
 }
 
@@ -955,14 +943,11 @@ void CTuneDeckSave::Abandon()
             // it, and it goes only while it is empty.
             const int within = setLock.Folder();
             const fs::path made = ToPath(WithoutTrailingSeparator(building));
-            errno = 0;
-            cleared = io.RemoveEmptyFolderAt(within == kByPath ? AT_FDCWD : within,
-                                             within == kByPath ? made.string()
-                                                               : made.filename().string());
-            if (!cleared) {
-                const int failure = errno;
-                leftBehind.push_back(WithReason(line(building), failure));
-            }
+            const CIOResult removed = io.RemoveEmptyFolderAt(
+                within == kByPath ? AT_FDCWD : within,
+                within == kByPath ? made.string() : made.filename().string());
+            cleared = removed.Ok();
+            if (!cleared) leftBehind.push_back(WithReason(line(building), removed.Error()));
         } else if (!IsOwnBuild()) {
             // Whatever stands under its name now is not what this save built.
             leftBehind.push_back(BuildGoneLine());
@@ -993,15 +978,13 @@ void CTuneDeckSave::RemoveMadeSet()
 {
     const std::string name = ToPath(WithoutTrailingSeparator(set)).filename().string();
     struct stat now {};
-    errno = 0;
-    if (!madeSet || ::fstatat(setParent.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (!madeSet || !io.StatAt(setParent.Get(), name, now).Ok() ||
         static_cast<uint64_t>(now.st_dev) != madeSetDevice ||
         static_cast<uint64_t>(now.st_ino) != madeSetInode)
         return;
-    errno = 0;
-    if (io.RemoveEmptyFolderAt(setParent.Get(), name) || errno == ENOTEMPTY || errno == EEXIST)
-        return;
-    const int failure = errno;
+    const CIOResult removed = io.RemoveEmptyFolderAt(setParent.Get(), name);
+    if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST) return;
+    const int failure = removed.Error();
     leftBehind.push_back(WithReason(wxS("The new SET folder '") +
                                         DisplayPath(WithTrailingSeparator(set)) +
                                         wxS("' could not be removed"),

@@ -65,6 +65,8 @@ enum class ESaveStep { Done, Changed, Busy, Failed };
 // its identity while it is held open or recorded) are recorded.
 class CBuildRecord : public IMadeListener {
 public:
+    // Examines what was made through io.
+    explicit CBuildRecord(ISetFolderIO& setIO) : io(setIO) {}
     // The text the record begins with, before it exists.
     void Begin(const std::string& head);
     // Records from now on into file (the record, open), for the build open
@@ -82,6 +84,7 @@ public:
     const std::string& Text() const { return text; }
 
 private:
+    ISetFolderIO& io;
     CDescriptor build;
     CDescriptor file;
     bool changeTimes = true;

@@ -25,11 +25,11 @@ EEntryKind KindOf(const struct stat& status)
     return EEntryKind::Other;
 }
 
-// What a failed examination means: a member that went between its listing
-// and its examination was changed, not unreadable.
-ETuneDeckState NotRecorded(STuneDeckSnapshot& snapshot)
+// What an examination that failed for reason means: a member that went
+// between its listing and its examination was changed, not unreadable.
+// errno is left at the reason.
+ETuneDeckState NotRecorded(STuneDeckSnapshot& snapshot, int reason)
 {
-    const int reason = errno;
     snapshot = STuneDeckSnapshot();
     errno = reason;
     return reason == ENOENT || reason == ENOTDIR ? ETuneDeckState::Changing
@@ -93,25 +93,19 @@ bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest)
     }
 }
 
-bool FileDigest(const wxString& path, uint64_t& digest)
+CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest)
 {
     digest = kEmptyDigest;
-    if (const int injected = InjectedExaminationFault(path)) {
-        errno = injected;
-        return false;
-    }
     // Not through a link, and never waiting on a pipe.
-    const CDescriptor file(
-        ::open(ToNativeName(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.IsOpen()) return false;
+    CDescriptor file;
+    const CIOResult opened = io.Open(path, O_NOFOLLOW | O_NONBLOCK, file);
+    if (!opened.Ok()) return opened;
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) return false;
+    const CIOResult stated = io.StatAt(file.Get(), std::string(), status);
+    if (!stated.Ok()) return stated;
     // Another kind in the file's place: it changed since it was listed.
-    if (!S_ISREG(status.st_mode)) {
-        errno = ENOENT;
-        return false;
-    }
-    return ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest);
+    if (!S_ISREG(status.st_mode)) return CIOResult::Failure(ENOENT);
+    return CIOResult::OfCall(ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest));
 }
 
 std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot)
@@ -151,69 +145,66 @@ std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot)
     return text;
 }
 
-std::string TuneDeckFingerprint(const wxString& tuneDeck)
+std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck)
 {
     if (tuneDeck.empty()) return "none";
     STuneDeckSnapshot snapshot;
-    errno = 0;
-    if (RecordTuneDeckFolder(tuneDeck, snapshot) != ETuneDeckState::Recorded) {
-        if (errno == 0) errno = ENOENT;
+    // A snapshot not recorded leaves errno at the reason.
+    if (RecordTuneDeckFolder(io, tuneDeck, snapshot) != ETuneDeckState::Recorded)
         return std::string();
-    }
     return SnapshotFingerprint(snapshot);
 }
 
-bool ProvesRecorded(int folder, const std::string& name, const STuneDeckEntry& recorded)
+CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
+                         const STuneDeckEntry& recorded)
 {
     struct stat now {};
-    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    const auto other = [] {
-        errno = 0;
-        return false;
-    };
+    const CIOResult stated = io.StatAt(folder, name, now);
+    if (!stated.Ok()) return stated;
+    const CIOResult other = CIOResult::Failure(kNotRecordedError);
     if (KindOf(now) != recorded.kind || recorded.kind == EEntryKind::Directory ||
         static_cast<uint64_t>(now.st_size) != recorded.size ||
         now.st_mtim.tv_sec != recorded.modifiedSeconds ||
         now.st_mtim.tv_nsec != recorded.modifiedNanoseconds)
-        return other();
+        return other;
     if (recorded.changeTimeKept)
         return now.st_ino == recorded.inode && now.st_ctim.tv_sec == recorded.changedSeconds &&
                        now.st_ctim.tv_nsec == recorded.changedNanoseconds
-                   ? true
-                   : other();
+                   ? CIOResult()
+                   : other;
     // Where the medium keeps no change time, only the bytes tell a file
     // rewritten in place.
-    if (!recorded.digestKept) return recorded.kind != EEntryKind::RegularFile ? true : other();
-    const CDescriptor file(
-        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.IsOpen()) return errno == ELOOP || errno == ENOENT ? other() : false;
+    if (!recorded.digestKept) return recorded.kind != EEntryKind::RegularFile ? CIOResult() : other;
+    CDescriptor file;
+    const CIOResult open = io.OpenAt(folder, name, O_NOFOLLOW | O_NONBLOCK, file);
+    if (!open.Ok()) return open.Error() == ELOOP || open.Error() == ENOENT ? other : open;
     struct stat opened {};
     uint64_t digest = 0;
-    if (::fstat(file.Get(), &opened) != 0 || !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest))
-        return false;
+    const CIOResult examined = io.StatAt(file.Get(), std::string(), opened);
+    if (!examined.Ok()) return examined;
+    if (!ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest)) return CIOResult::Failure(errno);
     if (opened.st_ino != now.st_ino || opened.st_dev != now.st_dev || digest != recorded.digest)
-        return other();
-    return true;
+        return other;
+    return CIOResult();
 }
 
-ETuneDeckState RecordTuneDeckState(const wxString& setFolder, STuneDeckSnapshot& snapshot)
+ETuneDeckState RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
+                                   STuneDeckSnapshot& snapshot)
 {
     snapshot = STuneDeckSnapshot();
     wxString tuneDeck;
-    errno = 0;
-    if (!LookUpMember(WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck))
+    if (!LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck).Ok())
         return ETuneDeckState::Unknown;
-    return RecordTuneDeckFolder(tuneDeck, snapshot);
+    return RecordTuneDeckFolder(io, tuneDeck, snapshot);
 }
 
-ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
-                                    EContentDigests digests)
+ETuneDeckState RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
+                                    STuneDeckSnapshot& snapshot, EContentDigests digests)
 {
     snapshot = STuneDeckSnapshot();
-    errno = 0;
     // A link in the TuneDeck's place is recorded as the link it is.
-    const EEntryKind kind = EntryKind(tuneDeck, false);
-    if (kind == EEntryKind::Unknown) return ETuneDeckState::Unknown;
+    EEntryKind kind = EEntryKind::Unknown;
+    if (!ExamineEntry(io, tuneDeck, false, kind).Ok()) return ETuneDeckState::Unknown;
     if (kind != EEntryKind::Directory && kind != EEntryKind::Link) {
         snapshot = STuneDeckSnapshot::None();
         return ETuneDeckState::Recorded;
@@ -223,13 +214,12 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
     recorded.spelling = ToNativeName(wxFileName(WithoutTrailingSeparator(tuneDeck)).GetFullName());
     // Where the medium makes change times up at each mount they tell
     // nothing across one.
-    const bool changeTimes = MediumNumbers(tuneDeck) == EMediumNumbers::Kept;
+    const bool changeTimes = MediumNumbers(io, tuneDeck) == EMediumNumbers::Kept;
     const bool digest = digests == EContentDigests::Always ||
                         (digests == EContentDigests::ByMedium && !changeTimes);
     std::vector<wxString> marks;
-    errno = 0;
-    const bool walked =
-        VisitTree(tuneDeck, wxString(), [&](const wxString& relative, const struct stat& status) {
+    const CIOResult walked = VisitTree(
+        io, tuneDeck, wxString(), [&](const wxString& relative, const struct stat& status) {
             // The folder itself is its spelling.
             if (relative.empty() && S_ISDIR(status.st_mode)) return;
             const wxString name = relative.Mid(1);
@@ -239,25 +229,22 @@ ETuneDeckState RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot&
                 marks.push_back(name);
             recorded.entries.push_back(std::move(entry));
         });
-    if (!walked) return NotRecorded(snapshot);
+    if (!walked.Ok()) return NotRecorded(snapshot, walked.Error());
     for (STuneDeckEntry& entry : recorded.entries) {
         if (!digest || entry.kind != EEntryKind::RegularFile) continue;
-        errno = 0;
-        if (!FileDigest(JoinPath(tuneDeck, FromNativeName(entry.name)), entry.digest))
-            return NotRecorded(snapshot);
+        const CIOResult digested =
+            FileDigest(io, JoinPath(tuneDeck, FromNativeName(entry.name)), entry.digest);
+        if (!digested.Ok()) return NotRecorded(snapshot, digested.Error());
         entry.digestKept = true;
     }
     for (const wxString& name : marks) {
         std::string bytes;
-        errno = 0;
+        // A mark not read leaves errno at the reason.
         const EMarkFile read = ReadMarkBytes(
-            JoinPath(tuneDeck, name), bytes,
+            io, JoinPath(tuneDeck, name), bytes,
             SameNameIgnoringCase(name, kRemovalMarkName) ? kMaxRemovalMarkSize : kMaxMarkSize);
-        if (read == EMarkFile::Unknown) return NotRecorded(snapshot);
-        if (read == EMarkFile::Absent) {
-            errno = ENOENT;
-            return NotRecorded(snapshot);
-        }
+        if (read == EMarkFile::Unknown) return NotRecorded(snapshot, errno);
+        if (read == EMarkFile::Absent) return NotRecorded(snapshot, ENOENT);
         recorded.marks += ToNativeName(name) + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
     }
     snapshot = std::move(recorded);

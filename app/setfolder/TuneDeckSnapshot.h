@@ -58,14 +58,14 @@ bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
 // which is no failure to read the SET); or it could not be examined (errno
 // at the reason). Only Recorded leaves a snapshot that is not Unknown.
 enum class ETuneDeckState { Recorded, Changing, Unknown };
-[[nodiscard]] ETuneDeckState RecordTuneDeckState(const wxString& setFolder,
+[[nodiscard]] ETuneDeckState RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
                                                  STuneDeckSnapshot& snapshot);
 // Whether a snapshot holds the digest of each file: where the medium keeps
 // no change time (or that cannot be told), always, or never.
 enum class EContentDigests { ByMedium, Always, Never };
 // The same, for the TuneDeck folder tuneDeck of a SET (empty: none).
 [[nodiscard]] ETuneDeckState
-RecordTuneDeckFolder(const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
+RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
                      EContentDigests digests = EContentDigests::ByMedium);
 // Whether two snapshots show the same content, the spelling of the folder
 // aside: the TuneDeck a swap moved aside (under another name) is compared
@@ -77,9 +77,8 @@ bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
 // (the medium keeps them), its change time and inode number.
 STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool changeTimes);
 // The digest (ContentDigest) of a regular file's bytes, not through a
-// link; false (errno at the reason, also one a test injected for path)
-// when it cannot be read.
-[[nodiscard]] bool FileDigest(const wxString& path, uint64_t& digest);
+// link; failed when it cannot be read.
+CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest);
 // Reads the open file fd from where it stands to its end, at most limit
 // bytes: into bytes (when given; more than limit: the first limit + 1) and
 // into digest (when given). The one way the saves read a file's bytes;
@@ -97,7 +96,7 @@ std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot);
 // Whether the entry name of the folder open at folder is, right now, the
 // file recorded: examined without following a link; the same kind, size
 // and modification time; the same inode and change time where they were
-// recorded, else the same digest of its bytes where that was. False with
-// errno 0 when it is another, else errno at the reason.
-[[nodiscard]] bool ProvesRecorded(int folder, const std::string& name,
-                                  const STuneDeckEntry& recorded);
+// recorded, else the same digest of its bytes where that was. Failed with
+// kNotRecordedError when it is another, else with the system's reason.
+CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
+                         const STuneDeckEntry& recorded);

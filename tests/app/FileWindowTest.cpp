@@ -215,8 +215,9 @@ std::string Native(const wxChar* name) { return wxString(name).utf8_string(); }
 // The identity of a folder as marks hold it.
 SFolderIdentity IdentityOf(const fs::path& folder)
 {
+    CLocalSetFolderIO io;
     SFolderIdentity identity;
-    EXPECT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity)) << folder;
+    EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity)) << folder;
     return identity;
 }
 
@@ -240,6 +241,10 @@ protected:
                     ("tdedit-file-" + std::to_string(getpid()) + "-" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     FileFrame* frame = nullptr;
+    // A file system a test gives the window (frame->SetSetFolderIO(&io)) to
+    // fail chosen examinations, locks or steps; the tests examine the disk
+    // through it too.
+    FailingIO io;
     // Every list message box (unsupported entries, unreadable data) is
     // answered and recorded.
     std::unique_ptr<ListBoxAnswerer> listBoxes;
@@ -255,10 +260,8 @@ protected:
     }
     void TearDown() override
     {
-        SetSetFolderIOForTest(nullptr);
-        SetExaminationFaultForTest(nullptr);
-        SetLockFaultForTest(nullptr);
-        SetSetLockWaitForTest(-1);
+        // The file systems of the test are gone before the window.
+        if (frame) frame->SetSetFolderIO(nullptr);
         // Gone before the product database it shows is replaced.
         if (frame) {
             frame->SetModified(false);
@@ -298,12 +301,12 @@ protected:
             fs::create_directories(copyTo.parent_path());
             fs::copy(demo, copyTo, fs::copy_options::recursive);
         };
-        SetSetFolderIOForTest(&killing);
+        frame->SetSetFolderIO(&killing);
         {
             MessageBoxScript none;
             ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         }
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         ASSERT_TRUE(fs::is_directory(copyTo / "TuneDeck.new"));
     }
 };
@@ -1305,7 +1308,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
             MessageBoxScript none;
             FailingIO recording;
             recording.failExchange = mode.failExchange;
-            SetSetFolderIOForTest(&recording);
+            frame->SetSetFolderIO(&recording);
             frame->SetModified(false);
             frame->OpenSET(Path(demo));
             frame->SetModified(true);
@@ -1319,7 +1322,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                 SCOPED_TRACE(mode.steps[step] + " failing with " + reason.ToStdString());
                 MessageBoxScript boxes;
                 fresh();
-                SetSetFolderIOForTest(nullptr);
+                frame->SetSetFolderIO(nullptr);
                 frame->SetModified(false);
                 frame->OpenSET(Path(demo));
                 const auto before = Tree(demo / "TuneDeck");
@@ -1331,11 +1334,11 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                 failing.failExchange = mode.failExchange;
                 failing.failing = {static_cast<int>(step)};
                 failing.error = error;
-                SetSetFolderIOForTest(&failing);
+                frame->SetSetFolderIO(&failing);
                 boxes.Queue(wxOK);
                 boxes.Queue(wxOK);
                 const auto result = frame->Save();
-                SetSetFolderIOForTest(nullptr);
+                frame->SetSetFolderIO(nullptr);
                 if (mode.failedSaves.count(step) == 0) {
                     EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
                     EXPECT_FALSE(frame->IsModified());
@@ -1418,11 +1421,11 @@ TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
         FailingIO answering;
         answering.folderFlushError = row.folderError;
         answering.fileFlushError = row.fileError;
-        SetSetFolderIOForTest(&answering);
+        frame->SetSetFolderIO(&answering);
         MessageBoxScript boxes;
         if (row.failure != 0) boxes.Queue(wxOK);
         const auto result = frame->Save();
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         if (row.failure == 0) {
             EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
             EXPECT_EQ(boxes.Asked().size(), 0u);
@@ -1467,10 +1470,10 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
         FailingIO failing;
         failing.failing = {7};
         failing.error = error;
-        SetSetFolderIOForTest(&failing);
+        frame->SetSetFolderIO(&failing);
         MessageBoxScript boxes({wxOK});
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         ASSERT_GE(failing.steps.size(), 8u);
         EXPECT_EQ(failing.steps[7], "copy NOTES.TXT");
         ASSERT_EQ(boxes.Asked().size(), 1u);
@@ -1537,10 +1540,10 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
             planted = ::unlinkat(folder, name.c_str(), 0) == 0 &&
                       ::symlinkat(outside.c_str(), folder, name.c_str()) == 0;
         };
-        SetSetFolderIOForTest(&planting);
+        frame->SetSetFolderIO(&planting);
         MessageBoxScript boxes({wxOK});
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         EXPECT_TRUE(planted);
         EXPECT_EQ(Bytes(outside), "outside bytes");
         ASSERT_EQ(boxes.Asked().size(), 1u);
@@ -1589,10 +1592,10 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     // its entries folder.
     failing.failing = {5, 6, 7};
     failing.error = ENOSPC;
-    SetSetFolderIOForTest(&failing);
+    frame->SetSetFolderIO(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-    SetSetFolderIOForTest(nullptr);
+    frame->SetSetFolderIO(nullptr);
     ASSERT_GE(failing.steps.size(), 8u);
     EXPECT_EQ(failing.steps[6], "mark .TDEditRemoval");
     EXPECT_EQ(failing.steps[7], "rmdir SONGDB.TDD");
@@ -1615,7 +1618,7 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     FailingIO failing;
     failing.failExchange = true;
     failing.failing = {12, 13};  // the new folder into "TuneDeck", the backup back
-    SetSetFolderIOForTest(&failing);
+    frame->SetSetFolderIO(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     ASSERT_EQ(boxes.Asked().size(), 1u);
@@ -1628,7 +1631,7 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     // Opening the SET now offers the newest complete copy back and names
     // the other, which the next save keeps without a word: no save of the
     // editor made it (nor can the question say that a save left it).
-    SetSetFolderIOForTest(nullptr);
+    frame->SetSetFolderIO(nullptr);
     frame->SetModified(false);
     boxes.Queue(wxYES);
     frame->OpenSET(Path(demo));
@@ -1739,7 +1742,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / ".hidden" / ".file") << "x";
         // What its save made there, as the save records it.
         STuneDeckSnapshot made;
-        ASSERT_EQ(RecordTuneDeckFolder(Path(folder), made, EContentDigests::Never),
+        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), made, EContentDigests::Never),
                   ETuneDeckState::Recorded);
         SWrittenRecord record{identity, {}};
         for (const STuneDeckEntry& entry : made.entries)
@@ -1760,7 +1763,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
         std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(Path(folder), held), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), held), ETuneDeckState::Recorded);
         std::ofstream(folder / kRemovalMarkName)
             << (earlierForm ? RemovalMarkText({IdentityOf(folder), "", "", false, {}})
                             : RemovalMarkText({IdentityOf(folder), SnapshotFingerprint(held), "",
@@ -1913,7 +1916,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         ASSERT_EQ(::flock(lock, LOCK_EX), 0);
         FailingIO io;
         io.failExchange = twoRenames;
-        SetSetFolderIOForTest(&io);
+        frame->SetSetFolderIO(&io);
         {
             // Opening offers the whole build newer than the TuneDeck; kept.
             MessageBoxScript opening({wxNO});
@@ -1925,7 +1928,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         MessageBoxScript notice({wxOK});
         frame->AddEntry(L"Edited");
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         ::close(lock);
         // The save names what it keeps of the editor's own: the copies a
         // user filled, the whole build opening offered.
@@ -1944,7 +1947,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         // the record beside it; it carries none, nor the old one's as kept
         // members.
         uint64_t number = 0;
-        EXPECT_EQ(ReadSaveMarks(Path(demo / "TuneDeck"), number), ESaveMarks::Complete);
+        EXPECT_EQ(ReadSaveMarks(io, Path(demo / "TuneDeck"), number), ESaveMarks::Complete);
         EXPECT_EQ(number, 7u);
         std::set<std::string> marks;
         for (const auto& item : fs::directory_iterator(demo / "TuneDeck"))
@@ -2019,10 +2022,10 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 fresh();
                 FailingIO recording;
                 recording.failExchange = mode.twoRenames;
-                SetSetFolderIOForTest(&recording);
+                frame->SetSetFolderIO(&recording);
                 MessageBoxScript none;
                 ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-                SetSetFolderIOForTest(nullptr);
+                frame->SetSetFolderIO(nullptr);
                 steps = recording.steps;
             }
             const auto at = [&](const std::string& step) {
@@ -2075,7 +2078,7 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                                 std::ofstream(item.path() / kRemovalMarkName) << kill.cutMark;
                         }
                     };
-                SetSetFolderIOForTest(&killing);
+                frame->SetSetFolderIO(&killing);
                 {
                     MessageBoxScript none;
                     try {
@@ -2085,7 +2088,7 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                         EXPECT_LT(k, steps.size());
                     }
                 }
-                SetSetFolderIOForTest(nullptr);
+                frame->SetSetFolderIO(nullptr);
                 const bool missing = tuneDeckOf().empty();
                 const bool offered = missing || (k >= whole && k <= swap);
                 // Restored beside a TuneDeck, the TuneDeck in use takes the
@@ -2142,13 +2145,13 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                         continue;
                     others.insert(name);
                     uint64_t number = 0;
-                    EXPECT_NE(ReadSaveMarks(Path(item.path()), number), ESaveMarks::Unfinished)
+                    EXPECT_NE(ReadSaveMarks(io, Path(item.path()), number), ESaveMarks::Unfinished)
                         << name;
                     if (ownTuneDeck) {
                         EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
                     }
                     EXPECT_EQ(name.rfind("TuneDeck.tmp", 0), std::string::npos) << name;
-                    EXPECT_EQ(ExamineTuneDeck(Path(item.path())), ETuneDeckContent::Complete)
+                    EXPECT_EQ(ExamineTuneDeck(io, Path(item.path())), ETuneDeckContent::Complete)
                         << name;
                 }
                 EXPECT_LE(others.size(),
@@ -2194,12 +2197,12 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
             fs::copy(demo, copy, fs::copy_options::recursive);
             snapshots.emplace_back(step, copy);
         };
-        SetSetFolderIOForTest(&killing);
+        frame->SetSetFolderIO(&killing);
         {
             MessageBoxScript none;
             ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         }
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         const auto stepAt = [&](const std::string& step) {
             return static_cast<size_t>(std::find(killing.steps.begin(), killing.steps.end(), step) -
                                        killing.steps.begin());
@@ -2224,11 +2227,11 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 const auto tuneDeck = Tree(run / "TuneDeck");
                 FailingIO io;
                 io.failExchange = twoRenames;
-                SetSetFolderIOForTest(&io);
+                frame->SetSetFolderIO(&io);
                 MessageBoxScript boxes({answer, wxOK});
                 frame->SetModified(false);
                 frame->OpenSET(Path(run));
-                SetSetFolderIOForTest(nullptr);
+                frame->SetSetFolderIO(nullptr);
                 auto book = frame->BookNames();
                 std::sort(book.begin(), book.end());
                 if (missing) {
@@ -2309,12 +2312,12 @@ TEST_F(FileWindowTest, KilledRemovalsOfReplacedTuneDecksLeaveTheChainWhole)
     const fs::path demo = root / "DEMO.SET";
     const auto save = [&](const wchar_t* added, FailingIO& io) {
         frame->AddEntry(added);
-        SetSetFolderIOForTest(&io);
+        frame->SetSetFolderIO(&io);
         MessageBoxScript none;
         try {
             EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         } catch (const FailingIO::SKilled&) {}
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         EXPECT_EQ(none.Asked().size(), 0u);
     };
     const auto open = [&] {
@@ -2401,13 +2404,13 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
             killing.before = [](const std::string& step) {
                 if (step == "exchange TuneDeck.new") throw FailingIO::SKilled{};
             };
-            SetSetFolderIOForTest(&killing);
+            frame->SetSetFolderIO(&killing);
             MessageBoxScript none;
             EXPECT_THROW(frame->Save(), FailingIO::SKilled);
-            SetSetFolderIOForTest(nullptr);
+            frame->SetSetFolderIO(nullptr);
         }
         uint64_t number = 0;
-        EXPECT_EQ(ReadSaveMarks(Path(build), number), ESaveMarks::Complete);
+        EXPECT_EQ(ReadSaveMarks(io, Path(build), number), ESaveMarks::Complete);
         if (declined) {
             EXPECT_TRUE(offersTheBuild(other, wxNO));
         }
@@ -2445,7 +2448,8 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
 // it: a copy put in its place meanwhile is asked about again.
 TEST_F(FileWindowTest, CopyIsOfferedWithTheSetFreeAndRestoredAsAskedAbout)
 {
-    SetSetLockWaitForTest(0);
+    io.SetLockWaitMs(0);
+    frame->SetSetFolderIO(&io);
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "the copy replaced while the user was asked"
                               : "a save may run while the user is asked");
@@ -2462,7 +2466,7 @@ TEST_F(FileWindowTest, CopyIsOfferedWithTheSetFreeAndRestoredAsAskedAbout)
             }
             questions.push_back(message);
             CSetLock probe;
-            EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
+            EXPECT_EQ(probe.Take(io, Path(demo)), CSetLock::ETake::Taken);
             probe.Release();
             if (!replaced) return static_cast<int>(wxYES);
             if (questions.size() > 1) return static_cast<int>(wxNO);
@@ -2552,11 +2556,11 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         FailingIO io;
         io.failExchange = row.twoRenames;
         io.failing = row.failing;
-        SetSetFolderIOForTest(&io);
+        frame->SetSetFolderIO(&io);
         MessageBoxScript boxes({wxYES, wxOK, wxOK});
         frame->SetModified(false);
         frame->OpenSET(Path(run));
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         if (row.opened) {
             // The TuneDeck left in its place is as that editor read it: its
             // save asks nothing (it names the copy it goes past).
@@ -2642,7 +2646,8 @@ TEST_F(FileWindowTest, BuildThatCannotBeToldFromARunningSaveIsSaid)
         if (!row.tuneDeck) fs::remove_all(run / "TuneDeck");
         const auto before = Tree(run);
         bool armed = !row.afterYes;
-        SetLockFaultForTest([&](const wxString& path) { return armed && path == mark ? EIO : 0; });
+        io.lockFault = [&](const wxString& path) { return armed && path == mark ? EIO : 0; };
+        frame->SetSetFolderIO(&io);
         struct SBox {
             wxString message;
             long style;
@@ -2659,7 +2664,7 @@ TEST_F(FileWindowTest, BuildThatCannotBeToldFromARunningSaveIsSaid)
         frame->SetModified(false);
         frame->OpenSET(Path(run));
         SetMessageBoxHandler(nullptr);
-        SetLockFaultForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         ASSERT_EQ(boxes.size(), row.afterYes ? 2u : 1u);
         if (row.afterYes) {
             EXPECT_NE(boxes[0].message.Find(wxS("'") + copy + wxS("'")), wxNOT_FOUND);
@@ -2733,7 +2738,7 @@ TEST_F(FileWindowTest, QuestionAboutAChangedSetSaysWhatIsKnown)
         {"a TuneDeck put into the SET chosen",
          [&] {
              openDemo();
-             ASSERT_EQ(RecordTuneDeckState(Path(fresh), chosen), ETuneDeckState::Recorded);
+             ASSERT_EQ(RecordTuneDeckState(io, Path(fresh), chosen), ETuneDeckState::Recorded);
              Demo("NEW.SET");
          },
          [&] { return frame->SaveInto(Path(fresh) + wxS("/"), &chosen); },
@@ -2747,12 +2752,13 @@ TEST_F(FileWindowTest, QuestionAboutAChangedSetSaysWhatIsKnown)
              Demo();
              std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
              const wxString notes = Path(demo / "TuneDeck" / "NOTES.TXT");
-             SetExaminationFaultForTest(
-                 [&](const wxString& path) { return path == notes ? EIO : 0; });
+             io.examinationFault = [&](const wxString& path) { return path == notes ? EIO : 0; };
+             frame->SetSetFolderIO(&io);
              MessageBoxScript none;
              frame->SetModified(false);
              frame->OpenSET(Path(demo));
-             SetExaminationFaultForTest(nullptr);
+             frame->SetSetFolderIO(nullptr);
+             io.examinationFault = nullptr;
              frame->AddEntry(L"Mine");
          },
          save,
@@ -2868,11 +2874,17 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
 // other editor asks first.
 TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
 {
-    SetSetLockWaitForTest(0);
     FileFrame* saving = CreateMainFrame<FileFrame>();
     FileFrame* opening = CreateMainFrame<FileFrame>();
     ASSERT_NE(saving, nullptr);
     ASSERT_NE(opening, nullptr);
+    // The other editors' file systems, as other processes have their own;
+    // no lock is waited for.
+    FailingIO savingIO;
+    FailingIO openingIO;
+    for (FailingIO* other : {&savingIO, &openingIO}) other->SetLockWaitMs(0);
+    saving->SetSetFolderIO(&savingIO);
+    opening->SetSetFolderIO(&openingIO);
     const fs::path demo = root / "DEMO.SET";
     const wxString set = Path(demo) + wxS("/");
     for (const SSwapMode& mode : kSwapModes) {
@@ -2893,8 +2905,6 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
         io.failExchange = mode.twoRenames;
         io.before = [&](const std::string& step) {
             SCOPED_TRACE("held before " + step);
-            // The other editor as another process would run it.
-            CSetLocksOfAnotherProcessForTest otherProcess;
             const auto before = Tree(demo);
             const size_t asked = boxes.Asked().size();
             boxes.Queue(wxOK);
@@ -2917,9 +2927,9 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
             EXPECT_TRUE(opening->BookNames().empty());
             ++held;
         };
-        SetSetFolderIOForTest(&io);
+        frame->SetSetFolderIO(&io);
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         EXPECT_EQ(held, io.steps.size());
         EXPECT_GE(held, 15u);
         EXPECT_EQ(boxes.Asked().size(), 2 * held);
@@ -2939,9 +2949,9 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
     }
     saving->SetModified(false);
     opening->SetModified(false);
+    for (FileFrame* other : {saving, opening}) other->SetSetFolderIO(nullptr);
     DestroyAndWait(saving);
     DestroyAndWait(opening);
-    SetSetLockWaitForTest(-1);
 }
 
 // Two editors saving one SET where no lock keeps them apart all through:
@@ -2957,12 +2967,13 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
 // named.
 TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
 {
-    SetSetLockWaitForTest(0);
-    struct SReset {
-        ~SReset() { SetLockRefusalForTest(0); }
-    } reset;
     FileFrame* other = CreateMainFrame<FileFrame>();
     ASSERT_NE(other, nullptr);
+    // The other editor's file system, as another process has its own; no
+    // lock is waited for.
+    FailingIO otherIO;
+    otherIO.SetLockWaitMs(0);
+    other->SetSetFolderIO(&otherIO);
     struct SRow {
         const char* name;
         bool newFolder;
@@ -2988,7 +2999,7 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
         // as the user would have it.
         const auto prepare = [&] {
             fs::remove_all(set);
-            SetLockRefusalForTest(0);
+            otherIO.lockRefusal = 0;
             for (FileFrame* editor : {frame, other}) {
                 editor->SetModified(false);
                 if (row.newFolder) {
@@ -3000,14 +3011,14 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
                 }
                 editor->AddEntry(editor == frame ? L"Mine" : L"Theirs");
             }
-            SetLockRefusalForTest(row.refusal);
+            otherIO.lockRefusal = row.refusal;
         };
         const auto save = [&](FileFrame* editor) {
             if (!row.newFolder) return editor->Save();
             // As Save As does once the user chose the folder: the
             // destination as the user was asked about it.
             STuneDeckSnapshot asked;
-            (void)RecordTuneDeckState(folder, asked);
+            (void)RecordTuneDeckState(io, folder, asked);
             return editor->SaveInto(folder, &asked);
         };
         std::vector<std::string> steps;
@@ -3015,9 +3026,11 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
             MessageBoxScript none({wxOK});  // the lists file the new book lacks
             prepare();
             FailingIO recording;
-            SetSetFolderIOForTest(&recording);
+            recording.SetLockWaitMs(0);
+            recording.lockRefusal = row.refusal;
+            frame->SetSetFolderIO(&recording);
             EXPECT_EQ(save(frame), frmTDEdit::ESaveResult::Saved);
-            SetSetFolderIOForTest(nullptr);
+            frame->SetSetFolderIO(nullptr);
             steps = recording.steps;
             if (row.newFolder) {
                 ASSERT_GE(steps.size(), 2u);
@@ -3043,20 +3056,19 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
                     return message.Contains(wxS("?")) ? int(wxYES) : int(wxOK);
                 });
             FailingIO io;
+            io.SetLockWaitMs(0);
+            io.lockRefusal = row.refusal;
             frmTDEdit::ESaveResult theirs = frmTDEdit::ESaveResult::Declined;
             io.before = [&](const std::string&) {
                 if (io.steps.size() != k + 1) return;
-                // The other editor as another process would run it.
-                CSetLocksOfAnotherProcessForTest otherProcess;
-                SetSetFolderIOForTest(nullptr);
+                // The other editor, on its own file system as another
+                // process would run it.
                 theirs = save(other);
-                SetSetFolderIOForTest(&io);
             };
-            SetSetFolderIOForTest(&io);
+            frame->SetSetFolderIO(&io);
             const frmTDEdit::ESaveResult mine = save(frame);
-            SetSetFolderIOForTest(nullptr);
+            frame->SetSetFolderIO(nullptr);
             SetMessageBoxHandler(nullptr);
-            SetLockRefusalForTest(0);
             bool frameAsked = false;
             bool otherAgreed = false;
             for (const SBox& box : boxes) {
@@ -3099,8 +3111,8 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
         }
     }
     for (FileFrame* editor : {frame, other}) editor->SetModified(false);
+    other->SetSetFolderIO(nullptr);
     DestroyAndWait(other);
-    SetSetLockWaitForTest(-1);
 }
 
 // A member that goes while the save's check records the TuneDeck (another
@@ -3113,14 +3125,15 @@ TEST_F(FileWindowTest, MemberGoneDuringTheCheckIsAChange)
     frame->AddEntry(L"Mine");
     const wxString lists = Path(demo / "TuneDeck" / "LISTDB.TDL");
     bool gone = false;
-    SetExaminationFaultForTest([&](const wxString& path) {
+    io.examinationFault = [&](const wxString& path) {
         if (path != lists || gone) return 0;
         gone = true;
         return ENOENT;
-    });
+    };
+    frame->SetSetFolderIO(&io);
     MessageBoxScript boxes({wxNO});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
-    SetExaminationFaultForTest(nullptr);
+    frame->SetSetFolderIO(nullptr);
     EXPECT_TRUE(gone);
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].message,
@@ -3212,13 +3225,14 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
         const auto backup = Tree(demo / "TuneDeck.bak");
         const wxString failing = Path(root / row.failing);
         bool armed = !row.duringSave;
-        SetExaminationFaultForTest(
-            [&](const wxString& path) { return armed && path == failing ? EIO : 0; });
         FailingIO io;
+        io.examinationFault = [&](const wxString& path) {
+            return armed && path == failing ? EIO : 0;
+        };
         io.before = [&](const std::string& step) {
             if (step == "write .TDD") armed = true;
         };
-        SetSetFolderIOForTest(&io);
+        frame->SetSetFolderIO(&io);
         MessageBoxScript boxes;
         frmTDEdit::ESaveResult result;
         if (set == demo) {
@@ -3230,8 +3244,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
             FolderScript chooser({Path(set), wxString()});
             result = frame->SaveAs();
         }
-        SetSetFolderIOForTest(nullptr);
-        SetExaminationFaultForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         if (*row.message == '\0') {
             EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
             EXPECT_EQ(boxes.Asked().size(), 0u);
@@ -3416,7 +3429,10 @@ TEST_F(FileWindowTest, ListingThatFailsIsAnErrorOfTheOpen)
 // while the message shows.
 TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
 {
-    SetSetLockWaitForTest(0);
+    // Another editor's look at the lock, on its own file system.
+    CLocalSetFolderIO probing;
+    probing.SetLockWaitMs(0);
+    io.SetLockWaitMs(0);
     for (const bool saving : {false, true}) {
         SCOPED_TRACE(saving ? "the save's check" : "opening");
         fs::remove_all(root / "DEMO.SET");
@@ -3428,16 +3444,17 @@ TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
             frame->AddEntry(L"Mine");
         }
         // The TuneDeck fails only while the lock is held.
-        SetExaminationFaultForTest([&](const wxString& path) {
+        io.examinationFault = [&](const wxString& path) {
             if (WithoutTrailingSeparator(path) != tuneDeck) return 0;
             CSetLock probe;
-            return probe.Take(Path(demo)) == CSetLock::ETake::Busy ? EIO : 0;
-        });
+            return probe.Take(probing, Path(demo)) == CSetLock::ETake::Busy ? EIO : 0;
+        };
+        frame->SetSetFolderIO(&io);
         std::vector<wxString> asked;
         SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
             asked.push_back(message);
             CSetLock probe;
-            EXPECT_EQ(probe.Take(Path(demo)), CSetLock::ETake::Taken);
+            EXPECT_EQ(probe.Take(probing, Path(demo)), CSetLock::ETake::Taken);
             return static_cast<int>(wxOK);
         });
         if (saving)
@@ -3445,7 +3462,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
         else
             frame->OpenSET(Path(demo));
         SetMessageBoxHandler(nullptr);
-        SetExaminationFaultForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         ASSERT_EQ(asked.size(), 1u);
         // A save that fails says so as every failed save does.
         EXPECT_EQ(asked[0], wxS("Cannot read the SET folder '") + Path(demo) + wxS("/':\r\n") +
@@ -3466,10 +3483,11 @@ TEST_F(FileWindowTest, SetLockThatFailsFailsTheSave)
     frame->AddEntry(L"Mine");
     const auto before = Tree(demo);
     const wxString set = Path(demo);
-    SetLockFaultForTest([&](const wxString& path) { return path == set ? EIO : 0; });
+    io.lockFault = [&](const wxString& path) { return path == set ? EIO : 0; };
+    frame->SetSetFolderIO(&io);
     MessageBoxScript boxes({wxOK});
     const frmTDEdit::ESaveResult result = frame->Save();
-    SetLockFaultForTest(nullptr);
+    frame->SetSetFolderIO(nullptr);
     EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].message, wxS("Cannot read the SET folder '") + set + wxS("/':\r\n") +
@@ -3507,12 +3525,13 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
         SCOPED_TRACE(row.name);
         frame->SetModified(false);
         const wxString failing = WithoutTrailingSeparator(Path(demo / row.failing));
-        SetExaminationFaultForTest([&](const wxString& path) {
+        io.examinationFault = [&](const wxString& path) {
             return WithoutTrailingSeparator(path) == failing ? EIO : 0;
-        });
+        };
+        frame->SetSetFolderIO(&io);
         MessageBoxScript boxes({wxOK});
         frame->OpenSET(Path(demo));
-        SetExaminationFaultForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         ASSERT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(boxes.Asked()[0].message, wxString::FromUTF8(row.message) + Path(demo) +
                                                 wxS("/") + wxString::FromUTF8(row.named) +
@@ -3527,12 +3546,13 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
     const wxString lists = Path(demo / "TuneDeck" / "LISTDB.TDL");
     ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "LISTDB.TDL"));
     listBoxes->shown.clear();
-    SetExaminationFaultForTest([&](const wxString& path) { return path == lists ? EIO : 0; });
+    io.examinationFault = [&](const wxString& path) { return path == lists ? EIO : 0; };
+    frame->SetSetFolderIO(&io);
     {
         MessageBoxScript none;
         frame->SetModified(false);
         frame->OpenSET(Path(demo));
-        SetExaminationFaultForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         EXPECT_EQ(none.Asked().size(), 0u);
     }
     EXPECT_EQ(frame->BookNames(), DemoNames());
@@ -3590,11 +3610,11 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
                 fs::copy(set, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
             snapshots.emplace_back(step, copy);
         };
-        SetSetFolderIOForTest(&recording);
+        frame->SetSetFolderIO(&recording);
         MessageBoxScript none;
         frame->SetSetPath(path);
         ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         steps = recording.steps;
     }
     ASSERT_GE(steps.size(), 3u);
@@ -3625,10 +3645,10 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
             FailingIO failing;
             failing.failing = {static_cast<int>(step)};
             failing.error = error;
-            SetSetFolderIOForTest(&failing);
+            frame->SetSetFolderIO(&failing);
             MessageBoxScript boxes({wxOK, wxOK});
             const auto result = frame->Save();
-            SetSetFolderIOForTest(nullptr);
+            frame->SetSetFolderIO(nullptr);
             if (step > synced) {
                 // Saved; the marks left are the next save's to take out
                 // (said, but where the record beside the TuneDeck could not
@@ -3672,10 +3692,10 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
         failing.before = [&](const std::string&) {
             if (failing.steps.size() == step + 1) std::ofstream(set / "NOTES.TXT") << "theirs";
         };
-        SetSetFolderIOForTest(&failing);
+        frame->SetSetFolderIO(&failing);
         MessageBoxScript boxes({wxOK});
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         EXPECT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(Tree(set), (std::map<std::string, std::string>{{"NOTES.TXT", "theirs"}}));
     }
@@ -3684,10 +3704,10 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
     anew();
     FailingIO answering;
     answering.folderFlushError = EINVAL;
-    SetSetFolderIOForTest(&answering);
+    frame->SetSetFolderIO(&answering);
     MessageBoxScript none;
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    SetSetFolderIOForTest(nullptr);
+    frame->SetSetFolderIO(nullptr);
     EXPECT_EQ(answering.steps, steps);
     EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
 
@@ -3697,7 +3717,7 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
         SCOPED_TRACE("killed before " + step);
         const wxString folder = Path(copy);
         const bool tuneDeck = fs::is_directory(copy / "TuneDeck");
-        const bool offered = !tuneDeck && !FindTuneDeckCopy(folder).empty();
+        const bool offered = !tuneDeck && !FindTuneDeckCopy(io, folder).empty();
         if (!tuneDeck && !offered) continue;
         MessageBoxScript boxes;
         if (offered) boxes.Queue(wxYES);
@@ -3739,7 +3759,7 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
     // A failed save after Yes keeps the empty lists and the numbers.
     FailingIO failing;
     failing.failing = {6};  // the lists file
-    SetSetFolderIOForTest(&failing);
+    frame->SetSetFolderIO(&failing);
     const auto numbers = [&] {
         std::vector<int> places;
         for (long row = 0; row < frame->Lists()->GetItemCount(); ++row) {
@@ -3762,7 +3782,7 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
     EXPECT_EQ(numbers(), placesBefore);
     EXPECT_NE(frame->Selected(), nullptr);
 
-    SetSetFolderIOForTest(nullptr);
+    frame->SetSetFolderIO(nullptr);
     boxes.Queue(wxYES);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
     EXPECT_EQ(frame->Lists()->GetItemCount(), 2);
@@ -3779,13 +3799,15 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     (void)last->SetPosition(9);  // the base part never refuses a position
     frame->SetSetPath(Path(root / "MANY.SET") + wxS("/"));
     {
-        // Said once the SET is free for other saves.
-        SetSetLockWaitForTest(0);
+        // Said once the SET is free for other saves (another editor's look,
+        // on its own file system).
+        CLocalSetFolderIO probing;
+        probing.SetLockWaitMs(0);
         std::vector<wxString> asked;
         SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
             asked.push_back(message);
             CSetLock probe;
-            EXPECT_EQ(probe.Take(Path(root / "MANY.SET")), CSetLock::ETake::Taken);
+            EXPECT_EQ(probe.Take(probing, Path(root / "MANY.SET")), CSetLock::ETake::Taken);
             return static_cast<int>(wxOK);
         });
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
@@ -3896,10 +3918,10 @@ TEST_F(FileWindowTest, SetFolderTheChooserMadeGoesWhenSaveAsSavesNothing)
         FailingIO failing;
         for (int step = 0; step < 100; ++step) failing.failing.insert(step);
         failing.error = ENOSPC;
-        SetSetFolderIOForTest(&failing);
+        frame->SetSetFolderIO(&failing);
         MessageBoxScript boxes({row.decline ? wxNO : wxOK});
         EXPECT_EQ(frame->SaveAs(), row.result);
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         SetFolderChooserHandler(nullptr);
         EXPECT_EQ(showings, row.decline ? 1 : 2);
         EXPECT_EQ(boxes.Asked().size(), 1u);
@@ -3951,10 +3973,10 @@ TEST_F(FileWindowTest, SaveAsReplacesOnlyTheTuneDeckTheUserAgreedTo)
         };
         if (!row.changeWhileAsked && !row.unlistable) change();
         const wxString unlistable = Path(set);
-        if (row.unlistable)
-            SetExaminationFaultForTest([&](const wxString& path) {
-                return WithoutTrailingSeparator(path) == unlistable ? EIO : 0;
-            });
+        io.examinationFault = [&](const wxString& path) {
+            return row.unlistable && WithoutTrailingSeparator(path) == unlistable ? EIO : 0;
+        };
+        frame->SetSetFolderIO(&io);
         std::vector<wxString> asked;
         SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
             asked.push_back(message);
@@ -3965,7 +3987,7 @@ TEST_F(FileWindowTest, SaveAsReplacesOnlyTheTuneDeckTheUserAgreedTo)
         FolderScript chooser({Path(set)});
         const frmTDEdit::ESaveResult result = frame->SaveAs();
         SetMessageBoxHandler(nullptr);
-        SetExaminationFaultForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
         EXPECT_EQ(Tree(set), expected);
         EXPECT_TRUE(frame->IsModified());
@@ -4145,13 +4167,13 @@ TEST_F(FileWindowTest, SaveAsThatDidNotSaveKeepsTheSetPath)
     {
         FailingIO failing;
         failing.failing = {0};
-        SetSetFolderIOForTest(&failing);
+        frame->SetSetFolderIO(&failing);
         FolderScript chooser({Path(other), wxString()});
         MessageBoxScript boxes({wxYES, wxOK});
         EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Failed);
         EXPECT_EQ(frame->GetSetPath(), opened);
         EXPECT_EQ(frame->GetTitle(), title);
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
     }
     MessageBoxScript boxes({wxYES});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
@@ -4209,7 +4231,7 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
             return 0;
         }
     } full;
-    SetSetFolderIOForTest(&full);
+    frame->SetSetFolderIO(&full);
     boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     ASSERT_EQ(boxes.Asked().size(), 2u);
@@ -4221,15 +4243,15 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     // A SET the system will not write into (a stick locked, a folder
     // without write permission): what failed is the new TuneDeck folder,
     // not the TuneDeck that exists.
-    SetSetFolderIOForTest(nullptr);
+    frame->SetSetFolderIO(nullptr);
     for (const int error : {EROFS, EACCES}) {
         FailingIO readOnly;
         readOnly.failing = {0};
         readOnly.error = error;
-        SetSetFolderIOForTest(&readOnly);
+        frame->SetSetFolderIO(&readOnly);
         boxes.Queue(wxOK);
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
-        SetSetFolderIOForTest(nullptr);
+        frame->SetSetFolderIO(nullptr);
         ASSERT_EQ(readOnly.steps.at(0), "make TuneDeck.tmp");
         EXPECT_EQ(boxes.Asked().back().message,
                   wxS("The new TuneDeck folder could not be made in the SET '") + Path(demo) +

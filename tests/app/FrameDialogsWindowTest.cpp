@@ -22,6 +22,7 @@
 #include "app/tools/DemoSet.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
 #include <gtest/gtest.h>
@@ -583,12 +584,15 @@ TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
     fs::create_directories(folder / "CAPS.SET" / "TUNEDECK");
     fs::create_directories(folder / "LOCKED.SET" / "TuneDeck");
     // The TuneDeck of LOCKED.SET cannot be examined: it may hold data.
-    struct SFaultReset {
-        ~SFaultReset() { SetExaminationFaultForTest(nullptr); }
-    } faultReset;
-    SetExaminationFaultForTest([](const wxString& path) {
+    FailingIO io;
+    io.examinationFault = [](const wxString& path) {
         return path.EndsWith(wxS("LOCKED.SET/TuneDeck")) ? EACCES : 0;
-    });
+    };
+    frame->SetSetFolderIO(&io);
+    struct SIOReset {
+        frmTDEdit* frame;
+        ~SIOReset() { frame->SetSetFolderIO(nullptr); }
+    } ioReset{frame};
     struct Row {
         const char* name;
         std::string path;

@@ -20,6 +20,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -251,9 +252,21 @@ const std::pair<const char*, void (*)()> kDialogs[] = {
 };
 size_t shownDialog = 0;
 
-// A dialog shown while this process holds the lock of a SET would keep
-// every other editor's save and opening of that SET waiting: each seam
-// reports it as a failure of the test that shows it, and only then.
+// A window that takes SET locks, as the main window does: through a file
+// system of its own.
+class LockHoldingFrame : public wxFrame, public ISetLockHolder {
+public:
+    LockHoldingFrame() : wxFrame(nullptr, wxID_ANY, wxS("Holder")) {}
+    int HeldSetLocks() override { return io.HeldSetLocks(); }
+    CLocalSetFolderIO io;
+};
+
+// A dialog shown while the lock of a SET is held would keep every other
+// editor's save and opening of that SET waiting: each seam reports it as a
+// failure of the test that shows it, and only then. A dialog of another
+// window than the one that holds the lock (another editor, as another
+// process would run it) is no such dialog; one that belongs to no such
+// window is reported while any window holds one.
 TEST_F(MessageBoxTest, DialogUnderASetLockIsAFailure)
 {
     SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return wxOK; });
@@ -266,18 +279,29 @@ TEST_F(MessageBoxTest, DialogUnderASetLockIsAFailure)
     const std::filesystem::path set =
         std::filesystem::temp_directory_path() / ("tdedit-held-" + std::to_string(getpid()));
     std::filesystem::create_directories(set);
+    auto* holder = new LockHoldingFrame();
+    auto* other = new LockHoldingFrame();
     for (shownDialog = 0; shownDialog < std::size(kDialogs); ++shownDialog) {
         SCOPED_TRACE(kDialogs[shownDialog].first);
         // Free: nothing is reported (an assertion would fail the test).
         kDialogs[shownDialog].second();
         CSetLock lock;
-        ASSERT_EQ(lock.Take(wxString::FromUTF8(set.string())), CSetLock::ETake::Taken);
-        EXPECT_EQ(HeldSetLocks(), 1);
+        ASSERT_EQ(lock.Take(holder->io, wxString::FromUTF8(set.string())), CSetLock::ETake::Taken);
+        EXPECT_EQ(holder->HeldSetLocks(), 1);
         EXPECT_NONFATAL_FAILURE(kDialogs[shownDialog].second(),
                                 "shown while the lock of a SET is held");
         lock.Release();
-        EXPECT_EQ(HeldSetLocks(), 0);
+        EXPECT_EQ(holder->HeldSetLocks(), 0);
     }
+    // By the window it belongs to.
+    CSetLock lock;
+    ASSERT_EQ(lock.Take(holder->io, wxString::FromUTF8(set.string())), CSetLock::ETake::Taken);
+    (void)ShowMessageBox(wxS("Message"), wxS("Title"), wxOK, other);
+    EXPECT_NONFATAL_FAILURE((void)ShowMessageBox(wxS("Message"), wxS("Title"), wxOK, holder),
+                            "shown while the lock of a SET is held");
+    lock.Release();
+    holder->Destroy();
+    other->Destroy();
     std::filesystem::remove_all(set);
 }
 

@@ -178,10 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Opening: every bank file is found by its own bytes and imported.
     const wxString setFolder = FromNativeName(set.native());
-    const wxString tuneDeck = FindMember(setFolder, wxS("TuneDeck"));
-    const wxString entriesFolder = FindMember(tuneDeck, wxS("SONGDB.TDD"));
+    CLocalSetFolderIO io;
+    const wxString tuneDeck = FindMember(io, setFolder, wxS("TuneDeck"));
+    const wxString entriesFolder = FindMember(io, tuneDeck, wxS("SONGDB.TDD"));
     std::vector<wxString> banks;
-    Check(ListBankFiles(entriesFolder, banks));
+    Check(ListBankFiles(io, entriesFolder, banks).Ok());
     std::set<std::string> found;
     for (const wxString& bank : banks) found.insert(ToNativeName(bank));
     std::set<wxString> read;
@@ -195,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(!isBank || found.count(path) == 1);
     }
     for (const wxString& bank : banks) {
-        CMemberImporter importer(bank);
+        CMemberImporter importer(io, bank);
         importer.Get().EnableKind(kKindTuneDeckEntry);
         const int count = importer.Import();
         Check(count >= 0 && size_t(count) == importer.Get().GetCount());
@@ -209,8 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The TuneDeck as it was read: nothing changed it since, so the save
     // finds it in the state agreed to, however its tree is made.
     STuneDeckSnapshot opened;
-    Check(RecordTuneDeckState(setFolder, opened) == ETuneDeckState::Recorded);
-    CLocalSetFolderIO io;
+    Check(RecordTuneDeckState(io, setFolder, opened) == ETuneDeckState::Recorded);
     CTuneDeckSave save(io, setFolder);
     Check(save.Begin(opened) == ESaveStep::Done);
     ResourceFileExporter exporter(nullptr,
@@ -236,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(saved.count(member.content) != 0);
     }
     uint64_t number = 0;
-    Check(ReadSaveMarks(FromNativeName((set / "TuneDeck").native()), number) ==
+    Check(ReadSaveMarks(io, FromNativeName((set / "TuneDeck").native()), number) ==
           ESaveMarks::Complete);
     // Beside the TuneDeck, only the record of the save that installed it.
     for (const auto& item : fs::directory_iterator(set))

@@ -19,8 +19,17 @@
 // With failExchange the file system refuses the one-step swap itself; with
 // folderFlushError (fileFlushError) every flush of a folder (a file) inside
 // a Sync step answers that error, as another file system would.
+//
+// The examinations are not counted as steps; examinationFault (when set)
+// makes every examination of a path (a stat, a listing, an opening to read)
+// fail with the error it answers for that path (0: none). lockRefusal makes
+// every lock fail with that error, lockFault every lock of a descriptor of
+// the file at a path with the error it answers for that path (0: none).
 class FailingIO : public CLocalSetFolderIO {
 public:
+    std::function<int(const wxString& path)> examinationFault;
+    int lockRefusal = 0;
+    std::function<int(const wxString& path)> lockFault;
     std::set<int> failing;  // the step numbers (from 0) that fail
     int error = EIO;
     bool failExchange = false;
@@ -39,61 +48,108 @@ public:
     // in, held open, and its name there at that step.
     std::function<void(ESafeSaveStep step, int folder, const std::string& name)> atWrite;
 
-    bool MakeFolder(const wxString& path, int within) override
+    CIOResult Stat(const wxString& path, bool follow, struct stat& status) override
     {
-        return Step("make", path) && CLocalSetFolderIO::MakeFolder(path, within);
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::Stat(path, follow, status);
     }
-    bool Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult StatInSet(const wxString& set, const wxString& path, int within,
+                        struct stat& status) override
     {
-        return Step("rename", from) && CLocalSetFolderIO::Rename(from, to, within);
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::StatInSet(set, path, within, status);
     }
-    bool Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult List(const wxString& folder, std::vector<wxString>& names) override
     {
-        if (!Step("exchange", a)) return false;
-        if (failExchange) {
-            errno = EINVAL;
-            return false;
-        }
-        return CLocalSetFolderIO::Exchange(a, b, within);
+        names.clear();
+        if (const int fault = ExaminationFault(folder)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::List(folder, names);
     }
-    bool Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
-              int toFolder) override
+    CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override
     {
-        return Step("copy", from) && CLocalSetFolderIO::Copy(from, to, made, fromFolder, toFolder);
+        names.clear();
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::ListAt(folder, path, names);
     }
-    bool Sync(const wxString& path, bool whole, int held) override
+    CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override
     {
-        return Step(whole ? "sync" : "sync entries of", path) &&
-               CLocalSetFolderIO::Sync(path, whole, held);
+        opened.Reset();
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::Open(path, flags, opened);
+    }
+    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
+                        CDescriptor& opened) override
+    {
+        opened.Reset();
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::OpenInSet(in, path, flags, opened);
+    }
+    CIOResult Lock(int fd, int operation) override
+    {
+        if (lockRefusal != 0) return CIOResult::Failure(lockRefusal);
+        if (lockFault)
+            if (const int fault = lockFault(HeldFolderPath(fd))) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::Lock(fd, operation);
+    }
+
+    CIOResult MakeFolder(const wxString& path, int within) override
+    {
+        return Then(Step("make", path),
+                    [&] { return CLocalSetFolderIO::MakeFolder(path, within); });
+    }
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override
+    {
+        return Then(Step("rename", from),
+                    [&] { return CLocalSetFolderIO::Rename(from, to, within); });
+    }
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
+    {
+        return Then(Step("exchange", a), [&] {
+            return failExchange ? CIOResult::Failure(EINVAL)
+                                : CLocalSetFolderIO::Exchange(a, b, within);
+        });
+    }
+    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
+                   int toFolder) override
+    {
+        return Then(Step("copy", from),
+                    [&] { return CLocalSetFolderIO::Copy(from, to, made, fromFolder, toFolder); });
+    }
+    CIOResult Sync(const wxString& path, bool whole, int held) override
+    {
+        return Then(Step(whole ? "sync" : "sync entries of", path),
+                    [&] { return CLocalSetFolderIO::Sync(path, whole, held); });
     }
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
     {
-        if (!Step("write", exporter.GetExtension())) return 0;
+        if (!Step("write", exporter.GetExtension()).Ok()) return 0;
         return CLocalSetFolderIO::WriteExport(exporter, made);
     }
-    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                   int within) override
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                        int within) override
     {
-        return Step("mark", path) && CLocalSetFolderIO::WriteMark(path, text, held, within);
+        return Then(Step("mark", path),
+                    [&] { return CLocalSetFolderIO::WriteMark(path, text, held, within); });
     }
-    bool WriteRecord(const wxString& path, const std::string& text, int within) override
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
-        return Step("record", path) && CLocalSetFolderIO::WriteRecord(path, text, within);
+        return Then(Step("record", path),
+                    [&] { return CLocalSetFolderIO::WriteRecord(path, text, within); });
     }
-    bool RemoveFile(const wxString& path) override
+    CIOResult RemoveFile(const wxString& path) override
     {
-        return Step("unlink", path) && CLocalSetFolderIO::RemoveFile(path);
+        return Then(Step("unlink", path), [&] { return CLocalSetFolderIO::RemoveFile(path); });
     }
-    bool RemoveRecordedFile(int folder, const std::string& name,
-                            const STuneDeckEntry& recorded) override
+    CIOResult RemoveRecordedFile(int folder, const std::string& name,
+                                 const STuneDeckEntry& recorded) override
     {
-        return Step("unlink", FromNativeName(name)) &&
-               CLocalSetFolderIO::RemoveRecordedFile(folder, name, recorded);
+        return Then(Step("unlink", FromNativeName(name)),
+                    [&] { return CLocalSetFolderIO::RemoveRecordedFile(folder, name, recorded); });
     }
-    bool RemoveEmptyFolderAt(int folder, const std::string& name) override
+    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
     {
-        return Step("rmdir", FromNativeName(name)) &&
-               CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
+        return Then(Step("rmdir", FromNativeName(name)),
+                    [&] { return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name); });
     }
 
 protected:
@@ -110,15 +166,25 @@ protected:
     }
 
 private:
-    bool Step(const char* kind, const wxString& path)
+    int ExaminationFault(const wxString& path) const
+    {
+        return examinationFault ? examinationFault(path) : 0;
+    }
+    // The step's answer: a failure where it is one of those made to fail.
+    CIOResult Step(const char* kind, const wxString& path)
     {
         const int number = static_cast<int>(steps.size());
         steps.push_back(std::string(kind) + " " +
                         wxFileName(WithoutTrailingSeparator(path)).GetFullName().ToStdString());
         if (before) before(steps.back());
         if (number == killAt) throw SKilled{};
-        if (failing.count(number) == 0) return true;
-        errno = error;
-        return false;
+        if (failing.count(number) == 0) return CIOResult();
+        return CIOResult::Failure(error);
+    }
+    // The step done after the one before it, when that was.
+    template <typename Next>
+    static CIOResult Then(const CIOResult& step, Next next)
+    {
+        return step.Ok() ? next() : step;
     }
 };

@@ -161,8 +161,9 @@ TEST(SetFolderNamesTest, PathJoining)
 // replace when nothing changed it since.
 STuneDeckSnapshot StateNow(const wxString& setFolder)
 {
+    CLocalSetFolderIO io;
     STuneDeckSnapshot state;
-    EXPECT_EQ(RecordTuneDeckState(setFolder, state), ETuneDeckState::Recorded);
+    EXPECT_EQ(RecordTuneDeckState(io, setFolder, state), ETuneDeckState::Recorded);
     return state;
 }
 
@@ -205,6 +206,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
+    // The file system the tests examine and save through: the local one,
+    // with chosen examinations, locks or steps made to fail.
+    FailingIO io;
+
     wxString Root() const { return wxString::FromUTF8(root.string()); }
     void Touch(const fs::path& path) const
     {
@@ -218,21 +223,21 @@ TEST_F(SetFolderFilesTest, MembersByExactNameThenByCase)
     fs::create_directories(root / "TUNEDECK");
     fs::create_directories(root / "Style");
     fs::create_directories(root / "GLOBAL");
-    EXPECT_EQ(FindMember(Root(), wxS("TuneDeck")), JoinPath(Root(), wxS("TUNEDECK")));
-    EXPECT_EQ(FindMember(Root(), wxS("STYLE")), JoinPath(Root(), wxS("Style")));
-    EXPECT_EQ(FindMember(Root(), wxS("GLOBAL")), JoinPath(Root(), wxS("GLOBAL")));
-    EXPECT_EQ(FindMember(Root(), wxS("VOICEPRESET")), wxString());
+    EXPECT_EQ(FindMember(io, Root(), wxS("TuneDeck")), JoinPath(Root(), wxS("TUNEDECK")));
+    EXPECT_EQ(FindMember(io, Root(), wxS("STYLE")), JoinPath(Root(), wxS("Style")));
+    EXPECT_EQ(FindMember(io, Root(), wxS("GLOBAL")), JoinPath(Root(), wxS("GLOBAL")));
+    EXPECT_EQ(FindMember(io, Root(), wxS("VOICEPRESET")), wxString());
     // The exact name wins over one that differs in case.
     fs::create_directories(root / "TuneDeck");
-    EXPECT_EQ(FindMember(Root(), wxS("TuneDeck")), JoinPath(Root(), wxS("TuneDeck")));
-    EXPECT_EQ(FindMember(JoinPath(Root(), wxS("missing")), wxS("x")), wxString());
+    EXPECT_EQ(FindMember(io, Root(), wxS("TuneDeck")), JoinPath(Root(), wxS("TuneDeck")));
+    EXPECT_EQ(FindMember(io, JoinPath(Root(), wxS("missing")), wxS("x")), wxString());
 
     // A member of no folder (a SET without "GLOBAL", say) is never looked up
     // in the working folder.
     Touch(root / "VPPRESET.VOC");
     const fs::path working = fs::current_path();
     fs::current_path(root);
-    const wxString found = FindMember(wxString(), wxS("VPPRESET.VOC"));
+    const wxString found = FindMember(io, wxString(), wxS("VPPRESET.VOC"));
     fs::current_path(working);
     EXPECT_EQ(found, wxString());
 }
@@ -244,21 +249,21 @@ TEST_F(SetFolderFilesTest, BankFilesAreRegularFilesInNameOrder)
     Touch(root / "LISTDB.TDL");
     fs::create_directories(root / "BANK03.TDD");  // a folder is no bank file
     std::vector<wxString> paths;
-    ASSERT_TRUE(ListBankFiles(Root(), paths));
+    ASSERT_TRUE(ListBankFiles(io, Root(), paths).Ok());
     const std::vector<wxString> expected = {JoinPath(Root(), wxS("bank01.tdd")),
                                             JoinPath(Root(), wxS("BANK02.TDD"))};
     EXPECT_EQ(paths, expected);
-    EXPECT_FALSE(ListBankFiles(JoinPath(Root(), wxS("missing")), paths));
+    EXPECT_FALSE(ListBankFiles(io, JoinPath(Root(), wxS("missing")), paths).Ok());
     EXPECT_TRUE(paths.empty());
 }
 
 TEST_F(SetFolderFilesTest, FreeMemberNameAvoidsEveryCase)
 {
-    EXPECT_EQ(FreeMemberName(Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new"));
+    EXPECT_EQ(FreeMemberName(io, Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new"));
     fs::create_directories(root / "TUNEDECK.NEW");
-    EXPECT_EQ(FreeMemberName(Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new2"));
+    EXPECT_EQ(FreeMemberName(io, Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new2"));
     Touch(root / "TuneDeck.new2");
-    EXPECT_EQ(FreeMemberName(Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new3"));
+    EXPECT_EQ(FreeMemberName(io, Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new3"));
 }
 
 // The removal walks by descriptor: a link anywhere in the tree goes as a
@@ -292,10 +297,10 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
 
         const wxString folder = wxString::FromUTF8(doomed.string());
         SRemovalMark removal;
-        ASSERT_TRUE(FolderIdentity(folder, removal.folder));
+        ASSERT_TRUE(FolderIdentity(io, folder, removal.folder));
         removal.holds = std::string(kFingerprintDigits, '0');
         removal.recorded = true;
-        ASSERT_TRUE(RecordRemoved(folder, kByPath, removal.entries));
+        ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
         CLocalSetFolderIO io;
         errno = 0;
         EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
@@ -312,14 +317,15 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
 
 TEST_F(SetFolderFilesTest, MakeFolderAndRename)
 {
-    CLocalSetFolderIO io;
+    FailingIO io;
     const wxString set = JoinPath(Root(), wxS("NEW.SET"));
-    EXPECT_TRUE(io.MakeFolder(set, kByPath));
-    EXPECT_FALSE(io.MakeFolder(set, kByPath));                                    // exists already
-    EXPECT_FALSE(io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET")), kByPath));  // one level only
-    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), kByPath));
-    EXPECT_TRUE(IsDirectory(JoinPath(Root(), wxS("OTHER.SET"))));
-    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), kByPath));
+    EXPECT_TRUE(io.MakeFolder(set, kByPath).Ok());
+    EXPECT_FALSE(io.MakeFolder(set, kByPath).Ok());  // exists already
+    EXPECT_FALSE(
+        io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET")), kByPath).Ok());  // one level only
+    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), kByPath).Ok());
+    EXPECT_TRUE(IsDirectory(io, JoinPath(Root(), wxS("OTHER.SET"))));
+    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), kByPath).Ok());
 }
 
 // A copy keeps links as links (never followed, in the tree or at its top),
@@ -327,7 +333,7 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
 // full. It never replaces what stands under its name, and a file whose name
 // another program replaces by a link while it is copied gets nothing
 // written through the link: the copy fails and says why.
-class CopyPlantingIO : public CLocalSetFolderIO {
+class CopyPlantingIO : public FailingIO {
 public:
     std::string outside;
     std::string entry;  // the start of the name the link takes
@@ -354,7 +360,7 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     fs::permissions(from / "inner", fs::perms::owner_read | fs::perms::owner_exec);
     CopyPlantingIO io;
     const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
-    ASSERT_TRUE(io.Copy(path(from), path(root / "to"), nullptr, kByPath, kByPath));
+    ASSERT_TRUE(io.Copy(path(from), path(root / "to"), nullptr, kByPath, kByPath).Ok());
     EXPECT_EQ(ReadFile(root / "to" / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(root / "to" / "inner" / "deep.bin"), "deep");
     EXPECT_EQ(fs::read_symlink(root / "to" / "link"), root / "outside.txt");
@@ -363,13 +369,15 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     EXPECT_EQ(fs::status(root / "to" / "inner").permissions(),
               fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(Names(root / "to"), (std::set<std::string>{"inner", "link", "notes.txt"}));
-    ASSERT_TRUE(io.Copy(path(from / "link"), path(root / "link copy"), nullptr, kByPath, kByPath));
+    ASSERT_TRUE(
+        io.Copy(path(from / "link"), path(root / "link copy"), nullptr, kByPath, kByPath).Ok());
     EXPECT_TRUE(fs::is_symlink(root / "link copy"));
     // What stands under the name stays.
     WriteFile(root / "taken.txt", "taken");
     errno = 0;
     EXPECT_FALSE(
-        io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr, kByPath, kByPath));
+        io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr, kByPath, kByPath)
+            .Ok());
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
@@ -377,7 +385,7 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     io.entry = ".kept.txt.";
     errno = 0;
     EXPECT_FALSE(
-        io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr, kByPath, kByPath));
+        io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr, kByPath, kByPath).Ok());
     EXPECT_EQ(errno, kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
     EXPECT_EQ(ReadFile(root / "outside.txt"), "outside bytes");
@@ -393,7 +401,7 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
 // name keeps the other untouched.
 TEST_F(SetFolderFilesTest, RenamesInAHeldFolderStayInIt)
 {
-    CLocalSetFolderIO io;
+    FailingIO io;
     const fs::path held = fs::path(Root().utf8_string()) / "A.SET";
     const fs::path moved = fs::path(Root().utf8_string()) / "MOVED.SET";
     fs::create_directories(held / "TuneDeck");
@@ -407,11 +415,12 @@ TEST_F(SetFolderFilesTest, RenamesInAHeldFolderStayInIt)
     std::ofstream(moved / "TuneDeck" / "mine") << "the held SET";
     const wxString tuneDeck = wxString::FromUTF8((held / "TuneDeck").string());
     const wxString building = wxString::FromUTF8((held / "TuneDeck.new").string());
-    ASSERT_TRUE(io.Exchange(building, tuneDeck, folder.Get()));
+    ASSERT_TRUE(io.Exchange(building, tuneDeck, folder.Get()).Ok());
     EXPECT_TRUE(fs::exists(moved / "TuneDeck.new" / "mine"));
     EXPECT_TRUE(fs::exists(held / "TuneDeck" / "other"));
     ASSERT_TRUE(
-        io.Rename(building, wxString::FromUTF8((held / "TuneDeck.bak").string()), folder.Get()));
+        io.Rename(building, wxString::FromUTF8((held / "TuneDeck.bak").string()), folder.Get())
+            .Ok());
     EXPECT_TRUE(fs::exists(moved / "TuneDeck.bak" / "mine"));
     EXPECT_TRUE(fs::exists(held / "TuneDeck.new"));
 }
@@ -422,7 +431,7 @@ TEST_F(SetFolderFilesTest, RenamesInAHeldFolderStayInIt)
 // untouched.
 TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
 {
-    CLocalSetFolderIO io;
+    FailingIO io;
     const fs::path held = root / "A.SET";
     const fs::path moved = root / "MOVED.SET";
     const fs::path outside = root / "outside.txt";
@@ -434,13 +443,13 @@ TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
     WriteFile(outside, "another program's file");
     for (const fs::path& set : {held, moved}) fs::create_symlink(outside, set / kRecordFile);
     const wxString record = wxString::FromUTF8((held / kRecordFile).string());
-    ASSERT_TRUE(io.WriteRecord(record, "first", folder.Get()));
-    ASSERT_TRUE(io.WriteRecord(record, "second", folder.Get()));
+    ASSERT_TRUE(io.WriteRecord(record, "first", folder.Get()).Ok());
+    ASSERT_TRUE(io.WriteRecord(record, "second", folder.Get()).Ok());
     EXPECT_EQ(ReadFile(moved / kRecordFile), "second");
     EXPECT_FALSE(fs::is_symlink(moved / kRecordFile));
     EXPECT_EQ(Names(moved), std::set<std::string>{});
     EXPECT_TRUE(fs::is_symlink(held / kRecordFile));
-    ASSERT_TRUE(io.WriteRecord(record, "by its path", kByPath));
+    ASSERT_TRUE(io.WriteRecord(record, "by its path", kByPath).Ok());
     EXPECT_EQ(ReadFile(held / kRecordFile), "by its path");
     EXPECT_FALSE(fs::is_symlink(held / kRecordFile));
     EXPECT_EQ(ReadFile(outside), "another program's file");
@@ -470,32 +479,32 @@ TEST_F(SetFolderFilesTest, SameFolderByIdentityHoweverSpelt)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(SameFolder(a, row.other), row.same);
-        EXPECT_EQ(SameFolder(row.other, a), row.same);
+        EXPECT_EQ(SameFolder(io, a, row.other), row.same);
+        EXPECT_EQ(SameFolder(io, row.other, a), row.same);
     }
     // Folders that are not there are the same only by their text.
-    EXPECT_TRUE(SameFolder(JoinPath(Root(), wxS("C.SET/")), JoinPath(Root(), wxS("C.SET"))));
-    EXPECT_FALSE(SameFolder(JoinPath(Root(), wxS("C.SET")), JoinPath(Root(), wxS("D.SET"))));
+    EXPECT_TRUE(SameFolder(io, JoinPath(Root(), wxS("C.SET/")), JoinPath(Root(), wxS("C.SET"))));
+    EXPECT_FALSE(SameFolder(io, JoinPath(Root(), wxS("C.SET")), JoinPath(Root(), wxS("D.SET"))));
 }
 
 // The flush of a whole tree passes over links and pipes (opening a pipe
 // would wait for a writer) and fails on what is not there.
 TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
 {
-    CLocalSetFolderIO io;
+    FailingIO io;
     Touch(root / "T" / "SONGDB.TDD" / "BANK01.TDD");
     ASSERT_EQ(::mkfifo((root / "T" / "PIPE").c_str(), 0600), 0);
     fs::create_symlink(root / "nowhere", root / "T" / "LINK");
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), true, kByPath));
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false, kByPath));
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false, kByPath));
-    EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true, kByPath));
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), true, kByPath).Ok());
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false, kByPath).Ok());
+    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false, kByPath).Ok());
+    EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true, kByPath).Ok());
 }
 
 // The local file system whose flushes answer as another file system's
 // would: every folder's with folderError, every file's with fileError (0:
 // the real flush); it counts the flushes asked for.
-class FlushAnswerIO : public CLocalSetFolderIO {
+class FlushAnswerIO : public FailingIO {
 public:
     int folderError = 0;
     int fileError = 0;
@@ -540,14 +549,14 @@ TEST_F(SetFolderFilesTest, FolderFlushTheFileSystemCannotDoCountsAsDone)
         io.folderError = row.folderError;
         io.fileError = row.fileError;
         errno = 0;
-        const bool whole = io.Sync(tree, true, kByPath);
+        const bool whole = io.Sync(tree, true, kByPath).Ok();
         EXPECT_EQ(whole ? 0 : errno, row.failure);
         if (whole) {
             EXPECT_EQ(io.files, 2);  // no file is passed over
         }
-        EXPECT_EQ(io.Sync(tree, false, kByPath), row.folderError == 0 || row.failure == 0);
+        EXPECT_EQ(io.Sync(tree, false, kByPath).Ok(), row.folderError == 0 || row.failure == 0);
         errno = 0;
-        const bool single = io.Sync(file, false, kByPath);
+        const bool single = io.Sync(file, false, kByPath).Ok();
         EXPECT_EQ(single ? 0 : errno, row.fileError);
     }
 }
@@ -565,10 +574,10 @@ TEST_F(SetFolderFilesTest, ProcFoldersCountAsFlushedItsFilesDoNot)
     };
     if (answer("/proc/sys") != EINVAL || answer("/proc/version") != EINVAL)
         GTEST_SKIP() << "procfs here does not answer EINVAL to a flush";
-    CLocalSetFolderIO io;
-    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false, kByPath));
+    FailingIO io;
+    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false, kByPath).Ok());
     errno = 0;
-    EXPECT_FALSE(io.Sync(wxS("/proc/version"), false, kByPath));
+    EXPECT_FALSE(io.Sync(wxS("/proc/version"), false, kByPath).Ok());
     EXPECT_EQ(errno, EINVAL);
 }
 
@@ -609,12 +618,11 @@ std::optional<bool> AsUnprivilegedUser(const fs::path& tree, const std::function
 }
 
 // The local file system with the one-step swap failing as a disk would.
-class FailingSwapIO : public CLocalSetFolderIO {
+class FailingSwapIO : public FailingIO {
 public:
-    bool Exchange(const wxString&, const wxString&, int) override
+    CIOResult Exchange(const wxString&, const wxString&, int) override
     {
-        errno = EIO;
-        return false;
+        return CIOResult::Failure(EIO);
     }
 };
 
@@ -648,7 +656,7 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
             // A member that cannot be read leaves the TuneDeck unrecorded:
             // the save's own look at it fails then.
             STuneDeckSnapshot read;
-            (void)RecordTuneDeckState(setFolder, read);
+            (void)RecordTuneDeckState(io, setFolder, read);
             const bool began = save.Begin(read) == ESaveStep::Done;
             const bool kept = began && save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")});
             if (kept != row.keeps) return false;
@@ -688,7 +696,7 @@ TEST_F(SetFolderFilesTest, SetFolderThatCannotBeListedFailsTheSave)
     fs::permissions(set, fs::perms::owner_write | fs::perms::owner_exec);
     const wxString setFolder = wxString::FromUTF8(set.string());
     const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
-        CLocalSetFolderIO io;
+        FailingIO io;
         CTuneDeckSave save(io, setFolder);
         // Agreed to as a SET without TuneDeck, as it looks from here.
         if (save.Begin(STuneDeckSnapshot::None()) == ESaveStep::Done) {
@@ -736,7 +744,7 @@ TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
         fs::permissions(locked, fs::perms::none);
         const wxString setFolder = wxString::FromUTF8(set.string());
         const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
-            CLocalSetFolderIO io;
+            FailingIO io;
             CTuneDeckSave save(io, setFolder);
             if (save.Begin(StateNow(setFolder)) != ESaveStep::Done ||
                 !save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}) ||
@@ -808,7 +816,7 @@ TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
                 fs::last_write_time(item.path(), now - std::chrono::seconds(age));
         }
         std::vector<std::string> order;
-        for (const wxString& copy : FindTuneDeckCopies(wxString::FromUTF8(set.string())))
+        for (const wxString& copy : FindTuneDeckCopies(io, wxString::FromUTF8(set.string())))
             order.push_back(fs::path(copy.utf8_string()).filename().string());
         EXPECT_EQ(order, row.order);
     }
@@ -856,7 +864,7 @@ TEST_F(SetFolderFilesTest, NewerCopyByTheNumbersOfTheSaves)
                 fs::last_write_time(item.path(), now - std::chrono::seconds(age));
         }
         const wxString newer = FindNewerTuneDeckCopy(
-            wxString::FromUTF8(set.string()), wxString::FromUTF8((set / "TUNEDECK").string()));
+            io, wxString::FromUTF8(set.string()), wxString::FromUTF8((set / "TUNEDECK").string()));
         EXPECT_EQ(newer,
                   *row.newer == '\0' ? wxString() : wxString::FromUTF8((set / row.newer).string()));
     }
@@ -1303,7 +1311,7 @@ TEST_F(SetFolderFilesTest, MarksOfAFolder)
         fs::create_directories(folder);
         row.make(folder);
         uint64_t number = 0;
-        EXPECT_EQ(ReadSaveMarks(wxString::FromUTF8(folder.string()), number), row.marks);
+        EXPECT_EQ(ReadSaveMarks(io, wxString::FromUTF8(folder.string()), number), row.marks);
         if (row.marks != ESaveMarks::None) {
             EXPECT_EQ(number, row.number);
         }
@@ -1331,45 +1339,44 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     };
     const Row rows[] = {
         {"a file's kind", bank,
-         [&] { return EntryKind(bank) == EEntryKind::Unknown && !IsRegularFile(bank); }},
+         [&] { return EntryKind(io, bank) == EEntryKind::Unknown && !IsRegularFile(io, bank); }},
         {"the bank files", bank,
          [&] {
              std::vector<wxString> banks;
-             return !ListBankFiles(entries, banks);
+             return !ListBankFiles(io, entries, banks).Ok();
          }},
         {"a TuneDeck's bank file", bank,
-         [&] { return ExamineTuneDeck(tuneDeck) == ETuneDeckContent::Unknown; }},
+         [&] { return ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown; }},
         {"a TuneDeck's entries", entries,
-         [&] { return ExamineTuneDeck(tuneDeck) == ETuneDeckContent::Unknown; }},
+         [&] { return ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown; }},
         {"a member by its name", notes,
          [&] {
              wxString path;
-             return !LookUpMember(tuneDeck, wxS("NOTES.TXT"), path);
+             return !LookUpMember(io, tuneDeck, wxS("NOTES.TXT"), path).Ok();
          }},
         {"a listing", tuneDeck,
          [&] {
              wxString path;
-             return !LookUpMember(tuneDeck, wxS("notes.txt"), path);
+             return !LookUpMember(io, tuneDeck, wxS("notes.txt"), path).Ok();
          }},
         {"a mark", tuneDeck + wxS("/") + kDoneMarkName,
          [&] {
              uint64_t number = 0;
-             return ReadSaveMarks(tuneDeck, number) == ESaveMarks::Unknown;
+             return ReadSaveMarks(io, tuneDeck, number) == ESaveMarks::Unknown;
          }},
         {"a file below the TuneDeck", notes,
          [&] {
              STuneDeckSnapshot state;
-             return RecordTuneDeckState(setFolder, state) == ETuneDeckState::Unknown;
+             return RecordTuneDeckState(io, setFolder, state) == ETuneDeckState::Unknown;
          }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SetExaminationFaultForTest(
-            [&](const wxString& path) { return path == row.failing ? EIO : 0; });
+        io.examinationFault = [&](const wxString& path) { return path == row.failing ? EIO : 0; };
         errno = 0;
         const bool noAnswer = row.noAnswer();
         const int reason = errno;
-        SetExaminationFaultForTest(nullptr);
+        io.examinationFault = nullptr;
         EXPECT_TRUE(noAnswer);
         EXPECT_EQ(reason, EIO);
     }
@@ -1400,24 +1407,65 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     };
     for (const SaveRow& row : saves) {
         SCOPED_TRACE(row.name);
-        CLocalSetFolderIO io;
+        FailingIO io;
         CTuneDeckSave save(io, setFolder);
         const auto fault = [&](const wxString& path) { return path == row.failing ? EIO : 0; };
         const STuneDeckSnapshot read = StateNow(setFolder);
-        if (!row.begins) SetExaminationFaultForTest(fault);
+        if (!row.begins) io.examinationFault = fault;
         const bool began = save.Begin(read) == ESaveStep::Done;
         EXPECT_EQ(began, row.begins);
         if (began) {
-            SetExaminationFaultForTest(fault);
+            io.examinationFault = fault;
             EXPECT_FALSE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
         }
-        SetExaminationFaultForTest(nullptr);
+        io.examinationFault = nullptr;
         EXPECT_EQ(save.GetError(), row.error);
         std::set<std::string> files;
         for (const auto& item : fs::recursive_directory_iterator(set))
             files.insert(fs::relative(item.path(), set).string());
         EXPECT_EQ(files, before);
     }
+}
+
+// Each file system answers for itself: a fault given to one (as a test
+// gives it) holds for what goes through it and for nothing else, and the
+// locks taken through one are counted and waited for by that one, so two
+// editors, as two processes, each meet their own.
+TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
+{
+    const fs::path set = root / "A.SET";
+    Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    FailingIO failing;
+    failing.examinationFault = [](const wxString&) { return EIO; };
+    FailingIO plain;
+    const STuneDeckFound unread = ExamineSetTuneDeck(failing, setFolder);
+    EXPECT_EQ(unread.unreadable, WithReason(UnreadableSetMessage(setFolder), EIO));
+    EXPECT_TRUE(ExamineSetTuneDeck(plain, setFolder).Readable());
+    STuneDeckSnapshot state;
+    EXPECT_EQ(RecordTuneDeckState(failing, setFolder, state), ETuneDeckState::Unknown);
+    EXPECT_EQ(RecordTuneDeckState(plain, setFolder, state), ETuneDeckState::Recorded);
+
+    failing.examinationFault = nullptr;
+    failing.lockRefusal = EIO;
+    CSetLock refused;
+    EXPECT_EQ(refused.Take(failing, setFolder), CSetLock::ETake::Failed);
+    CSetLock held;
+    ASSERT_EQ(held.Take(plain, setFolder), CSetLock::ETake::Taken);
+    EXPECT_EQ(plain.HeldSetLocks(), 1);
+    EXPECT_EQ(failing.HeldSetLocks(), 0);
+    // Another one waits as long as its own wait says, not the holder's.
+    failing.lockRefusal = 0;
+    failing.SetLockWaitMs(0);
+    CSetLock other;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(other.Take(failing, setFolder), CSetLock::ETake::Busy);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kSetLockWaitMs));
+    EXPECT_EQ(failing.HeldSetLocks(), 0);
+    held.Release();
+    EXPECT_EQ(plain.HeldSetLocks(), 0);
+    EXPECT_EQ(other.Take(failing, setFolder), CSetLock::ETake::Taken);
+    EXPECT_EQ(failing.HeldSetLocks(), 1);
 }
 
 // A folder of the new TuneDeck that cannot be examined, met while the old
@@ -1430,13 +1478,13 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
     Touch(set / "TuneDeck" / "songdb.tdd" / "BANK01.TDD");
     Touch(set / "TuneDeck" / "songdb.tdd" / "EXTRA.BIN");
     const wxString setFolder = wxString::FromUTF8(set.string());
-    CLocalSetFolderIO io;
+    FailingIO io;
     CTuneDeckSave save(io, setFolder);
     ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
     const wxString entries = save.GetBuilding() + wxS("/SONGDB.TDD");
-    SetExaminationFaultForTest([&](const wxString& path) { return path == entries ? EIO : 0; });
+    io.examinationFault = [&](const wxString& path) { return path == entries ? EIO : 0; };
     const bool kept = save.KeepUnread({wxS("songdb.tdd/BANK01.TDD")});
-    SetExaminationFaultForTest(nullptr);
+    io.examinationFault = nullptr;
     EXPECT_FALSE(kept);
     EXPECT_EQ(save.GetError(), wxS("Error keeping 'songdb.tdd' of the TuneDeck folder '") +
                                    setFolder + wxS("/TuneDeck':\r\n") +
@@ -1449,13 +1497,12 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
 // program may not read) fails the save with what could not be kept, the
 // system's reason, that the SET on disk was not changed and what the user
 // can do; nothing of the save stays in the SET.
-class FailingCopyIO : public CLocalSetFolderIO {
+class FailingCopyIO : public FailingIO {
 public:
     int error = EIO;
-    bool Copy(const wxString&, const wxString&, IMadeListener*, int, int) override
+    CIOResult Copy(const wxString&, const wxString&, IMadeListener*, int, int) override
     {
-        errno = error;
-        return false;
+        return CIOResult::Failure(error);
     }
 };
 
@@ -1495,12 +1542,12 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
     const wxString setFolder = wxString::FromUTF8(set.string());
     const auto names = [&] { return Names(set); };
-    CLocalSetFolderIO io;
-    SetSetLockWaitForTest(0);
+    FailingIO io;
+    io.SetLockWaitMs(0);
     {
         CTuneDeckSave first(io, setFolder);
         ASSERT_EQ(first.Begin(StateNow(setFolder)), ESaveStep::Done);
-        EXPECT_TRUE(BuildRunning(first.GetBuilding()) == EBuildRunning::Running);
+        EXPECT_TRUE(BuildRunning(io, first.GetBuilding()) == EBuildRunning::Running);
         const std::set<std::string> building = names();
         {
             CTuneDeckSave second(io, setFolder);
@@ -1524,7 +1571,6 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
         << overtaken.GetError();
     EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK07.TDD"));
     EXPECT_EQ(names(), std::set<std::string>{"TuneDeck"});
-    SetSetLockWaitForTest(-1);
 }
 
 // A save that ended without finishing its build (killed: its lock went with
@@ -1535,7 +1581,7 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     const fs::path set = root / "A.SET";
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
     const wxString setFolder = wxString::FromUTF8(set.string());
-    CLocalSetFolderIO io;
+    FailingIO io;
     {
         CTuneDeckSave killed(io, setFolder);
         ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
@@ -1544,7 +1590,7 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     ASSERT_TRUE(fs::is_directory(set / "TuneDeck.new"));
     fs::copy(set / "TuneDeck.new", set / "TuneDeck.new7", fs::copy_options::recursive);
     Touch(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt");
-    EXPECT_EQ(BuildRunning(setFolder + wxS("/TuneDeck.new")), EBuildRunning::Stopped);
+    EXPECT_EQ(BuildRunning(io, setFolder + wxS("/TuneDeck.new")), EBuildRunning::Stopped);
     CTuneDeckSave next(io, setFolder);
     ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_EQ(next.Commit(), ESaveStep::Done);
@@ -1563,19 +1609,19 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
     MarkBuild(set / "TuneDeck.bak", kMaxSaveNumber, true);
     Touch(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD");
     const wxString setFolder = wxString::FromUTF8(set.string());
-    CLocalSetFolderIO io;
+    FailingIO io;
     {
         CTuneDeckSave save(io, setFolder);
         ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
         ASSERT_EQ(save.Commit(), ESaveStep::Done);
     }
     uint64_t number = 0;
-    EXPECT_EQ(ReadSaveMarks(setFolder + wxS("/TuneDeck"), number), ESaveMarks::Complete);
+    EXPECT_EQ(ReadSaveMarks(io, setFolder + wxS("/TuneDeck"), number), ESaveMarks::Complete);
     EXPECT_EQ(number, kMaxSaveNumber);
     {
         CTuneDeckSave killed(io, setFolder);
         ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
-        const SFolderMarks marks = ReadFolderMarks(killed.GetBuilding());
+        const SFolderMarks marks = ReadFolderMarks(io, killed.GetBuilding());
         EXPECT_EQ(marks.state, ESaveMarks::Unfinished);
         EXPECT_TRUE(marks.own);
         EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
@@ -1600,16 +1646,17 @@ TEST_F(SetFolderFilesTest, CopiesOfTheHighestNumberInTheOrderOfWhatTheyReplaced)
         const fs::path folder = set / name;
         Touch(folder / "SONGDB.TDD" / (std::string("BANK") + name + ".TDD"));
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity));
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity));
         const std::string replaces =
-            replaced ? TuneDeckFingerprint(wxString::FromUTF8((set / replaced).string())) : "none";
+            replaced ? TuneDeckFingerprint(io, wxString::FromUTF8((set / replaced).string()))
+                     : "none";
         const std::string text = SaveMarkText(SSaveMark{kMaxSaveNumber, identity, replaces});
         std::ofstream(folder / kBuildMarkName, std::ios::binary) << text;
         std::ofstream(folder / kDoneMarkName, std::ios::binary) << text;
     };
     const auto copies = [&] {
         std::vector<std::string> names;
-        for (const wxString& copy : FindTuneDeckCopies(setFolder))
+        for (const wxString& copy : FindTuneDeckCopies(io, setFolder))
             names.push_back(fs::path(copy.utf8_string()).filename().string());
         return names;
     };
@@ -1635,7 +1682,7 @@ TEST_F(SetFolderFilesTest, OldMarksInAnyCaseAreNotKept)
         std::ofstream(set / "TuneDeck" / name) << "TDEdit save\n3\n";
     Touch(set / "TuneDeck" / "NOTES.TXT");
     const wxString setFolder = wxString::FromUTF8(set.string());
-    CLocalSetFolderIO io;
+    FailingIO io;
     CTuneDeckSave save(io, setFolder);
     ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
@@ -1649,19 +1696,18 @@ TEST_F(SetFolderFilesTest, OldMarksInAnyCaseAreNotKept)
 
 // The local file system whose one-step swap answers error, and that runs
 // afterSwap once the SET's entries are flushed after the swap.
-class SwapAnsweringIO : public CLocalSetFolderIO {
+class SwapAnsweringIO : public FailingIO {
 public:
     int error = 0;
     std::function<void()> afterSwap;
-    bool Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         if (error == 0) return CLocalSetFolderIO::Exchange(a, b, within);
-        errno = error;
-        return false;
+        return CIOResult::Failure(error);
     }
-    bool Sync(const wxString& path, bool whole, int held) override
+    CIOResult Sync(const wxString& path, bool whole, int held) override
     {
-        const bool synced = CLocalSetFolderIO::Sync(path, whole, held);
+        const CIOResult synced = CLocalSetFolderIO::Sync(path, whole, held);
         if (!whole && afterSwap && path.EndsWith(wxS(".SET"))) std::exchange(afterSwap, nullptr)();
         return synced;
     }
@@ -1715,9 +1761,9 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
     const wxString setFolder = wxString::FromUTF8(set.string());
     const wxString tuneDeck = setFolder + wxS("/TuneDeck");
-    class KilledAtTheSwap : public CLocalSetFolderIO {
+    class KilledAtTheSwap : public FailingIO {
     public:
-        bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } io;
     {
         CTuneDeckSave killed(io, setFolder);
@@ -1725,9 +1771,9 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
         ASSERT_TRUE(setfoldertest::WriteIntoBuild(killed, "SONGDB.TDD/BANK02.TDD", "x"));
         EXPECT_THROW((void)killed.Commit(), int);
     }
-    EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), setFolder + wxS("/TuneDeck.new"));
+    EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), setFolder + wxS("/TuneDeck.new"));
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD");
-    EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), wxString());
+    EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), wxString());
 }
 
 // A file system that keeps no locks (flock refused with ENOLCK, EOPNOTSUPP
@@ -1736,21 +1782,14 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
 // does.
 TEST_F(SetFolderFilesTest, SaveGoesOnWhereTheFileSystemKeepsNoLocks)
 {
-    struct SReset {
-        ~SReset()
-        {
-            SetLockRefusalForTest(0);
-            SetSetLockWaitForTest(-1);
-        }
-    } reset;
-    SetSetLockWaitForTest(0);
     for (const int refusal : {ENOLCK, EOPNOTSUPP, EINVAL, EWOULDBLOCK}) {
         SCOPED_TRACE(refusal);
         const fs::path set = root / ("A" + std::to_string(refusal) + ".SET");
         Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
         const wxString setFolder = wxString::FromUTF8(set.string());
-        CLocalSetFolderIO io;
-        SetLockRefusalForTest(refusal);
+        FailingIO io;
+        io.SetLockWaitMs(0);
+        io.lockRefusal = refusal;
         CTuneDeckSave save(io, setFolder);
         const bool began = save.Begin(StateNow(setFolder)) == ESaveStep::Done;
         if (refusal == EWOULDBLOCK) {
@@ -1865,19 +1904,19 @@ TEST_F(SetFolderFilesTest, ContentDigestOfBytesAndFiles)
     for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7);
     std::ofstream(file, std::ios::binary) << bytes;
     uint64_t digest = 0;
-    ASSERT_TRUE(FileDigest(wxString::FromUTF8(file.string()), digest));
+    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), digest).Ok());
     EXPECT_EQ(digest, of(bytes));
     bytes[150000] ^= 1;
     std::ofstream(file, std::ios::binary) << bytes;
     uint64_t again = 0;
-    ASSERT_TRUE(FileDigest(wxString::FromUTF8(file.string()), again));
+    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), again).Ok());
     EXPECT_NE(again, digest);
     // A file that cannot be read gives no digest, and its reason.
-    SetExaminationFaultForTest([](const wxString&) { return EIO; });
+    io.examinationFault = [](const wxString&) { return EIO; };
     errno = 0;
-    EXPECT_FALSE(FileDigest(wxString::FromUTF8(file.string()), again));
+    EXPECT_EQ(FileDigest(io, wxString::FromUTF8(file.string()), again).Error(), EIO);
     EXPECT_EQ(errno, EIO);
-    SetExaminationFaultForTest(nullptr);
+    io.examinationFault = nullptr;
 }
 
 // Recorded from the disk: the same tree recorded twice is the same; a bank
@@ -1889,10 +1928,10 @@ TEST_F(SetFolderFilesTest, RecordedSnapshotSeesWhatChanged)
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
     STuneDeckSnapshot none;
-    EXPECT_EQ(RecordTuneDeckState(setFolder, none), ETuneDeckState::Recorded);
+    EXPECT_EQ(RecordTuneDeckState(io, setFolder, none), ETuneDeckState::Recorded);
     EXPECT_TRUE(SameTuneDeck(none, STuneDeckSnapshot::None()));
     fs::create_directories(set);
-    EXPECT_EQ(RecordTuneDeckState(setFolder, none), ETuneDeckState::Recorded);
+    EXPECT_EQ(RecordTuneDeckState(io, setFolder, none), ETuneDeckState::Recorded);
     EXPECT_TRUE(SameTuneDeck(none, STuneDeckSnapshot::None()));
 
     const auto fresh = [&] {
@@ -1928,10 +1967,10 @@ TEST_F(SetFolderFilesTest, RecordedSnapshotSeesWhatChanged)
         fs::remove_all(root / "away");
         fresh();
         STuneDeckSnapshot before;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, before), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, before), ETuneDeckState::Recorded);
         row.change();
         STuneDeckSnapshot after;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, after), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, after), ETuneDeckState::Recorded);
         EXPECT_EQ(SameTuneDeck(before, after), row.same);
     }
 }
@@ -1943,15 +1982,12 @@ TEST_F(SetFolderFilesTest, RecordedSnapshotSeesWhatChanged)
 // and the SET is left as it is.
 TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
 {
-    struct SReset {
-        ~SReset() { SetLockRefusalForTest(0); }
-    } reset;
     const fs::path set = root / "NEW.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
-    CLocalSetFolderIO io;
+    FailingIO io;
     for (const int refusal : {0, ENOLCK}) {
         SCOPED_TRACE(refusal == 0 ? "with locks" : "locks refused");
-        SetLockRefusalForTest(refusal);
+        io.lockRefusal = refusal;
         fs::remove_all(set);
         const STuneDeckSnapshot none = STuneDeckSnapshot::None();
         // Another save made the folder and its TuneDeck after this one was
@@ -1974,13 +2010,13 @@ TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
 
         // Read, then saved by another program: not replaced; as read: saved.
         STuneDeckSnapshot read;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, read), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, read), ETuneDeckState::Recorded);
         Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD");
         {
             CTuneDeckSave save(io, setFolder);
             EXPECT_EQ(save.Begin(read), ESaveStep::Changed);
         }
-        ASSERT_EQ(RecordTuneDeckState(setFolder, read), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, read), ETuneDeckState::Recorded);
         CTuneDeckSave save(io, setFolder);
         ASSERT_EQ(save.Begin(read), ESaveStep::Done) << save.GetError();
         ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK03.TDD", "x"));
@@ -1995,9 +2031,9 @@ TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
 // made to replace, the build holds a second bank file.
 void LeaveBuildOfAKilledSave(const fs::path& set)
 {
-    class KilledAtTheSwap : public CLocalSetFolderIO {
+    class KilledAtTheSwap : public FailingIO {
     public:
-        bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } killing;
     fs::create_directories(set / "TuneDeck" / "SONGDB.TDD");
     std::ofstream(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD") << "x";
@@ -2081,14 +2117,15 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         if (row.second)
             fs::copy(set / "TuneDeck.new", set / "TuneDeck.new2", fs::copy_options::recursive);
         const wxString secondMark = build + wxS("2/") + kBuildMarkName;
-        SetLockFaultForTest([&](const wxString& path) {
+        io.lockFault = [&](const wxString& path) {
             return path == mark || path == secondMark ? row.lockFault : 0;
-        });
+        };
         errno = 0;
-        const EBuildRunning run = BuildRunning(build);
+        const EBuildRunning run = BuildRunning(io, build);
         const int reason = errno;
-        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
-        SetLockFaultForTest(nullptr);
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        io.lockFault = nullptr;
         if (held >= 0) ::close(held);
         if (!row.unmarked) {
             EXPECT_EQ(run, row.lockFault != 0 ? EBuildRunning::Unknown
@@ -2109,30 +2146,24 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
 // the TuneDeck, the one in use before kept beside it with the mark that
 // says so; or nothing was restored, with the step that failed and the
 // system's reason, and the TuneDeck left without that mark.
-class FailingStepsIO : public CLocalSetFolderIO {
+class FailingStepsIO : public FailingIO {
 public:
     bool failRename = false;
     bool failRecord = false;
     bool failExchange = false;
     int error = EACCES;
-    bool Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
-        return !Failed(failRename) && CLocalSetFolderIO::Rename(from, to, within);
+        return failRename ? CIOResult::Failure(error) : CLocalSetFolderIO::Rename(from, to, within);
     }
-    bool WriteRecord(const wxString& path, const std::string& text, int within) override
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
-        return !Failed(failRecord) && CLocalSetFolderIO::WriteRecord(path, text, within);
+        return failRecord ? CIOResult::Failure(error)
+                          : CLocalSetFolderIO::WriteRecord(path, text, within);
     }
-    bool Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
-        return !Failed(failExchange) && CLocalSetFolderIO::Exchange(a, b, within);
-    }
-
-private:
-    bool Failed(bool failing) const
-    {
-        if (failing) errno = error;
-        return failing;
+        return failExchange ? CIOResult::Failure(error) : CLocalSetFolderIO::Exchange(a, b, within);
     }
 };
 
@@ -2177,7 +2208,8 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
         if (!row.tuneDeck) fs::remove_all(set / "TuneDeck");
         const auto inUse = Tree(set / "TuneDeck");
-        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         FailingStepsIO io;
         io.error = row.error;
@@ -2219,15 +2251,12 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
 // once it holds nothing more, it goes.
 TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
 {
-    struct SReset {
-        ~SReset() { SetLockRefusalForTest(0); }
-    } reset;
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
     const wxString tuneDeck = setFolder + wxS("/TuneDeck");
-    class KilledAtTheSwap : public CLocalSetFolderIO {
+    class KilledAtTheSwap : public FailingIO {
     public:
-        bool Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
     } killing;
     const auto ahead = [&](const fs::path& folder) {
         const fs::file_time_type time = fs::file_time_type::clock::now() + std::chrono::hours(1);
@@ -2237,7 +2266,8 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
     };
     for (const int refusal : {0, ENOLCK}) {
         SCOPED_TRACE(refusal == 0 ? "with locks" : "locks refused");
-        SetLockRefusalForTest(refusal);
+        io.lockRefusal = refusal;
+        killing.lockRefusal = refusal;
         fs::remove_all(set);
         Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
         {
@@ -2248,14 +2278,13 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         }
         const wxString build = setFolder + wxS("/TuneDeck.new");
         ahead(set / "TuneDeck.new");
-        EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), build);
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), build);
         fs::remove_all(set / "TuneDeck.new");
 
         // An unfinished build of a save that is gone, its mark written
         // where locks were refused (or not), found by an editor whose
         // locks work.
         {
-            CLocalSetFolderIO io;
             CTuneDeckSave gone(io, setFolder);
             ASSERT_EQ(gone.Begin(StateNow(setFolder)), ESaveStep::Done);
             ASSERT_TRUE(setfoldertest::WriteIntoBuild(gone, "SONGDB.TDD/BANK02.TDD", "x"));
@@ -2263,17 +2292,18 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         }
         SSaveMark written;
         std::string bytes;
-        ASSERT_EQ(ReadMarkBytes(
-                      wxString::FromUTF8((set / "TuneDeck.new5" / kBuildMarkName).string()), bytes),
-                  EMarkFile::Present);
+        ASSERT_EQ(
+            ReadMarkBytes(io, wxString::FromUTF8((set / "TuneDeck.new5" / kBuildMarkName).string()),
+                          bytes),
+            EMarkFile::Present);
         ASSERT_TRUE(ParseSaveMark(bytes, written));
         EXPECT_EQ(written.locksRefused, refusal != 0);
-        SetLockRefusalForTest(0);
+        io.lockRefusal = 0;
         const wxString named =
             wxS("The folder '") + setFolder +
             wxS("/TuneDeck.new5' holds a TuneDeck that a save was building; no lock tells "
                 "whether that save still runs, so it was kept");
-        CLocalSetFolderIO io;
+        FailingIO io;
         {
             CTuneDeckSave next(io, setFolder);
             ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
@@ -2305,9 +2335,9 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
     const fs::path set = root / "A.SET";
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
     const wxString setFolder = wxString::FromUTF8(set.string());
-    const auto identityOf = [](const fs::path& folder) {
+    const auto identityOf = [&](const fs::path& folder) {
         SFolderIdentity identity;
-        EXPECT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity));
+        EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity));
         return identity;
     };
     const auto write = [](const fs::path& file, const std::string& bytes) {
@@ -2324,9 +2354,9 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         write(folder / "SONGDB.TDD" / "BANK02.TDD", "part of a bank");
         if (!recorded) return;
         STuneDeckSnapshot made;
-        ASSERT_EQ(
-            RecordTuneDeckFolder(wxString::FromUTF8(folder.string()), made, EContentDigests::Never),
-            ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
+                                       EContentDigests::Never),
+                  ETuneDeckState::Recorded);
         SWrittenRecord record{identity, {}};
         for (const STuneDeckEntry& entry : made.entries)
             if (!IsMarkName(FromNativeName(entry.name))) record.entries.push_back(entry);
@@ -2343,7 +2373,7 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
     const auto removal = [&](const fs::path& folder, const SFolderIdentity& identity) {
         write(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(wxString::FromUTF8(folder.string()), held),
+        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), held),
                   ETuneDeckState::Recorded);
         write(folder / kRemovalMarkName, RemovalMarkText({identity, SnapshotFingerprint(held),
                                                           std::string(), true, held.entries}));
@@ -2361,8 +2391,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         aside.push_back({identity, holds, folder.filename().string()});
         write(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
     };
-    const auto fingerprintOf = [](const fs::path& folder) {
-        return TuneDeckFingerprint(wxString::FromUTF8(folder.string()));
+    const auto fingerprintOf = [&](const fs::path& folder) {
+        return TuneDeckFingerprint(io, wxString::FromUTF8(folder.string()));
     };
     struct Row {
         const char* name;
@@ -2598,18 +2628,18 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
          ELeftoverAction::KeepAndName, "whether that save still runs could not be examined", EIO},
     };
     std::vector<wxString> leftBehind;
-    CLocalSetFolderIO io;
+    FailingIO io;
     CLeftovers leftovers(io, setFolder, leftBehind);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const fs::path folder = set / row.folder;
         row.make(folder);
         const wxString mark = wxString::FromUTF8((folder / kBuildMarkName).string());
-        SetLockFaultForTest([&](const wxString& path) { return path == mark ? row.lockFault : 0; });
+        io.lockFault = [&](const wxString& path) { return path == mark ? row.lockFault : 0; };
         const SLeftoverJudgement judged =
             leftovers.Judge(wxString::FromUTF8(folder.string()), wxString::FromUTF8(row.folder),
                             setFolder + wxS("/TuneDeck"));
-        SetLockFaultForTest(nullptr);
+        io.lockFault = nullptr;
         EXPECT_EQ(judged.action, row.action);
         if (row.action == ELeftoverAction::KeepAndName) {
             EXPECT_NE(judged.line.Find(wxString::FromUTF8(folder.string())), wxNOT_FOUND);
@@ -2628,7 +2658,7 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
 // with failRenames every rename fails with EXDEV. Every rename is recorded
 // in renamed: the name it moves to, and the folder it was made in; every
 // file or folder flushed in flushed (its device and inode).
-class HookedIO : public CLocalSetFolderIO {
+class HookedIO : public FailingIO {
 public:
     std::function<void(const std::string& kind, const wxString& path)> before;
     bool refuseExchange = false;
@@ -2636,49 +2666,47 @@ public:
     std::vector<std::pair<wxString, int>> renamed;
     std::set<std::pair<dev_t, ino_t>> flushed;
 
-    bool MakeFolder(const wxString& path, int within) override
+    CIOResult MakeFolder(const wxString& path, int within) override
     {
         if (before) before("make", path);
         return CLocalSetFolderIO::MakeFolder(path, within);
     }
-    bool Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
-              int toFolder) override
+    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
+                   int toFolder) override
     {
         if (before) before("copy", from);
         return CLocalSetFolderIO::Copy(from, to, made, fromFolder, toFolder);
     }
 
-    bool Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         if (before) before("exchange", a);
         if (refuseExchange || failRenames) {
-            errno = refuseExchange ? EINVAL : EXDEV;
-            return false;
+            return CIOResult::Failure(refuseExchange ? EINVAL : EXDEV);
         }
         return CLocalSetFolderIO::Exchange(a, b, within);
     }
-    bool Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
         renamed.emplace_back(to, within);
         if (before) before("rename", to);
         if (failRenames) {
-            errno = EXDEV;
-            return false;
+            return CIOResult::Failure(EXDEV);
         }
         return CLocalSetFolderIO::Rename(from, to, within);
     }
-    bool Sync(const wxString& path, bool whole, int held) override
+    CIOResult Sync(const wxString& path, bool whole, int held) override
     {
         if (before) before("sync", path);
         return CLocalSetFolderIO::Sync(path, whole, held);
     }
-    bool WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                   int within) override
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                        int within) override
     {
         if (before) before("mark", path);
         return CLocalSetFolderIO::WriteMark(path, text, held, within);
     }
-    bool RemoveEmptyFolderAt(int folder, const std::string& name) override
+    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
     {
         if (before) before("rmdir", FromNativeName(name));
         return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
@@ -2689,7 +2717,7 @@ protected:
     {
         struct stat status {};
         if (::fstat(descriptor, &status) == 0) flushed.emplace(status.st_dev, status.st_ino);
-        return CLocalSetFolderIO::Flush(descriptor, folder);
+        return FailingIO::Flush(descriptor, folder);
     }
 };
 
@@ -2804,10 +2832,9 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
         CTuneDeckSave save(io, setFolder);
         ASSERT_TRUE(BeginAndBuild(save, StateNow(setFolder), "third entries"));
         const wxString mark = JoinPath(build, kBuildMarkName);
-        SetLockFaultForTest(
-            [&](const wxString& path) { return !examined && path == mark ? EIO : 0; });
+        io.lockFault = [&](const wxString& path) { return !examined && path == mark ? EIO : 0; };
         const ESaveStep committed = save.Commit();
-        SetLockFaultForTest(nullptr);
+        io.lockFault = nullptr;
         ASSERT_EQ(committed, ESaveStep::Done) << save.GetError();
         std::vector<wxString> named;
         for (const wxString& line : save.GetLeftBehind())
@@ -2815,10 +2842,10 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
         ASSERT_EQ(named.size(), 1u);
         EXPECT_EQ(named[0].Contains(wxS("opening offers it again")), examined) << named[0];
         EXPECT_EQ(named[0].Contains(wxS("could not be examined")), !examined) << named[0];
-        EXPECT_EQ(ReadOfferedMark(build), examined ? EMarkFile::Present : EMarkFile::Absent);
+        EXPECT_EQ(ReadOfferedMark(io, build), examined ? EMarkFile::Present : EMarkFile::Absent);
         save.ReleaseLocks();
         // What the save said of it, opening does.
-        EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, setFolder + wxS("/TuneDeck")), build);
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, setFolder + wxS("/TuneDeck")), build);
     }
 }
 
@@ -2874,9 +2901,6 @@ bool SaysSomewhere(const std::vector<wxString>& lines, const wxString& part)
 // compared stays whole.
 TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
 {
-    struct SReset {
-        ~SReset() { SetLockRefusalForTest(0); }
-    } reset;
     struct SRow {
         const char* name;
         bool otherLocks;      // the other editor's locks work
@@ -2900,8 +2924,8 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         const STuneDeckSnapshot read = MakeReadSet(set);
-        SetLockRefusalForTest(ENOLCK);
         HookedIO io;
+        io.lockRefusal = ENOLCK;
         io.refuseExchange = row.refuseExchange;
         CTuneDeckSave held(io, setFolder);
         ASSERT_TRUE(BeginAndBuild(held, read, "my entries"));
@@ -2910,9 +2934,9 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
         io.before = [&](const std::string& kind, const wxString&) {
             if (ran || kind != "exchange") return;
             ran = true;
-            SetLockRefusalForTest(row.otherLocks ? 0 : ENOLCK);
             // As opening restores a whole build it offers.
-            CLocalSetFolderIO local;
+            FailingIO local;
+            local.lockRefusal = row.otherLocks ? 0 : ENOLCK;
             wxString aside;
             ASSERT_EQ(ReplaceFolder(local, setFolder, kByPath, built,
                                     wxString::FromUTF8((set / "TuneDeck").string()), aside),
@@ -2922,7 +2946,6 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
                 ASSERT_TRUE(BeginAndBuild(other, StateNow(setFolder), "their entries"));
                 EXPECT_EQ(other.Commit(), ESaveStep::Done) << other.GetError();
             }
-            SetLockRefusalForTest(ENOLCK);
         };
         EXPECT_EQ(held.Commit(), ESaveStep::Changed) << held.GetError();
         EXPECT_TRUE(ran);
@@ -2932,7 +2955,6 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
             << (held.GetLeftBehind().empty() ? wxString() : held.GetLeftBehind()[0]);
         EXPECT_FALSE(SaysSomewhere(held.GetLeftBehind(), wxS("so it was kept")));
         held.ReleaseLocks();
-        SetLockRefusalForTest(0);
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), row.inPlace);
         // The TuneDeck the held save compared is whole beside it.
         size_t old = 0;
@@ -3014,15 +3036,12 @@ TEST_F(SetFolderFilesTest, ChangeDuringTheSaveIsNeitherLostNorOverwritten)
 // left, that only the TuneDeck of the SET was not changed.
 TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
 {
-    struct SReset {
-        ~SReset() { SetLockRefusalForTest(0); }
-    } reset;
     const fs::path set = root / "NEW.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
     {
         SCOPED_TRACE("another editor saved into the new SET");
-        SetLockRefusalForTest(ENOLCK);
         HookedIO io;
+        io.lockRefusal = ENOLCK;
         CTuneDeckSave save(io, setFolder);
         ASSERT_TRUE(BeginAndBuild(save, STuneDeckSnapshot::None(), "my entries"));
         io.before = [&](const std::string& kind, const wxString& path) {
@@ -3040,7 +3059,6 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         EXPECT_TRUE(save.GetLeftBehind().empty());
         EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "their entries");
-        SetLockRefusalForTest(0);
     }
     {
         // Another program writes into the build as its removal begins: its
@@ -3079,14 +3097,14 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         bool failed = false;
         saving.io.before = [&](const std::string& kind, const wxString&) {
             if (kind != "exchange") return;
-            SetExaminationFaultForTest([&](const wxString& path) {
+            saving.io.examinationFault = [&](const wxString& path) {
                 if (failed || path != saving.built) return 0;
                 failed = true;
                 return EIO;
-            });
+            };
         };
         EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
-        SetExaminationFaultForTest(nullptr);
+        saving.io.examinationFault = nullptr;
         saving.save.ReleaseLocks();
         EXPECT_TRUE(failed);
         EXPECT_EQ(saving.save.GetError(),
@@ -3175,15 +3193,15 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         const fs::path folder = held / "TuneDeck.new5";
         WriteFile(folder / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(folder.string()), identity));
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity));
         STuneDeckSnapshot made;
-        ASSERT_EQ(
-            RecordTuneDeckFolder(wxString::FromUTF8(folder.string()), made, EContentDigests::Never),
-            ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
+                                       EContentDigests::Never),
+                  ETuneDeckState::Recorded);
         // Its mark names a folder of a medium that proves nothing, or this
         // folder, whose record then names what its save made there.
         if (leftover == ELeftover::Unproven) {
-            ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(held.string()), identity));
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity));
             identity.renumbers = true;
         } else {
             WriteFile(folder / wxString(kWrittenMarkName).utf8_string(),
@@ -3323,21 +3341,21 @@ TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
         WriteFile(build / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
         SFolderIdentity identity;
         if (row.own) {
-            ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(build.string()), identity));
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(build.string()), identity));
             STuneDeckSnapshot made;
-            ASSERT_EQ(RecordTuneDeckFolder(wxString::FromUTF8(build.string()), made,
+            ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(build.string()), made,
                                            EContentDigests::Never),
                       ETuneDeckState::Recorded);
             WriteFile(build / wxString(kWrittenMarkName).utf8_string(),
                       WrittenRecordText({identity, made.entries}));
         } else {
-            ASSERT_TRUE(FolderIdentity(setFolder, identity));
+            ASSERT_TRUE(FolderIdentity(io, setFolder, identity));
             identity.renumbers = true;
         }
         WriteFile(build / wxString(kBuildMarkName).utf8_string(),
                   SaveMarkText(SSaveMark{1, identity, "none", false}));
         CSetLock lock;
-        ASSERT_EQ(lock.Take(setFolder), CSetLock::ETake::Taken);
+        ASSERT_EQ(lock.Take(io, setFolder), CSetLock::ETake::Taken);
         std::vector<wxString> leftBehind;
         CLocalSetFolderIO io;
         CLeftovers leftovers(io, setFolder, leftBehind, &lock);
@@ -3417,7 +3435,7 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
     const wxString setFolder = wxString::FromUTF8(set.string());
     const wxString aside = setFolder + wxS("/TuneDeck.new");
     const auto save = [&](const std::string& entries) {
-        CLocalSetFolderIO io;
+        FailingIO io;
         CTuneDeckSave saving(io, setFolder);
         EXPECT_TRUE(BeginAndBuild(saving, StateNow(setFolder), entries));
         EXPECT_EQ(saving.Commit(), ESaveStep::Done) << saving.GetError();
@@ -3444,7 +3462,7 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             }
             const auto inUse = Tree(set / "TuneDeck");
             const STuneDeckOffer offer =
-                FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+                FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
             ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
             EXPECT_TRUE(offer.text.EndsWith(wxS("in '") + aside + wxS("' where the copy is now.")))
                 << offer.text;
@@ -3502,7 +3520,8 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
             EXPECT_THROW((void)killed.Commit(), FailingIO::SKilled);
         }
         putAside.push_back(Tree(set / "TuneDeck"));
-        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         ASSERT_EQ(offer.copy, setFolder + wxS("/") + copy);
         CLocalSetFolderIO io;
@@ -3542,7 +3561,7 @@ TEST_F(SetFolderFilesTest, KeptMarkOfAnEarlierVersionMovesIntoTheRecord)
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
         WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "the user's entries");
         SFolderIdentity beside;
-        ASSERT_TRUE(FolderIdentity(wxString::FromUTF8(set.string()), beside));
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(set.string()), beside));
         WriteFile(mark, KeptMarkText(beside));
         const auto aside = Tree(set / "TuneDeck.bak");
         FailingIO io;
@@ -3586,11 +3605,13 @@ TEST_F(SetFolderFilesTest, TuneDeckPutAsideIsNotOfferedAsLeftByASave)
         if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
     };
     EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
-    const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+    const STuneDeckOffer offer =
+        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
     fs::rename(set / "TuneDeck", root / "elsewhere");
-    const STuneDeckOffer again = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+    const STuneDeckOffer again =
+        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
     ASSERT_EQ(again.kind, STuneDeckOffer::EKind::Offer);
     EXPECT_EQ(again.copy, offer.copy);
     EXPECT_EQ(again.text, wxS("The SET has no TuneDeck folder, but it holds a complete copy of a "
@@ -3640,12 +3661,13 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
                 const wxString folder = wxString::FromUTF8((set / name).string());
                 WriteFile(set / name / "NOTES.TXT", name);
                 SFolderIdentity identity;
-                ASSERT_TRUE(FolderIdentity(folder, identity));
-                aside.push_back({identity, TuneDeckFingerprint(folder), name});
+                ASSERT_TRUE(FolderIdentity(io, folder, identity));
+                aside.push_back({identity, TuneDeckFingerprint(io, folder), name});
             }
             WriteFile(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
         }
-        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         FailingIO io;
         io.failExchange = row.renameFailing != nullptr;
@@ -3671,7 +3693,8 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
     const wxString setFolder = wxString::FromUTF8(set.string());
     ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
     const auto inUse = Tree(set / "TuneDeck");
-    const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+    const STuneDeckOffer offer =
+        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     FailingIO io;
     io.failExchange = true;
@@ -3997,12 +4020,13 @@ TEST_F(SetFolderFilesTest, FolderMadeForABuildGoesWhenTheSaveGivesUpBeforeMarkin
     WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
     const wxString setFolder = wxString::FromUTF8(set.string());
     const STuneDeckSnapshot agreed = StateNow(setFolder);
-    SetExaminationFaultForTest(
-        [](const wxString& path) { return path.EndsWith(wxS("/TuneDeck.tmp")) ? EIO : 0; });
     FailingIO io;
+    io.examinationFault = [](const wxString& path) {
+        return path.EndsWith(wxS("/TuneDeck.tmp")) ? EIO : 0;
+    };
     CTuneDeckSave save(io, setFolder);
     const ESaveStep began = save.Begin(agreed);
-    SetExaminationFaultForTest(nullptr);
+    io.examinationFault = nullptr;
     EXPECT_EQ(began, ESaveStep::Failed);
     EXPECT_TRUE(save.GetLeftBehind().empty())
         << (save.GetLeftBehind().empty() ? std::string() : save.GetLeftBehind()[0].utf8_string());

@@ -101,6 +101,9 @@ protected:
         fs::create_directories(root);
     }
     void TearDown() override { fs::remove_all(root); }
+
+    // The file system the tests examine through.
+    CLocalSetFolderIO io;
 };
 
 // A folder of the same file system bound at TuneDeck/BIND: its files report
@@ -204,10 +207,9 @@ TEST_F(SetFolderMountTest, SetOnAnOverlay)
 // folder in use on some file systems.
 class BusySwapIO : public CLocalSetFolderIO {
 public:
-    bool Exchange(const wxString&, const wxString&, int) override
+    CIOResult Exchange(const wxString&, const wxString&, int) override
     {
-        errno = EBUSY;
-        return false;
+        return CIOResult::Failure(EBUSY);
     }
 };
 
@@ -266,10 +268,9 @@ TEST_F(SetFolderMountTest, BusyTuneDeckSaysWhy)
 // refuses it: the save goes by the two renames.
 class CrossDeviceSwapIO : public CLocalSetFolderIO {
 public:
-    bool Exchange(const wxString&, const wxString&, int) override
+    CIOResult Exchange(const wxString&, const wxString&, int) override
     {
-        errno = EXDEV;
-        return false;
+        return CIOResult::Failure(EXDEV);
     }
 };
 
@@ -394,14 +395,14 @@ TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
         const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
         const ino_t before = InodeOf(bank);
         STuneDeckSnapshot opened;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened), ETuneDeckState::Recorded);
         if (!mountAgain()) return;
         // A file manager looks elsewhere first.
         for (const char* other : {"OTHER/a/b/c.txt", "STYLE/BANK01.STY"})
             EXPECT_NE(InodeOf(set / other), ino_t(0));
         EXPECT_NE(InodeOf(bank), before) << "the stick kept its inode numbers";
         STuneDeckSnapshot again;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, again), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, again), ETuneDeckState::Recorded);
         EXPECT_TRUE(SameTuneDeck(opened, again));
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
@@ -431,7 +432,7 @@ TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
         const wxString setFolder = wxString::FromUTF8(set.string());
         const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
         STuneDeckSnapshot opened;
-        ASSERT_EQ(RecordTuneDeckState(setFolder, opened), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened), ETuneDeckState::Recorded);
         struct stat read {};
         ASSERT_EQ(::stat(bank.c_str(), &read), 0);
         {
@@ -483,7 +484,7 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
             CLocalSetFolderIO io;
             ASSERT_TRUE(SaveBook(io, set, "first").saved);
             SFolderIdentity first;
-            ASSERT_TRUE(FolderIdentity(wxString::FromUTF8((set / "TuneDeck").string()), first));
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), first));
             EXPECT_FALSE(first.born);
             EXPECT_TRUE(first.generated);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
@@ -616,7 +617,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
             left.erase("TuneDeck");
             ASSERT_FALSE(left.empty());
             const wxString tuneDeck = setFolder + wxS("/TuneDeck");
-            const wxString offered = FindNewerTuneDeckCopy(setFolder, tuneDeck);
+            const wxString offered = FindNewerTuneDeckCopy(io, setFolder, tuneDeck);
             for (int save = 0; save < 2; ++save) {
                 SCOPED_TRACE(save == 0 ? "the next save" : "the save after it");
                 const SSavedBook saved = SaveBook(local, set, "third");
@@ -631,7 +632,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
                                                 return line.Find(wxS("'") + path + wxS("'")) !=
                                                        wxNOT_FOUND;
                                             }) ||
-                                FindNewerTuneDeckCopy(setFolder, tuneDeck) == path)
+                                FindNewerTuneDeckCopy(io, setFolder, tuneDeck) == path)
                         << name << " is left without a word";
                 }
                 // What the save says opening offers, opening offers.
@@ -640,7 +641,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
                         return line.Find(wxS("opening offers it again")) != wxNOT_FOUND;
                     });
                 if (saysOffered || !offered.empty()) {
-                    EXPECT_EQ(FindNewerTuneDeckCopy(setFolder, tuneDeck), offered);
+                    EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), offered);
                 }
                 stick.unmountMedium();
                 if (!stick.mountMedium()) return;
@@ -734,14 +735,16 @@ bool NamedIn(const std::vector<wxString>& lines, const fs::path& folder)
 STuneDeckOffer::EKind OfferOf(const fs::path& set)
 {
     const wxString setFolder = wxString::FromUTF8(set.string());
-    return FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder)).kind;
+    CLocalSetFolderIO io;
+    return FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder)).kind;
 }
 
 // The record beside the SET's TuneDeck, as it reads.
 SSaveMark RecordOf(const fs::path& set)
 {
+    CLocalSetFolderIO io;
     SSaveMark record;
-    EXPECT_EQ(ReadTuneDeckRecord(wxString::FromUTF8(set.string()), record), EMarkFile::Present);
+    EXPECT_EQ(ReadTuneDeckRecord(io, wxString::FromUTF8(set.string()), record), EMarkFile::Present);
     return record;
 }
 
@@ -778,16 +781,16 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         const SSaveMark record = RecordOf(set);
         ASSERT_TRUE(record.folder.has_value());
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(tuneDeck, identity));
+        ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity));
         EXPECT_NE(CompareIdentity(*record.folder, identity), EFolderOwnership::Disproven);
-        const SFolderMarks marks = ReadFolderMarks(tuneDeck);
+        const SFolderMarks marks = ReadFolderMarks(io, tuneDeck);
         EXPECT_EQ(marks.state, ESaveMarks::Complete);
         EXPECT_EQ(marks.mark, record);
         std::string output;
         ASSERT_TRUE(RunCommand(
             "cp -a " + (set / "TuneDeck").string() + " " + (set / "TuneDeck.bak").string(), output))
             << output;
-        EXPECT_EQ(ReadFolderMarks(wxString::FromUTF8((set / "TuneDeck.bak").string())).state,
+        EXPECT_EQ(ReadFolderMarks(io, wxString::FromUTF8((set / "TuneDeck.bak").string())).state,
                   ESaveMarks::None);
         fs::remove_all(set / "TuneDeck.bak");
         // A save killed as it swaps leaves its whole build.
@@ -805,10 +808,10 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         // coarse, its fingerprint is not the first TuneDeck's.)
         EXPECT_THROW(SaveBook(killing, set, "killed"), FailingIO::SKilled);
         const fs::path build = set / "TuneDeck.new";
-        SFolderMarks built = ReadFolderMarks(wxString::FromUTF8(build.string()));
+        SFolderMarks built = ReadFolderMarks(io, wxString::FromUTF8(build.string()));
         EXPECT_EQ(built.state, ESaveMarks::Complete);
         EXPECT_EQ(built.mark.number, before + 1);
-        EXPECT_EQ(FindNewerTuneDeckCopy(wxString::FromUTF8(set.string()), tuneDeck),
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, wxString::FromUTF8(set.string()), tuneDeck),
                   wxString::FromUTF8(build.string()));
         EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::Offer);
     });
@@ -881,7 +884,7 @@ TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
                 EXPECT_TRUE(next.leftBehind.empty());
                 EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
                 EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
-                EXPECT_EQ(ReadFolderMarks(tuneDeck).mark, RecordOf(set));
+                EXPECT_EQ(ReadFolderMarks(io, tuneDeck).mark, RecordOf(set));
                 EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
                 EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
             }
@@ -908,7 +911,7 @@ TEST_F(SetFolderMountTest, TuneDeckThatAnEarlierVersionMarkedIsCleaned)
             MakeSet(set);
             const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
             SFolderIdentity identity;
-            ASSERT_TRUE(FolderIdentity(tuneDeck, identity));
+            ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity));
             const std::string marks =
                 row.naming ? SaveMarkText(SSaveMark{5, identity, "none", false}) : SaveMarkText(5);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
@@ -1012,7 +1015,8 @@ TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
         };
         EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
         const auto inUse = Tree(set / "TuneDeck");
-        const STuneDeckOffer offer = FindTuneDeckOffer(setFolder, ExamineSetTuneDeck(setFolder));
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
         ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;

@@ -76,8 +76,9 @@ inline std::map<std::string, std::string> Tree(const std::filesystem::path& fold
 // record that cannot be read fails the test.
 inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
 {
+    CLocalSetFolderIO io;
     std::vector<SAsideFolder> aside;
-    const EMarkFile read = ReadAsideRecord(wxString::FromUTF8(set.string()), aside);
+    const EMarkFile read = ReadAsideRecord(io, wxString::FromUTF8(set.string()), aside);
     EXPECT_TRUE(read == EMarkFile::Present || read == EMarkFile::Absent);
     std::vector<std::string> names;
     for (const SAsideFolder& folder : aside) names.push_back(folder.name);
@@ -135,7 +136,7 @@ inline SSavedBook SaveBook(ISetFolderIO& io, const std::filesystem::path& set,
     CTuneDeckSave save(io, setFolder);
     SSavedBook out;
     STuneDeckSnapshot read;
-    (void)RecordTuneDeckState(setFolder, read);
+    (void)RecordTuneDeckState(io, setFolder, read);
     if (save.Begin(read) == ESaveStep::Done) {
         out.saved = WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", book + " entries") &&
                     WriteIntoBuild(save, "LISTDB.TDL", book + " lists") &&
