@@ -1264,13 +1264,14 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     // then each file goes while it is the one recorded and each folder once
     // empty, the marks at its top last; it takes a name of the editor's
     // own, and its removal mark goes last. When that mark cannot be
-    // written the removal goes on all the same, its done mark first. A
-    // flush of the marked folder or its renaming that fails is no failure
-    // of the save. Then the new TuneDeck is recorded beside it and loses its
-    // marks (the build's record of what its save made last); a record that
-    // cannot be written is neither a failure of the save nor said (the marks
-    // stay, and the next save replaces the TuneDeck), a mark that cannot be
-    // taken out is said.
+    // written the removal goes on all the same, its done mark first; when
+    // it cannot be forced to the disk the removal is not begun, and the
+    // folder is kept and said. A flush of the marked folder or its renaming
+    // that fails is no failure of the save. Then the new TuneDeck is
+    // recorded beside it and loses its marks (the build's record of what
+    // its save made last); a record that cannot be written, or a mark that
+    // cannot be taken out, is no failure of the save but said (the marks
+    // stay, and the next save replaces the TuneDeck).
     const std::vector<SMode> modes = {
         {false,
          {"make TuneDeck.tmp", "mark .TDEditBuild", "mark .TDEditWritten", "rename TuneDeck.tmp",
@@ -1281,7 +1282,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
           "unlink .TDEditRemoval", "rmdir TuneDeck.tmp", "record .TDEditTuneDeck",
           "unlink .TDEditBuild", "unlink .TDEditDone", "unlink .TDEditWritten"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-         {11, 14, 15, 16, 18, 19, 21, 22, 23}},
+         {11, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23}},
         {true,
          {"make TuneDeck.tmp", "mark .TDEditBuild", "mark .TDEditWritten", "rename TuneDeck.tmp",
           "make SONGDB.TDD", "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
@@ -1292,7 +1293,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
           "rmdir TuneDeck.tmp", "record .TDEditTuneDeck", "unlink .TDEditBuild",
           "unlink .TDEditDone", "unlink .TDEditWritten"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-         {13, 16, 17, 18, 20, 21, 23, 24, 25}},
+         {13, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25}},
     };
     // clang-format on
     const auto fresh = [&] {
@@ -1393,20 +1394,23 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
 // still saves: nothing more can be done for the folders, and the save
 // clears the old copy as it does elsewhere. A fault of the disk on a
 // folder's flush, or any failure of a file's, still fails the save with its
-// reason and leaves the SET as it was.
+// reason and leaves the SET's TuneDeck as it was; where the disk fails every
+// folder's flush, the removal mark of the build cannot reach the disk
+// either, so the build is not removed but kept and named.
 TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
 {
     struct SRow {
         const char* name;
         int folderError;
         int fileError;
-        int failure;  // the reason of the failed save; 0 when it saves
+        int failure;     // the reason of the failed save; 0 when it saves
+        bool buildKept;  // the failed save's build stays, named
     };
     const SRow rows[] = {
-        {"folders answer EINVAL", EINVAL, 0, 0},
-        {"folders answer ENOTSUP", ENOTSUP, 0, 0},
-        {"folders answer EIO", EIO, 0, EIO},
-        {"files answer EINVAL", 0, EINVAL, EINVAL},
+        {"folders answer EINVAL", EINVAL, 0, 0, false},
+        {"folders answer ENOTSUP", ENOTSUP, 0, 0, false},
+        {"folders answer EIO", EIO, 0, EIO, true},
+        {"files answer EINVAL", 0, EINVAL, EINVAL, false},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1442,11 +1446,23 @@ TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
         }
         EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
         ASSERT_EQ(boxes.Asked().size(), 1u);
-        EXPECT_EQ(boxes.Asked()[0].message,
-                  wxS("The new TuneDeck could not be written to the disk in the SET '") +
-                      Path(demo) + wxS("/':\r\n") + wxString::FromUTF8(std::strerror(row.failure)) +
-                      kUnchanged);
-        EXPECT_EQ(Tree(demo), before);
+        const wxString reason = wxString::FromUTF8(std::strerror(row.failure));
+        const wxString failed =
+            wxS("The new TuneDeck could not be written to the disk in the SET '") + Path(demo) +
+            wxS("/':\r\n") + reason;
+        EXPECT_EQ(boxes.Asked()[0].message, row.buildKept
+                                                ? failed + kTuneDeckUnchanged +
+                                                      wxS("\r\nThe unfinished new TuneDeck in '") +
+                                                      Path(demo / "TuneDeck.new") +
+                                                      wxS("' could not be removed:\r\n") + reason
+                                                : failed + kUnchanged);
+        auto now = Tree(demo);
+        if (row.buildKept) {
+            EXPECT_TRUE(fs::exists(demo / "TuneDeck.new" / "SONGDB.TDD"));
+            for (auto it = now.begin(); it != now.end();)
+                it = it->first.rfind("TuneDeck.new/", 0) == 0 ? now.erase(it) : std::next(it);
+        }
+        EXPECT_EQ(now, before);
         EXPECT_TRUE(frame->IsModified());
     }
 }
@@ -3650,11 +3666,12 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
             const auto result = frame->Save();
             frame->SetSetFolderIO(nullptr);
             if (step > synced) {
-                // Saved; the marks left are the next save's to take out
-                // (said, but where the record beside the TuneDeck could not
-                // be written: then they all stay, as the TuneDeck's).
+                // Saved; the marks left are the next save's to take out,
+                // and said (all of them where the record beside the
+                // TuneDeck could not be written: they stay as the
+                // TuneDeck's).
                 EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
-                EXPECT_EQ(boxes.Asked().size(), step == synced + 1 ? 0u : 1u);
+                EXPECT_EQ(boxes.Asked().size(), 1u);
                 EXPECT_TRUE(fs::is_directory(set / "TuneDeck"));
                 continue;
             }
