@@ -11,14 +11,13 @@
 bool TakeSetLock(wxWindow* parent, ISetFolderIO& io, CSetLock& lock, const wxString& setFolder,
                  bool opening)
 {
-    const CSetLock::ETake taken = lock.Take(io, setFolder);
-    if (taken == CSetLock::ETake::Taken) return true;
-    // A lock not taken leaves errno at the reason.
-    const int reason = errno;
+    const TIOAnswer<CSetLock::ETake> taken = lock.Take(io, setFolder);
+    if (taken.value == CSetLock::ETake::Taken) return true;
+    const int reason = taken.error;
     // A save that cannot take the lock fails as every save does.
     const wxString text =
-        taken == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)
-        : opening                      ? WithReason(UnreadableSetMessage(setFolder), reason)
+        taken.value == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)
+        : opening                            ? WithReason(UnreadableSetMessage(setFolder), reason)
                   : SaveFailedMessage(UnreadableSetMessage(setFolder), SystemReason(reason));
     ShowMessageBox(text, wxGetApp().GetAppName(),
                    wxOK | (opening ? wxICON_ERROR : wxICON_EXCLAMATION), parent);

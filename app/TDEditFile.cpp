@@ -819,12 +819,11 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                 asked.reset();
             }
             STuneDeckSnapshot now;
-            errno = 0;
-            const ETuneDeckState recorded = RecordTuneDeckState(GetSetFolderIO(), folder, now);
-            const int reason = errno;
-            if (recorded == ETuneDeckState::Unknown)
+            const TIOAnswer<ETuneDeckState> recorded =
+                RecordTuneDeckState(GetSetFolderIO(), folder, now);
+            if (recorded.value == ETuneDeckState::Unknown)
                 return SSetLook::Tell(
-                    SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(reason)),
+                    SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.error)),
                     wxOK | wxICON_EXCLAMATION);
             if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) return SSetLook::Settled();
             // What the question says is known: whether the SET folder is
@@ -836,7 +835,7 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(setReason)),
                     wxOK | wxICON_EXCLAMATION);
             const ESetChange change =
-                SetChangeOf(setKind == EEntryKind::Missing, recorded, agreed, now);
+                SetChangeOf(setKind == EEntryKind::Missing, recorded.value, agreed, now);
             // A TuneDeck that changed while it was recorded is no state to
             // agree to (its snapshot is Unknown, the same as none): asked
             // again, until it holds still.

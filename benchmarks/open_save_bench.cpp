@@ -405,7 +405,7 @@ void BM_SetOpenAndSave(benchmark::State& state)
         const SOpened opened = Open(tuneDeck, bankFiles, Product().bank);
         STuneDeckSnapshot read;
         if (opened.store->GetCount() != static_cast<size_t>(book.entries) ||
-            RecordTuneDeckState(io, setFolder, read) != ETuneDeckState::Recorded) {
+            RecordTuneDeckState(io, setFolder, read).value != ETuneDeckState::Recorded) {
             state.SkipWithError("open failed");
             return;
         }
@@ -444,8 +444,9 @@ bool RecordSnapshot(const SBook& book, EContentDigests digests)
 {
     CLocalSetFolderIO io;
     STuneDeckSnapshot snapshot;
-    const bool ok = RecordTuneDeckFolder(io, wxString::FromUTF8(book.source.string()), snapshot,
-                                         digests) == ETuneDeckState::Recorded;
+    const bool ok =
+        RecordTuneDeckFolder(io, wxString::FromUTF8(book.source.string()), snapshot, digests)
+            .value == ETuneDeckState::Recorded;
     benchmark::DoNotOptimize(snapshot.entries.size());
     return ok;
 }

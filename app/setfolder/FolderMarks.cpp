@@ -185,9 +185,10 @@ EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& 
     default: return EMarkFile::Absent;
     }
     SFolderIdentity identity;
-    errno = 0;
-    if (!FolderIdentity(io, folder, identity, in))
-        return errno == ENOENT || errno == ENOTDIR ? EMarkFile::Absent : EMarkFile::Unknown;
+    const CIOResult identified = FolderIdentity(io, folder, identity, in);
+    if (!identified.Ok())
+        return identified.Error() == ENOENT || identified.Error() == ENOTDIR ? EMarkFile::Absent
+                                                                             : EMarkFile::Unknown;
     std::string fingerprint;
     for (const SAsideFolder& each : aside)
         if (IsFolderAside(io, each, folder, identity, fingerprint)) return EMarkFile::Present;
@@ -217,9 +218,11 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     default: return marks;
     }
     SFolderIdentity identity;
-    if (!FolderIdentity(io, folder, identity, in)) {
+    const CIOResult identified = FolderIdentity(io, folder, identity, in);
+    if (!identified.Ok()) {
         // What is not there has no marks.
-        if (errno != ENOENT && errno != ENOTDIR) marks.state = ESaveMarks::Unknown;
+        if (identified.Error() != ENOENT && identified.Error() != ENOTDIR)
+            marks.state = ESaveMarks::Unknown;
         return marks;
     }
     // Beside the TuneDeck, only the folder it names has them; the TuneDeck
@@ -265,7 +268,7 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SIn
     }
     marks.mark = built;
     SFolderIdentity identity;
-    if (!FolderIdentity(io, folder, identity, in))
+    if (!FolderIdentity(io, folder, identity, in).Ok())
         marks.ownership = EFolderOwnership::Disproven;
     else if (!built.folder)
         marks.ownership = EFolderOwnership::Unprovable;
@@ -294,24 +297,27 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder)
             (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
 }
 
-EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+TIOAnswer<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     const wxString mark = JoinPath(folder, kBuildMarkName);
     // A mark its save wrote without a lock says nothing by a lock this
     // editor may take on it.
     SSaveMark built;
     if (ReadMarkFile(io, mark, built, in) == EMarkFile::Present && built.locksRefused)
-        return EBuildRunning::Untold;
+        return {EBuildRunning::Untold};
     CDescriptor fd;
     const CIOResult opened = io.OpenInSet(in, mark, O_NONBLOCK, fd);
-    if (!opened.Ok())
-        return opened.Error() == ENOENT ? EBuildRunning::Stopped : EBuildRunning::Unknown;
+    if (!opened.Ok()) {
+        if (opened.Error() == ENOENT) return {EBuildRunning::Stopped};
+        return {EBuildRunning::Unknown, opened.Error()};
+    }
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.
     const CIOResult locked = io.Lock(fd.Get(), LOCK_SH | LOCK_NB);
     const int reason = locked.Error();
-    if (locked.Ok()) return EBuildRunning::Stopped;
-    if (reason == EWOULDBLOCK) return EBuildRunning::Running;
+    if (locked.Ok()) return {EBuildRunning::Stopped};
+    if (reason == EWOULDBLOCK) return {EBuildRunning::Running};
     // Where this editor's locks are refused, no lock tells.
-    return LocksUnsupported(reason) ? EBuildRunning::Untold : EBuildRunning::Unknown;
+    if (LocksUnsupported(reason)) return {EBuildRunning::Untold};
+    return {EBuildRunning::Unknown, reason};
 }

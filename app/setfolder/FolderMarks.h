@@ -142,8 +142,9 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder);
 // Whether a save still builds folder: Running while a save holds the lock
 // of its build mark; Stopped when this editor takes that lock at once;
 // Untold when no lock can tell (the mark says its save could take none, or
-// this editor's locks are refused); Unknown (errno at the reason) when the
+// this editor's locks are refused); Unknown (with the reason) when the
 // mark cannot be opened or its lock not examined. No clock decides it: a
 // file server's clock, or a corrected one, can say anything.
 enum class EBuildRunning { Stopped, Running, Untold, Unknown };
-EBuildRunning BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+TIOAnswer<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder,
+                                      const SInSet& in = SInSet());

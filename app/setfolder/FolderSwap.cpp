@@ -95,9 +95,12 @@ EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within, const
     if (!ExchangeRefused(swapped.Error())) return EReplaced::SwapFailed;
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).
-    const wxString name = FreeMemberName(io, set, kBackupName, within);
-    aside = name.empty() ? wxString() : JoinPath(set, name);
-    if (aside.empty()) return EReplaced::NoFreeName;
+    wxString name;
+    if (!FreeMemberName(io, set, kBackupName, name, within).Ok()) {
+        aside.clear();
+        return EReplaced::NoFreeName;
+    }
+    aside = JoinPath(set, name);
     if (!io.Rename(target, aside, within).Ok()) return EReplaced::AsideFailed;
     // folder takes target's own spelling of the name.
     const CIOResult moved = io.Rename(folder, target, within);

@@ -316,8 +316,9 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     wxString last = folder;
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
     if (!IsNumbered(wxFileName(WithoutTrailingSeparator(folder)).GetFullName(), kTemporaryName)) {
-        const wxString temporary = FreeMemberName(io, set, kTemporaryName, within);
-        if (!temporary.empty() && io.Rename(folder, JoinPath(set, temporary), within).Ok())
+        wxString temporary;
+        if (FreeMemberName(io, set, kTemporaryName, temporary, within).Ok() &&
+            io.Rename(folder, JoinPath(set, temporary), within).Ok())
             last = JoinPath(set, temporary);
     }
     // A step that fails from here on leaves it under the name it took.
@@ -516,7 +517,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
-        if (!FolderIdentity(io, path, identity, in)) continue;
+        if (!FolderIdentity(io, path, identity, in).Ok()) continue;
         // A removal renames the folder it emptied to "TuneDeck.tmp*" before
         // its mark goes.
         if (ReadRemovalMark(io, path, removing, in) == EMarkFile::Present) {
@@ -788,7 +789,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         if (!offered) continue;
         // Nor is a build a save still writes, or one whose run cannot be
         // examined: opening does not offer it (Judge names the latter).
-        const EBuildRunning run = BuildRunning(io, build.path, in);
+        const EBuildRunning run = BuildRunning(io, build.path, in).value;
         if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
@@ -842,8 +843,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         facts.unexamined = errno != 0 ? errno : EIO;
         return judged();
     };
-    errno = 0;
-    if (!FolderIdentity(io, path, judgement.identity, in)) return unexamined();
+    if (!FolderIdentity(io, path, judgement.identity, in).Ok()) return unexamined();
     SRemovalMark removing;
     errno = 0;
     facts.removal = ReadRemovalMark(io, path, removing, in);
@@ -870,9 +870,9 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     facts.kept = ReadPutAside(io, path, in);
     if (facts.kept == EMarkFile::Unknown) return unexamined();
     judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
-    errno = 0;
-    facts.running = BuildRunning(io, path, in);
-    facts.runUnexamined = errno;
+    const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
+    facts.running = run.value;
+    facts.runUnexamined = run.error;
     // A folder without a mark of the editor's is left alone unless it was
     // made for a build: what it holds matters to nothing else.
     const bool marked =

@@ -53,13 +53,14 @@ bool ReadGeneration(ISetFolderIO& io, const wxString& folder, const SInSet& in, 
 
 }  // namespace
 
-bool FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
-                    const SInSet& in)
+CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
+                         const SInSet& in)
 {
     // The entry itself, not through a link, wherever the folder it is in
     // may be by then (O_PATH: a folder its owner may not read is examined).
     CDescriptor entry;
-    if (!io.OpenInSet(in, folder, O_PATH, entry).Ok()) return false;
+    const CIOResult opened = io.OpenInSet(in, folder, O_PATH, entry);
+    if (!opened.Ok()) return opened;
     SFolderIdentity read;
     struct statx status {};
     const CIOResult stated = io.StatIdentity(entry.Get(), STATX_INO | STATX_BTIME, status);
@@ -74,9 +75,10 @@ bool FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& i
         // A kernel without statx (or a sandbox that forbids it): the inode
         // number alone, which a copy never shares on a medium that keeps
         // its numbers.
-        if (stated.Error() != ENOSYS && stated.Error() != EPERM) return false;
+        if (stated.Error() != ENOSYS && stated.Error() != EPERM) return stated;
         struct stat plain {};
-        if (!io.StatAt(entry.Get(), std::string(), plain).Ok()) return false;
+        const CIOResult plainStated = io.StatAt(entry.Get(), std::string(), plain);
+        if (!plainStated.Ok()) return plainStated;
         read.inode = plain.st_ino;
     }
     struct statfs medium {};
@@ -88,13 +90,13 @@ bool FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& i
     if (!read.renumbers)
         read.generated = ReadGeneration(io, folder, in, read.inode, read.generation);
     identity = read;
-    return true;
+    return CIOResult();
 }
 
 std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder)
 {
     SFolderIdentity identity;
-    return FolderIdentity(io, folder, identity) ? IdentityText(identity) : std::string();
+    return FolderIdentity(io, folder, identity).Ok() ? IdentityText(identity) : std::string();
 }
 
 bool LocksRefused(ISetFolderIO& io, const wxString& folder, const SInSet& in)

@@ -13,12 +13,12 @@
 class ISetFolderIO;
 
 // The identity of a folder (not through a link), looked up as in says
-// (SetFolderIO.h); false (errno at the reason) when it cannot be examined.
+// (SetFolderIO.h); failed with the reason when it cannot be examined.
 // Where the system refuses statx, the inode number alone; the generation
 // where the file system gives it (FS_IOC_GETVERSION: ext2/3/4, btrfs) and
 // the folder may be opened.
-[[nodiscard]] bool FolderIdentity(ISetFolderIO& io, const wxString& folder,
-                                  SFolderIdentity& identity, const SInSet& in = SInSet());
+CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
+                         const SInSet& in = SInSet());
 // The text of that identity, empty when it cannot be examined.
 std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder);
 // Whether the file system of path hands out its inode numbers, and makes

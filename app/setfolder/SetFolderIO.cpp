@@ -427,24 +427,32 @@ CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wx
     return CIOResult();
 }
 
-wxString FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base, int within)
+CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
+                         wxString& name, int within)
 {
     std::vector<std::string> names;
-    if (within != kByPath && !io.ListAt(within, folder, names).Ok()) return wxString();
-    wxString name = base;
+    if (within != kByPath) {
+        const CIOResult listed = io.ListAt(within, folder, names);
+        if (!listed.Ok()) return listed;
+    }
+    wxString free = base;
     for (int number = 2;; ++number) {
         bool used = false;
         if (within == kByPath) {
             wxString member;
-            if (!LookUpMember(io, folder, name, member).Ok()) return wxString();
+            const CIOResult looked = LookUpMember(io, folder, free, member);
+            if (!looked.Ok()) return looked;
             used = !member.empty();
         } else {
             used = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
-                return SameNameIgnoringCase(FromNativeName(other), name);
+                return SameNameIgnoringCase(FromNativeName(other), free);
             });
         }
-        if (!used) return name;
-        name = base + wxString::Format(wxS("%d"), number);
+        if (!used) {
+            name = free;
+            return CIOResult();
+        }
+        free = base + wxString::Format(wxS("%d"), number);
     }
 }
 

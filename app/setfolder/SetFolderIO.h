@@ -97,6 +97,15 @@ private:
     int reason = 0;
 };
 
+// What an examination that answers with more than done or failed came to:
+// its answer, and the system's reason where that answer is that it could
+// not tell (0 otherwise).
+template <typename Value>
+struct [[nodiscard]] TIOAnswer {
+    Value value{};
+    int error = 0;
+};
+
 // --- Names as the file system holds them
 
 // The text of a name's bytes: each UTF-8 sequence as its character, any
@@ -209,11 +218,11 @@ wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& na
 // regular files count.
 CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths);
 // A name for a new folder inside folder that nothing there uses yet: base,
-// else base followed by 2, 3, ...; empty (errno at the reason) when the
-// folder cannot be listed. within: kByPath, or the descriptor of folder
-// held open, which is then listed whatever folder's path names by then.
-wxString FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
-                        int within = kByPath);
+// else base followed by 2, 3, ..., into name; failed when the folder
+// cannot be listed. within: kByPath, or the descriptor of folder held
+// open, which is then listed whatever folder's path names by then.
+CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
+                         wxString& name, int within = kByPath);
 // The whole content of a regular file; failed when it cannot be read or
 // holds more than a chunked file can (2 GiB).
 CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes);

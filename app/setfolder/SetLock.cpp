@@ -24,12 +24,13 @@ void CSetLock::Release()
     counted = nullptr;
 }
 
-CSetLock::ETake CSetLock::Take(ISetFolderIO& io, const wxString& setFolder)
+TIOAnswer<CSetLock::ETake> CSetLock::Take(ISetFolderIO& io, const wxString& setFolder)
 {
     Release();
     // Opened as it is named (a trailing separator is no other folder).
     CDescriptor folder;
-    if (!io.Open(setFolder, O_DIRECTORY, folder).Ok()) return ETake::Failed;
+    const CIOResult opened = io.Open(setFolder, O_DIRECTORY, folder);
+    if (!opened.Ok()) return {ETake::Failed, opened.Error()};
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(io.LockWaitMs());
     for (;;) {
@@ -39,17 +40,14 @@ CSetLock::ETake CSetLock::Take(ISetFolderIO& io, const wxString& setFolder)
         // A file system that keeps no locks cannot tell of other saves:
         // saving there goes on as before locks.
         if (LocksUnsupported(locked.Error())) break;
-        if (locked.Error() != EWOULDBLOCK) return ETake::Failed;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            errno = EWOULDBLOCK;
-            return ETake::Busy;
-        }
+        if (locked.Error() != EWOULDBLOCK) return {ETake::Failed, locked.Error()};
+        if (std::chrono::steady_clock::now() >= deadline) return {ETake::Busy, EWOULDBLOCK};
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     fd = std::move(folder);
     counted = &io;
     io.CountSetLock(1);
-    return ETake::Taken;
+    return {ETake::Taken};
 }
 
 wxString SaveRunningMessage(const wxString& setFolder, bool opening)

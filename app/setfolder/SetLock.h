@@ -26,10 +26,10 @@ public:
     CSetLock(const CSetLock&) = delete;
     CSetLock& operator=(const CSetLock&) = delete;
     // Taken; held by another save all through the wait (io's
-    // LockWaitMs); or the folder could not be opened or locked (errno at
-    // the reason). The folder is opened and locked through io.
+    // LockWaitMs); or the folder could not be opened or locked (with the
+    // reason). The folder is opened and locked through io.
     enum class ETake { Taken, Busy, Failed };
-    [[nodiscard]] ETake Take(ISetFolderIO& io, const wxString& setFolder);
+    TIOAnswer<ETake> Take(ISetFolderIO& io, const wxString& setFolder);
     void Release();
     bool Held() const { return fd.IsOpen(); }
     // The descriptor of the SET folder while the lock is held, else

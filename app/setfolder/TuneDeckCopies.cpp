@@ -74,11 +74,11 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFo
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         if (marked) {
-            errno = 0;
-            const EBuildRunning run = BuildRunning(io, path);
-            const int reason = errno;
-            if (run == EBuildRunning::Unknown && unexamined) unexamined->push_back({path, reason});
-            if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
+            const TIOAnswer<EBuildRunning> run = BuildRunning(io, path);
+            if (run.value == EBuildRunning::Unknown && unexamined)
+                unexamined->push_back({path, run.error});
+            if (run.value == EBuildRunning::Running || run.value == EBuildRunning::Unknown)
+                continue;
         }
         copies.push_back(
             {marked, marks.mark.number, marked ? TuneDeckFingerprint(io, path) : std::string(),
@@ -276,7 +276,7 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
         if (kind == EEntryKind::Unknown) return true;
         if (kind != EEntryKind::Directory) continue;
         SFolderIdentity identity;
-        if (!FolderIdentity(io, path, identity, in)) return true;
+        if (!FolderIdentity(io, path, identity, in).Ok()) return true;
         std::string fingerprint;
         for (size_t k = 0; k < held.size(); ++k)
             if (!found[k]) found[k] = IsFolderAside(io, held[k], path, identity, fingerprint);
@@ -319,8 +319,7 @@ bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
     std::vector<SAsideFolder> aside;
     if (!ReadAsideStill(io, in, before, aside)) return false;
     SAsideFolder putAside;
-    errno = 0;
-    if (!FolderIdentity(io, tuneDeck, putAside.folder, in)) return false;
+    if (!FolderIdentity(io, tuneDeck, putAside.folder, in).Ok()) return false;
     putAside.holds = TuneDeckFingerprint(io, tuneDeck);
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
     putAside.name = ToNativeName(wxFileName(WithoutTrailingSeparator(name)).GetFullName());

@@ -41,16 +41,19 @@ wxString ResolvedFolder(const wxString& path)
 // Whether the entry a descriptor holds open is the one path (in the SET
 // folder set) names, not through a link, looked up below the folder within
 // holds open (kByPath: by the path alone): where the swap renames. False
-// (errno at the reason, 0 when it is another) also when either cannot be
-// examined.
-bool IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const wxString& set,
-                 const wxString& path, int within)
+// also when either cannot be examined, with the reason (none when it is
+// another).
+TIOAnswer<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const wxString& set,
+                            const wxString& path, int within)
 {
     struct stat open {};
     struct stat named {};
-    if (!held.IsOpen() || !io.StatAt(held.Get(), std::string(), open).Ok()) return false;
-    if (!io.StatInSet(set, path, within, named).Ok()) return false;
-    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    if (!held.IsOpen()) return {false};
+    const CIOResult openStated = io.StatAt(held.Get(), std::string(), open);
+    if (!openStated.Ok()) return {false, openStated.Error()};
+    const CIOResult namedStated = io.StatInSet(set, path, within, named);
+    if (!namedStated.Ok()) return {false, namedStated.Error()};
+    return {open.st_dev == named.st_dev && open.st_ino == named.st_ino};
 }
 
 }  // namespace
@@ -262,8 +265,8 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
 ESaveStep CTuneDeckSave::LockSet()
 {
     if (setLock.Held()) return ESaveStep::Done;
-    errno = 0;
-    switch (setLock.Take(io, set)) {
+    const TIOAnswer<CSetLock::ETake> taken = setLock.Take(io, set);
+    switch (taken.value) {
     case CSetLock::ETake::Taken: return ESaveStep::Done;
     case CSetLock::ETake::Busy:
         error = SaveRunningMessage(set, false);
@@ -271,8 +274,7 @@ ESaveStep CTuneDeckSave::LockSet()
         return ESaveStep::Busy;
     case CSetLock::ETake::Failed: break;
     }
-    const int reason = errno;
-    return FailAndAbandon(reason, Unreadable());
+    return FailAndAbandon(taken.error, Unreadable());
 }
 
 ESaveStep CTuneDeckSave::PinTuneDeck()
@@ -318,16 +320,12 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     // (a SET folder this save or another just made, a file system that
     // keeps no locks) this comparison is what keeps another save's work.
     STuneDeckSnapshot now;
-    errno = 0;
-    const ETuneDeckState recorded = RecordTuneDeckFolder(io, previous, now);
-    const int reason = errno;
-    if (recorded == ETuneDeckState::Unknown)
-        return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
-    bool examined = true;
-    const bool still = StillPinned(examined);
-    const int unexamined = errno;
-    if (!examined) return FailAndAbandon(unexamined, Unreadable());
-    if (recorded == ETuneDeckState::Recorded && still && SameTuneDeck(now, agreed)) {
+    const TIOAnswer<ETuneDeckState> recorded = RecordTuneDeckFolder(io, previous, now);
+    if (recorded.value == ETuneDeckState::Unknown)
+        return FailAndAbandon(recorded.error, UnreadableTuneDeckMessage(previous));
+    const TIOAnswer<bool> still = StillPinned();
+    if (still.error != 0) return FailAndAbandon(still.error, Unreadable());
+    if (recorded.value == ETuneDeckState::Recorded && still.value && SameTuneDeck(now, agreed)) {
         // What the swap may move aside, and the removal take.
         compared = std::move(now);
         return ESaveStep::Done;
@@ -395,20 +393,18 @@ ESaveStep CTuneDeckSave::MakeBuild()
         const int reason = errno;
         return FailAndAbandon(reason, failed);
     };
-    errno = 0;
-    const wxString temporary = FreeMemberName(io, set, kTemporaryName, setLock.Folder());
-    if (temporary.empty()) {
-        const int reason = errno;
-        return FailAndAbandon(reason, Unreadable());
-    }
+    wxString temporary;
+    const CIOResult temporaryNamed =
+        FreeMemberName(io, set, kTemporaryName, temporary, setLock.Folder());
+    if (!temporaryNamed.Ok()) return FailAndAbandon(temporaryNamed.Error(), Unreadable());
     // Made, and looked at, in the SET folder the lock holds, whatever its
     // path names by then.
     const SInSet in{set, setLock.Folder()};
     if (!io.MakeFolder(JoinPath(set, temporary), in.within).Ok()) return failedHere();
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
-    errno = 0;
-    if (!FolderIdentity(io, building, identity, in)) return failedHere();
+    const CIOResult identified = FolderIdentity(io, building, identity, in);
+    if (!identified.Ok()) return FailAndAbandon(identified.Error(), failed);
     mark.folder = identity;
     // The mark's lock keeps other saves from taking the folder for a
     // leftover; where no lock can be taken, the mark says so.
@@ -432,12 +428,9 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const bool changeTimes =
         MediumNumbersOf(io, buildFolder.Get(), building) == EMediumNumbers::Kept;
     record.Start(std::move(buildFolder), std::move(written), changeTimes);
-    errno = 0;
-    const wxString name = FreeMemberName(io, set, kBuildingName, setLock.Folder());
-    if (name.empty()) {
-        const int reason = errno;
-        return FailAndAbandon(reason, Unreadable());
-    }
+    wxString name;
+    const CIOResult named = FreeMemberName(io, set, kBuildingName, name, setLock.Folder());
+    if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
     if (!io.Rename(building, JoinPath(set, name), setLock.Folder()).Ok()) return failedHere();
     building = JoinPath(set, name);
     built = building;
@@ -471,25 +464,20 @@ bool CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) co
     return io.OpenAt(build.Get(), ToNativeName(member), kFolderFlags, folder).Ok();
 }
 
-bool CTuneDeckSave::StillPinned(bool& examined) const
+TIOAnswer<bool> CTuneDeckSave::StillPinned() const
 {
-    examined = true;
     wxString now;
-    if (!LookUpMember(io, set, kTuneDeckName, now).Ok()) {
-        examined = false;
-        return false;
-    }
-    errno = 0;
-    const EEntryKind kind = EntryKind(io, now, false);
-    if (kind == EEntryKind::Unknown) {
-        examined = false;
-        return false;
-    }
-    if (previous.empty()) return kind != EEntryKind::Directory && kind != EEntryKind::Link;
+    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, now);
+    if (!looked.Ok()) return {false, looked.Error()};
+    EEntryKind kind = EEntryKind::Unknown;
+    const CIOResult examined = ExamineEntry(io, now, false, kind);
+    if (kind == EEntryKind::Unknown) return {false, examined.Error()};
+    if (previous.empty()) return {kind != EEntryKind::Directory && kind != EEntryKind::Link};
     // Looked up where the swap renames: in the SET folder the lock holds.
-    if (now != previous) return false;
-    const bool still = IsHeldEntry(io, pinned, set, now, setLock.Folder());
-    if (!still && errno != 0 && errno != ENOENT && errno != ENOTDIR) examined = false;
+    if (now != previous) return {false};
+    const TIOAnswer<bool> still = IsHeldEntry(io, pinned, set, now, setLock.Folder());
+    // What is gone is not the folder pinned.
+    if (still.error == ENOENT || still.error == ENOTDIR) return {false};
     return still;
 }
 
@@ -546,13 +534,11 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
             if (!KeepFolder(source, match, member, read)) return false;
             continue;
         }
-        errno = 0;
         CDescriptor toFolder;
-        const wxString target =
-            io.OpenInSet(in, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder).Ok()
-                ? FreeMemberName(io, to, name, toFolder.Get())
-                : wxString();
-        if (target.empty()) return Fail(errno, failed);
+        wxString target;
+        CIOResult named = io.OpenInSet(in, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder);
+        if (named.Ok()) named = FreeMemberName(io, to, name, target, toFolder.Get());
+        if (!named.Ok()) return Fail(named.Error(), failed);
         const CIOResult copied =
             io.Copy(source, JoinPath(to, target), &record, fromFolder.Get(), toFolder.Get());
         if (!copied.Ok()) return Fail(copied.Error(), failed);
@@ -588,11 +574,9 @@ ESaveStep CTuneDeckSave::Commit()
     }
     // A program that put another TuneDeck in place while this save built
     // keeps its work: this save replaces nothing, and the caller asks.
-    bool examined = true;
-    const bool still = StillPinned(examined);
-    const int unexamined = errno;
-    if (!examined) return FailAndAbandon(unexamined, Unreadable());
-    if (!still) {
+    const TIOAnswer<bool> still = StillPinned();
+    if (still.error != 0) return FailAndAbandon(still.error, Unreadable());
+    if (!still.value) {
         error = ChangedWhileSaved();
         Abandon();
         return ESaveStep::Changed;
@@ -642,11 +626,9 @@ ESaveStep CTuneDeckSave::Commit()
         }
         // The swap may have met another save's work, where no lock kept it
         // out: nothing but the folder pinned, as compared, is moved aside.
-        const ESwapped swapped = CheckSwap(old);
-        if (swapped != ESwapped::AsCompared) {
-            const int reason = errno;
-            return PutBack(old, swapped, reason);
-        }
+        const TIOAnswer<ESwapped> swapped = CheckSwap(old);
+        if (swapped.value != ESwapped::AsCompared)
+            return PutBack(old, swapped.value, swapped.error);
     }
     building.clear();
     createdSet = false;  // it holds the TuneDeck now
@@ -679,7 +661,7 @@ void CTuneDeckSave::TakeMarksOut()
     // Only out of the build this save put in place: the build mark it holds
     // open is the one in the TuneDeck.
     if (!mark.folder ||
-        !IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()))
+        !IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()).value)
         return;
     const auto notTakenOut = [&](int reason) {
         // Left in, they are the TuneDeck's as the record beside it (or, where
@@ -731,31 +713,33 @@ wxString CTuneDeckSave::ChangedWhileSaved() const
            wxS("' was changed by another program while it was saved, so it was not replaced");
 }
 
-CTuneDeckSave::ESwapped CTuneDeckSave::HoldsCompared(const wxString& folder) const
+TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& folder) const
 {
     STuneDeckSnapshot now;
-    errno = 0;
-    const ETuneDeckState recorded = RecordTuneDeckFolder(io, folder, now);
-    if (recorded == ETuneDeckState::Unknown) return ESwapped::Unknown;
-    errno = 0;
-    return recorded == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
-               ? ESwapped::AsCompared
-               : ESwapped::Otherwise;
+    const TIOAnswer<ETuneDeckState> recorded = RecordTuneDeckFolder(io, folder, now);
+    if (recorded.value == ETuneDeckState::Unknown) return {ESwapped::Unknown, recorded.error};
+    return {recorded.value == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
+                ? ESwapped::AsCompared
+                : ESwapped::Otherwise};
 }
 
-CTuneDeckSave::ESwapped CTuneDeckSave::CheckSwap(const wxString& old) const
+TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::CheckSwap(const wxString& old) const
 {
     const int within = setLock.Folder();
+    // Another entry, or none, is no swap of this save's; one that cannot be
+    // examined tells nothing.
+    const auto notSwapped = [](int reason) -> TIOAnswer<ESwapped> {
+        return {reason == 0 || reason == ENOENT || reason == ENOTDIR ? ESwapped::Otherwise
+                                                                     : ESwapped::Unknown,
+                reason};
+    };
     // In the TuneDeck's place: this save's build, its mark the one it holds.
-    errno = 0;
-    if (!IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), within))
-        return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
-                                                                 : ESwapped::Unknown;
+    const TIOAnswer<bool> built =
+        IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), within);
+    if (!built.value) return notSwapped(built.error);
     // Moved aside: the folder pinned, holding what was compared.
-    errno = 0;
-    if (!IsHeldEntry(io, pinned, set, old, within))
-        return errno == 0 || errno == ENOENT || errno == ENOTDIR ? ESwapped::Otherwise
-                                                                 : ESwapped::Unknown;
+    const TIOAnswer<bool> aside = IsHeldEntry(io, pinned, set, old, within);
+    if (!aside.value) return notSwapped(aside.error);
     return HoldsCompared(old);
 }
 
@@ -809,7 +793,7 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
     const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
                              wxS("', was changed by another program while it was saved, so it "
                                  "was kept");
-    if (!IsHeldEntry(io, pinned, set, old, setLock.Folder())) {
+    if (!IsHeldEntry(io, pinned, set, old, setLock.Folder()).value) {
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
         return false;
@@ -819,20 +803,16 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
         return wxS("The previous TuneDeck, now in '") + DisplayPath(where) +
                wxS("', could not be removed");
     };
-    switch (HoldsCompared(old)) {
+    const TIOAnswer<ESwapped> held = HoldsCompared(old);
+    switch (held.value) {
     case ESwapped::AsCompared: break;
     case ESwapped::Otherwise: leftBehind.push_back(changed); return false;
-    case ESwapped::Unknown: {
-        const int reason = errno;
-        leftBehind.push_back(WithReason(line(old), reason));
-        return false;
-    }
+    case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.error)); return false;
     }
     SFolderIdentity identity;
-    errno = 0;
-    if (!FolderIdentity(io, old, identity, {set, setLock.Folder()})) {
-        const int reason = errno;
-        leftBehind.push_back(WithReason(line(old), reason));
+    const CIOResult identified = FolderIdentity(io, old, identity, {set, setLock.Folder()});
+    if (!identified.Ok()) {
+        leftBehind.push_back(WithReason(line(old), identified.Error()));
         return false;
     }
     // The removal takes, file by file, only what the save compared: its
@@ -909,7 +889,6 @@ wxString CTuneDeckSave::BuildGoneLine() const
                     (!marked              ? wxS("' is no longer there")
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
-    errno = 0;
     const EEntryKind now = EntryKindInSet(io, set, building, setLock.Folder());
     if (now == EEntryKind::Missing) return text;
     return text + wxS("; the folder now in '") + DisplayPath(building) +
@@ -921,10 +900,11 @@ bool CTuneDeckSave::IsOwnBuild() const
     // The build mark this save holds open is the one in the folder: the
     // folder is the build (its inode number may not last on some media).
     if (lock.IsOpen())
-        return IsHeldEntry(io, lock, set, JoinPath(building, kBuildMarkName), setLock.Folder());
+        return IsHeldEntry(io, lock, set, JoinPath(building, kBuildMarkName), setLock.Folder())
+            .value;
     // Not marked yet: the folder this save made, as it was found then.
     SFolderIdentity now;
-    return mark.folder && FolderIdentity(io, building, now, {set, setLock.Folder()}) &&
+    return mark.folder && FolderIdentity(io, building, now, {set, setLock.Folder()}).Ok() &&
            now == *mark.folder;
 }
 

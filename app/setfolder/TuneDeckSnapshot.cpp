@@ -28,12 +28,13 @@ EEntryKind KindOf(const struct stat& status)
 // What an examination that failed for reason means: a member that went
 // between its listing and its examination was changed, not unreadable.
 // errno is left at the reason.
-ETuneDeckState NotRecorded(STuneDeckSnapshot& snapshot, int reason)
+TIOAnswer<ETuneDeckState> NotRecorded(STuneDeckSnapshot& snapshot, int reason)
 {
     snapshot = STuneDeckSnapshot();
     errno = reason;
-    return reason == ENOENT || reason == ENOTDIR ? ETuneDeckState::Changing
-                                                 : ETuneDeckState::Unknown;
+    return {reason == ENOENT || reason == ENOTDIR ? ETuneDeckState::Changing
+                                                  : ETuneDeckState::Unknown,
+            reason};
 }
 
 }  // namespace
@@ -150,7 +151,7 @@ std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck)
     if (tuneDeck.empty()) return "none";
     STuneDeckSnapshot snapshot;
     // A snapshot not recorded leaves errno at the reason.
-    if (RecordTuneDeckFolder(io, tuneDeck, snapshot) != ETuneDeckState::Recorded)
+    if (RecordTuneDeckFolder(io, tuneDeck, snapshot).value != ETuneDeckState::Recorded)
         return std::string();
     return SnapshotFingerprint(snapshot);
 }
@@ -188,26 +189,28 @@ CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
     return CIOResult();
 }
 
-ETuneDeckState RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                   STuneDeckSnapshot& snapshot)
+TIOAnswer<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
+                                              STuneDeckSnapshot& snapshot)
 {
     snapshot = STuneDeckSnapshot();
     wxString tuneDeck;
-    if (!LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck).Ok())
-        return ETuneDeckState::Unknown;
+    const CIOResult looked =
+        LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck);
+    if (!looked.Ok()) return {ETuneDeckState::Unknown, looked.Error()};
     return RecordTuneDeckFolder(io, tuneDeck, snapshot);
 }
 
-ETuneDeckState RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
-                                    STuneDeckSnapshot& snapshot, EContentDigests digests)
+TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
+                                               STuneDeckSnapshot& snapshot, EContentDigests digests)
 {
     snapshot = STuneDeckSnapshot();
     // A link in the TuneDeck's place is recorded as the link it is.
     EEntryKind kind = EEntryKind::Unknown;
-    if (!ExamineEntry(io, tuneDeck, false, kind).Ok()) return ETuneDeckState::Unknown;
+    const CIOResult examined = ExamineEntry(io, tuneDeck, false, kind);
+    if (!examined.Ok()) return {ETuneDeckState::Unknown, examined.Error()};
     if (kind != EEntryKind::Directory && kind != EEntryKind::Link) {
         snapshot = STuneDeckSnapshot::None();
-        return ETuneDeckState::Recorded;
+        return {ETuneDeckState::Recorded};
     }
     STuneDeckSnapshot recorded;
     recorded.state = STuneDeckSnapshot::EState::Present;
@@ -248,5 +251,5 @@ ETuneDeckState RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
         recorded.marks += ToNativeName(name) + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
     }
     snapshot = std::move(recorded);
-    return ETuneDeckState::Recorded;
+    return {ETuneDeckState::Recorded};
 }

@@ -55,18 +55,19 @@ bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
 
 // How recording a TuneDeck ended: recorded; the TuneDeck changed while it
 // was recorded (a member went between its listing and its examination,
-// which is no failure to read the SET); or it could not be examined (errno
-// at the reason). Only Recorded leaves a snapshot that is not Unknown.
+// which is no failure to read the SET); or it could not be examined. Only
+// Recorded leaves a snapshot that is not Unknown; Changing and Unknown come
+// with the reason.
 enum class ETuneDeckState { Recorded, Changing, Unknown };
-[[nodiscard]] ETuneDeckState RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                                 STuneDeckSnapshot& snapshot);
+TIOAnswer<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
+                                              STuneDeckSnapshot& snapshot);
 // Whether a snapshot holds the digest of each file: where the medium keeps
 // no change time (or that cannot be told), always, or never.
 enum class EContentDigests { ByMedium, Always, Never };
 // The same, for the TuneDeck folder tuneDeck of a SET (empty: none).
-[[nodiscard]] ETuneDeckState
-RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
-                     EContentDigests digests = EContentDigests::ByMedium);
+TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
+                                               STuneDeckSnapshot& snapshot,
+                                               EContentDigests digests = EContentDigests::ByMedium);
 // Whether two snapshots show the same content, the spelling of the folder
 // aside: the TuneDeck a swap moved aside (under another name) is compared
 // with the one the save pinned.

@@ -217,7 +217,7 @@ SFolderIdentity IdentityOf(const fs::path& folder)
 {
     CLocalSetFolderIO io;
     SFolderIdentity identity;
-    EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity)) << folder;
+    EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok()) << folder;
     return identity;
 }
 
@@ -1758,7 +1758,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / ".hidden" / ".file") << "x";
         // What its save made there, as the save records it.
         STuneDeckSnapshot made;
-        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), made, EContentDigests::Never),
+        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), made, EContentDigests::Never).value,
                   ETuneDeckState::Recorded);
         SWrittenRecord record{identity, {}};
         for (const STuneDeckEntry& entry : made.entries)
@@ -1779,7 +1779,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
         std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), held), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), held).value, ETuneDeckState::Recorded);
         std::ofstream(folder / kRemovalMarkName)
             << (earlierForm ? RemovalMarkText({IdentityOf(folder), "", "", false, {}})
                             : RemovalMarkText({IdentityOf(folder), SnapshotFingerprint(held), "",
@@ -2482,7 +2482,7 @@ TEST_F(FileWindowTest, CopyIsOfferedWithTheSetFreeAndRestoredAsAskedAbout)
             }
             questions.push_back(message);
             CSetLock probe;
-            EXPECT_EQ(probe.Take(io, Path(demo)), CSetLock::ETake::Taken);
+            EXPECT_EQ(probe.Take(io, Path(demo)).value, CSetLock::ETake::Taken);
             probe.Release();
             if (!replaced) return static_cast<int>(wxYES);
             if (questions.size() > 1) return static_cast<int>(wxNO);
@@ -2754,7 +2754,8 @@ TEST_F(FileWindowTest, QuestionAboutAChangedSetSaysWhatIsKnown)
         {"a TuneDeck put into the SET chosen",
          [&] {
              openDemo();
-             ASSERT_EQ(RecordTuneDeckState(io, Path(fresh), chosen), ETuneDeckState::Recorded);
+             ASSERT_EQ(RecordTuneDeckState(io, Path(fresh), chosen).value,
+                       ETuneDeckState::Recorded);
              Demo("NEW.SET");
          },
          [&] { return frame->SaveInto(Path(fresh) + wxS("/"), &chosen); },
@@ -3463,14 +3464,14 @@ TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
         io.examinationFault = [&](const wxString& path) {
             if (WithoutTrailingSeparator(path) != tuneDeck) return 0;
             CSetLock probe;
-            return probe.Take(probing, Path(demo)) == CSetLock::ETake::Busy ? EIO : 0;
+            return probe.Take(probing, Path(demo)).value == CSetLock::ETake::Busy ? EIO : 0;
         };
         frame->SetSetFolderIO(&io);
         std::vector<wxString> asked;
         SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
             asked.push_back(message);
             CSetLock probe;
-            EXPECT_EQ(probe.Take(probing, Path(demo)), CSetLock::ETake::Taken);
+            EXPECT_EQ(probe.Take(probing, Path(demo)).value, CSetLock::ETake::Taken);
             return static_cast<int>(wxOK);
         });
         if (saving)
@@ -3824,7 +3825,7 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
         SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
             asked.push_back(message);
             CSetLock probe;
-            EXPECT_EQ(probe.Take(probing, Path(root / "MANY.SET")), CSetLock::ETake::Taken);
+            EXPECT_EQ(probe.Take(probing, Path(root / "MANY.SET")).value, CSetLock::ETake::Taken);
             return static_cast<int>(wxOK);
         });
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);

@@ -286,7 +286,8 @@ TEST_F(MessageBoxTest, DialogUnderASetLockIsAFailure)
         // Free: nothing is reported (an assertion would fail the test).
         kDialogs[shownDialog].second();
         CSetLock lock;
-        ASSERT_EQ(lock.Take(holder->io, wxString::FromUTF8(set.string())), CSetLock::ETake::Taken);
+        ASSERT_EQ(lock.Take(holder->io, wxString::FromUTF8(set.string())).value,
+                  CSetLock::ETake::Taken);
         EXPECT_EQ(holder->HeldSetLocks(), 1);
         EXPECT_NONFATAL_FAILURE(kDialogs[shownDialog].second(),
                                 "shown while the lock of a SET is held");
@@ -295,7 +296,8 @@ TEST_F(MessageBoxTest, DialogUnderASetLockIsAFailure)
     }
     // By the window it belongs to.
     CSetLock lock;
-    ASSERT_EQ(lock.Take(holder->io, wxString::FromUTF8(set.string())), CSetLock::ETake::Taken);
+    ASSERT_EQ(lock.Take(holder->io, wxString::FromUTF8(set.string())).value,
+              CSetLock::ETake::Taken);
     (void)ShowMessageBox(wxS("Message"), wxS("Title"), wxOK, other);
     EXPECT_NONFATAL_FAILURE((void)ShowMessageBox(wxS("Message"), wxS("Title"), wxOK, holder),
                             "shown while the lock of a SET is held");

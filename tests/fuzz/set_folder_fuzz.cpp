@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The TuneDeck as it was read: nothing changed it since, so the save
     // finds it in the state agreed to, however its tree is made.
     STuneDeckSnapshot opened;
-    Check(RecordTuneDeckState(io, setFolder, opened) == ETuneDeckState::Recorded);
+    Check(RecordTuneDeckState(io, setFolder, opened).value == ETuneDeckState::Recorded);
     CTuneDeckSave save(io, setFolder);
     Check(save.Begin(opened) == ESaveStep::Done);
     ResourceFileExporter exporter(nullptr,

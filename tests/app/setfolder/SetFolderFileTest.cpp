@@ -163,7 +163,7 @@ STuneDeckSnapshot StateNow(const wxString& setFolder)
 {
     CLocalSetFolderIO io;
     STuneDeckSnapshot state;
-    EXPECT_EQ(RecordTuneDeckState(io, setFolder, state), ETuneDeckState::Recorded);
+    EXPECT_EQ(RecordTuneDeckState(io, setFolder, state).value, ETuneDeckState::Recorded);
     return state;
 }
 
@@ -259,11 +259,16 @@ TEST_F(SetFolderFilesTest, BankFilesAreRegularFilesInNameOrder)
 
 TEST_F(SetFolderFilesTest, FreeMemberNameAvoidsEveryCase)
 {
-    EXPECT_EQ(FreeMemberName(io, Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new"));
+    const auto freeName = [&] {
+        wxString name;
+        EXPECT_TRUE(FreeMemberName(io, Root(), wxS("TuneDeck.new"), name).Ok());
+        return name;
+    };
+    EXPECT_EQ(freeName(), wxS("TuneDeck.new"));
     fs::create_directories(root / "TUNEDECK.NEW");
-    EXPECT_EQ(FreeMemberName(io, Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new2"));
+    EXPECT_EQ(freeName(), wxS("TuneDeck.new2"));
     Touch(root / "TuneDeck.new2");
-    EXPECT_EQ(FreeMemberName(io, Root(), wxS("TuneDeck.new")), wxS("TuneDeck.new3"));
+    EXPECT_EQ(freeName(), wxS("TuneDeck.new3"));
 }
 
 // The removal walks by descriptor: a link anywhere in the tree goes as a
@@ -297,7 +302,7 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
 
         const wxString folder = wxString::FromUTF8(doomed.string());
         SRemovalMark removal;
-        ASSERT_TRUE(FolderIdentity(io, folder, removal.folder));
+        ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
         removal.holds = std::string(kFingerprintDigits, '0');
         removal.recorded = true;
         ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
@@ -1367,7 +1372,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         {"a file below the TuneDeck", notes,
          [&] {
              STuneDeckSnapshot state;
-             return RecordTuneDeckState(io, setFolder, state) == ETuneDeckState::Unknown;
+             return RecordTuneDeckState(io, setFolder, state).value == ETuneDeckState::Unknown;
          }},
     };
     for (const Row& row : rows) {
@@ -1443,15 +1448,15 @@ TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
     EXPECT_EQ(unread.unreadable, WithReason(UnreadableSetMessage(setFolder), EIO));
     EXPECT_TRUE(ExamineSetTuneDeck(plain, setFolder).Readable());
     STuneDeckSnapshot state;
-    EXPECT_EQ(RecordTuneDeckState(failing, setFolder, state), ETuneDeckState::Unknown);
-    EXPECT_EQ(RecordTuneDeckState(plain, setFolder, state), ETuneDeckState::Recorded);
+    EXPECT_EQ(RecordTuneDeckState(failing, setFolder, state).value, ETuneDeckState::Unknown);
+    EXPECT_EQ(RecordTuneDeckState(plain, setFolder, state).value, ETuneDeckState::Recorded);
 
     failing.examinationFault = nullptr;
     failing.lockRefusal = EIO;
     CSetLock refused;
-    EXPECT_EQ(refused.Take(failing, setFolder), CSetLock::ETake::Failed);
+    EXPECT_EQ(refused.Take(failing, setFolder).value, CSetLock::ETake::Failed);
     CSetLock held;
-    ASSERT_EQ(held.Take(plain, setFolder), CSetLock::ETake::Taken);
+    ASSERT_EQ(held.Take(plain, setFolder).value, CSetLock::ETake::Taken);
     EXPECT_EQ(plain.HeldSetLocks(), 1);
     EXPECT_EQ(failing.HeldSetLocks(), 0);
     // Another one waits as long as its own wait says, not the holder's.
@@ -1459,12 +1464,12 @@ TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
     failing.SetLockWaitMs(0);
     CSetLock other;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(other.Take(failing, setFolder), CSetLock::ETake::Busy);
+    EXPECT_EQ(other.Take(failing, setFolder).value, CSetLock::ETake::Busy);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kSetLockWaitMs));
     EXPECT_EQ(failing.HeldSetLocks(), 0);
     held.Release();
     EXPECT_EQ(plain.HeldSetLocks(), 0);
-    EXPECT_EQ(other.Take(failing, setFolder), CSetLock::ETake::Taken);
+    EXPECT_EQ(other.Take(failing, setFolder).value, CSetLock::ETake::Taken);
     EXPECT_EQ(failing.HeldSetLocks(), 1);
 }
 
@@ -1547,7 +1552,7 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     {
         CTuneDeckSave first(io, setFolder);
         ASSERT_EQ(first.Begin(StateNow(setFolder)), ESaveStep::Done);
-        EXPECT_TRUE(BuildRunning(io, first.GetBuilding()) == EBuildRunning::Running);
+        EXPECT_TRUE(BuildRunning(io, first.GetBuilding()).value == EBuildRunning::Running);
         const std::set<std::string> building = names();
         {
             CTuneDeckSave second(io, setFolder);
@@ -1590,7 +1595,7 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     ASSERT_TRUE(fs::is_directory(set / "TuneDeck.new"));
     fs::copy(set / "TuneDeck.new", set / "TuneDeck.new7", fs::copy_options::recursive);
     Touch(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt");
-    EXPECT_EQ(BuildRunning(io, setFolder + wxS("/TuneDeck.new")), EBuildRunning::Stopped);
+    EXPECT_EQ(BuildRunning(io, setFolder + wxS("/TuneDeck.new")).value, EBuildRunning::Stopped);
     CTuneDeckSave next(io, setFolder);
     ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_EQ(next.Commit(), ESaveStep::Done);
@@ -1646,7 +1651,7 @@ TEST_F(SetFolderFilesTest, CopiesOfTheHighestNumberInTheOrderOfWhatTheyReplaced)
         const fs::path folder = set / name;
         Touch(folder / "SONGDB.TDD" / (std::string("BANK") + name + ".TDD"));
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity));
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok());
         const std::string replaces =
             replaced ? TuneDeckFingerprint(io, wxString::FromUTF8((set / replaced).string()))
                      : "none";
@@ -1928,10 +1933,10 @@ TEST_F(SetFolderFilesTest, RecordedSnapshotSeesWhatChanged)
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
     STuneDeckSnapshot none;
-    EXPECT_EQ(RecordTuneDeckState(io, setFolder, none), ETuneDeckState::Recorded);
+    EXPECT_EQ(RecordTuneDeckState(io, setFolder, none).value, ETuneDeckState::Recorded);
     EXPECT_TRUE(SameTuneDeck(none, STuneDeckSnapshot::None()));
     fs::create_directories(set);
-    EXPECT_EQ(RecordTuneDeckState(io, setFolder, none), ETuneDeckState::Recorded);
+    EXPECT_EQ(RecordTuneDeckState(io, setFolder, none).value, ETuneDeckState::Recorded);
     EXPECT_TRUE(SameTuneDeck(none, STuneDeckSnapshot::None()));
 
     const auto fresh = [&] {
@@ -1967,10 +1972,10 @@ TEST_F(SetFolderFilesTest, RecordedSnapshotSeesWhatChanged)
         fs::remove_all(root / "away");
         fresh();
         STuneDeckSnapshot before;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, before), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, before).value, ETuneDeckState::Recorded);
         row.change();
         STuneDeckSnapshot after;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, after), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, after).value, ETuneDeckState::Recorded);
         EXPECT_EQ(SameTuneDeck(before, after), row.same);
     }
 }
@@ -2010,13 +2015,13 @@ TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
 
         // Read, then saved by another program: not replaced; as read: saved.
         STuneDeckSnapshot read;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, read), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, read).value, ETuneDeckState::Recorded);
         Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD");
         {
             CTuneDeckSave save(io, setFolder);
             EXPECT_EQ(save.Begin(read), ESaveStep::Changed);
         }
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, read), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, read).value, ETuneDeckState::Recorded);
         CTuneDeckSave save(io, setFolder);
         ASSERT_EQ(save.Begin(read), ESaveStep::Done) << save.GetError();
         ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK03.TDD", "x"));
@@ -2120,9 +2125,9 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         io.lockFault = [&](const wxString& path) {
             return path == mark || path == secondMark ? row.lockFault : 0;
         };
-        errno = 0;
-        const EBuildRunning run = BuildRunning(io, build);
-        const int reason = errno;
+        const TIOAnswer<EBuildRunning> answer = BuildRunning(io, build);
+        const EBuildRunning run = answer.value;
+        const int reason = answer.error;
         const STuneDeckOffer offer =
             FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
         io.lockFault = nullptr;
@@ -2337,7 +2342,7 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
     const wxString setFolder = wxString::FromUTF8(set.string());
     const auto identityOf = [&](const fs::path& folder) {
         SFolderIdentity identity;
-        EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity));
+        EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok());
         return identity;
     };
     const auto write = [](const fs::path& file, const std::string& bytes) {
@@ -2355,7 +2360,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         if (!recorded) return;
         STuneDeckSnapshot made;
         ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
-                                       EContentDigests::Never),
+                                       EContentDigests::Never)
+                      .value,
                   ETuneDeckState::Recorded);
         SWrittenRecord record{identity, {}};
         for (const STuneDeckEntry& entry : made.entries)
@@ -2373,7 +2379,7 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
     const auto removal = [&](const fs::path& folder, const SFolderIdentity& identity) {
         write(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), held),
+        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), held).value,
                   ETuneDeckState::Recorded);
         write(folder / kRemovalMarkName, RemovalMarkText({identity, SnapshotFingerprint(held),
                                                           std::string(), true, held.entries}));
@@ -3193,15 +3199,16 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         const fs::path folder = held / "TuneDeck.new5";
         WriteFile(folder / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity));
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok());
         STuneDeckSnapshot made;
         ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
-                                       EContentDigests::Never),
+                                       EContentDigests::Never)
+                      .value,
                   ETuneDeckState::Recorded);
         // Its mark names a folder of a medium that proves nothing, or this
         // folder, whose record then names what its save made there.
         if (leftover == ELeftover::Unproven) {
-            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity));
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity).Ok());
             identity.renumbers = true;
         } else {
             WriteFile(folder / wxString(kWrittenMarkName).utf8_string(),
@@ -3341,21 +3348,22 @@ TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
         WriteFile(build / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
         SFolderIdentity identity;
         if (row.own) {
-            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(build.string()), identity));
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(build.string()), identity).Ok());
             STuneDeckSnapshot made;
             ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(build.string()), made,
-                                           EContentDigests::Never),
+                                           EContentDigests::Never)
+                          .value,
                       ETuneDeckState::Recorded);
             WriteFile(build / wxString(kWrittenMarkName).utf8_string(),
                       WrittenRecordText({identity, made.entries}));
         } else {
-            ASSERT_TRUE(FolderIdentity(io, setFolder, identity));
+            ASSERT_TRUE(FolderIdentity(io, setFolder, identity).Ok());
             identity.renumbers = true;
         }
         WriteFile(build / wxString(kBuildMarkName).utf8_string(),
                   SaveMarkText(SSaveMark{1, identity, "none", false}));
         CSetLock lock;
-        ASSERT_EQ(lock.Take(io, setFolder), CSetLock::ETake::Taken);
+        ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
         std::vector<wxString> leftBehind;
         CLocalSetFolderIO io;
         CLeftovers leftovers(io, setFolder, leftBehind, &lock);
@@ -3561,7 +3569,7 @@ TEST_F(SetFolderFilesTest, KeptMarkOfAnEarlierVersionMovesIntoTheRecord)
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
         WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "the user's entries");
         SFolderIdentity beside;
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(set.string()), beside));
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(set.string()), beside).Ok());
         WriteFile(mark, KeptMarkText(beside));
         const auto aside = Tree(set / "TuneDeck.bak");
         FailingIO io;
@@ -3661,7 +3669,7 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
                 const wxString folder = wxString::FromUTF8((set / name).string());
                 WriteFile(set / name / "NOTES.TXT", name);
                 SFolderIdentity identity;
-                ASSERT_TRUE(FolderIdentity(io, folder, identity));
+                ASSERT_TRUE(FolderIdentity(io, folder, identity).Ok());
                 aside.push_back({identity, TuneDeckFingerprint(io, folder), name});
             }
             WriteFile(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));

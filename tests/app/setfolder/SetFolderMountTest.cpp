@@ -395,14 +395,14 @@ TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
         const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
         const ino_t before = InodeOf(bank);
         STuneDeckSnapshot opened;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened).value, ETuneDeckState::Recorded);
         if (!mountAgain()) return;
         // A file manager looks elsewhere first.
         for (const char* other : {"OTHER/a/b/c.txt", "STYLE/BANK01.STY"})
             EXPECT_NE(InodeOf(set / other), ino_t(0));
         EXPECT_NE(InodeOf(bank), before) << "the stick kept its inode numbers";
         STuneDeckSnapshot again;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, again), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, again).value, ETuneDeckState::Recorded);
         EXPECT_TRUE(SameTuneDeck(opened, again));
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
@@ -432,7 +432,7 @@ TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
         const wxString setFolder = wxString::FromUTF8(set.string());
         const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
         STuneDeckSnapshot opened;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened), ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened).value, ETuneDeckState::Recorded);
         struct stat read {};
         ASSERT_EQ(::stat(bank.c_str(), &read), 0);
         {
@@ -484,7 +484,8 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
             CLocalSetFolderIO io;
             ASSERT_TRUE(SaveBook(io, set, "first").saved);
             SFolderIdentity first;
-            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), first));
+            ASSERT_TRUE(
+                FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), first).Ok());
             EXPECT_FALSE(first.born);
             EXPECT_TRUE(first.generated);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
@@ -781,7 +782,7 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         const SSaveMark record = RecordOf(set);
         ASSERT_TRUE(record.folder.has_value());
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity));
+        ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity).Ok());
         EXPECT_NE(CompareIdentity(*record.folder, identity), EFolderOwnership::Disproven);
         const SFolderMarks marks = ReadFolderMarks(io, tuneDeck);
         EXPECT_EQ(marks.state, ESaveMarks::Complete);
@@ -911,7 +912,7 @@ TEST_F(SetFolderMountTest, TuneDeckThatAnEarlierVersionMarkedIsCleaned)
             MakeSet(set);
             const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
             SFolderIdentity identity;
-            ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity));
+            ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity).Ok());
             const std::string marks =
                 row.naming ? SaveMarkText(SSaveMark{5, identity, "none", false}) : SaveMarkText(5);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
