@@ -399,6 +399,20 @@ bool OnlyMarks(const STuneDeckSnapshot& snapshot)
                        });
 }
 
+// Whether each file of a snapshot that holds no file but marks (OnlyMarks)
+// is one as read now through the folder open at fd: a file under a mark's
+// name whose bytes are not a mark's is another's, and keeps the folder. A
+// removal then proves each file is still the one read.
+bool MarksAreMarks(ISetFolderIO& io, int fd, const STuneDeckSnapshot& snapshot)
+{
+    return std::all_of(
+        snapshot.entries.begin(), snapshot.entries.end(), [&](const STuneDeckEntry& entry) {
+            if (entry.kind != EEntryKind::RegularFile) return true;
+            STuneDeckEntry read;
+            return MarkEntry(io, fd, entry.name, kMaxRemovalMarkSize, &BeginsAsAMark, read).Ok();
+        });
+}
+
 // Whether name is that of a mark a build holds at its top: its build and
 // done marks, the record of what its save made, a removal mark.
 bool IsBuildMarkName(const wxString& name)
@@ -905,6 +919,8 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
                            EFolderOwnership::Proven;
             },
             record);
+    // Only marks by their names, and by their bytes too.
+    if (facts.onlyMarks) facts.onlyMarks = fd.IsOpen() && MarksAreMarks(io, fd.Get(), held);
     facts.writesRecorded = read.Ok();
     if (!read.Ok() && read.Error() != ENOENT && read.Error() != kNotRecordedError)
         facts.writesUnexamined = read.Error();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 const char kUnknownFingerprint[] = "unknown";
 
@@ -336,6 +337,17 @@ namespace {
 const char kWrittenHead[] = "TDEdit written\n";
 
 }  // namespace
+
+bool BeginsAsAMark(const std::string& bytes)
+{
+    if (bytes.size() > kMaxRemovalMarkSize) return false;
+    for (const char* head : {kMarkHead, kRemovalHead, kWrittenHead, kKeptHead, kOfferedHead}) {
+        const size_t length = std::strlen(head);
+        const size_t common = std::min(bytes.size(), length);
+        if (bytes.compare(0, common, head, 0, common) == 0) return true;
+    }
+    return false;
+}
 
 std::string WrittenRecordHead(const SFolderIdentity& folder)
 {

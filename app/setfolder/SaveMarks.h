@@ -195,3 +195,8 @@ std::string OfferedMarkText();
 // Whether bytes are the start of a build mark (removal false) or a removal
 // mark, within that mark's size: what a write cut short leaves.
 bool IsMarkBeginning(const std::string& bytes, bool removal);
+// Whether bytes begin as a mark file of the editor's does (a save's mark,
+// a removal mark, the record of what a save made, a kept or offered mark),
+// or are the start of one, within the largest mark's size: what a folder
+// made for a build may hold under a mark's name.
+bool BeginsAsAMark(const std::string& bytes);

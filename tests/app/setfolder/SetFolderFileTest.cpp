@@ -2416,6 +2416,13 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
          ""},
         {"a user's file in a folder made for a build", "TuneDeck.tmp2",
          [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::Leave, ""},
+        // A file is a mark by its bytes too, not its name alone.
+        {"a user's file under a mark's name in a folder made for a build", "TuneDeck.tmp3",
+         [&](const fs::path& f) { write(f / kDoneMarkName, "my notes"); }, ELeftoverAction::Leave,
+         ""},
+        {"a mark cut short in a folder made for a build", "TuneDeck.tmp4",
+         [&](const fs::path& f) { write(f / kBuildMarkName, "TDEdit sa"); },
+         ELeftoverAction::RemoveTemporary, ""},
         {"an unfinished build of the editor's own", "TuneDeck.new",
          [&](const fs::path& f) {
              fs::create_directories(f);
