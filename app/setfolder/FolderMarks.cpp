@@ -206,6 +206,16 @@ EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& i
 
 namespace {
 
+// Marks that cannot be read, for reason (a mark reader's failure leaves it
+// in errno).
+SFolderMarks UnknownMarks(int reason)
+{
+    SFolderMarks marks;
+    marks.state = ESaveMarks::Unknown;
+    marks.error = reason;
+    return marks;
+}
+
 // The marks the record of folder's SET holds for folder, when it names it.
 SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
@@ -213,7 +223,7 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     const wxFileName path(WithoutTrailingSeparator(folder));
     SSaveMark record;
     switch (ReadTuneDeckRecord(io, path.GetPath(), record, in)) {
-    case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
+    case EMarkFile::Unknown: return UnknownMarks(errno);
     case EMarkFile::Present: break;
     default: return marks;
     }
@@ -222,7 +232,7 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     if (!identified.Ok()) {
         // What is not there has no marks.
         if (identified.Error() != ENOENT && identified.Error() != ENOTDIR)
-            marks.state = ESaveMarks::Unknown;
+            return UnknownMarks(identified.Error());
         return marks;
     }
     // Beside the TuneDeck, only the folder it names has them; the TuneDeck
@@ -246,7 +256,7 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SIn
     SFolderMarks marks;
     SSaveMark built;
     switch (ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, in)) {
-    case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
+    case EMarkFile::Unknown: return UnknownMarks(errno);
     case EMarkFile::Present: break;
     // The TuneDeck a save installed carries its marks in the record.
     case EMarkFile::Absent: return RecordedMarks(io, folder, in);
@@ -254,7 +264,7 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SIn
     }
     SSaveMark done;
     switch (ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, in)) {
-    case EMarkFile::Unknown: marks.state = ESaveMarks::Unknown; return marks;
+    case EMarkFile::Unknown: return UnknownMarks(errno);
     case EMarkFile::Present:
         // Marks of two saves in one folder are none of a save's.
         if (!(done == built)) return marks;

@@ -116,7 +116,7 @@ EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveM
 
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or
-// unknown (errno at the reason) when a mark cannot be read.
+// unknown (error holds the reason) when a mark cannot be read.
 enum class ESaveMarks { None, Unfinished, Complete, Unknown };
 struct SFolderMarks {
     ESaveMarks state = ESaveMarks::None;
@@ -127,6 +127,7 @@ struct SFolderMarks {
     // could tell), or nothing on the medium tells (FolderIdentity.h).
     EFolderOwnership ownership = EFolderOwnership::Disproven;
     bool own = false;  // ownership is Proven
+    int error = 0;     // the reason, where state is Unknown
 };
 // A folder without a build mark has the marks its SET's record holds when
 // it is proven the folder the record names; the SET's TuneDeck folder has

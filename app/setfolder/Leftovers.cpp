@@ -365,25 +365,25 @@ SRemovalMark RemovalOf(const SFolderIdentity& identity, const STuneDeckSnapshot&
 
 // What the folder at path (looked up as in says) holds, recorded through
 // descriptors as a snapshot records it, each file with its digest where
-// digests is set or change times prove nothing there. False (errno at the
-// reason) when anything cannot be examined.
-bool RecordHeld(ISetFolderIO& io, const wxString& path, const SInSet& in, bool digests,
-                STuneDeckSnapshot& held)
+// digests is set or change times prove nothing there. Failed when anything
+// cannot be examined.
+CIOResult RecordHeld(ISetFolderIO& io, const wxString& path, const SInSet& in, bool digests,
+                     STuneDeckSnapshot& held)
 {
     held = STuneDeckSnapshot();
     CDescriptor fd;
     struct statfs medium {};
-    if (!io.OpenInSet(in, path, O_DIRECTORY | O_NONBLOCK, fd).Ok() ||
-        !io.StatMedium(fd.Get(), path, medium).Ok())
-        return false;
+    const CIOResult opened = io.OpenInSet(in, path, O_DIRECTORY | O_NONBLOCK, fd);
+    if (!opened.Ok()) return opened;
+    const CIOResult stated = io.StatMedium(fd.Get(), path, medium);
+    if (!stated.Ok()) return stated;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
     held.state = STuneDeckSnapshot::EState::Present;
-    if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, digests || !changeTimes,
-                         held.entries))
-        return true;
-    held = STuneDeckSnapshot();
-    return false;
+    const CIOResult recorded = CIOResult::OfCall(RecordOpenFolder(
+        io, fd.Get(), std::string(), changeTimes, digests || !changeTimes, held.entries));
+    if (!recorded.Ok()) held = STuneDeckSnapshot();
+    return recorded;
 }
 
 // Whether a snapshot holds no file but marks at its top (and folders):
@@ -569,8 +569,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
         // What it holds now, recorded once: its fingerprint is compared with
         // what its successor replaced, and its removal takes exactly that.
         STuneDeckSnapshot snapshot;
-        errno = 0;
-        if (!RecordHeld(io, path, in, false, snapshot)) continue;
+        if (!RecordHeld(io, path, in, false, snapshot).Ok()) continue;
         // A removal mark being written when a save was killed: nothing was
         // removed yet, the folder is whole.
         found.push_back({path, marks, SnapshotFingerprint(snapshot),
@@ -853,15 +852,16 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     facts.unexamined = stated.Error();
     if (facts.kind != EEntryKind::Directory) return judged();
     facts.unexamined = 0;
-    const auto unexamined = [&] {
-        facts.unexamined = errno != 0 ? errno : EIO;
+    const auto unexamined = [&](int reason) {
+        facts.unexamined = reason != 0 ? reason : EIO;
         return judged();
     };
-    if (!FolderIdentity(io, path, judgement.identity, in).Ok()) return unexamined();
+    const CIOResult identified = FolderIdentity(io, path, judgement.identity, in);
+    if (!identified.Ok()) return unexamined(identified.Error());
     SRemovalMark removing;
     errno = 0;
     facts.removal = ReadRemovalMark(io, path, removing, in);
-    if (facts.removal == EMarkFile::Unknown) return unexamined();
+    if (facts.removal == EMarkFile::Unknown) return unexamined(errno);
     if (facts.removal == EMarkFile::Present) {
         facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
         facts.removalRecorded = removing.recorded;
@@ -874,15 +874,14 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
             judgement.removal = replaced.second;
         }
     facts.earlier = Contains(earlier, path);
-    errno = 0;
     const SFolderMarks marks = ReadFolderMarks(io, path, in);
-    if (marks.state == ESaveMarks::Unknown) return unexamined();
+    if (marks.state == ESaveMarks::Unknown) return unexamined(marks.error);
     facts.marks = marks.state;
     facts.ownership = marks.ownership;
     facts.cutRemoval = HoldsCutRemovalMark(io, path, in);
     errno = 0;
     facts.kept = ReadPutAside(io, path, in);
-    if (facts.kept == EMarkFile::Unknown) return unexamined();
+    if (facts.kept == EMarkFile::Unknown) return unexamined(errno);
     judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
     const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
     facts.running = run.value;
@@ -899,8 +898,8 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const bool whole = facts.marks == ESaveMarks::Complete && !facts.cutRemoval &&
                        facts.removal != EMarkFile::Present;
     STuneDeckSnapshot held;
-    errno = 0;
-    if (!RecordHeld(io, path, in, !whole, held)) return marked ? unexamined() : judged();
+    const CIOResult recorded = RecordHeld(io, path, in, !whole, held);
+    if (!recorded.Ok()) return marked ? unexamined(recorded.Error()) : judged();
     facts.onlyMarks = OnlyMarks(held);
     // What its save made there, as the record in it says, when the record
     // is of this very folder; read, as its marks are, in the folder held

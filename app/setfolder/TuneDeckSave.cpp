@@ -342,11 +342,9 @@ ESaveStep CTuneDeckSave::NumberSave()
     // hold.
     uint64_t highest = 0;
     if (!previous.empty()) {
-        errno = 0;
         const SFolderMarks marks = ReadFolderMarks(io, previous);
-        const int reason = errno;
         if (marks.state == ESaveMarks::Unknown)
-            return FailAndAbandon(reason, UnreadableTuneDeckMessage(previous));
+            return FailAndAbandon(marks.error, UnreadableTuneDeckMessage(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
         // Where the chain of the TuneDecks saves replaced starts: the
         // record speaks for the TuneDeck only while it is the TuneDeck.
