@@ -580,6 +580,20 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     return true;
 }
 
+std::set<wxString> CTuneDeckSave::GetWritten() const
+{
+    std::set<wxString> written;
+    for (const STuneDeckEntry& entry : record.Entries()) {
+        if (entry.kind == EEntryKind::Directory) continue;
+        const wxString name = FromNativeName(entry.name);
+        const bool copied = std::any_of(kept.begin(), kept.end(), [&](const wxString& member) {
+            return name == member || name.StartsWith(member + wxS("/"));
+        });
+        if (!copied) written.insert(name);
+    }
+    return written;
+}
+
 void CTuneDeckSave::SayRenamedMarks()
 {
     for (const auto& [member, keptAs] : renamedMarks)

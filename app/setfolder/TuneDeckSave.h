@@ -143,6 +143,12 @@ public:
     [[nodiscard]] bool KeepUnread(const std::set<wxString>& read);
     // The members kept, relative to the new folder.
     const std::vector<wxString>& GetKept() const { return kept; }
+    // The files this save wrote into its build (relative to it, "/"
+    // between parts), as it recorded making them, the members it kept
+    // aside: what a window counts as read once the build is the TuneDeck.
+    // Never a listing: what another program put there meanwhile is no
+    // file the save wrote, and the next save keeps it.
+    std::set<wxString> GetWritten() const;
     // Puts the new folder in place and clears the old one; Changed, and
     // replaces nothing, when the TuneDeck is no longer the folder Begin
     // pinned holding what Begin compared. The swap renames in the SET

@@ -4455,3 +4455,56 @@ TEST_F(SetFolderFilesTest, InstalledTuneDeckKeepsNoMarkWhereTheReplacedOneStays)
         }
     }
 }
+
+// What a save wrote is what it recorded making: the bank and lists files,
+// never the members it kept, nor a file another program put into the
+// TuneDeck after the swap (as the save records its marks beside it). The
+// next save, which takes only those for read, keeps that file.
+TEST_F(SetFolderFilesTest, WhatASaveWroteIsWhatItRecordedMaking)
+{
+    const fs::path set = root / "A.SET";
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+    WriteFile(set / "TuneDeck" / "EXTRA" / "NOTES.TXT", "mine");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    bool added = false;
+    io.before = [&](const std::string& step) {
+        if (added || step != "record " + kRecordFile) return;
+        added = true;
+        WriteFile(set / "TuneDeck" / "USER.TXT", "theirs");
+    };
+    std::set<wxString> written;
+    {
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done) << save.GetError();
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new entries"));
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", "new lists"));
+        ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        EXPECT_EQ(save.GetKept(), std::vector<wxString>{wxS("EXTRA")});
+        written = save.GetWritten();
+    }
+    ASSERT_TRUE(added);
+    EXPECT_EQ(written, (std::set<wxString>{wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
+    io.before = nullptr;
+    {
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done) << save.GetError();
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "newer entries"));
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", "newer lists"));
+        ASSERT_TRUE(save.KeepUnread(written));
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        EXPECT_TRUE(save.GetLeftBehind().empty()) << save.GetLeftBehind().front();
+    }
+    std::map<std::string, std::string> tree = Tree(set);
+    EXPECT_EQ(tree.erase(kRecordFile), 1u);
+    EXPECT_EQ(tree, (std::map<std::string, std::string>{
+                        {"TuneDeck/", ""},
+                        {"TuneDeck/SONGDB.TDD/", ""},
+                        {"TuneDeck/SONGDB.TDD/BANK01.TDD", "newer entries"},
+                        {"TuneDeck/LISTDB.TDL", "newer lists"},
+                        {"TuneDeck/EXTRA/", ""},
+                        {"TuneDeck/EXTRA/NOTES.TXT", "mine"},
+                        {"TuneDeck/USER.TXT", "theirs"},
+                    }));
+}
