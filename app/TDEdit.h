@@ -556,7 +556,8 @@ protected:
     // lines, entries the book refused; one line each, with the file's name.
     std::vector<wxString> readProblems;
     // The files that opened while a SET was read, then the members read
-    // (or written) of readSet's TuneDeck folder.
+    // of readSet's TuneDeck folder, or, after a save, the files that save
+    // wrote there (as it recorded them, never a listing).
     std::vector<wxString> openedFiles;
     wxString readSet;
     std::set<wxString> readMembers;

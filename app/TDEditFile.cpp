@@ -1059,16 +1059,10 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         // keeps again what it kept.
         readSet = WithTrailingSeparator(setFolder);
         (void)RecordTuneDeckState(GetSetFolderIO(), setFolder, readState);
-        // A member that could not be listed counts as unread: the next save
-        // keeps it (under a free name beside what it writes) rather than
-        // lose it.
-        const CIOResult listed = ListFilesBelow(GetSetFolderIO(), save.GetTuneDeck(), readMembers);
-        if (!listed.Ok())
-            wxLogDebug(wxS("Listing the saved TuneDeck failed: %s"), SystemReason(listed.Error()));
-        for (const wxString& member : save.GetKept())
-            for (auto it = readMembers.begin(); it != readMembers.end();)
-                it = (*it == member || it->StartsWith(member + wxS("/"))) ? readMembers.erase(it)
-                                                                          : std::next(it);
+        // What counts as read is what this save wrote, as it recorded
+        // making it, never a listing: a file another program put into the
+        // TuneDeck since the swap is unread, and the next save keeps it.
+        readMembers = save.GetWritten();
     }
     if (!save.GetLeftBehind().empty()) {
         wxString text = wxS("The TuneDeck was saved") + where + wxS(", but:");

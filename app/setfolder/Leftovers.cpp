@@ -382,7 +382,11 @@ CIOResult RecordHeld(ISetFolderIO& io, const wxString& path, const SInSet& in, b
     held.state = STuneDeckSnapshot::EState::Present;
     const CIOResult recorded = CIOResult::OfCall(RecordOpenFolder(
         io, fd.Get(), std::string(), changeTimes, digests || !changeTimes, held.entries));
-    if (!recorded.Ok()) held = STuneDeckSnapshot();
+    // The fingerprint leaves out only what is a mark by its bytes.
+    if (recorded.Ok())
+        NoteMarkFiles(io, fd.Get(), held);
+    else
+        held = STuneDeckSnapshot();
     return recorded;
 }
 

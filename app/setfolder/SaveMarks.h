@@ -24,11 +24,11 @@
 //
 // The marks go with the folder into the TuneDeck's place (the instrument
 // reads only "SONGDB.TDD" and "LISTDB.TDL" there), but only while the save
-// runs: once what the build replaced is gone, the save records its marks
-// beside the TuneDeck, in the hidden file ".TDEditTuneDeck" of the SET
-// folder ("TDEdit tunedeck", then the lines of the marks: the number, the
-// folder's identity and what it replaced), and takes them out of the
-// TuneDeck. A copy a user makes of the TuneDeck then carries no mark, and
+// runs: once the swap is done (what the build replaced gone or kept), the
+// save records its marks beside the TuneDeck, in the hidden file
+// ".TDEditTuneDeck" of the SET folder ("TDEdit tunedeck", then the lines of
+// the marks: the number, the folder's identity and what it replaced), and
+// takes them out of the TuneDeck. A copy a user makes of the TuneDeck then carries no mark, and
 // the record speaks for the folder of its identity (FolderMarks.h).
 //
 // Before a save removes a folder of its own (the old TuneDeck, an

@@ -475,15 +475,6 @@ CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint
     return CIOResult();
 }
 
-CIOResult ListFilesBelow(ISetFolderIO& io, const wxString& folder, std::set<wxString>& files)
-{
-    files.clear();
-    return VisitTree(io, folder, wxString(),
-                     [&](const wxString& relative, const struct stat& status) {
-                         if (!S_ISDIR(status.st_mode)) files.insert(relative.Mid(1));
-                     });
-}
-
 ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder)
 {
     wxString entries;

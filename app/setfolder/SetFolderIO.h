@@ -226,11 +226,6 @@ CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxStrin
 // The whole content of a regular file; failed when it cannot be read or
 // holds more than a chunked file can (2 GiB).
 CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes);
-// The relative paths ("/" between parts) of every entry below folder that
-// is no folder (links as links, never followed); failed (files holding
-// what could be listed) when anything below it cannot be examined or
-// listed.
-CIOResult ListFilesBelow(ISetFolderIO& io, const wxString& folder, std::set<wxString>& files);
 // What a folder holds: a TuneDeck that opening can read (a "SONGDB.TDD"
 // file, or a "SONGDB.TDD" folder with at least one bank file), none, or
 // unknown when the folder or its "SONGDB.TDD" cannot be listed or examined

@@ -56,6 +56,24 @@ TIOAnswer<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const wxS
     return {open.st_dev == named.st_dev && open.st_ino == named.st_ino};
 }
 
+// A free name in the folder open at within (to) for a member of the old
+// TuneDeck under a mark's name: a name the build writes its own marks
+// under, or a removal its mark, would make the build look marked, so the
+// member takes the first numbered name (".TDEditDone2", ...) nothing there
+// uses. The hidden folder of earlier versions' removals is written by no
+// save: a member of that name keeps it where it is free.
+CIOResult FreeNameBesideMarks(ISetFolderIO& io, const wxString& to, const wxString& name,
+                              wxString& target, int within)
+{
+    if (SameNameIgnoringCase(name, kRemovedName))
+        return FreeMemberName(io, to, name, target, within);
+    for (int number = 2;; ++number) {
+        const wxString numbered = name + wxString::Format(wxS("%d"), number);
+        const CIOResult named = FreeMemberName(io, to, numbered, target, within);
+        if (!named.Ok() || target == numbered) return named;
+    }
+}
+
 }  // namespace
 
 // ---- What a save made in its build
@@ -482,6 +500,7 @@ TIOAnswer<bool> CTuneDeckSave::StillPinned() const
 bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
 {
     kept.clear();
+    renamedMarks.clear();
     if (previous.empty() || building.empty()) return true;
     if (KeepFolder(previous, building, wxString(), read)) return true;
     // A save that fails leaves nothing of its own in the SET.
@@ -505,14 +524,24 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
         if (read.count(member) != 0) continue;
-        // The old TuneDeck's marks are of the save that wrote it: the new
-        // one has its own (in any case: a medium that ignores case holds
-        // one name for both).
-        if (relative.empty() && IsMarkName(name)) continue;
         const wxString source = JoinPath(from, name);
         const wxString failed = wxS("Error keeping '") + DisplayPath(member) +
                                 wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
                                 wxS("'");
+        // The old TuneDeck's marks are of the save that wrote it: the new
+        // one has its own (in any case: a medium that ignores case holds
+        // one name for both). A mark is one by its bytes: another's file
+        // under a mark's name is a member like any other.
+        const bool markName = relative.empty() && IsMarkName(name);
+        if (markName) {
+            std::string bytes;
+            const EMarkFile mark = ReadMarkBytes(io, source, bytes, MarkFileLimit(name), in);
+            if (mark == EMarkFile::Unknown) {
+                const int reason = errno;
+                return Fail(reason, failed);
+            }
+            if (mark == EMarkFile::Present && IsEditorMarkFile(name, bytes)) continue;
+        }
         struct stat status {};
         const CIOResult kindExamined = io.StatInSet(set, source, in.within, status);
         const EEntryKind kind = KindFound(kindExamined, status);
@@ -535,7 +564,9 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         CDescriptor toFolder;
         wxString target;
         CIOResult named = io.OpenInSet(in, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder);
-        if (named.Ok()) named = FreeMemberName(io, to, name, target, toFolder.Get());
+        if (named.Ok())
+            named = markName ? FreeNameBesideMarks(io, to, name, target, toFolder.Get())
+                             : FreeMemberName(io, to, name, target, toFolder.Get());
         if (!named.Ok()) return Fail(named.Error(), failed);
         const CIOResult copied =
             io.Copy(source, JoinPath(to, target), &record, fromFolder.Get(), toFolder.Get());
@@ -544,8 +575,33 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
         keptPath.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
         kept.push_back(keptPath);
+        if (markName && target != name) renamedMarks.emplace_back(member, keptPath);
     }
     return true;
+}
+
+std::set<wxString> CTuneDeckSave::GetWritten() const
+{
+    std::set<wxString> written;
+    for (const STuneDeckEntry& entry : record.Entries()) {
+        if (entry.kind == EEntryKind::Directory) continue;
+        const wxString name = FromNativeName(entry.name);
+        const bool copied = std::any_of(kept.begin(), kept.end(), [&](const wxString& member) {
+            return name == member || name.StartsWith(member + wxS("/"));
+        });
+        if (!copied) written.insert(name);
+    }
+    return written;
+}
+
+void CTuneDeckSave::SayRenamedMarks()
+{
+    for (const auto& [member, keptAs] : renamedMarks)
+        leftBehind.push_back(wxS("'") + DisplayPath(member) + wxS("' in the TuneDeck '") +
+                             DisplayPath(GetTuneDeck()) +
+                             wxS("' has the name of a mark of the editor's, so the save kept it "
+                                 "as '") +
+                             DisplayPath(JoinPath(GetTuneDeck(), keptAs)) + wxS("'"));
 }
 
 ESaveStep CTuneDeckSave::Commit()
@@ -630,6 +686,7 @@ ESaveStep CTuneDeckSave::Commit()
     }
     building.clear();
     createdSet = false;  // it holds the TuneDeck now
+    SayRenamedMarks();
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
     if (!io.Sync(set, false, setLock.Folder()).Ok()) {
@@ -640,15 +697,21 @@ ESaveStep CTuneDeckSave::Commit()
         if (!old.empty())
             line += wxS(", so the previous TuneDeck is kept in '") + DisplayPath(old) + wxS("'");
         leftBehind.push_back(WithReason(line, reason));
+        // The TuneDeck installed keeps no mark all the same: the record
+        // beside it, forced to the disk with the SET folder's entries,
+        // speaks for it.
+        TakeMarksOut();
         return ESaveStep::Done;
     }
     // Removed, and what is left named, where the SET the lock holds is now.
     FollowSet({&old});
-    const bool replacedGone = old.empty() || RemoveOld(old);
+    if (!old.empty()) RemoveOld(old);
     // What is left is named where the SET the lock holds is now.
     FollowSet({&old});
     ClearLeftovers(old);
-    if (replacedGone) TakeMarksOut();
+    // Whether what it replaced went or stays (kept and named), the TuneDeck
+    // installed keeps no mark.
+    TakeMarksOut();
     lock.Reset();
     pinned.Reset();
     return ESaveStep::Done;
@@ -780,7 +843,7 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     return ESaveStep::Changed;
 }
 
-bool CTuneDeckSave::RemoveOld(const wxString& old)
+void CTuneDeckSave::RemoveOld(const wxString& old)
 {
     // What an interrupted save left is judged against the TuneDeck this
     // one replaced while that one is still there to tell.
@@ -794,7 +857,7 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
     if (!IsHeldEntry(io, pinned, set, old, setLock.Folder()).value) {
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
-        return false;
+        return;
     }
     // Named where it is when it stays: a removal cut short has renamed it.
     const auto line = [](const wxString& where) {
@@ -804,14 +867,14 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
     const TIOAnswer<ESwapped> held = HoldsCompared(old);
     switch (held.value) {
     case ESwapped::AsCompared: break;
-    case ESwapped::Otherwise: leftBehind.push_back(changed); return false;
-    case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.error)); return false;
+    case ESwapped::Otherwise: leftBehind.push_back(changed); return;
+    case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.error)); return;
     }
     SFolderIdentity identity;
     const CIOResult identified = FolderIdentity(io, old, identity, {set, setLock.Folder()});
     if (!identified.Ok()) {
         leftBehind.push_back(WithReason(line(old), identified.Error()));
-        return false;
+        return;
     }
     // The removal takes, file by file, only what the save compared: its
     // mark carries that snapshot, so that a save that goes on with it after
@@ -826,7 +889,7 @@ bool CTuneDeckSave::RemoveOld(const wxString& old)
         replacedMarks.state == ESaveMarks::Complete ? replacedMarks.mark.replaces : std::string();
     removal.recorded = true;
     removal.entries = compared.entries;
-    return leftovers.Remove(old, removal, true, line, wxS("The previous TuneDeck"));
+    (void)leftovers.Remove(old, removal, true, line, wxS("The previous TuneDeck"));
 }
 
 void CTuneDeckSave::SurveyLeftovers(const wxString& old)
@@ -860,8 +923,10 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     for (const auto& [name, whole] : marks) {
         STuneDeckEntry entry;
         if (MarkEntry(io, fd.Get(), ToNativeName(name), whole.size(), WrittenOrBegun(whole), entry)
-                .Ok())
+                .Ok()) {
             made.entries.push_back(entry);
+            made.markFiles.insert(entry.name);
+        }
     }
     // The record is let go of before it goes: a file system that keeps a
     // removed file that is still open under a hidden name (FUSE) would keep

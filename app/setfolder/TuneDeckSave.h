@@ -29,8 +29,10 @@
 // A save builds the new TuneDeck beside the old one (see the marks in SaveMarks.h),
 // holding the lock of the SET (the caller's, or its own taken in Begin),
 // copies into it every member of the old one that opening did not read
-// (not the old one's marks), forces it whole to the disk, marks it whole
-// and swaps the two in one step where the file system can (else: the old
+// (not the old one's marks, told by their bytes: another's file under a
+// mark's name is kept under a free name), forces it whole to the disk,
+// marks it whole and swaps the two in one step where the file system can
+// (else: the old
 // one to "TuneDeck.bak", or the next free name, the new one to its place,
 // the old one put back when that fails). The SET keeps its own spelling of
 // the TuneDeck folder; a TuneDeck that is a link is not replaced. Only once
@@ -44,9 +46,11 @@
 // with it, and what nothing proves the editor's own, or no longer built, is
 // kept and named. A folder without the marks, a copy of a marked folder
 // (where the medium tells), and one whose marks cannot be read (reported)
-// are never removed. Every failure before the swap leaves the SET as it
-// was; a SET folder that the save made goes again when nothing but the
-// save's own folder landed in it.
+// are never removed. Whether the old TuneDeck went or stays, the save then
+// records its marks beside the TuneDeck it installed (".TDEditTuneDeck")
+// and takes them out of it. Every failure before the swap leaves the SET
+// as it was; a SET folder that the save made goes again when nothing but
+// the save's own folder landed in it.
 //
 // The SET folder is taken as the folder it names on disk, however it is
 // spelt. Messages name the user's SET and TuneDeck folders (never the
@@ -131,10 +135,20 @@ public:
     wxString GetTuneDeck() const;
     // Copies the members of the previous TuneDeck folder that are not in
     // read (paths relative to it, "/" between parts) into the new one, a
-    // member whose name the new one uses under a free name.
+    // member whose name the new one uses under a free name. A file at its
+    // top under a mark's name is left only while its bytes are the
+    // editor's mark (IsEditorMarkFile); anything else there is a member,
+    // kept under a numbered name that no mark uses (the build's own marks
+    // are written under those names) and said once the build is in place.
     [[nodiscard]] bool KeepUnread(const std::set<wxString>& read);
     // The members kept, relative to the new folder.
     const std::vector<wxString>& GetKept() const { return kept; }
+    // The files this save wrote into its build (relative to it, "/"
+    // between parts), as it recorded making them, the members it kept
+    // aside: what a window counts as read once the build is the TuneDeck.
+    // Never a listing: what another program put there meanwhile is no
+    // file the save wrote, and the next save keeps it.
+    std::set<wxString> GetWritten() const;
     // Puts the new folder in place and clears the old one; Changed, and
     // replaces nothing, when the TuneDeck is no longer the folder Begin
     // pinned holding what Begin compared. The swap renames in the SET
@@ -205,12 +219,17 @@ private:
     bool IsOwnBuild() const;
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
-    // Removes the TuneDeck the swap moved aside (old); false when it stays.
-    [[nodiscard]] bool RemoveOld(const wxString& old);
-    // Once what the save replaced is gone: records this save's marks beside
-    // the TuneDeck it installed, then takes them out of it. Where a step
-    // fails the marks stay, and the next save replaces the TuneDeck.
+    // Removes the TuneDeck the swap moved aside (old); where it stays, it
+    // is named in leftBehind.
+    void RemoveOld(const wxString& old);
+    // Once the swap is done, whether what the save replaced went or stays
+    // (kept and named): records this save's marks beside the TuneDeck it
+    // installed, then takes them out of it. Where a step fails the marks
+    // stay, said, and the next save replaces the TuneDeck.
     void TakeMarksOut();
+    // Says, once the build is the TuneDeck, where each member under a
+    // mark's name that the save kept went.
+    void SayRenamedMarks();
     // Before the old TuneDeck goes: removes, oldest first, the TuneDecks
     // that saves replaced but were interrupted before they removed them,
     // and names the whole builds opening offered beside them
@@ -249,6 +268,9 @@ private:
     STuneDeckSnapshot compared;  // what it held as Begin compared it
     wxString error;
     std::vector<wxString> kept;
+    // Members under a mark's name (relative to the old TuneDeck) and the
+    // names they were kept under.
+    std::vector<std::pair<wxString, wxString>> renamedMarks;
     std::vector<wxString> leftBehind;
     CLeftovers leftovers;
 };

@@ -109,6 +109,60 @@ CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest)
     return CIOResult::OfCall(ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest));
 }
 
+size_t MarkFileLimit(const wxString& name)
+{
+    // The record of a build and a removal mark grow with what they name.
+    return SameNameIgnoringCase(name, kWrittenMarkName) ||
+                   SameNameIgnoringCase(name, kRemovalMarkName)
+               ? kMaxRemovalMarkSize
+               : kMaxMarkSize;
+}
+
+bool IsEditorMarkFile(const wxString& name, const std::string& bytes)
+{
+    if (bytes.size() > MarkFileLimit(name)) return false;
+    bool whole = false;
+    if (SameNameIgnoringCase(name, kBuildMarkName) || SameNameIgnoringCase(name, kDoneMarkName)) {
+        SSaveMark mark;
+        whole = ParseSaveMark(bytes, mark);
+    } else if (SameNameIgnoringCase(name, kWrittenMarkName)) {
+        SWrittenRecord record;
+        whole = ParseWrittenRecord(bytes, record);
+    } else if (SameNameIgnoringCase(name, kRemovalMarkName)) {
+        SRemovalMark removal;
+        whole = ParseRemovalMark(bytes, removal);
+    } else if (SameNameIgnoringCase(name, kKeptMarkName)) {
+        SFolderIdentity beside;
+        whole = ParseKeptMark(bytes, beside);
+    } else if (SameNameIgnoringCase(name, kOfferedMarkName)) {
+        whole = ParseOfferedMark(bytes);
+    } else {
+        return false;
+    }
+    // A write cut short (a kill, a full disk) ends within a line, or wrote
+    // nothing yet.
+    return whole || (BeginsAsAMark(bytes) && (bytes.empty() || bytes.back() != '\n'));
+}
+
+void NoteMarkFiles(ISetFolderIO& io, int folder, STuneDeckSnapshot& snapshot)
+{
+    for (const STuneDeckEntry& entry : snapshot.entries) {
+        const wxString name = FromNativeName(entry.name);
+        if (entry.kind != EEntryKind::RegularFile || entry.name.find('/') != std::string::npos ||
+            !IsMarkName(name))
+            continue;
+        // Not through a link, and never waiting on a pipe.
+        CDescriptor file;
+        struct stat status {};
+        std::string bytes;
+        if (io.OpenAt(folder, entry.name, O_NOFOLLOW | O_NONBLOCK, file).Ok() &&
+            io.StatAt(file.Get(), std::string(), status).Ok() && S_ISREG(status.st_mode) &&
+            ReadOpenFile(file.Get(), MarkFileLimit(name), &bytes, nullptr) &&
+            IsEditorMarkFile(name, bytes))
+            snapshot.markFiles.insert(entry.name);
+    }
+}
+
 std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot)
 {
     using EState = STuneDeckSnapshot::EState;
@@ -123,9 +177,10 @@ std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot)
         digest = ContentDigest(digest, &end, 1);
     };
     for (const STuneDeckEntry& entry : snapshot.entries) {
-        // The marks at the top are the saves', not the TuneDeck's.
-        const size_t slash = entry.name.find('/');
-        if (IsMarkName(FromNativeName(entry.name.substr(0, slash)))) continue;
+        // The marks at the top are the saves', not the TuneDeck's; a file
+        // of another's under a mark's name is the TuneDeck's.
+        if (entry.name.find('/') == std::string::npos && snapshot.markFiles.count(entry.name) != 0)
+            continue;
         part(entry.name);
         if (entry.kind == EEntryKind::Directory) {
             part("d");
@@ -243,12 +298,13 @@ TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString&
     for (const wxString& name : marks) {
         std::string bytes;
         // A mark not read leaves errno at the reason.
-        const EMarkFile read = ReadMarkBytes(
-            io, JoinPath(tuneDeck, name), bytes,
-            SameNameIgnoringCase(name, kRemovalMarkName) ? kMaxRemovalMarkSize : kMaxMarkSize);
+        const EMarkFile read =
+            ReadMarkBytes(io, JoinPath(tuneDeck, name), bytes, MarkFileLimit(name));
         if (read == EMarkFile::Unknown) return NotRecorded(snapshot, errno);
         if (read == EMarkFile::Absent) return NotRecorded(snapshot, ENOENT);
         recorded.marks += ToNativeName(name) + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
+        if (read == EMarkFile::Present && IsEditorMarkFile(name, bytes))
+            recorded.markFiles.insert(ToNativeName(name));
     }
     snapshot = std::move(recorded);
     return {ETuneDeckState::Recorded};

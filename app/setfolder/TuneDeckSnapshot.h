@@ -18,6 +18,11 @@
 // forgets an inode, so a stick mounted again would look changed. Which
 // folder a save moves aside is told by the descriptor it holds open
 // (TuneDeckSave.h), within one mount.
+//
+// A file at the top under a mark's name is a mark only by its bytes: the
+// editor's mark of that name (SaveMarks.h), whole or as a write of it cut
+// short leaves it. Anything else under such a name (a user's notes, a
+// folder) is a member like any other, and counts in the fingerprint.
 #pragma once
 
 #include "app/setfolder/SetFolderIO.h"
@@ -25,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,9 @@ struct STuneDeckSnapshot {
     std::string spelling;                 // the TuneDeck folder's name in the SET
     std::vector<STuneDeckEntry> entries;  // below it, in name order
     std::string marks;                    // the marks at its top: name, bytes, ...
+    // The names of the files at its top that are the editor's marks by
+    // their bytes (IsEditorMarkFile): the fingerprint leaves them out.
+    std::set<std::string> markFiles;
 
     static STuneDeckSnapshot None()
     {
@@ -86,9 +95,24 @@ CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest);
 // false (errno at the reason) when a read fails.
 [[nodiscard]] bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest);
 
+// Whether bytes, read from the file name at the top of a folder, are the
+// editor's mark of that name: that mark's exact form, or the beginning of a
+// mark as a write cut short leaves it (nothing, or text that begins as a
+// mark does and ends within a line). No folder is a mark, nor a file under
+// any other name.
+bool IsEditorMarkFile(const wxString& name, const std::string& bytes);
+// The most bytes a mark file of that name is read for (one more tells it
+// longer).
+size_t MarkFileLimit(const wxString& name);
+// Notes in snapshot.markFiles which files at the top of the folder open at
+// folder, recorded in snapshot.entries, are the editor's marks by their
+// bytes as read now. One that cannot be read is not noted: it then counts
+// in the fingerprint, which matches less, never more.
+void NoteMarkFiles(ISetFolderIO& io, int folder, STuneDeckSnapshot& snapshot);
+
 // The fingerprint of a snapshot: the digest of what it records (names,
 // kinds, sizes, modification times, and the change times and inode numbers
-// or the digests it holds), the marks at its top aside, in
+// or the digests it holds), the editor's marks at its top aside, in
 // kFingerprintDigits hexadecimal digits; "none" for a SET without a
 // TuneDeck; empty for one not recorded. The one notion of "unchanged" the
 // marks' "replaces" and "holds" carry.

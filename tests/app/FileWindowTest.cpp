@@ -4146,6 +4146,42 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
     EXPECT_EQ(Tree(demo / "TuneDeck"), saved);
 }
 
+// What the window counts as read after a save is what that save wrote,
+// never a listing: a file another program puts into the TuneDeck right
+// after the swap (as the save records its marks beside it) is kept by the
+// next save of the same window.
+TEST_F(FileWindowTest, FileAddedAsTheSaveEndsIsKeptByTheNextSave)
+{
+    const fs::path demo = Demo();
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Edited");
+    FailingIO adding;
+    bool added = false;
+    adding.before = [&](const std::string& step) {
+        if (added || step != "record " + Native(kRecordName)) return;
+        added = true;
+        setfoldertest::WriteFile(demo / "TuneDeck" / "USER.TXT", "another program's");
+    };
+    frame->SetSetFolderIO(&adding);
+    {
+        MessageBoxScript none;
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    frame->SetSetFolderIO(nullptr);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(frame->GetReadMembers().count(wxS("USER.TXT")), 0u);
+    frame->AddEntry(L"Edited again");
+    {
+        MessageBoxScript none;
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    EXPECT_EQ(Bytes(demo / "TuneDeck" / "USER.TXT"), "another program's");
+    frame->SetModified(false);
+    frame->OpenSET(Path(demo));
+    const auto book = frame->BookNames();
+    EXPECT_NE(std::find(book.begin(), book.end(), L"Edited again"), book.end());
+}
+
 // Names round-trip byte for byte through their text.
 TEST(SetFolderNames, EveryByteStringRoundTrips)
 {

@@ -1683,8 +1683,13 @@ TEST_F(SetFolderFilesTest, OldMarksInAnyCaseAreNotKept)
 {
     const fs::path set = root / "A.SET";
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
-    for (const char* name : {".tdeditdone", ".TDEDITBUILD", ".TDEditRemoval"})
-        std::ofstream(set / "TuneDeck" / name) << "TDEdit save\n3\n";
+    // Each the mark of its name, one a removal mark cut short as it was
+    // written.
+    for (const auto& [name, bytes] :
+         {std::pair<const char*, const char*>{".tdeditdone", "TDEdit save\n3\n"},
+          {".TDEDITBUILD", "TDEdit save\n3\n"},
+          {".TDEditRemoval", "TDEdit removal\nfol"}})
+        std::ofstream(set / "TuneDeck" / name) << bytes;
     Touch(set / "TuneDeck" / "NOTES.TXT");
     const wxString setFolder = wxString::FromUTF8(set.string());
     FailingIO io;
@@ -4196,4 +4201,310 @@ TEST_F(SetFolderFilesTest, BuildGoesOnlyAsItsSaveMadeIt)
             << (said.empty() ? std::string("nothing said") : said[0].utf8_string());
         build = left.front();
     }
+}
+
+// A file under a mark's name is a mark only by its bytes: the exact form of
+// that name's mark, or its beginning as a write cut short leaves it. Any
+// other bytes, a mark of another name, a folder, are no mark.
+TEST(SaveMarksTest, AFileUnderAMarksNameIsAMarkByItsBytes)
+{
+    SSaveMark mark;
+    mark.number = 3;
+    mark.folder = Identity("1234-1700000000.000000005");
+    mark.replaces = "none";
+    SWrittenRecord written;
+    written.folder = *mark.folder;
+    written.entries = {SnapshotEntry("SONGDB.TDD", EEntryKind::Directory, 0, 0, 0)};
+    const std::string record = WrittenRecordText(written);
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool mark;
+    };
+    const Row rows[] = {
+        {".TDEditDone", SaveMarkText(mark), true},
+        {".tdeditbuild", SaveMarkText(3), true},
+        {".TDEditDone", SaveMarkText(mark).substr(0, 20), true},
+        {".TDEditDone", "", true},
+        {".TDEditWritten", record, true},
+        {".TDEditWritten", record.substr(0, record.size() - 3), true},
+        {".TDEditOffered", OfferedMarkText(), true},
+        {".TDEditDone", "my notes", false},
+        {".TDEditDone", "my notes\n", false},
+        {".TDEditDone", "TDEdit save\nmy notes\n", false},
+        {".TDEditDone", OfferedMarkText(), false},
+        {".TDEditDone", SaveMarkText(3) + std::string(kMaxMarkSize, 'x'), false},
+        {".TDEditRemoval", SaveMarkText(3), false},
+        {".TDEditKept", "TDEdit kept\nbeside nothing\n", false},
+        {".TDEditOffered", "TDEdit offered\nmine\n", false},
+        {".TDEditRemoved", SaveMarkText(3), false},
+        {"NOTES.TXT", SaveMarkText(3), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " holding '" + row.bytes + "'");
+        EXPECT_EQ(IsEditorMarkFile(wxString::FromUTF8(row.name), row.bytes), row.mark);
+    }
+}
+
+// The fingerprint of a TuneDeck leaves out the editor's marks at its top,
+// and nothing else: a user's file under a mark's name, or in a folder of
+// such a name, counts like any other member.
+TEST_F(SetFolderFilesTest, FingerprintCountsWhatIsNoMarkByItsBytes)
+{
+    const fs::path tuneDeck = root / "A.SET" / "TuneDeck";
+    WriteFile(tuneDeck / "SONGDB.TDD" / "BANK01.TDD", "entries");
+    const wxString folder = wxString::FromUTF8(tuneDeck.string());
+    const std::string bare = TuneDeckFingerprint(io, folder);
+    ASSERT_FALSE(bare.empty());
+    struct Row {
+        const char* name;
+        std::string file;
+        std::string bytes;
+        bool same;
+    };
+    const Row rows[] = {
+        {"a save's done mark", ".TDEditDone", SaveMarkText(7), true},
+        {"a save's build mark cut short", ".TDEDITBUILD", "TDEdit sa", true},
+        {"notes under the done mark's name", ".TDEditDone", "my notes", false},
+        {"notes in the removal folder's name", ".TDEditRemoved/mine.txt", "my notes", false},
+        {"notes under the record's name", ".tdeditwritten", "my notes", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile(tuneDeck / row.file, row.bytes);
+        EXPECT_EQ(TuneDeckFingerprint(io, folder) == bare, row.same);
+        STuneDeckSnapshot snapshot;
+        ASSERT_EQ(RecordTuneDeckFolder(io, folder, snapshot).value, ETuneDeckState::Recorded);
+        EXPECT_EQ(SnapshotFingerprint(snapshot), TuneDeckFingerprint(io, folder));
+        fs::remove_all(tuneDeck / fs::path(row.file).begin()->string());
+    }
+}
+
+// A user's file (or folder) in the TuneDeck under a mark's name, in any
+// case, whatever it holds but that mark, is a member like any other: the
+// save keeps it under a numbered name no mark uses (the build's own marks
+// take those names) and says where it went; the next saves keep it there,
+// and nothing of it is lost. The removal folder's name, which no save
+// writes, stays as it is.
+TEST_F(SetFolderFilesTest, UsersFilesUnderMarkNamesAreKeptByEverySave)
+{
+    const fs::path set = root / "A.SET";
+    struct Row {
+        std::string put;     // below the TuneDeck
+        std::string bytes;   // what it holds
+        std::string member;  // the member under a mark's name, "" when it keeps its name
+        std::string keptAs;  // below the TuneDeck after the saves
+    };
+    const Row rows[] = {
+        {".TDEditDone", "my notes", ".TDEditDone", ".TDEditDone2"},
+        {".TDEDITDONE", "my notes", ".TDEDITDONE", ".TDEDITDONE2"},
+        {".tdeditwritten", "my notes", ".tdeditwritten", ".tdeditwritten2"},
+        {".TDEditBuild", "TDEdit save\nmy notes\n", ".TDEditBuild", ".TDEditBuild2"},
+        {".TDEditRemoval", "my notes", ".TDEditRemoval", ".TDEditRemoval2"},
+        {".TDEditKept", "my notes", ".TDEditKept", ".TDEditKept2"},
+        {".TDEditOffered", "TDEdit offered\nmine\n", ".TDEditOffered", ".TDEditOffered2"},
+        {".TDEditDone/notes.txt", "my notes", ".TDEditDone", ".TDEditDone2/notes.txt"},
+        {".TDEditRemoved/mine.txt", "my notes", "", ".TDEditRemoved/mine.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.put);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        ASSERT_TRUE(SaveBook(io, set, "first").saved);
+        WriteFile(set / "TuneDeck" / row.put, row.bytes);
+        const SSavedBook second = SaveBook(io, set, "second");
+        EXPECT_TRUE(second.saved) << second.error;
+        const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
+        if (row.member.empty()) {
+            EXPECT_TRUE(second.leftBehind.empty()) << second.leftBehind.front();
+        } else {
+            const std::string keptAs = fs::path(row.keptAs).begin()->string();
+            EXPECT_EQ(second.leftBehind,
+                      std::vector<wxString>{
+                          wxS("'") + wxString::FromUTF8(row.member) + wxS("' in the TuneDeck '") +
+                          tuneDeck +
+                          wxS("' has the name of a mark of the editor's, so the save kept it "
+                              "as '") +
+                          wxString::FromUTF8((set / "TuneDeck" / keptAs).string()) + wxS("'")});
+        }
+        const SSavedBook third = SaveBook(io, set, "third");
+        EXPECT_TRUE(third.saved) << third.error;
+        EXPECT_TRUE(third.leftBehind.empty()) << third.leftBehind.front();
+        std::map<std::string, std::string> expected = {
+            {"TuneDeck/", ""},
+            {"TuneDeck/SONGDB.TDD/", ""},
+            {"TuneDeck/SONGDB.TDD/BANK01.TDD", "third entries"},
+            {"TuneDeck/LISTDB.TDL", "third lists"},
+            {"TuneDeck/" + row.keptAs, row.bytes},
+        };
+        if (row.keptAs.find('/') != std::string::npos)
+            expected["TuneDeck/" + fs::path(row.keptAs).parent_path().string() + "/"] = "";
+        std::map<std::string, std::string> tree = Tree(set);
+        EXPECT_EQ(tree.erase(kRecordFile), 1u);
+        EXPECT_EQ(tree, expected);
+    }
+}
+
+// The marks of the save that wrote the old TuneDeck, left in it (by an
+// earlier version, or a save that could not take them out), are not copied
+// into the build, while a user's file beside them under another mark's
+// name is.
+TEST_F(SetFolderFilesTest, OldMarksAreLeftAndAUsersFileBesideThemKept)
+{
+    const fs::path set = root / "A.SET";
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    WriteFile(set / "TuneDeck" / kBuildMarkName, SaveMarkText(4));
+    WriteFile(set / "TuneDeck" / kDoneMarkName, SaveMarkText(4));
+    WriteFile(set / "TuneDeck" / kWrittenMarkName, "my notes");
+    const SSavedBook saved = SaveBook(io, set, "new");
+    EXPECT_TRUE(saved.saved) << saved.error;
+    EXPECT_EQ(saved.leftBehind.size(), 1u);
+    std::map<std::string, std::string> tree = Tree(set / "TuneDeck");
+    EXPECT_EQ(tree, (std::map<std::string, std::string>{
+                        {"SONGDB.TDD/", ""},
+                        {"SONGDB.TDD/BANK01.TDD", "new entries"},
+                        {"LISTDB.TDL", "new lists"},
+                        {wxString(kWrittenMarkName).utf8_string() + "2", "my notes"},
+                    }));
+}
+
+// Whether or not the TuneDeck a save replaced goes, the TuneDeck it
+// installed keeps no mark: the record beside it speaks for it, and the
+// folder that stays is named. A file added to the old TuneDeck as its
+// removal begins, or before it (the old one is then not the one compared),
+// and a flush of the SET folder's entries that fails (the old one is not
+// removed then) each leave the old TuneDeck in place; the next save still
+// knows the TuneDeck in use, and what was added is kept.
+TEST_F(SetFolderFilesTest, InstalledTuneDeckKeepsNoMarkWhereTheReplacedOneStays)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    struct Row {
+        const char* name;
+        std::string step;  // the step before which it acts
+        bool failFlush;    // that step fails, else a file is added to the old TuneDeck
+        std::function<wxString(const fs::path& old)> said;
+    };
+    const Row rows[] = {
+        {"a file added as the removal begins", "mark .TDEditRemoval", false,
+         [](const fs::path& old) {
+             return wxS("The previous TuneDeck was changed while it was removed, so it was "
+                        "kept in '") +
+                    wxString::FromUTF8(old.string()) + wxS("'");
+         }},
+        {"a file added before the removal", "sync entries of A.SET", false,
+         [](const fs::path& old) {
+             return wxS("The previous TuneDeck, now in '") + wxString::FromUTF8(old.string()) +
+                    wxS("', was changed by another program while it was saved, so it was kept");
+         }},
+        {"the SET folder's entries not forced to the disk", "sync entries of A.SET", true,
+         [&](const fs::path& old) {
+             return wxS("The changes of the SET folder '") + setFolder +
+                    wxS("/' could not be forced to the disk, so the previous TuneDeck is kept "
+                        "in '") +
+                    wxString::FromUTF8(old.string()) + wxS("':\r\n") +
+                    wxString::FromUTF8(std::strerror(EIO));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        CLocalSetFolderIO local;
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
+        FailingIO io;
+        fs::path old;
+        bool swapped = false;
+        io.before = [&](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) swapped = true;
+            if (!swapped || !old.empty() || step != row.step) return;
+            const std::vector<fs::path> others = OtherFolders(set);
+            ASSERT_EQ(others.size(), 1u);
+            old = others.front();
+            if (row.failFlush)
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+            else
+                WriteFile(old / "NOTES.TXT", "theirs");
+        };
+        const SSavedBook saved = SaveBook(io, set, "second");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        ASSERT_FALSE(old.empty());
+        EXPECT_TRUE(fs::is_directory(old));
+        EXPECT_EQ(saved.leftBehind, std::vector<wxString>{row.said(old)});
+        const auto noMarks = [&] {
+            for (const auto& item : fs::directory_iterator(set / "TuneDeck"))
+                EXPECT_FALSE(StartsWithIgnoringCase(
+                    wxString::FromUTF8(item.path().filename().string()), wxS(".TDEdit")))
+                    << item.path();
+        };
+        noMarks();
+        // The record beside the TuneDeck speaks for it.
+        const SFolderMarks marks = ReadFolderMarks(local, setFolder + wxS("/TuneDeck"));
+        EXPECT_EQ(marks.state, ESaveMarks::Complete);
+        EXPECT_TRUE(marks.own);
+        const std::map<std::string, std::string> oldTree = Tree(old);
+        const SSavedBook next = SaveBook(local, set, "third");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+        noMarks();
+        EXPECT_EQ(Tree(old), oldTree);
+        if (!row.failFlush) {
+            EXPECT_EQ(ReadFile(old / "NOTES.TXT"), "theirs");
+        }
+    }
+}
+
+// What a save wrote is what it recorded making: the bank and lists files,
+// never the members it kept, nor a file another program put into the
+// TuneDeck after the swap (as the save records its marks beside it). The
+// next save, which takes only those for read, keeps that file.
+TEST_F(SetFolderFilesTest, WhatASaveWroteIsWhatItRecordedMaking)
+{
+    const fs::path set = root / "A.SET";
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+    WriteFile(set / "TuneDeck" / "EXTRA" / "NOTES.TXT", "mine");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    bool added = false;
+    io.before = [&](const std::string& step) {
+        if (added || step != "record " + kRecordFile) return;
+        added = true;
+        WriteFile(set / "TuneDeck" / "USER.TXT", "theirs");
+    };
+    std::set<wxString> written;
+    {
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done) << save.GetError();
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new entries"));
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", "new lists"));
+        ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        EXPECT_EQ(save.GetKept(), std::vector<wxString>{wxS("EXTRA")});
+        written = save.GetWritten();
+    }
+    ASSERT_TRUE(added);
+    EXPECT_EQ(written, (std::set<wxString>{wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
+    io.before = nullptr;
+    {
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done) << save.GetError();
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "newer entries"));
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", "newer lists"));
+        ASSERT_TRUE(save.KeepUnread(written));
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        EXPECT_TRUE(save.GetLeftBehind().empty()) << save.GetLeftBehind().front();
+    }
+    std::map<std::string, std::string> tree = Tree(set);
+    EXPECT_EQ(tree.erase(kRecordFile), 1u);
+    EXPECT_EQ(tree, (std::map<std::string, std::string>{
+                        {"TuneDeck/", ""},
+                        {"TuneDeck/SONGDB.TDD/", ""},
+                        {"TuneDeck/SONGDB.TDD/BANK01.TDD", "newer entries"},
+                        {"TuneDeck/LISTDB.TDL", "newer lists"},
+                        {"TuneDeck/EXTRA/", ""},
+                        {"TuneDeck/EXTRA/NOTES.TXT", "mine"},
+                        {"TuneDeck/USER.TXT", "theirs"},
+                    }));
 }
