@@ -13,10 +13,13 @@
 class ISetFolderIO;
 
 // The identity of a folder (not through a link), looked up as in says
-// (SetFolderIO.h); failed with the reason when it cannot be examined.
-// Where the system refuses statx, the inode number alone; the generation
-// where the file system gives it (FS_IOC_GETVERSION: ext2/3/4, btrfs) and
-// the folder may be opened.
+// (SetFolderIO.h); failed with the reason when it cannot be examined: the
+// folder, its medium (whose type says what its numbers prove) or, where
+// the file system keeps one, its generation. An examination that fails
+// proves nothing, so nothing is taken for the editor's own by it. Where
+// the system refuses statx, the inode number alone; the generation where
+// the file system gives it (FS_IOC_GETVERSION: ext2/3/4, btrfs) and the
+// folder may be opened.
 CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
                          const SInSet& in = SInSet());
 // The text of that identity, empty when it cannot be examined.

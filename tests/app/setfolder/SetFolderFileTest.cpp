@@ -632,9 +632,11 @@ public:
 };
 
 // Unread members whose folders their owner may not read or change: a
-// member that cannot be read fails the save, a read-only one is kept with
-// its permission bits; either way a failed save removes all it built and
-// leaves the TuneDeck as it was.
+// member that cannot be read fails the save, which removes all it built; a
+// read-only one is kept with its permission bits, and a failed save then
+// cannot empty that folder of its build: no mode is changed to do so, and
+// the build is kept and named, its folder still read-only. Either way the
+// TuneDeck is left as it was.
 TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
 {
     struct Row {
@@ -671,12 +673,24 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
                 if (::stat(copy.c_str(), &copied) != 0 || (copied.st_mode & 07777) != 0500)
                     return false;
                 if (save.Commit() == ESaveStep::Done) return false;
+                const std::vector<wxString> named{wxS("The unfinished new TuneDeck in '") +
+                                                  setFolder +
+                                                  wxS("/TuneDeck.new' could not be removed:\r\n") +
+                                                  wxString::FromUTF8(std::strerror(EACCES))};
+                if (::stat(copy.c_str(), &copied) != 0 || (copied.st_mode & 07777) != 0500 ||
+                    save.GetLeftBehind() != named) {
+                    for (const wxString& line : save.GetLeftBehind())
+                        std::cout << line.utf8_string() << "\n";
+                    return false;
+                }
+                if (save.GetError().Find(wxString::FromUTF8(std::strerror(EIO))) != wxNOT_FOUND)
+                    return true;
             }
-            const wxString reason = wxString::FromUTF8(std::strerror(kept ? EIO : EACCES));
-            // Every failure says that the SET was not changed: the save's
-            // own look that fails before it keeps anything, the keeping, and
-            // the swap.
-            if (save.GetError().EndsWith(wxS(":\r\n") + reason + kSetUnchanged) &&
+            const wxString reason = wxString::FromUTF8(std::strerror(EACCES));
+            // Every failure that leaves nothing behind says that the SET was
+            // not changed: the save's own look that fails before it keeps
+            // anything, and the keeping.
+            if (!kept && save.GetError().EndsWith(wxS(":\r\n") + reason + kSetUnchanged) &&
                 save.GetLeftBehind().empty())
                 return true;
             std::cout << save.GetError().utf8_string() << "\n";
@@ -685,7 +699,11 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
         if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
         EXPECT_TRUE(*answered);
         fs::permissions(set / "TuneDeck" / row.member, fs::perms::owner_all);
-        EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+        const std::set<std::string> left = row.keeps
+                                               ? std::set<std::string>{"TuneDeck", "TuneDeck.new"}
+                                               : std::set<std::string>{"TuneDeck"};
+        EXPECT_EQ(Names(set), left);
+        if (row.keeps) fs::permissions(set / "TuneDeck.new" / row.member, fs::perms::owner_all);
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / row.member / "inner.txt"));
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
     }
@@ -2723,6 +2741,16 @@ public:
     {
         if (before) before("rmdir", FromNativeName(name));
         return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
+    }
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
+    {
+        if (before) before("mark", path);
+        return CLocalSetFolderIO::WriteMarkIn(folder, path, text);
+    }
+    CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
+    {
+        if (before) before("rmdir", FromNativeName(name));
+        return CLocalSetFolderIO::RemoveHeldFolder(parent, name, held);
     }
 
 protected:
