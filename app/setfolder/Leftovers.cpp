@@ -313,7 +313,8 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
     CDescriptor parentHeld;
     if (within == kByPath) {
-        const CIOResult opened = io.Open(set, O_DIRECTORY | O_NONBLOCK, parentHeld);
+        const CIOResult opened =
+            io.Open(set.empty() ? wxString(wxS(".")) : set, O_DIRECTORY | O_NONBLOCK, parentHeld);
         if (!opened.Ok()) return failed(opened.Error());
     }
     const int parent = within == kByPath ? parentHeld.Get() : within;

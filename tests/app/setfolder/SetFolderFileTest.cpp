@@ -4006,6 +4006,30 @@ TEST_F(SetFolderFilesTest, RemovalRemovesAFolderOnlyWhileItsNameIsThatFolder)
     }
 }
 
+// Whether a folder met inside a removed folder is a mount point cannot be
+// told when it cannot be examined: it is neither entered nor left out of
+// what is recorded; the removal fails with the reason and keeps it whole.
+TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path doomed = set / "TuneDeck.bak";
+    FailingIO io;
+    const wxString folder = wxString::FromUTF8(doomed.string());
+    SRemovalMark removal;
+    MakeRecordedRemoval(io, doomed, removal);
+    io.identityFault = [](const wxString& path) {
+        return wxFileName(path).GetFullName() == wxS("SONGDB.TDD") ? EIO : 0;
+    };
+    std::vector<STuneDeckEntry> entries;
+    errno = 0;
+    EXPECT_FALSE(RecordRemoved(io, folder, kByPath, entries));
+    EXPECT_EQ(errno, EIO);
+    errno = 0;
+    EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+}
+
 // A removal changes no folder's mode: a read-only folder, the one removed
 // or one inside it, that holds a file changed since it was recorded is
 // kept with its mode as it was.
