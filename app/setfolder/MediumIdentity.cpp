@@ -25,11 +25,6 @@ EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path)
     return MediumNumbersOfType(static_cast<unsigned long>(medium.f_type));
 }
 
-bool RenumbersFolders(ISetFolderIO& io, const wxString& path)
-{
-    return MediumNumbers(io, path) == EMediumNumbers::Renewed;
-}
-
 namespace {
 
 // Whether a generation that could not be read is one the file system does

@@ -31,9 +31,6 @@ EMediumNumbers MediumNumbers(ISetFolderIO& io, const wxString& path);
 // The same for the file system of the entry open at fd (path: as the
 // caller knows it).
 EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path);
-// Whether the file system of path numbers its folders anew; false when
-// that cannot be told.
-bool RenumbersFolders(ISetFolderIO& io, const wxString& path);
 // Whether the file system of folder refuses locks (a share mounted without
 // them, some FUSE file systems): a save there cannot be told by its lock.
 // False when a lock is taken, or refused for another reason. The folder is
