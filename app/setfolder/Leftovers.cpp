@@ -24,24 +24,57 @@ namespace {
 // Whether the folder open at inner, entered from the one open at outer, is
 // a mount point: the root of a mount, or of another mount than outer's (a
 // medium, or a folder bound there); by the devices alone where the system
-// does not tell mounts.
-bool IsMountPoint(int outer, int inner)
+// does not tell mounts. Failed with the reason when either cannot be
+// examined: nothing is entered then.
+TIOAnswer<bool> IsMountPoint(ISetFolderIO& io, int outer, int inner)
 {
     struct statx out {};
     struct statx in {};
     constexpr unsigned kMountRoot = 0x00002000;  // STATX_ATTR_MOUNT_ROOT
     constexpr unsigned kMountId = 0x00001000U;   // STATX_MNT_ID
-    if (::statx(outer, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, kMountId, &out) == 0 &&
-        ::statx(inner, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, kMountId, &in) == 0) {
+    const CIOResult outStated = io.StatIdentity(outer, kMountId, out);
+    const CIOResult inStated = outStated.Ok() ? io.StatIdentity(inner, kMountId, in) : outStated;
+    if (inStated.Ok()) {
         if ((in.stx_attributes_mask & kMountRoot) != 0 && (in.stx_attributes & kMountRoot) != 0)
-            return true;
+            return {true};
         if ((out.stx_mask & kMountId) != 0 && (in.stx_mask & kMountId) != 0)
-            return out.stx_mnt_id != in.stx_mnt_id;
+            return {out.stx_mnt_id != in.stx_mnt_id};
+    } else if (inStated.Error() != ENOSYS && inStated.Error() != EPERM) {
+        return {true, inStated.Error()};
     }
     struct stat outStatus {};
     struct stat inStatus {};
-    return ::fstat(outer, &outStatus) != 0 || ::fstat(inner, &inStatus) != 0 ||
-           outStatus.st_dev != inStatus.st_dev;
+    CIOResult stated = io.StatAt(outer, std::string(), outStatus);
+    if (stated.Ok()) stated = io.StatAt(inner, std::string(), inStatus);
+    if (!stated.Ok()) return {true, stated.Error()};
+    return {outStatus.st_dev != inStatus.st_dev};
+}
+
+// Whether the entry name of the folder open at parent is, right then, the
+// folder open at held (not through a link); failed with the reason when
+// either cannot be examined.
+TIOAnswer<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& name, int held)
+{
+    struct stat named {};
+    struct stat open {};
+    CIOResult stated = io.StatAt(parent, name, named);
+    if (stated.Ok()) stated = io.StatAt(held, std::string(), open);
+    if (!stated.Ok()) return {false, stated.Error()};
+    return {named.st_dev == open.st_dev && named.st_ino == open.st_ino};
+}
+
+// Where the folder open at fd is now, as a save names it: in the folder
+// open at parent (which the save names parentPath), by its name there;
+// elsewhere, by its path; otherwise (gone, or out of reach) as known.
+wxString WhereHeld(int parent, const wxString& parentPath, int fd, const wxString& known)
+{
+    const wxString now = HeldFolderPath(fd);
+    if (now.empty()) return known;
+    const fs::path held = ToPath(now);
+    const wxString parentNow = HeldFolderPath(parent);
+    if (!parentNow.empty() && held.parent_path() == ToPath(parentNow))
+        return JoinPath(parentPath, FromNativeName(held.filename().native()));
+    return now;
 }
 
 // The walk of a removal: each file goes only while it is the one recorded,
@@ -109,21 +142,24 @@ public:
                 continue;
             }
             // A medium, or a folder bound there, is nobody's to empty.
-            if (IsMountPoint(fd, folder.Get())) {
-                Note(EBUSY);
+            const TIOAnswer<bool> mounted = IsMountPoint(io, fd, folder.Get());
+            if (mounted.error != 0 || mounted.value) {
+                Note(mounted.error != 0 ? mounted.error : EBUSY);
                 continue;
             }
-            // A read-only folder (kept from a TuneDeck) lets its members go
-            // only once its owner may write it.
-            if ((status.st_mode & S_IWUSR) == 0)
-                (void)::fchmod(folder.Get(), (status.st_mode & 07777) | S_IRWXU);
+            // Its mode stays as it is: a folder its owner may not write
+            // keeps what it holds (the failure names it), never a mode the
+            // removal gave it.
             const bool before = changed || failure != 0;
             Walk(folder.Get(), path);
             if (!before && (changed || failure != 0)) continue;
-            const CIOResult removed = io.RemoveEmptyFolderAt(fd, name);
+            // Only the folder walked goes, while its name is still it.
+            const CIOResult removed = io.RemoveHeldFolder(fd, name, folder.Get());
             if (!removed.Ok())
-                Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ? 0
-                                                                               : removed.Error());
+                Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
+                             removed.Error() == kNotRecordedError
+                         ? 0
+                         : removed.Error());
         }
     }
     bool changed = false;  // something not recorded stays
@@ -171,7 +207,12 @@ bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, boo
             CDescriptor folder;
             if (!io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder).Ok())
                 return false;
-            if (IsMountPoint(fd, folder.Get())) continue;
+            const TIOAnswer<bool> mounted = IsMountPoint(io, fd, folder.Get());
+            if (mounted.error != 0) {
+                errno = mounted.error;
+                return false;
+            }
+            if (mounted.value) continue;
             if (!RecordOpenFolder(io, folder.Get(), entry.name, changeTimes, digests, entries))
                 return false;
             continue;
@@ -255,74 +296,120 @@ CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescr
 }
 
 ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
-                              const SRemovalMark& removal, bool write, wxString* keptIn)
+                              const SRemovalMark& removal, bool write, wxString* keptIn,
+                              SFolderMovedInstead* another)
 {
     if (keptIn) *keptIn = folder;
-    const wxString mark = JoinPath(folder, kRemovalMarkName);
+    if (another) *another = SFolderMovedInstead();
+    const wxString markPath = JoinPath(folder, kRemovalMarkName);
     const std::string markName = ToNativeName(kRemovalMarkName);
     const auto failed = [](int reason) {
         errno = reason;
         return ERemoval::Failed;
     };
+    // Every act goes on what was checked: the folder held open, and the
+    // folder that holds it (the SET the save holds; by its path, opened
+    // here) for its renames and its rmdir.
+    const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
+    CDescriptor parentHeld;
+    if (within == kByPath) {
+        const CIOResult opened =
+            io.Open(set.empty() ? wxString(wxS(".")) : set, O_DIRECTORY | O_NONBLOCK, parentHeld);
+        if (!opened.Ok()) return failed(opened.Error());
+    }
+    const int parent = within == kByPath ? parentHeld.Get() : within;
     CDescriptor fd;
     const CIOResult opened = OpenRemoved(io, folder, within, fd);
     if (!opened.Ok()) return failed(opened.Error());
+    // Its name in parent as this removal last gave it.
+    wxString last = folder;
+    std::string lastName = ToPath(WithoutTrailingSeparator(folder)).filename().string();
+    // Where it stays: the folder held, where it is now.
+    const auto stays = [&](ERemoval how) {
+        const int reason = errno;
+        if (keptIn) *keptIn = WhereHeld(parent, set, fd.Get(), last);
+        errno = reason;
+        return how;
+    };
     // The removal mark goes only while, right then, it is one (whole or
     // begun); anything else under its name stays, and so does the folder.
     const auto removalMark = [](const std::string& bytes) { return IsMarkBeginning(bytes, true); };
     bool marked = !write;
     bool cutGone = false;  // a cut mark went: the file under the name is this removal's
     if (write) {
-        // A mark that was being written when a save was killed is of no use.
-        cutGone = HoldsCutRemovalMark(io, folder);
-        if (cutGone) {
-            const CIOResult cut = RemoveMark(
-                io, fd.Get(), markName, kMaxRemovalMarkSize, [](const std::string& bytes) {
-                    SRemovalMark whole;
-                    return IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, whole);
-                });
-            // Another file under its name stays, and the removal goes on.
-            if (!cut.Ok() && cut.Error() != kNotRecordedError) return failed(cut.Error());
+        // A mark that was being written when a save was killed is of no
+        // use; another file under its name stays, and the removal goes on.
+        STuneDeckEntry cut;
+        const CIOResult found = MarkEntry(
+            io, fd.Get(), markName, kMaxRemovalMarkSize,
+            [](const std::string& bytes) {
+                SRemovalMark whole;
+                return IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, whole);
+            },
+            cut);
+        if (found.Ok()) {
+            cutGone = true;
+            const CIOResult gone = io.RemoveRecordedFile(fd.Get(), markName, cut);
+            if (!gone.Ok() && gone.Error() != ENOENT && gone.Error() != kNotRecordedError)
+                return stays(failed(gone.Error()));
+        } else if (found.Error() != ENOENT && found.Error() != kNotRecordedError) {
+            return stays(failed(found.Error()));
         }
+        // Created in the folder held, whatever its name holds by now.
         const std::string text = RemovalMarkText(removal);
-        marked = !text.empty() && io.WriteMark(mark, text, nullptr, within).Ok();
+        marked = !text.empty() && io.WriteMarkIn(fd.Get(), markPath, text).Ok();
         // The mark's entry reaches the disk before anything goes (a folder
         // whose file system cannot flush it counts as flushed): a removal
         // whose mark may be lost is not begun.
         if (marked) {
             const CIOResult synced = io.Sync(folder, false, fd.Get());
-            if (!synced.Ok()) return failed(synced.Error());
+            if (!synced.Ok()) return stays(failed(synced.Error()));
         }
     }
-    struct stat status {};
-    if (io.StatAt(fd.Get(), std::string(), status).Ok() && (status.st_mode & S_IWUSR) == 0)
-        (void)::fchmod(fd.Get(), (status.st_mode & 07777) | S_IRWXU);
     // Without its mark (too wide, or its write failed) the removal still
     // takes only what was recorded, the done mark first: cut short, the
     // folder is never taken for a whole build.
     CProvingWalk walk(io, removal.entries, !marked);
     walk.Walk(fd.Get(), std::string());
-    if (walk.changed) return ERemoval::Changed;
-    if (walk.failure != 0) return failed(walk.failure);
+    if (walk.changed) return stays(ERemoval::Changed);
+    if (walk.failure != 0) return stays(failed(walk.failure));
     // What came in while it was walked stays, marked as it is.
     std::vector<std::string> names;
     const CIOResult listed = io.ListAt(fd.Get(), folder, names);
-    if (!listed.Ok()) return failed(listed.Error());
+    if (!listed.Ok()) return stays(failed(listed.Error()));
     for (const std::string& name : names)
-        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName)) return ERemoval::Changed;
+        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName))
+            return stays(ERemoval::Changed);
     // Emptied but for its mark, it takes a name of the editor's own before
     // the mark goes: no folder of the editor's is ever left unmarked under
-    // a name a user may have chosen.
-    wxString last = folder;
-    const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
-    if (!IsNumbered(wxFileName(WithoutTrailingSeparator(folder)).GetFullName(), kTemporaryName)) {
+    // a name a user may have chosen. The name is checked to be the folder
+    // walked just before, and the rename to have moved it just after.
+    if (!IsNumbered(FromNativeName(lastName), kTemporaryName)) {
+        // Moved away (another folder may stand under its name): it stays
+        // where it is, marked as it is.
+        const TIOAnswer<bool> named = NameHolds(io, parent, lastName, fd.Get());
+        if (!named.value) return stays(named.error != 0 ? failed(named.error) : ERemoval::Changed);
         wxString temporary;
-        if (FreeMemberName(io, set, kTemporaryName, temporary, within).Ok() &&
-            io.Rename(folder, JoinPath(set, temporary), within).Ok())
+        if (FreeMemberName(io, set, kTemporaryName, temporary, parent).Ok() &&
+            io.Rename(folder, JoinPath(set, temporary), parent).Ok()) {
+            const std::string temporaryName = ToNativeName(temporary);
+            const TIOAnswer<bool> moved = NameHolds(io, parent, temporaryName, fd.Get());
+            if (moved.error != 0) return stays(failed(moved.error));
+            if (!moved.value) {
+                // Another folder took its name in between, and the rename
+                // moved that one: it goes back, and this one stays where it
+                // is, marked as it is.
+                const CIOResult back = io.Rename(JoinPath(set, temporary), folder, parent);
+                if (another) {
+                    another->path = back.Ok() ? folder : JoinPath(set, temporary);
+                    another->reason = back.Error();
+                }
+                return stays(ERemoval::Changed);
+            }
             last = JoinPath(set, temporary);
+            lastName = temporaryName;
+        }
     }
-    // A step that fails from here on leaves it under the name it took.
-    if (keptIn) *keptIn = last;
     // The mark, in the folder walked (wherever it is named now): the file
     // recorded under its name where what was compared held one that this
     // removal did not replace, else a removal mark.
@@ -335,15 +422,17 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
                              : RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
     if (!markGone.Ok() && markGone.Error() == ENOENT) markGone = CIOResult();
     if (!markGone.Ok())
-        return markGone.Error() == kNotRecordedError ? ERemoval::Changed : failed(markGone.Error());
-    const fs::path lastPath = ToPath(WithoutTrailingSeparator(last));
-    const CIOResult gone = io.RemoveEmptyFolderAt(within == kByPath ? AT_FDCWD : within,
-                                                  within == kByPath ? lastPath.string()
-                                                                    : lastPath.filename().string());
+        return stays(markGone.Error() == kNotRecordedError ? ERemoval::Changed
+                                                           : failed(markGone.Error()));
+    // Only the folder walked goes, while its name is still it.
+    const CIOResult gone = io.RemoveHeldFolder(parent, lastName, fd.Get());
     if (gone.Ok()) return ERemoval::Removed;
-    // Something came in since the walk: it stays, where it is now.
-    return gone.Error() == ENOTEMPTY || gone.Error() == EEXIST ? ERemoval::Changed
-                                                               : failed(gone.Error());
+    // Something came in since the walk, or another folder stands under its
+    // name: it stays, where it is now.
+    return stays(gone.Error() == ENOTEMPTY || gone.Error() == EEXIST ||
+                         gone.Error() == kNotRecordedError
+                     ? ERemoval::Changed
+                     : failed(gone.Error()));
 }
 
 namespace {
@@ -1005,10 +1094,25 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
 {
     errno = 0;
     wxString keptIn;
+    SFolderMovedInstead another;
     const ERemoval removed = RemoveRecordedFolder(io, folder, setLock ? setLock->Folder() : kByPath,
-                                                  removal, write, &keptIn);
+                                                  removal, write, &keptIn, &another);
     const int reason = errno;
     if (removed == ERemoval::Removed) return true;
+    // Another folder, put under its name while it was removed, is where it
+    // was again (else where the rename meant for the folder moved it).
+    if (!another.path.empty()) {
+        const wxString name = wxS("'") + DisplayPath(folder) + wxS("'");
+        leftBehind.push_back(
+            another.reason == 0
+                ? wxS("Another folder was put under the name ") + name +
+                      wxS(" while the folder there was removed: it was left there")
+                : WithReason(wxS("Another folder that was put under the name ") + name +
+                                 wxS(" while the folder there was removed is now in '") +
+                                 DisplayPath(another.path) + wxS("': it could not be put back"),
+                             another.reason));
+        carried.push_back(another.path);
+    }
     if (removed == ERemoval::Changed)
         leftBehind.push_back(changed +
                              wxS(" was changed while it was removed, so it was kept in '") +

@@ -46,6 +46,15 @@
 
 #include <wx/string.h>
 
+// Another folder that a removal found under the name of the folder it
+// removed (put there while it ran) and that the rename meant for that
+// folder moved: where it is now (back under its name, or where the rename
+// put it), and the reason it could not be put back (0: it was).
+struct SFolderMovedInstead {
+    wxString path;
+    int reason = 0;
+};
+
 // How a removal ended: the folder is gone; something in it is not what
 // was recorded (it was added or changed since), so that and the folder
 // holding it stay; or a step failed (errno at the first reason).
@@ -58,12 +67,20 @@ enum class ERemoval { Removed, Changed, Failed };
 // Without write, the folder carries that mark already, or holds nothing
 // that needs one. Emptied but for its removal mark, it takes a
 // "TuneDeck.tmp*" name of its own before the mark goes. within: kByPath, or
-// the descriptor of the SET folder that holds folder, where it is opened
-// and renamed. keptIn (when given): where the folder is when it stays,
-// under that name once it took it.
+// the descriptor of the SET folder that holds folder, where it is opened,
+// renamed and removed.
+//
+// Every act goes on the folder held open: its mark is created in it, its
+// rename is checked (before and after) to move it and no other folder (a
+// folder the rename moved instead goes back, another when given says
+// where it is), and its rmdir goes in the folder that holds it only while
+// its name is, right then, the folder walked. Nothing changes a mode: a
+// folder that cannot be emptied stays. keptIn (when given): where the
+// folder is when it stays (where the folder held is by then).
 [[nodiscard]] ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
                                             const SRemovalMark& removal, bool write,
-                                            wxString* keptIn = nullptr);
+                                            wxString* keptIn = nullptr,
+                                            SFolderMovedInstead* another = nullptr);
 
 // The entry of the mark name of the folder open at folder, when it is a
 // regular file (not through a link) of at most limit bytes that isMark

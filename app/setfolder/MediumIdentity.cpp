@@ -6,9 +6,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -27,28 +25,42 @@ EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path)
     return MediumNumbersOfType(static_cast<unsigned long>(medium.f_type));
 }
 
-bool RenumbersFolders(ISetFolderIO& io, const wxString& path)
-{
-    return MediumNumbers(io, path) == EMediumNumbers::Renewed;
-}
-
 namespace {
 
-// The generation of the folder of inode at folder, where the file system
-// gives one; false when it gives none or the folder cannot be opened.
-bool ReadGeneration(ISetFolderIO& io, const wxString& folder, const SInSet& in, uint64_t inode,
-                    uint32_t& generation)
+// Whether a generation that could not be read is one the file system does
+// not keep (rather than one it failed to tell).
+bool KeepsNoGeneration(int error)
 {
+    return error == ENOTTY || error == ENOTSUP || error == EOPNOTSUPP || error == EINVAL ||
+           error == ENOSYS;
+}
+
+// The generation of the folder of inode at folder (looked up as in says),
+// into generated and generation, where the file system keeps one and the
+// folder may be opened; failed with the reason where the file system
+// fails to tell it.
+CIOResult ReadGeneration(ISetFolderIO& io, const wxString& folder, const SInSet& in, uint64_t inode,
+                         bool& generated, uint32_t& generation)
+{
+    generated = false;
     CDescriptor fd;
-    if (!io.OpenInSet(in, folder, O_DIRECTORY | O_NONBLOCK, fd).Ok()) return false;
-    // The ioctl is declared for a long and answered with an int by ext2/3/4
-    // and btrfs: the low 32 bits hold it.
-    long value = 0;
+    const CIOResult opened = io.OpenInSet(in, folder, O_DIRECTORY | O_NONBLOCK, fd);
+    // A folder its owner may not read tells none (nothing proves it then,
+    // unless its birth does).
+    if (!opened.Ok())
+        return opened.Error() == EACCES || opened.Error() == EPERM ? CIOResult() : opened;
+    uint32_t value = 0;
+    const CIOResult read = io.StatGeneration(fd.Get(), value);
+    if (!read.Ok()) return KeepsNoGeneration(read.Error()) ? CIOResult() : read;
     struct stat status {};
-    const bool read = ::ioctl(fd.Get(), FS_IOC_GETVERSION, &value) == 0 &&
-                      io.StatAt(fd.Get(), std::string(), status).Ok() && status.st_ino == inode;
-    if (read) generation = static_cast<uint32_t>(static_cast<unsigned long>(value) & 0xFFFFFFFFu);
-    return read;
+    const CIOResult stated = io.StatAt(fd.Get(), std::string(), status);
+    if (!stated.Ok()) return stated;
+    // Another folder under the name by then: its generation is not this
+    // folder's, and none is told.
+    if (status.st_ino != inode) return CIOResult();
+    generated = true;
+    generation = value;
+    return CIOResult();
 }
 
 }  // namespace
@@ -81,14 +93,20 @@ CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdenti
         if (!plainStated.Ok()) return plainStated;
         read.inode = plain.st_ino;
     }
+    // What the medium keeps decides what any number proves: a medium that
+    // cannot be examined proves nothing, and the folder is not identified.
     struct statfs medium {};
+    const CIOResult mediumStated = io.StatMedium(entry.Get(), folder, medium);
+    if (!mediumStated.Ok()) return mediumStated;
     read.renumbers =
-        io.StatMedium(entry.Get(), folder, medium).Ok() &&
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Renewed;
     // A medium that numbers anew proves nothing by any number: no
     // generation is asked for there.
-    if (!read.renumbers)
-        read.generated = ReadGeneration(io, folder, in, read.inode, read.generation);
+    if (!read.renumbers) {
+        const CIOResult generation =
+            ReadGeneration(io, folder, in, read.inode, read.generated, read.generation);
+        if (!generation.Ok()) return generation;
+    }
     identity = read;
     return CIOResult();
 }

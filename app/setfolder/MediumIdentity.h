@@ -13,10 +13,13 @@
 class ISetFolderIO;
 
 // The identity of a folder (not through a link), looked up as in says
-// (SetFolderIO.h); failed with the reason when it cannot be examined.
-// Where the system refuses statx, the inode number alone; the generation
-// where the file system gives it (FS_IOC_GETVERSION: ext2/3/4, btrfs) and
-// the folder may be opened.
+// (SetFolderIO.h); failed with the reason when it cannot be examined: the
+// folder, its medium (whose type says what its numbers prove) or, where
+// the file system keeps one, its generation. An examination that fails
+// proves nothing, so nothing is taken for the editor's own by it. Where
+// the system refuses statx, the inode number alone; the generation where
+// the file system gives it (FS_IOC_GETVERSION: ext2/3/4, btrfs) and the
+// folder may be opened.
 CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
                          const SInSet& in = SInSet());
 // The text of that identity, empty when it cannot be examined.
@@ -28,9 +31,6 @@ EMediumNumbers MediumNumbers(ISetFolderIO& io, const wxString& path);
 // The same for the file system of the entry open at fd (path: as the
 // caller knows it).
 EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path);
-// Whether the file system of path numbers its folders anew; false when
-// that cannot be told.
-bool RenumbersFolders(ISetFolderIO& io, const wxString& path);
 // Whether the file system of folder refuses locks (a share mounted without
 // them, some FUSE file systems): a save there cannot be told by its lock.
 // False when a lock is taken, or refused for another reason. The folder is

@@ -18,7 +18,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -995,11 +997,25 @@ bool CLocalSetFolderIO::WriteNewMark(const wxString& path, const std::string& te
             ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder.IsOpen()) return false;
     }
-    CDescriptor mark(::openat(folder.Get(), name.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    return CreateMark(folder.Get(), name, text, held);
+}
+
+CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const std::string& text)
+{
+    const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
+    if (folder < 0 || name.empty() || name == "." || name == "..")
+        return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(CreateMark(folder, name, text, nullptr));
+}
+
+bool CLocalSetFolderIO::CreateMark(int folder, const std::string& name, const std::string& text,
+                                   CDescriptor* held)
+{
+    CDescriptor mark(
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!mark.IsOpen()) return false;
     const int fd = mark.Get();
-    OnSafeSaveStep(ESafeSaveStep::Created, folder.Get(), name);
+    OnSafeSaveStep(ESafeSaveStep::Created, folder, name);
     // Locked before it says anything: a mark that can be read is locked
     // while its save runs. A file system that keeps no locks cannot tell
     // of running saves (the mark says so, BuildRunning), but saving there
@@ -1009,7 +1025,7 @@ bool CLocalSetFolderIO::WriteNewMark(const wxString& path, const std::string& te
     if (written && !held && Flush(fd, false) != 0) written = false;
     // Written in place: the name must still hold the file written (another
     // program may have put a link or another file there meanwhile).
-    if (written) written = EntryHoldsFile(folder.Get(), name, fd);
+    if (written) written = EntryHoldsFile(folder, name, fd);
     if (written && held) *held = std::move(mark);
     return written;
 }
@@ -1051,6 +1067,14 @@ CIOResult CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& n
 CIOResult CLocalSetFolderIO::RemoveEmptyFolderAt(int folder, const std::string& name)
 {
     return CIOResult::OfCall(::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0);
+}
+
+CIOResult CLocalSetFolderIO::RemoveHeldFolder(int parent, const std::string& name, int held)
+{
+    // Examined right before it goes: what stands under the name now must be
+    // the folder held; another folder put there stays.
+    if (!EntryHoldsFile(parent, name, held)) return CIOResult::Failure(errno);
+    return CIOResult::OfCall(::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0);
 }
 
 int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
@@ -1162,6 +1186,29 @@ CIOResult CLocalSetFolderIO::StatMedium(int fd, const wxString& path, struct sta
 {
     if (fd != kByPath) return CIOResult::OfCall(::fstatfs(fd, &medium) == 0);
     return CIOResult::OfCall(::statfs(ToNativeName(path).c_str(), &medium) == 0);
+}
+
+CIOResult CLocalSetFolderIO::StatGeneration(int fd, uint32_t& generation)
+{
+    // Declared for a long and answered with an int by ext2/3/4 and btrfs:
+    // the low 32 bits hold it.
+    long value = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &value) != 0) return CIOResult::Failure(errno);
+    generation = static_cast<uint32_t>(static_cast<unsigned long>(value) & 0xFFFFFFFFu);
+    return CIOResult();
+}
+
+CIOResult CLocalSetFolderIO::ResolvePath(const wxString& path, wxString& resolved)
+{
+    resolved.clear();
+    const wxString text = WithoutTrailingSeparator(path);
+    if (text.empty()) return CIOResult::Failure(ENOENT);
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(ToPath(text), error);
+    if (error) return CIOResult::Failure(error.value());
+    if (canonical.empty()) return CIOResult::Failure(ENOENT);
+    resolved = WithoutTrailingSeparator(FromNativeName(canonical.native()));
+    return CIOResult();
 }
 
 CIOResult CLocalSetFolderIO::List(const wxString& folder, std::vector<wxString>& names)

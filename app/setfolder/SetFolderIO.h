@@ -360,6 +360,13 @@ public:
     virtual CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) = 0;
     // statfs of the medium of the entry open at fd, or (fd kByPath) of path.
     virtual CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) = 0;
+    // The inode generation of the folder open at fd (FS_IOC_GETVERSION);
+    // failed with the system's answer (ENOTTY, EOPNOTSUPP) where the file
+    // system keeps none.
+    virtual CIOResult StatGeneration(int fd, uint32_t& generation) = 0;
+    // The path that path names on disk, through links and ".." parts,
+    // without a trailing separator (parts that do not exist yet as spelt).
+    virtual CIOResult ResolvePath(const wxString& path, wxString& resolved) = 0;
     // The names of the entries of a folder (no "." or ".."), as listed.
     virtual CIOResult List(const wxString& folder, std::vector<wxString>& names) = 0;
     // The same for the folder open at folder, in byte order; path is the
@@ -427,6 +434,10 @@ public:
     // the SET's path names by then.
     virtual CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                                 int within) = 0;
+    // The same (without held) for a mark created in the folder open at
+    // folder, by the last part of path (the mark as the caller knows it):
+    // the folder a removal holds, whatever its path names by then.
+    virtual CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) = 0;
     // Puts a small file (the record a save keeps beside the TuneDeck) in
     // place of the one at path, if any, whole or not at all (CSafeFileSave:
     // written under a temporary name through the descriptor that created
@@ -445,6 +456,11 @@ public:
     // Removes the folder name of the folder open at folder (AT_FDCWD: name
     // is a path) only when it is empty (rmdir).
     virtual CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
+    // Removes the folder name of the folder open at parent only when it is
+    // empty (rmdir) and, right then (examined without following a link
+    // just before it is removed), the folder open at held; failed with
+    // kNotRecordedError when another entry stands there (it stays).
+    virtual CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) = 0;
 };
 
 // Whether a folder flush (fsync on a folder) that failed with error failed
@@ -479,6 +495,8 @@ public:
     CIOResult StatAt(int folder, const std::string& name, struct stat& status) override;
     CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override;
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override;
+    CIOResult StatGeneration(int fd, uint32_t& generation) override;
+    CIOResult ResolvePath(const wxString& path, wxString& resolved) override;
     CIOResult List(const wxString& folder, std::vector<wxString>& names) override;
     CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override;
     CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override;
@@ -501,11 +519,13 @@ public:
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override;
     CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                         int within) override;
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override;
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
     CIOResult RemoveFile(const wxString& path) override;
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override;
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override;
+    CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override;
 
 protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno
@@ -521,6 +541,10 @@ private:
     [[nodiscard]] bool SyncTree(const wxString& path, bool whole);
     [[nodiscard]] bool WriteNewMark(const wxString& path, const std::string& text,
                                     CDescriptor* held, int within);
+    // Creates the mark name in the folder open at folder and writes it, as
+    // WriteMark says.
+    [[nodiscard]] bool CreateMark(int folder, const std::string& name, const std::string& text,
+                                  CDescriptor* held);
     // Flushes one file or folder, not through a link.
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
     // Flushes the file or folder open at fd (a folder that cannot be

@@ -28,14 +28,10 @@ wxString ParentFolder(const wxString& path)
 
 // The folder that path names on disk, through links and ".." parts, without
 // a trailing separator; the path itself when it cannot be resolved.
-wxString ResolvedFolder(const wxString& path)
+wxString ResolvedFolder(ISetFolderIO& io, const wxString& path)
 {
-    const wxString text = WithoutTrailingSeparator(path);
-    if (text.empty()) return text;
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(ToPath(text), error);
-    if (error || resolved.empty()) return text;
-    return WithoutTrailingSeparator(FromNativeName(resolved.native()));
+    wxString resolved;
+    return io.ResolvePath(path, resolved).Ok() ? resolved : WithoutTrailingSeparator(path);
 }
 
 // Whether the entry a descriptor holds open is the one path (in the SET
@@ -167,7 +163,7 @@ void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
 // ---- The folder steps of a save
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
-    : io(setIO), set(ResolvedFolder(setFolder)), setLock(held ? *held : ownLock), record(io),
+    : io(setIO), set(ResolvedFolder(setIO, setFolder)), setLock(held ? *held : ownLock), record(io),
       leftovers(io, set, leftBehind, &setLock)
 {}
 

@@ -25,9 +25,14 @@
 // fail with the error it answers for that path (0: none). lockRefusal makes
 // every lock fail with that error, lockFault every lock of a descriptor of
 // the file at a path with the error it answers for that path (0: none).
+// mediumFault makes every statfs of a path (or of a descriptor of what is
+// at a path) fail with the error it answers for that path, identityFault
+// every statx and generation read of a descriptor of what is at a path.
 class FailingIO : public CLocalSetFolderIO {
 public:
     std::function<int(const wxString& path)> examinationFault;
+    std::function<int(const wxString& path)> mediumFault;
+    std::function<int(const wxString& path)> identityFault;
     int lockRefusal = 0;
     std::function<int(const wxString& path)> lockFault;
     std::set<int> failing;  // the step numbers (from 0) that fail
@@ -84,6 +89,29 @@ public:
         if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::OpenInSet(in, path, flags, opened);
     }
+    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
+    {
+        if (mediumFault)
+            if (const int fault = mediumFault(fd == kByPath ? path : HeldFolderPath(fd)))
+                return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::StatMedium(fd, path, medium);
+    }
+    CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override
+    {
+        if (const int fault = IdentityFault(fd)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::StatIdentity(fd, mask, status);
+    }
+    CIOResult StatGeneration(int fd, uint32_t& generation) override
+    {
+        if (const int fault = IdentityFault(fd)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::StatGeneration(fd, generation);
+    }
+    CIOResult ResolvePath(const wxString& path, wxString& resolved) override
+    {
+        resolved.clear();
+        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
+        return CLocalSetFolderIO::ResolvePath(path, resolved);
+    }
     CIOResult Lock(int fd, int operation) override
     {
         if (lockRefusal != 0) return CIOResult::Failure(lockRefusal);
@@ -131,6 +159,11 @@ public:
         return Then(Step("mark", path),
                     [&] { return CLocalSetFolderIO::WriteMark(path, text, held, within); });
     }
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
+    {
+        return Then(Step("mark", path),
+                    [&] { return CLocalSetFolderIO::WriteMarkIn(folder, path, text); });
+    }
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
         return Then(Step("record", path),
@@ -151,6 +184,11 @@ public:
         return Then(Step("rmdir", FromNativeName(name)),
                     [&] { return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name); });
     }
+    CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
+    {
+        return Then(Step("rmdir", FromNativeName(name)),
+                    [&] { return CLocalSetFolderIO::RemoveHeldFolder(parent, name, held); });
+    }
 
 protected:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
@@ -169,6 +207,10 @@ private:
     int ExaminationFault(const wxString& path) const
     {
         return examinationFault ? examinationFault(path) : 0;
+    }
+    int IdentityFault(int fd) const
+    {
+        return identityFault ? identityFault(HeldFolderPath(fd)) : 0;
     }
     // The step's answer: a failure where it is one of those made to fail.
     CIOResult Step(const char* kind, const wxString& path)

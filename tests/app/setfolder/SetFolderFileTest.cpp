@@ -632,9 +632,11 @@ public:
 };
 
 // Unread members whose folders their owner may not read or change: a
-// member that cannot be read fails the save, a read-only one is kept with
-// its permission bits; either way a failed save removes all it built and
-// leaves the TuneDeck as it was.
+// member that cannot be read fails the save, which removes all it built; a
+// read-only one is kept with its permission bits, and a failed save then
+// cannot empty that folder of its build: no mode is changed to do so, and
+// the build is kept and named, its folder still read-only. Either way the
+// TuneDeck is left as it was.
 TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
 {
     struct Row {
@@ -671,12 +673,24 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
                 if (::stat(copy.c_str(), &copied) != 0 || (copied.st_mode & 07777) != 0500)
                     return false;
                 if (save.Commit() == ESaveStep::Done) return false;
+                const std::vector<wxString> named{wxS("The unfinished new TuneDeck in '") +
+                                                  setFolder +
+                                                  wxS("/TuneDeck.new' could not be removed:\r\n") +
+                                                  wxString::FromUTF8(std::strerror(EACCES))};
+                if (::stat(copy.c_str(), &copied) != 0 || (copied.st_mode & 07777) != 0500 ||
+                    save.GetLeftBehind() != named) {
+                    for (const wxString& line : save.GetLeftBehind())
+                        std::cout << line.utf8_string() << "\n";
+                    return false;
+                }
+                if (save.GetError().Find(wxString::FromUTF8(std::strerror(EIO))) != wxNOT_FOUND)
+                    return true;
             }
-            const wxString reason = wxString::FromUTF8(std::strerror(kept ? EIO : EACCES));
-            // Every failure says that the SET was not changed: the save's
-            // own look that fails before it keeps anything, the keeping, and
-            // the swap.
-            if (save.GetError().EndsWith(wxS(":\r\n") + reason + kSetUnchanged) &&
+            const wxString reason = wxString::FromUTF8(std::strerror(EACCES));
+            // Every failure that leaves nothing behind says that the SET was
+            // not changed: the save's own look that fails before it keeps
+            // anything, and the keeping.
+            if (!kept && save.GetError().EndsWith(wxS(":\r\n") + reason + kSetUnchanged) &&
                 save.GetLeftBehind().empty())
                 return true;
             std::cout << save.GetError().utf8_string() << "\n";
@@ -685,7 +699,11 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
         if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
         EXPECT_TRUE(*answered);
         fs::permissions(set / "TuneDeck" / row.member, fs::perms::owner_all);
-        EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+        const std::set<std::string> left = row.keeps
+                                               ? std::set<std::string>{"TuneDeck", "TuneDeck.new"}
+                                               : std::set<std::string>{"TuneDeck"};
+        EXPECT_EQ(Names(set), left);
+        if (row.keeps) fs::permissions(set / "TuneDeck.new" / row.member, fs::perms::owner_all);
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / row.member / "inner.txt"));
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
     }
@@ -2729,6 +2747,16 @@ public:
         if (before) before("rmdir", FromNativeName(name));
         return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
     }
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
+    {
+        if (before) before("mark", path);
+        return CLocalSetFolderIO::WriteMarkIn(folder, path, text);
+    }
+    CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
+    {
+        if (before) before("rmdir", FromNativeName(name));
+        return CLocalSetFolderIO::RemoveHeldFolder(parent, name, held);
+    }
 
 protected:
     int Flush(int descriptor, bool folder) override
@@ -3843,6 +3871,263 @@ TEST_F(SetFolderFilesTest, RemovalTakesOnlyWhatWasCompared)
             EXPECT_EQ(ReadFile(old / "SONGDB.TDD" / "BANK01.TDD"), "OLD ENTRIES");
         else
             EXPECT_EQ(ReadFile(old / "NOTES.TXT"), "theirs");
+    }
+}
+
+// Another program puts a folder of its own under the name of the TuneDeck a
+// save replaced while its removal runs (the folder walked moved away), or
+// under the name the removal is to give it. Every act of the removal goes
+// on the folder it holds: the other folder gets no mark, is not renamed
+// (or is put back at once) and is not removed; the folder walked is kept
+// and named where it is, and so is the other one where the rename met it.
+TEST_F(SetFolderFilesTest, RemovalActsOnlyOnTheFolderItHolds)
+{
+    const fs::path set = root / "A.SET";
+    const std::string markStep = "mark " + wxString(kRemovalMarkName).utf8_string();
+    struct Row {
+        const char* name;
+        bool atRename;         // acts just before the rename, else before the mark
+        bool underTemporary;   // puts its folder under the name the rename gives
+        const char* expected;  // where the folder walked is then ("" : removed)
+    };
+    const Row rows[] = {
+        {"another folder under its name as its removal mark is written", false, false, "moved"},
+        {"another folder under its name as it takes a name of the editor's", true, false, "moved"},
+        {"another folder under the name it is to take", true, true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        FailingIO io;
+        fs::path old;
+        fs::path theirs;
+        io.before = [&](const std::string& step) {
+            if (!theirs.empty()) return;
+            const std::vector<fs::path> others = OtherFolders(set);
+            if (others.size() != 1) return;
+            if (row.atRename ? step != "rename " + others.front().filename().string() ||
+                                   !fs::exists(others.front() / kRemovalMarkName)
+                             : step != markStep)
+                return;
+            old = others.front();
+            if (row.underTemporary) {
+                theirs = set / "TuneDeck.tmp";
+            } else {
+                theirs = old;
+                fs::rename(old, set / "moved");
+            }
+            WriteFile(theirs / "NOTES.TXT", "theirs");
+        };
+        const SSavedBook saved = SaveBook(io, set, "new");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
+        // Their folder: where they put it, as they left it.
+        EXPECT_EQ(Names(theirs), std::set<std::string>{"NOTES.TXT"});
+        EXPECT_EQ(ReadFile(theirs / "NOTES.TXT"), "theirs");
+        const std::string expected = row.expected;
+        std::set<std::string> folders{"TuneDeck", theirs.filename().string()};
+        if (!expected.empty()) {
+            folders.insert(expected);
+            EXPECT_TRUE(SaysKeptIn(saved.leftBehind, set / expected)) << saved.leftBehind.size();
+        }
+        std::set<std::string> now;
+        for (const auto& item : fs::directory_iterator(set))
+            if (item.is_directory()) now.insert(item.path().filename().string());
+        EXPECT_EQ(now, folders);
+        // Their folder is named only where the rename met it.
+        const wxString another = wxS("Another folder was put under the name '") +
+                                 wxString::FromUTF8(old.string()) +
+                                 wxS("' while the folder there was removed: it was left there");
+        const bool named = std::find(saved.leftBehind.begin(), saved.leftBehind.end(), another) !=
+                           saved.leftBehind.end();
+        EXPECT_EQ(named, row.atRename && !row.underTemporary);
+        // The next save leaves their folder as it is too.
+        const SSavedBook next = SaveBook(io, set, "newer");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_EQ(Names(theirs), std::set<std::string>{"NOTES.TXT"});
+    }
+}
+
+namespace {
+
+// A folder a removal takes (a bank and a lists file in doomed), and what
+// the removal records of it, into removal.
+void MakeRecordedRemoval(ISetFolderIO& io, const fs::path& doomed, SRemovalMark& removal)
+{
+    WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    WriteFile(doomed / "LISTDB.TDL", "old lists");
+    const wxString folder = wxString::FromUTF8(doomed.string());
+    ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
+    removal.holds = std::string(kFingerprintDigits, '0');
+    removal.recorded = true;
+    ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
+}
+
+}  // namespace
+
+// The last rmdir of a removal, and each of a folder inside it, goes only
+// while the name is, right then, the folder walked: another empty folder
+// put there stays, and so does the folder walked, named where it is.
+TEST_F(SetFolderFilesTest, RemovalRemovesAFolderOnlyWhileItsNameIsThatFolder)
+{
+    struct Row {
+        const char* name;
+        const char* step;     // the rmdir before which the name is swapped
+        const char* swapped;  // the folder swapped, relative to the SET
+        const char* keptIn;   // where the removal says the folder is kept
+    };
+    const Row rows[] = {
+        {"the folder removed", "rmdir TuneDeck.tmp", "TuneDeck.tmp", "moved"},
+        {"a folder inside it", "rmdir SONGDB.TDD", "TuneDeck.bak/SONGDB.TDD", "TuneDeck.bak"},
+    };
+    const fs::path set = root / "A.SET";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        const fs::path doomed = set / "TuneDeck.bak";
+        FailingIO io;
+        const wxString folder = wxString::FromUTF8(doomed.string());
+        SRemovalMark removal;
+        MakeRecordedRemoval(io, doomed, removal);
+        const fs::path swapped = set / row.swapped;
+        bool acted = false;
+        io.before = [&](const std::string& step) {
+            if (acted || step != row.step) return;
+            acted = true;
+            fs::rename(swapped, set / "moved");
+            fs::create_directory(swapped);
+        };
+        wxString keptIn;
+        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true, &keptIn),
+                  ERemoval::Changed);
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(keptIn, wxString::FromUTF8((set / row.keptIn).string()));
+        EXPECT_TRUE(fs::is_directory(swapped));
+        EXPECT_TRUE(fs::is_empty(swapped));
+        EXPECT_TRUE(fs::is_directory(set / "moved"));
+    }
+}
+
+// Whether a folder met inside a removed folder is a mount point cannot be
+// told when it cannot be examined: it is neither entered nor left out of
+// what is recorded; the removal fails with the reason and keeps it whole.
+TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path doomed = set / "TuneDeck.bak";
+    FailingIO io;
+    const wxString folder = wxString::FromUTF8(doomed.string());
+    SRemovalMark removal;
+    MakeRecordedRemoval(io, doomed, removal);
+    io.identityFault = [](const wxString& path) {
+        return wxFileName(path).GetFullName() == wxS("SONGDB.TDD") ? EIO : 0;
+    };
+    std::vector<STuneDeckEntry> entries;
+    errno = 0;
+    EXPECT_FALSE(RecordRemoved(io, folder, kByPath, entries));
+    EXPECT_EQ(errno, EIO);
+    errno = 0;
+    EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
+}
+
+// A removal changes no folder's mode: a read-only folder, the one removed
+// or one inside it, that holds a file changed since it was recorded is
+// kept with its mode as it was.
+TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
+{
+    const fs::path set = root / "A.SET";
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec |
+                               fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+    for (const char* readOnlyFolder : {"TuneDeck.bak", "TuneDeck.bak/SONGDB.TDD"}) {
+        SCOPED_TRACE(readOnlyFolder);
+        fs::remove_all(set);
+        const fs::path doomed = set / "TuneDeck.bak";
+        FailingIO io;
+        const wxString folder = wxString::FromUTF8(doomed.string());
+        SRemovalMark removal;
+        MakeRecordedRemoval(io, doomed, removal);
+        WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "changed since");
+        const fs::path held = set / readOnlyFolder;
+        fs::permissions(held, readOnly);
+        EXPECT_NE(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Removed);
+        EXPECT_EQ(fs::status(held).permissions(), readOnly);
+        EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "changed since");
+        fs::permissions(held, fs::perms::owner_all);
+    }
+}
+
+// An examination that fails proves nothing: a leftover whose medium, or
+// whose own identity, cannot be examined is not taken for one the editor
+// made, nor for one on a medium that keeps its numbers. It is kept and
+// named with the system's reason; once it can be examined, the next save
+// removes it.
+TEST_F(SetFolderFilesTest, LeftoverWhoseIdentityCannotBeExaminedIsKeptAndNamed)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    // A removal begun of the editor's own, recorded in its mark.
+    const auto removalBegun = [&](const fs::path& folder) {
+        WriteFile(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
+        CLocalSetFolderIO local;
+        SFolderIdentity identity;
+        ASSERT_TRUE(FolderIdentity(local, wxString::FromUTF8(folder.string()), identity).Ok());
+        STuneDeckSnapshot held;
+        ASSERT_EQ(RecordTuneDeckFolder(local, wxString::FromUTF8(folder.string()), held).value,
+                  ETuneDeckState::Recorded);
+        WriteFile(folder / kRemovalMarkName, RemovalMarkText({identity, SnapshotFingerprint(held),
+                                                              std::string(), true, held.entries}));
+    };
+    struct Row {
+        const char* name;
+        const char* folder;
+        bool removal;  // a removal begun, else a folder made for a build
+        bool medium;   // its medium cannot be examined, else its identity
+    };
+    const Row rows[] = {
+        {"a folder made for a build, its medium", "TuneDeck.tmp", false, true},
+        {"a folder made for a build, its identity", "TuneDeck.tmp", false, false},
+        {"a removal begun, its medium", "TuneDeck.bak", true, true},
+        {"a removal begun, its identity", "TuneDeck.bak", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        const fs::path leftover = set / row.folder;
+        fs::create_directories(leftover);
+        if (row.removal) removalBegun(leftover);
+        const std::set<std::string> held = Names(leftover);
+        FailingIO io;
+        const auto fault = [&](const wxString& path) {
+            return wxFileName(WithoutTrailingSeparator(path)).GetFullName() ==
+                           wxString::FromUTF8(row.folder)
+                       ? EIO
+                       : 0;
+        };
+        (row.medium ? io.mediumFault : io.identityFault) = fault;
+        const SSavedBook saved = SaveBook(io, set, "new");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        EXPECT_EQ(Names(leftover), held);
+        const wxString line = wxS("The folder '") + wxString::FromUTF8(leftover.string()) +
+                              wxS("' that an interrupted save left could not be examined, so it "
+                                  "was kept:\r\n") +
+                              wxString::FromUTF8(std::strerror(EIO));
+        EXPECT_NE(std::find(saved.leftBehind.begin(), saved.leftBehind.end(), line),
+                  saved.leftBehind.end())
+            << (saved.leftBehind.empty() ? std::string("nothing said")
+                                         : saved.leftBehind[0].utf8_string());
+        io.mediumFault = nullptr;
+        io.identityFault = nullptr;
+        const SSavedBook next = SaveBook(io, set, "newer");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_FALSE(fs::exists(leftover));
+        EXPECT_TRUE(next.leftBehind.empty());
     }
 }
 
