@@ -2422,6 +2422,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         const char* said;   // in the line of a folder kept and named
         int lockFault = 0;  // the look at its build mark's lock fails with it
     };
+    // The locks of the build marks of saves that still run, held to the end.
+    std::vector<CDescriptor> running;
     const Row rows[] = {
         {"a user's folder", "TuneDeck.bak",
          [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::KeepAndName,
@@ -2624,6 +2626,14 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
          ELeftoverAction::KeepAndName, "holds a complete TuneDeck that an interrupted save left"},
         // Whether a save still writes it cannot be told: it is not taken
         // for stopped, whatever it holds.
+        {"a build whose save still runs", "TuneDeck.new27",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             running.emplace_back(::open((f / kBuildMarkName).c_str(), O_RDONLY | O_CLOEXEC));
+             ASSERT_EQ(::flock(running.back().Get(), LOCK_EX), 0);
+         },
+         ELeftoverAction::KeepAndName, "holds a TuneDeck that another save is building"},
         {"an unfinished build of the editor's own whose lock is not examined", "TuneDeck.new7",
          [&](const fs::path& f) {
              fs::create_directories(f);
