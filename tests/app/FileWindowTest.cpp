@@ -1693,6 +1693,38 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
 }
 
+// A SET moved away while its save runs, another put under its name: the
+// save goes on in the SET it holds, and its words name that SET where it is
+// now, and its folders there; nothing of the other SET.
+TEST_F(FileWindowTest, SetMovedWhileSavedIsNamedWhereItIs)
+{
+    const fs::path demo = Demo();
+    const fs::path moved = root / "MOVED.SET";
+    fs::create_directories(demo / "TuneDeck.bak" / "old");
+    frame->SetModified(false);
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Edited");
+    FailingIO moving;
+    bool ran = false;
+    moving.before = [&](const std::string& step) {
+        if (ran || step.rfind("exchange", 0) != 0) return;
+        ran = true;
+        fs::rename(demo, moved);
+        fs::create_directories(demo / "TuneDeck.bak" / "theirs");
+    };
+    frame->SetSetFolderIO(&moving);
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    frame->SetSetFolderIO(nullptr);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, wxS("The TuneDeck was saved in the SET '") + Path(moved) +
+                                            wxS("/', but:\r\n") +
+                                            WithoutMarksLine(Path(moved / "TuneDeck.bak")));
+    EXPECT_TRUE(fs::is_directory(moved / "TuneDeck.bak" / "old"));
+    EXPECT_FALSE(fs::exists(demo / "TuneDeck"));
+}
+
 // A SET left without "TuneDeck" by a save killed between its two renames:
 // the complete copy is offered (No leaves the SET as it is and opens
 // nothing), "TuneDeck.bak" before "TuneDeck.new", an incomplete copy never.
