@@ -971,6 +971,7 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
     const wxString appName = wxGetApp().GetAppName();
     listsPlan = SListsPlan();
     CTuneDeckSave save(GetSetFolderIO(), setFolder, &lock);
+    const wxString heldAt = save.GetSet();  // before the SET is held
     // What a save says is said once the SET is free for others: no other
     // save waits on the user reading it. The notices of the writing come
     // first, in their order.
@@ -1006,15 +1007,21 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         return ESaveStep::Failed;
     }
     const wxString building = save.GetBuilding();
-    const wxString where = wxS(" in the SET '") +
-                           DisplayPath(WithTrailingSeparator(WithoutTrailingSeparator(setFolder))) +
-                           wxS("'");
+    // The SET as the save holds it, where it is when the words are said:
+    // as the user spelt it, unless it was moved away meanwhile.
+    const auto where = [&] {
+        const wxString now = save.GetSet();
+        return wxS(" in the SET '") +
+               DisplayPath(WithTrailingSeparator(now == heldAt ? WithoutTrailingSeparator(setFolder)
+                                                               : now)) +
+               wxS("'");
+    };
     // A write that failed is said once: what failed, the system's reason
     // (else the exporter's lines), and that the SET was not changed.
     const auto failedWrite = [&](const wxString& what) {
         save.Abandon();
         report(withLeftBehind(SaveFailedMessage(
-            what + where, writeError != 0 ? WriteReason(writeError) : writeLines)));
+            what + where(), writeError != 0 ? WriteReason(writeError) : writeLines)));
         FinishListsPlan(false);
         return ESaveStep::Failed;
     };
@@ -1065,7 +1072,7 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         readMembers = save.GetWritten();
     }
     if (!save.GetLeftBehind().empty()) {
-        wxString text = wxS("The TuneDeck was saved") + where + wxS(", but:");
+        wxString text = wxS("The TuneDeck was saved") + where() + wxS(", but:");
         for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
         report(text);
     }

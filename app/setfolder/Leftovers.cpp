@@ -559,26 +559,39 @@ CIOResult GatherBuildMarks(ISetFolderIO& io, int fd, const STuneDeckSnapshot& bu
     return CIOResult();
 }
 
-// Whether an unfinished build (its snapshot) holds nothing but what its
-// save made there as the save's record names it (written), each file as
-// it was made, and its marks at its top as gathered (marks); folders go
-// only once empty. Nothing under a mark's name is a save's unless it is
-// that mark or the record names it.
-bool HoldsOnlyWhatASaveWrote(const STuneDeckSnapshot& build,
-                             const std::vector<STuneDeckEntry>& written,
-                             const std::vector<STuneDeckEntry>& marks)
+// What an unfinished build (its snapshot) holds besides what its save
+// made there as the save's record names it (written), each file as it was
+// made, and its marks at its top as gathered (marks): the names of those
+// entries. Folders go only once empty. Nothing under a mark's name is a
+// save's unless it is that mark or the record names it. None: the build
+// holds nothing but what its save wrote.
+std::vector<std::string> NotWrittenByItsSave(const STuneDeckSnapshot& build,
+                                             const std::vector<STuneDeckEntry>& written,
+                                             const std::vector<STuneDeckEntry>& marks)
 {
     std::map<std::string, const STuneDeckEntry*> made;
     for (const STuneDeckEntry& entry : written) made.emplace(entry.name, &entry);
-    return std::all_of(
-        build.entries.begin(), build.entries.end(), [&](const STuneDeckEntry& entry) {
-            if (entry.kind == EEntryKind::Directory) return true;
-            if (std::any_of(marks.begin(), marks.end(),
-                            [&](const STuneDeckEntry& mark) { return mark.name == entry.name; }))
-                return true;
-            const auto found = made.find(entry.name);
-            return found != made.end() && *found->second == entry;
-        });
+    std::vector<std::string> others;
+    for (const STuneDeckEntry& entry : build.entries) {
+        if (entry.kind == EEntryKind::Directory) continue;
+        if (std::any_of(marks.begin(), marks.end(),
+                        [&](const STuneDeckEntry& mark) { return mark.name == entry.name; }))
+            continue;
+        const auto found = made.find(entry.name);
+        if (found == made.end() || !(*found->second == entry)) others.push_back(entry.name);
+    }
+    return others;
+}
+
+// Whether the file name of a build is the one its save was writing last,
+// as the record of what it made there (written) tells: not named in it (its
+// line was still to come), or named last (its bytes were still to come).
+bool WrittenLast(const std::vector<STuneDeckEntry>& written, const std::string& name)
+{
+    const auto named =
+        std::find_if(written.begin(), written.end(),
+                     [&](const STuneDeckEntry& entry) { return entry.name == name; });
+    return named == written.end() || named + 1 == written.end();
 }
 
 // What a removal of an unfinished build takes: what its save made there as
@@ -709,12 +722,11 @@ bool ReadKeptMarkEntry(ISetFolderIO& io, const wxString& folder, const SInSet& i
     return ReadKeptMark(io, folder, beside, in) == EMarkFile::Present;
 }
 
-// A folder no rule removes or names: left alone, but for the TuneDeck a
-// restore put aside, which is the user's to move and named until then.
-SLeftoverDecision LeftAlone(const SLeftoverFacts& facts)
+// A folder no rule removes: kept, and named until the user moves it; the
+// TuneDeck a restore put aside as that, any other as because says.
+SLeftoverDecision KeptAlone(const SLeftoverFacts& facts, EKeptBecause because)
 {
-    if (facts.kept == EMarkFile::Present) return Keep(EKeptBecause::RestoredAside, 0);
-    return {};
+    return Keep(facts.kept == EMarkFile::Present ? EKeptBecause::RestoredAside : because, 0);
 }
 
 }  // namespace
@@ -740,9 +752,9 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
     // until it takes the build's name.
     const bool madeForABuild = facts.temporaryName && facts.onlyMarks;
     if (facts.marks == ESaveMarks::None && !removalPresent && !facts.cutRemoval && !madeForABuild)
-        return LeftAlone(facts);  // no folder of the editor's saves
+        return KeptAlone(facts, EKeptBecause::WithoutMarks);  // no folder of the editor's saves
     // A save builds it still.
-    if (facts.running == EBuildRunning::Running) return {};
+    if (facts.running == EBuildRunning::Running) return Keep(EKeptBecause::Building, 0);
     // A build whose run cannot be examined may be written still: it is not
     // taken for stopped.
     if (facts.running == EBuildRunning::Unknown)
@@ -751,7 +763,8 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
     const bool removalBegun = removalPresent || facts.cutRemoval;
     const EFolderOwnership ownership = removalPresent ? facts.removalOwnership : facts.ownership;
     // A copy the user made of a marked folder, where the medium tells.
-    if (ownership == EFolderOwnership::Disproven) return LeftAlone(facts);
+    if (ownership == EFolderOwnership::Disproven)
+        return KeptAlone(facts, EKeptBecause::CopyOfAnother);
     // Nothing but marks: nothing is lost with it, whoever made it. (Equal
     // bytes are no proof: a user's backup holds exactly those.)
     if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
@@ -759,7 +772,7 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
         // A TuneDeck a save replaced, where nothing proves it the editor's
         // own; any other whole build is for opening to offer.
         if (facts.earlier) return Keep(EKeptBecause::SupersededUnproven, 0);
-        return LeftAlone(facts);
+        return KeptAlone(facts, EKeptBecause::Whole);
     }
     if (ownership == EFolderOwnership::Proven) {
         // Where no lock tells, the save that built it may run still.
@@ -767,7 +780,11 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
         // Only what its save recorded making there is the save's.
         if (!facts.writesRecorded)
             return Keep(EKeptBecause::WritesUnrecorded, facts.writesUnexamined);
-        if (!facts.onlyWhatASaveWrites) return Keep(EKeptBecause::Filled, 0);
+        // One file it does not name as made is what a save killed as it
+        // wrote that file leaves (or one put there since): kept all the same.
+        if (!facts.onlyWhatASaveWrites)
+            return Keep(
+                facts.cutWhileWriting ? EKeptBecause::CutWhileWriting : EKeptBecause::Filled, 0);
         return Act(ELeftoverAction::RemoveUnfinished);
     }
     if (removalBegun) return Keep(EKeptBecause::RemovalUnproven, 0);
@@ -775,7 +792,7 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
     return Keep(EKeptBecause::UnfinishedUnproven, 0);
 }
 
-wxString KeptLine(const wxString& path, EKeptBecause because)
+wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& file)
 {
     const wxString shown = wxS("The folder '") + DisplayPath(path) + wxS("'");
     const wxString unproven = wxS(": nothing on this medium proves that the editor made it there "
@@ -813,9 +830,70 @@ wxString KeptLine(const wxString& path, EKeptBecause because)
     case EKeptBecause::RestoredAside:
         return shown + wxS(" holds the TuneDeck that was in use when a copy was restored in its "
                            "place, so it was kept");
+    case EKeptBecause::WithoutMarks:
+        return shown + wxS(" has the name of a folder that a save leaves, but carries no mark of "
+                           "the editor's (it may be a copy, or a TuneDeck in use before), so it "
+                           "was kept");
+    case EKeptBecause::CopyOfAnother:
+        return shown + wxS(" carries the marks of a folder that a save made elsewhere (it is a "
+                           "copy): nothing proves it this SET's, so it was kept");
+    case EKeptBecause::Building:
+        return shown + wxS(" holds a TuneDeck that another save is building, so it was left to "
+                           "that save");
+    case EKeptBecause::Whole:
+        return shown + wxS(" holds a complete TuneDeck that an interrupted save left, so it was "
+                           "kept");
+    case EKeptBecause::CutWhileWriting:
+        return shown +
+               wxS(" holds an unfinished TuneDeck whose save stopped while it was "
+                   "putting the file '") +
+               file +
+               wxS("' there (or another program put or changed that file there since), "
+                   "so it was kept");
     }
     return shown;
 }
+
+wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path)
+{
+    if (in.within == kByPath) return path;
+    const wxString set = WithoutTrailingSeparator(in.set);
+    const wxString from = WithTrailingSeparator(set);
+    const bool below = path.StartsWith(from) && path.length() > from.length();
+    if (!below && WithoutTrailingSeparator(path) != set) return path;
+    const wxString now = HeldFolderPath(in.within);
+    if (now.empty() || now == set) return path;
+    struct stat open {};
+    struct stat named {};
+    if (!io.StatAt(in.within, std::string(), open).Ok()) return path;
+    const auto names = [&](const wxString& folder) {
+        return io.Stat(folder, true, named).Ok() && named.st_dev == open.st_dev &&
+               named.st_ino == open.st_ino;
+    };
+    // Only a SET that its path no longer names, and that is where the
+    // system says it is.
+    if (names(set) || !names(now)) return path;
+    if (below) return JoinPath(now, path.Mid(from.length()));
+    return path.length() > set.length() ? WithTrailingSeparator(now) : now;
+}
+
+namespace {
+
+// Whether name is that of a temporary the writing of the record recordName
+// of the SET folder makes beside it: a dot, the record's name, a dot and
+// six letters or digits (the form of a file saved safely).
+bool IsTemporaryOfRecord(const wxString& name, const wxChar* recordName)
+{
+    const wxString stem = wxS(".") + wxString(recordName) + wxS(".");
+    constexpr size_t kSuffixLength = 6;
+    if (!name.StartsWith(stem) || name.length() != stem.length() + kSuffixLength) return false;
+    const wxString suffix = name.Mid(stem.length());
+    return std::all_of(suffix.begin(), suffix.end(), [](wxUniChar c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+}  // namespace
 
 CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vector<wxString>& lines,
                        const CSetLock* lock)
@@ -897,9 +975,12 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         // examined: opening does not offer it (Judge names the latter).
         const EBuildRunning run = BuildRunning(io, build.path, in).value;
         if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
+        // Named here, it is not named again as the leftovers are cleared.
+        carried.push_back(build.path);
         const wxString line = wxS("A save that was interrupted left a complete copy of the "
                                   "TuneDeck in '") +
-                              DisplayPath(build.path) + wxS("', which this save did not replace");
+                              DisplayPath(Shown(build.path)) +
+                              wxS("', which this save did not replace");
         // A copy of a build (the user's) is written into by no save.
         int reason = 0;
         if (build.marks.ownership != EFolderOwnership::Disproven) {
@@ -920,13 +1001,14 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
 {
     SLeftoverFacts facts;
     SLeftoverJudgement judgement;
+    wxString cutFile;  // the one file its save's record does not name
     facts.leftoverName = IsLeftoverName(name);
     facts.temporaryName = IsNumbered(name, kTemporaryName);
     const auto judged = [&] {
         const SLeftoverDecision decision = ::Judge(facts);
         judgement.action = decision.action;
         if (decision.action == ELeftoverAction::KeepAndName) {
-            judgement.line = KeptLine(path, decision.because);
+            judgement.line = KeptLine(Shown(path), decision.because, cutFile);
             judgement.reason = decision.reason;
         }
         judgement.keptMark = judgement.keptMark &&
@@ -1023,7 +1105,11 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
             facts.unexamined = gathered.Error();
             return judged();
         }
-        facts.onlyWhatASaveWrites = HoldsOnlyWhatASaveWrote(held, written.entries, ownMarks);
+        const std::vector<std::string> others =
+            NotWrittenByItsSave(held, written.entries, ownMarks);
+        facts.onlyWhatASaveWrites = others.empty();
+        facts.cutWhileWriting = others.size() == 1 && WrittenLast(written.entries, others.front());
+        if (facts.cutWhileWriting) cutFile = FromNativeName(others.front());
     }
     const std::string replaces =
         marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string();
@@ -1045,7 +1131,7 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     if (!ListFolderInSet(io, {set, setLock ? setLock->Folder() : kByPath}, names).Ok()) {
         const int reason = errno;
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
-                                            DisplayPath(WithTrailingSeparator(set)) +
+                                            DisplayPath(WithTrailingSeparator(Shown(set))) +
                                             wxS("' could not be searched for folders that "
                                                 "interrupted saves left"),
                                         reason));
@@ -1053,6 +1139,10 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     }
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
+        if (IsTemporaryOfRecord(name, kRecordName) || IsTemporaryOfRecord(name, kAsideRecordName)) {
+            ClearRecordTemporary(name);
+            continue;
+        }
         const wxString path = JoinPath(set, name);
         if (path == old || path == tuneDeck) continue;
         if (!Contains(carried, path)) Carry(path, Judge(path, name, tuneDeck));
@@ -1066,7 +1156,7 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
                wxS("' that an interrupted save left could not be removed");
     };
     const wxString changed =
-        wxS("The folder '") + DisplayPath(path) + wxS("' that an interrupted save left");
+        wxS("The folder '") + DisplayPath(Shown(path)) + wxS("' that an interrupted save left");
     switch (judgement.action) {
     case ELeftoverAction::Leave: break;
     case ELeftoverAction::KeepAndName:
@@ -1102,23 +1192,25 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
     // Another folder, put under its name while it was removed, is where it
     // was again (else where the rename meant for the folder moved it).
     if (!another.path.empty()) {
-        const wxString name = wxS("'") + DisplayPath(folder) + wxS("'");
+        const wxString name = wxS("'") + DisplayPath(Shown(folder)) + wxS("'");
         leftBehind.push_back(
             another.reason == 0
                 ? wxS("Another folder was put under the name ") + name +
                       wxS(" while the folder there was removed: it was left there")
                 : WithReason(wxS("Another folder that was put under the name ") + name +
                                  wxS(" while the folder there was removed is now in '") +
-                                 DisplayPath(another.path) + wxS("': it could not be put back"),
+                                 DisplayPath(Shown(another.path)) +
+                                 wxS("': it could not be put back"),
                              another.reason));
         carried.push_back(another.path);
     }
+    // Said where the SET folder the save holds is now.
     if (removed == ERemoval::Changed)
         leftBehind.push_back(changed +
                              wxS(" was changed while it was removed, so it was kept in '") +
-                             DisplayPath(keptIn) + wxS("'"));
+                             DisplayPath(Shown(keptIn)) + wxS("'"));
     else
-        leftBehind.push_back(WithReason(line(keptIn), reason));
+        leftBehind.push_back(WithReason(line(Shown(keptIn)), reason));
     // Named as it is now, it is not judged again under that name.
     carried.push_back(keptIn);
     return false;
@@ -1137,4 +1229,44 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     // Only the file read goes: anything put under its name since stays.
     if (OpenRemoved(io, folder, within, fd).Ok())
         (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);
+}
+
+void CLeftovers::ClearRecordTemporary(const wxString& name)
+{
+    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const bool aside = IsTemporaryOfRecord(name, kAsideRecordName);
+    // Whole, it was forced to the disk before it was to take the record's
+    // name: its bytes are a record of the editor's, or it is not this.
+    const auto isRecord = [aside](const std::string& bytes) {
+        if (aside) {
+            std::vector<SAsideFolder> folders;
+            return ParseAsideRecord(bytes, folders);
+        }
+        SSaveMark record;
+        return ParseTuneDeckRecord(bytes, record);
+    };
+    CDescriptor opened;
+    int folder = in.within;
+    CIOResult gone;
+    if (folder == kByPath) {
+        gone = io.Open(set, O_RDONLY | O_DIRECTORY | O_NONBLOCK, opened);
+        folder = opened.Get();
+    }
+    if (gone.Ok())
+        gone = RemoveMark(io, folder, ToNativeName(name),
+                          aside ? kMaxAsideRecordSize : kMaxMarkSize, isRecord);
+    if (gone.Ok()) return;
+    const wxString shown = wxS("'") + DisplayPath(Shown(JoinPath(set, name))) + wxS("'");
+    const bool another = gone.Error() == kNotRecordedError;
+    leftBehind.push_back(
+        another ? shown + wxS(" has the name of a temporary of a record that the editor keeps in "
+                              "the SET folder, but is not one, so it was kept")
+                : WithReason(shown + wxS(", a temporary of a record that the editor keeps in the "
+                                         "SET folder, could not be examined, so it was kept"),
+                             gone.Error()));
+}
+
+wxString CLeftovers::Shown(const wxString& path) const
+{
+    return ShownInSet(io, {set, setLock ? setLock->Folder() : kByPath}, path);
 }

@@ -27,10 +27,13 @@
 // or generations) or whether its save still runs (locks refused), it is
 // kept and named in the save's result. A folder without the editor's
 // marks, a copy of a marked one (where the medium tells), a whole build
-// that opening offers, and a build whose save holds its lock are left
-// alone; but the TuneDeck that was in use when a copy was restored in its
-// place (the SET's record of folders put aside names it) is named by every
-// save, by its name on disk, until the user moves it.
+// that opening offers, a build whose save holds its lock, and the TuneDeck
+// that was in use when a copy was restored in its place (the SET's record
+// of folders put aside names it) are kept; every folder under a name of
+// the editor's folders that stays is named by every save, by its name in
+// the SET folder the save holds, until the user moves it. So is a
+// temporary of a record the editor keeps in the SET folder that its bytes
+// do not prove one (one they prove goes).
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
@@ -136,6 +139,11 @@ enum class EKeptBecause {
     UnfinishedUntold,    // an unfinished build, no lock, nothing proves it
     UnfinishedUnproven,  // an unfinished build nothing proves the editor's
     RestoredAside,       // the TuneDeck in use when a copy was restored
+    WithoutMarks,        // a folder under a leftover's name without the editor's marks
+    CopyOfAnother,       // its marks name another folder: a copy
+    Building,            // a build whose save still runs (its lock tells)
+    Whole,               // a whole build an interrupted save left
+    CutWhileWriting,     // a build that holds one file its save's record does not name
 };
 
 // The facts a save gathers about one folder of its SET before it decides.
@@ -163,6 +171,11 @@ struct SLeftoverFacts {
     bool writesRecorded = false;
     bool onlyWhatASaveWrites = false;  // marks, and what that record names
     int writesUnexamined = 0;          // errno when the record could not be read
+    // With the record whole, one file alone is not as the record names it,
+    // and it is the file its save was writing last (the record does not
+    // name it, or names it last): what a save killed as it wrote that file
+    // leaves, whichever of the file and its line came first.
+    bool cutWhileWriting = false;
 };
 // What the facts decide; for KeepAndName, why, and the system's reason.
 struct SLeftoverDecision {
@@ -172,8 +185,15 @@ struct SLeftoverDecision {
 };
 // The leftover decision: a pure function of the facts.
 SLeftoverDecision Judge(const SLeftoverFacts& facts);
-// The line a save says of a folder at path kept for that reason.
-wxString KeptLine(const wxString& path, EKeptBecause because);
+// The line a save says of a folder at path kept for that reason; file:
+// for CutWhileWriting, the file its record does not name (relative to it).
+wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& file = wxString());
+
+// Where path (the SET folder in.set, or a path below it) is now, as the
+// SET folder held open at in.within names it: a SET moved away while a
+// save held it (another perhaps put under its name) is shown where it is;
+// path itself where nothing else is known.
+wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path);
 
 struct SLeftoverJudgement {
     ELeftoverAction action = ELeftoverAction::Leave;
@@ -234,6 +254,12 @@ private:
     // the file found (mark). A step that fails leaves the mark, which still
     // names the folder.
     void MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark);
+    // A temporary of a record of the SET folder (named name there) that a
+    // save killed as it wrote the record left: removed while its bytes are
+    // that record's, else named.
+    void ClearRecordTemporary(const wxString& name);
+    // path as the SET folder the save holds shows it now.
+    wxString Shown(const wxString& path) const;
     ISetFolderIO& io;
     const wxString& set;
     std::vector<wxString>& leftBehind;

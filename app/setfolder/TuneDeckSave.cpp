@@ -171,19 +171,8 @@ CTuneDeckSave::~CTuneDeckSave() { Release(); }
 
 void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
 {
-    const int held = setLock.Folder();
-    const wxString now = HeldFolderPath(held);
-    if (now.empty() || now == set) return;
-    struct stat open {};
-    struct stat named {};
-    if (!io.StatAt(held, std::string(), open).Ok()) return;
-    const auto names = [&](const wxString& path) {
-        return io.Stat(path, true, named).Ok() && named.st_dev == open.st_dev &&
-               named.st_ino == open.st_ino;
-    };
-    // Only a SET that its path no longer names, and that is where the
-    // system says it is.
-    if (names(set) || !names(now)) return;
+    const wxString now = ShownInSet(io, {set, setLock.Folder()}, set);
+    if (now == set) return;
     const wxString from = WithTrailingSeparator(set);
     std::vector<wxString*> paths = {&building, &built, &previous};
     paths.insert(paths.end(), also.begin(), also.end());
@@ -198,6 +187,12 @@ void CTuneDeckSave::Release()
     lock.Reset();
     pinned.Reset();
     ownLock.Release();
+}
+
+const wxString& CTuneDeckSave::GetSet()
+{
+    FollowSet();
+    return set;
 }
 
 wxString CTuneDeckSave::GetTuneDeck() const

@@ -131,6 +131,9 @@ public:
     // (kSafeSaveReplacedError: another folder is under the build's name),
     // otherwise.
     [[nodiscard]] bool OpenBuilding(const wxString& member, CDescriptor& folder) const;
+    // The SET folder the save holds, where it is now (one moved away while
+    // the save held it is named where it went): what its words name.
+    const wxString& GetSet();
     // The TuneDeck folder as the user knows it.
     wxString GetTuneDeck() const;
     // Copies the members of the previous TuneDeck folder that are not in

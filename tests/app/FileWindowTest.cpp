@@ -234,6 +234,15 @@ const wxString& kUnchanged = setfoldertest::kSetUnchanged;
 const wxString kTuneDeckUnchanged =
     wxS("\r\nThe TuneDeck of the SET on disk was not changed. Please try again once the cause is "
         "removed, or save the book into another SET (Save As).");
+// The line every save says of a folder under the name of one a save leaves
+// that carries no mark of the editor's (path: where it is): kept, and named
+// until the user moves it.
+wxString WithoutMarksLine(const wxString& path)
+{
+    return wxS("The folder '") + path +
+           wxS("' has the name of a folder that a save leaves, but carries no mark of the "
+               "editor's (it may be a copy, or a TuneDeck in use before), so it was kept");
+}
 
 class FileWindowTest : public FixtureProductsTest {
 protected:
@@ -1306,7 +1315,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
         SCOPED_TRACE(mode.failExchange ? "two renames" : "one-step swap");
         {
             fresh();
-            MessageBoxScript none;
+            MessageBoxScript named({wxOK});
             FailingIO recording;
             recording.failExchange = mode.failExchange;
             frame->SetSetFolderIO(&recording);
@@ -1315,7 +1324,11 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
             frame->SetModified(true);
             ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
             ASSERT_EQ(recording.steps, mode.steps);
-            EXPECT_EQ(none.Asked().size(), 0u);
+            // The user's folder under a name a save leaves is named.
+            ASSERT_EQ(named.Asked().size(), 1u);
+            EXPECT_TRUE(named.Asked()[0].message.EndsWith(
+                wxS("\r\n") + WithoutMarksLine(Path(demo / "TuneDeck.bak"))))
+                << named.Asked()[0].message;
         }
         for (const int error : {ENOSPC, EIO, EBUSY, EPERM}) {
             const wxString reason = wxString::FromUTF8(std::strerror(error));
@@ -1344,15 +1357,19 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                     EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
                     EXPECT_FALSE(frame->IsModified());
                     EXPECT_NE(Tree(demo / "TuneDeck"), before);
+                    // What failed is said with its reason; the user's folder
+                    // under a name a save leaves is named by every save that
+                    // gets to the folders earlier saves left.
                     const bool reported = mode.leftBehind.count(step) != 0;
-                    ASSERT_EQ(boxes.Asked().size(), reported ? 1u : 0u);
-                    if (reported) {
-                        const wxString& message = boxes.Asked()[0].message;
-                        EXPECT_TRUE(message.StartsWith(wxS("The TuneDeck was saved in the SET '") +
-                                                       Path(demo) + wxS("/', but:\r\n")))
-                            << message;
-                        EXPECT_TRUE(message.EndsWith(wxS(":\r\n") + reason)) << message;
-                    }
+                    ASSERT_EQ(boxes.Asked().size(), 1u);
+                    const wxString& message = boxes.Asked()[0].message;
+                    EXPECT_TRUE(message.StartsWith(wxS("The TuneDeck was saved in the SET '") +
+                                                   Path(demo) + wxS("/', but:\r\n")))
+                        << message;
+                    EXPECT_EQ(message.Contains(wxS(":\r\n") + reason), reported) << message;
+                    EXPECT_EQ(message.Contains(WithoutMarksLine(Path(demo / "TuneDeck.bak"))),
+                              mode.steps[step] != "sync entries of DEMO.SET")
+                        << message;
                     continue;
                 }
                 EXPECT_EQ(result, frmTDEdit::ESaveResult::Failed);
@@ -1426,13 +1443,16 @@ TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
         answering.folderFlushError = row.folderError;
         answering.fileFlushError = row.fileError;
         frame->SetSetFolderIO(&answering);
-        MessageBoxScript boxes;
-        if (row.failure != 0) boxes.Queue(wxOK);
+        MessageBoxScript boxes({wxOK});
         const auto result = frame->Save();
         frame->SetSetFolderIO(nullptr);
         if (row.failure == 0) {
             EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
-            EXPECT_EQ(boxes.Asked().size(), 0u);
+            // Only the user's folder under a name a save leaves is named.
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_TRUE(boxes.Asked()[0].message.EndsWith(
+                wxS(", but:\r\n") + WithoutMarksLine(Path(demo / "TuneDeck.bak"))))
+                << boxes.Asked()[0].message;
             EXPECT_FALSE(frame->IsModified());
             // The old TuneDeck went: the SET folder's changes counted as on
             // the disk. The folder the editor did not make stays.
@@ -1645,8 +1665,8 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     EXPECT_TRUE(frame->IsModified());
 
     // Opening the SET now offers the newest complete copy back and names
-    // the other, which the next save keeps without a word: no save of the
-    // editor made it (nor can the question say that a save left it).
+    // the other, which the next save keeps and names (nor can the question
+    // say that a save left it).
     frame->SetSetFolderIO(nullptr);
     frame->SetModified(false);
     boxes.Queue(wxYES);
@@ -1663,10 +1683,46 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
     EXPECT_EQ(Sorted(frame->BookNames()), SortedDemoNamesWith(L"Edited"));
     frame->SetModified(true);
+    boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    EXPECT_EQ(boxes.Asked().size(), 2u);
+    ASSERT_EQ(boxes.Asked().size(), 3u);
+    EXPECT_TRUE(boxes.Asked()[2].message.EndsWith(wxS(", but:\r\n") +
+                                                  WithoutMarksLine(Path(demo / "TuneDeck.bak"))))
+        << boxes.Asked()[2].message;
     EXPECT_FALSE(fs::exists(demo / "TuneDeck.new"));
     EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
+}
+
+// A SET moved away while its save runs, another put under its name: the
+// save goes on in the SET it holds, and its words name that SET where it is
+// now, and its folders there; nothing of the other SET.
+TEST_F(FileWindowTest, SetMovedWhileSavedIsNamedWhereItIs)
+{
+    const fs::path demo = Demo();
+    const fs::path moved = root / "MOVED.SET";
+    fs::create_directories(demo / "TuneDeck.bak" / "old");
+    frame->SetModified(false);
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Edited");
+    FailingIO moving;
+    bool ran = false;
+    moving.before = [&](const std::string& step) {
+        if (ran || step.rfind("exchange", 0) != 0) return;
+        ran = true;
+        fs::rename(demo, moved);
+        fs::create_directories(demo / "TuneDeck.bak" / "theirs");
+    };
+    frame->SetSetFolderIO(&moving);
+    MessageBoxScript boxes({wxOK});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    frame->SetSetFolderIO(nullptr);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message, wxS("The TuneDeck was saved in the SET '") + Path(moved) +
+                                            wxS("/', but:\r\n") +
+                                            WithoutMarksLine(Path(moved / "TuneDeck.bak")));
+    EXPECT_TRUE(fs::is_directory(moved / "TuneDeck.bak" / "old"));
+    EXPECT_FALSE(fs::exists(demo / "TuneDeck"));
 }
 
 // A SET left without "TuneDeck" by a save killed between its two renames:
@@ -1745,8 +1801,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
     struct SFolder {
         const char* name;
         std::function<void(const fs::path& folder)> make;
-        bool kept;
-        bool named = false;  // kept and named in the save's notice
+        bool kept;  // and named in the save's notice where its name is one a save leaves
     };
     // A build of save 5 whose mark says it was written into the folder of
     // that identity.
@@ -1853,15 +1908,15 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
              fs::create_directories(folder / "MyNotes");
              std::ofstream(folder / "MyNotes" / "setlist.txt") << "encore";
          },
-         true, true},
+         true},
         {"TuneDeck.new12",
          [&](const fs::path& folder) {
              removalBegun(folder, false);
              fs::create_directories(folder / "MyNotes");
              std::ofstream(folder / "MyNotes" / "setlist.txt") << "encore";
          },
-         true, true},
-        {"TuneDeck.bak12", [&](const fs::path& folder) { removalBegun(folder, true); }, true, true},
+         true},
+        {"TuneDeck.bak12", [&](const fs::path& folder) { removalBegun(folder, true); }, true},
         // An unfinished build whose copy of a member of the TuneDeck a user
         // changed since: that file is the user's now.
         {"TuneDeck.bak13",
@@ -1869,7 +1924,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
              unfinished(folder);
              std::ofstream(folder / ".hidden" / ".file") << "my edit";
          },
-         true, true},
+         true},
         {"TuneDeck.tmp",
          [](const fs::path& folder) {
              fs::create_directories(folder);
@@ -1892,7 +1947,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
          },
          true},
         // Offered at opening (No), so named by the save that goes past it.
-        {"TuneDeck.new3", whole(6), true, true},
+        {"TuneDeck.new3", whole(6), true},
         {"TuneDeck.new4",
          [](const fs::path& folder) {
              fs::create_directories(folder);
@@ -1946,14 +2001,16 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         frame->SetSetFolderIO(nullptr);
         ::close(lock);
-        // The save names what it keeps of the editor's own: the copies a
-        // user filled, the whole build opening offered.
+        // The save names every folder it keeps under a name a save leaves:
+        // what it keeps of the editor's own (the copies a user filled, the
+        // whole build opening offered, the build a save still runs), and
+        // folders without the editor's marks.
         ASSERT_EQ(notice.Asked().size(), 1u);
         const wxString& said = notice.Asked()[0].message;
         EXPECT_TRUE(said.StartsWith(wxS("The TuneDeck was saved in the SET '"))) << said;
         for (const SFolder& folder : folders)
             EXPECT_EQ(said.Find(wxS("'") + Path(demo / folder.name) + wxS("'")) != wxNOT_FOUND,
-                      folder.named)
+                      folder.kept && IsLeftoverName(wxString::FromUTF8(folder.name)))
                 << folder.name << ": " << said;
         std::map<std::string, std::map<std::string, std::string>> left;
         for (const std::string& name : setfoldertest::Names(demo))
@@ -2027,7 +2084,8 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 frame->SetModified(false);
                 frame->OpenSET(Path(demo));
                 if (ownTuneDeck) {
-                    MessageBoxScript none;
+                    // (The user's folder is named.)
+                    MessageBoxScript named({wxOK});
                     frame->SetModified(true);
                     ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
                 }
@@ -2039,7 +2097,7 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 FailingIO recording;
                 recording.failExchange = mode.twoRenames;
                 frame->SetSetFolderIO(&recording);
-                MessageBoxScript none;
+                MessageBoxScript named({wxOK});
                 ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
                 frame->SetSetFolderIO(nullptr);
                 steps = recording.steps;
@@ -2096,7 +2154,8 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                     };
                 frame->SetSetFolderIO(&killing);
                 {
-                    MessageBoxScript none;
+                    // Unkilled, it names the user's folder.
+                    MessageBoxScript named({wxOK});
                     try {
                         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
                         EXPECT_EQ(k, steps.size());
@@ -2134,14 +2193,16 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 ASSERT_FALSE(tuneDeck.empty());
                 EXPECT_EQ(Bytes(tuneDeck / "NOTES.TXT"), "mine");
                 {
-                    // The TuneDeck a restore put aside is named, nothing
-                    // else.
-                    MessageBoxScript notice;
-                    if (besideTuneDeck) notice.Queue(wxOK);
+                    // The TuneDeck a restore put aside is named, and so is
+                    // the user's folder under a name a save leaves.
+                    MessageBoxScript notice({wxOK});
                     frame->SetModified(true);
                     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-                    EXPECT_EQ(notice.Asked().size(), besideTuneDeck ? 1u : 0u);
-                    if (besideTuneDeck && notice.Asked().size() == 1) {
+                    ASSERT_EQ(notice.Asked().size(), 1u);
+                    EXPECT_TRUE(notice.Asked()[0].message.Contains(
+                        WithoutMarksLine(Path(demo / "TuneDeck.bak"))))
+                        << notice.Asked()[0].message;
+                    if (besideTuneDeck) {
                         EXPECT_NE(
                             notice.Asked()[0].message.Find(wxS("'") + keptAside +
                                                            wxS("' holds the TuneDeck that was "
@@ -2390,8 +2451,8 @@ TEST_F(FileWindowTest, KilledRemovalsOfReplacedTuneDecksLeaveTheChainWhole)
 // A whole build that a save killed just before its swap left beside the
 // TuneDeck is offered at opening. A save that goes past it (of an editor
 // that read the SET before, or after the user declined the build at
-// opening) says so, and opening goes on offering it after that save and
-// the saves after it, until Yes restores it.
+// opening) says so, the saves after it name it, and opening goes on
+// offering it after each, until Yes restores it.
 TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
 {
     for (const bool declined : {false, true}) {
@@ -2447,10 +2508,15 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
             SCOPED_TRACE(wxString(added).utf8_string());
             EXPECT_TRUE(offersTheBuild(frame, wxNO));
             EXPECT_TRUE(fs::is_directory(build));
-            MessageBoxScript none;
+            // Every save names it where it is.
+            MessageBoxScript named({wxOK});
             frame->AddEntry(added);
             EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-            EXPECT_EQ(none.Asked().size(), 0u);
+            ASSERT_EQ(named.Asked().size(), 1u);
+            EXPECT_TRUE(named.Asked()[0].message.EndsWith(
+                wxS(", but:\r\nThe folder '") + Path(build) +
+                wxS("' holds a complete TuneDeck that an interrupted save left, so it was kept")))
+                << named.Asked()[0].message;
         }
         EXPECT_TRUE(offersTheBuild(frame, wxYES));
         const auto book = frame->BookNames();
@@ -3253,7 +3319,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
         MessageBoxScript boxes;
         frmTDEdit::ESaveResult result;
         if (set == demo) {
-            if (*row.message != '\0') boxes.Queue(wxOK);
+            boxes.Queue(wxOK);
             result = frame->Save();
         } else {
             boxes.Queue(wxYES);  // what cannot be examined may be TuneDeck data
@@ -3264,7 +3330,12 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsNoAnswer)
         frame->SetSetFolderIO(nullptr);
         if (*row.message == '\0') {
             EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
-            EXPECT_EQ(boxes.Asked().size(), 0u);
+            // The copy, without the editor's marks, is named (its bank file
+            // is not examined for that).
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_TRUE(boxes.Asked()[0].message.EndsWith(
+                wxS(", but:\r\n") + WithoutMarksLine(Path(demo / "TuneDeck.bak"))))
+                << boxes.Asked()[0].message;
             EXPECT_EQ(Tree(demo / "TuneDeck.bak"), backup);
             continue;
         }
@@ -3402,12 +3473,15 @@ TEST_F(FileWindowTest, NewestCopyIsOfferedAndCopiesCountAsTuneDeckData)
                                                 "data.\r\nDo you want to overwrite it?");
         }
         EXPECT_EQ(Tree(set), before);
-        // The copy was not made by a save of the editor: it stays, and
-        // nothing is said about it at every save.
+        // The copy was not made by a save of the editor: it stays, and is
+        // named as a folder without the editor's marks.
         FolderScript chooser({Path(set)});
-        MessageBoxScript boxes({wxYES});
+        MessageBoxScript boxes({wxYES, wxOK});
         EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Saved);
-        EXPECT_EQ(boxes.Asked().size(), 1u);
+        ASSERT_EQ(boxes.Asked().size(), 2u);
+        EXPECT_TRUE(boxes.Asked()[1].message.EndsWith(wxS(", but:\r\n") +
+                                                      WithoutMarksLine(Path(set / copy))))
+            << boxes.Asked()[1].message;
         EXPECT_EQ(Tree(set / copy), Tree(demo / "TuneDeck"));
         EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
     }

@@ -47,6 +47,15 @@ namespace fs = std::filesystem;
 using Lumora::Ordivo::SingleTDListStorage;
 using Lumora::Ordivo::SingleTDSongStorage;
 
+// The line of a folder under the name of one a save leaves that carries no
+// mark of the editor's: kept, and named by every save until it is moved.
+wxString WithoutMarksLine(const wxString& folder)
+{
+    return wxS("The folder '") + folder +
+           wxS("' has the name of a folder that a save leaves, but carries no mark of the "
+               "editor's (it may be a copy, or a TuneDeck in use before), so it was kept");
+}
+
 // An entry of a snapshot: its name, kind, size and modification time.
 STuneDeckEntry SnapshotEntry(const std::string& name, EEntryKind kind, uint64_t size,
                              int64_t seconds, long nanoseconds)
@@ -775,12 +784,17 @@ TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
                 std::cout << save.GetError().utf8_string() << "\n";
                 return false;
             }
+            // Each is named: as what could not be examined, else as a
+            // folder without the editor's marks.
             std::vector<wxString> expected;
             if (row.reported)
                 expected.push_back(wxS("The folder '") + setFolder +
                                    wxS("/TuneDeck.bak' that an interrupted save left could not be "
                                        "examined, so it was kept:\r\n") +
                                    wxString::FromUTF8(std::strerror(EACCES)));
+            else
+                expected.push_back(WithoutMarksLine(setFolder + wxS("/TuneDeck.bak")));
+            expected.push_back(WithoutMarksLine(setFolder + wxS("/TuneDeck.new5")));
             if (save.GetLeftBehind() == expected) return true;
             for (const wxString& line : save.GetLeftBehind())
                 std::cout << line.utf8_string() << "\n";
@@ -2431,18 +2445,23 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         const char* said;   // in the line of a folder kept and named
         int lockFault = 0;  // the look at its build mark's lock fails with it
     };
+    // The locks of the build marks of saves that still run, held to the end.
+    std::vector<CDescriptor> running;
     const Row rows[] = {
         {"a user's folder", "TuneDeck.bak",
-         [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::Leave, ""},
+         [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::KeepAndName,
+         "has the name of a folder that a save leaves, but carries no mark"},
         {"a folder made for a build", "TuneDeck.tmp",
          [&](const fs::path& f) { fs::create_directories(f); }, ELeftoverAction::RemoveTemporary,
          ""},
         {"a user's file in a folder made for a build", "TuneDeck.tmp2",
-         [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::Leave, ""},
+         [&](const fs::path& f) { write(f / "NOTES.TXT", "mine"); }, ELeftoverAction::KeepAndName,
+         "has the name of a folder that a save leaves, but carries no mark"},
         // A file is a mark by its bytes too, not its name alone.
         {"a user's file under a mark's name in a folder made for a build", "TuneDeck.tmp3",
-         [&](const fs::path& f) { write(f / kDoneMarkName, "my notes"); }, ELeftoverAction::Leave,
-         ""},
+         [&](const fs::path& f) { write(f / kDoneMarkName, "my notes"); },
+         ELeftoverAction::KeepAndName,
+         "has the name of a folder that a save leaves, but carries no mark"},
         {"a mark cut short in a folder made for a build", "TuneDeck.tmp4",
          [&](const fs::path& f) { write(f / kBuildMarkName, "TDEdit sa"); },
          ELeftoverAction::RemoveTemporary, ""},
@@ -2459,7 +2478,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
          },
          ELeftoverAction::KeepAndName, "no lock tells whether that save still runs"},
         {"a copy of an unfinished build", "TuneDeck.new3",
-         [&](const fs::path& f) { build(f, identityOf(set), false); }, ELeftoverAction::Leave, ""},
+         [&](const fs::path& f) { build(f, identityOf(set), false); }, ELeftoverAction::KeepAndName,
+         "carries the marks of a folder that a save made elsewhere"},
         {"one that nothing on its medium proves the editor's own", "TuneDeck.new4",
          [&](const fs::path& f) {
              fs::create_directories(f);
@@ -2481,7 +2501,7 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
              write(f / "SONGDB.TDD" / "BANK01.TDD", "x");
          },
-         ELeftoverAction::Leave, ""},
+         ELeftoverAction::KeepAndName, "holds a complete TuneDeck that an interrupted save left"},
         {"one nothing proves that holds no file but marks", "TuneDeck.bak10",
          [&](const fs::path& f) {
              fs::create_directories(f / "SONGDB.TDD");
@@ -2509,6 +2529,35 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              build(f, identityOf(f), false);
              write(f / "LISTDB.TDL", "their lists");
          },
+         ELeftoverAction::KeepAndName, "stopped while it was putting the file 'LISTDB.TDL' there"},
+        // A save killed as it wrote a file leaves that one file not as its
+        // record names it: its line still to come, or its bytes. Two such
+        // files are more than a kill leaves.
+        {"an unfinished build whose save was killed as it wrote a bank", "TuneDeck.new24",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / "SONGDB.TDD" / ".BANK03.TDD.Ab12Cd", "half a ba");
+         },
+         ELeftoverAction::KeepAndName,
+         "stopped while it was putting the file "
+         "'SONGDB.TDD/.BANK03.TDD.Ab12Cd' there"},
+        {"an unfinished build with two files put in", "TuneDeck.new25",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / "LISTDB.TDL", "their lists");
+             write(f / "NOTES.TXT", "their notes");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+        {"an unfinished build with a bank its record does not name last rewritten",
+         "TuneDeck.new26",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / "SONGDB.TDD" / "BANK01.TDD", "first bank");
+             build(f, identityOf(f), false);
+             rewrite(f / "SONGDB.TDD" / "BANK01.TDD", "FIRST BANK");
+         },
          ELeftoverAction::KeepAndName, "files that the save did not put there"},
         {"an unfinished build with a bank rewritten in place", "TuneDeck.new14",
          [&](const fs::path& f) {
@@ -2516,7 +2565,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              build(f, identityOf(f), false);
              rewrite(f / "SONGDB.TDD" / "BANK02.TDD", "PART OF A BANK");
          },
-         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+         ELeftoverAction::KeepAndName,
+         "stopped while it was putting the file 'SONGDB.TDD/BANK02.TDD' there"},
         // What lies under a mark's name is judged like anything else.
         {"an unfinished build with a file in a removal's hidden folder", "TuneDeck.new10",
          [&](const fs::path& f) {
@@ -2524,7 +2574,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              build(f, identityOf(f), false);
              write(f / kRemovedName / "NOTES.TXT", "mine");
          },
-         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+         ELeftoverAction::KeepAndName,
+         "stopped while it was putting the file '.TDEditRemoved/NOTES.TXT' there"},
         // Nor is a file under the name of a mark at its top the save's
         // unless it holds that mark, whole or as a write cut short leaves it.
         {"an unfinished build with another's file under its done mark's name", "TuneDeck.new20",
@@ -2533,14 +2584,15 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              build(f, identityOf(f), false);
              write(f / kDoneMarkName, "their done");
          },
-         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+         ELeftoverAction::KeepAndName, "stopped while it was putting the file '.TDEditDone' there"},
         {"an unfinished build with another's file under its removal mark's name", "TuneDeck.new21",
          [&](const fs::path& f) {
              fs::create_directories(f);
              build(f, identityOf(f), false);
              write(f / kRemovalMarkName, "their removal");
          },
-         ELeftoverAction::KeepAndName, "files that the save did not put there"},
+         ELeftoverAction::KeepAndName,
+         "stopped while it was putting the file '.TDEditRemoval' there"},
         {"an unfinished build whose done mark was cut short", "TuneDeck.new22",
          [&](const fs::path& f) {
              fs::create_directories(f);
@@ -2578,7 +2630,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
          },
          ELeftoverAction::ResumeRemoval, ""},
         {"a removal begun in another folder", "TuneDeck.bak3",
-         [&](const fs::path& f) { removal(f, identityOf(set)); }, ELeftoverAction::Leave, ""},
+         [&](const fs::path& f) { removal(f, identityOf(set)); }, ELeftoverAction::KeepAndName,
+         "carries the marks of a folder that a save made elsewhere"},
         {"a removal begun that nothing proves the editor's own", "TuneDeck.bak4",
          [&](const fs::path& f) {
              fs::create_directories(f);
@@ -2593,9 +2646,17 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              build(f, identityOf(f), false);
              write(f / kDoneMarkName, SaveMarkText(SSaveMark{5, identityOf(f), "none", false}));
          },
-         ELeftoverAction::Leave, ""},
+         ELeftoverAction::KeepAndName, "holds a complete TuneDeck that an interrupted save left"},
         // Whether a save still writes it cannot be told: it is not taken
         // for stopped, whatever it holds.
+        {"a build whose save still runs", "TuneDeck.new27",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             running.emplace_back(::open((f / kBuildMarkName).c_str(), O_RDONLY | O_CLOEXEC));
+             ASSERT_EQ(::flock(running.back().Get(), LOCK_EX), 0);
+         },
+         ELeftoverAction::KeepAndName, "holds a TuneDeck that another save is building"},
         {"an unfinished build of the editor's own whose lock is not examined", "TuneDeck.new7",
          [&](const fs::path& f) {
              fs::create_directories(f);
@@ -2627,7 +2688,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
              putAside(f, identityOf(set), fingerprintOf(f));
          },
-         ELeftoverAction::Leave, ""},
+         ELeftoverAction::KeepAndName,
+         "has the name of a folder that a save leaves, but carries no mark"},
         {"nothing proves it, the folder under the name recorded as it was", "TuneDeck.bak16",
          [&](const fs::path& f) {
              write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
@@ -2640,7 +2702,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
              putAside(f, renumbered(f), "0123456789abcdef");
          },
-         ELeftoverAction::Leave, ""},
+         ELeftoverAction::KeepAndName,
+         "has the name of a folder that a save leaves, but carries no mark"},
         {"the user's TuneDeck a restore put aside", "TuneDeck.bak5",
          [&](const fs::path& f) {
              write(f / "SONGDB.TDD" / "BANK04.TDD", "the user's bank");
@@ -3304,6 +3367,8 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         leave(held, row.leftover);
         EXPECT_EQ(saving.save.Commit(), row.step) << saving.save.GetError();
         EXPECT_TRUE(ran);
+        // Its words name the SET it holds, where it is now.
+        EXPECT_EQ(saving.save.GetSet(), movedFolder);
         const std::vector<wxString> leftBehind = saving.save.GetLeftBehind();
         const wxString error = saving.save.GetError();
         saving.save.ReleaseLocks();
@@ -3326,15 +3391,19 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
             } else {
                 EXPECT_FALSE(fs::exists(moved / "TuneDeck" / "NOTES.TXT"));
             }
-            if (row.leftover == ELeftover::Unproven)
-                EXPECT_EQ(leftBehind,
-                          std::vector<wxString>{
-                              wxS("The folder '") + movedFolder +
-                              wxS("/TuneDeck.new5' holds an unfinished TuneDeck that an "
-                                  "interrupted save left: nothing on this medium proves that the "
-                                  "editor made it there (it may be a copy), so it was kept")});
-            else
-                EXPECT_TRUE(leftBehind.empty()) << leftBehind.front();
+            {
+                // Every folder left beside the TuneDeck is named, where it is.
+                std::vector<wxString> named;
+                if (row.usersBackup)
+                    named.push_back(WithoutMarksLine(movedFolder + wxS("/TuneDeck.bak")));
+                if (row.leftover == ELeftover::Unproven)
+                    named.push_back(wxS("The folder '") + movedFolder +
+                                    wxS("/TuneDeck.new5' holds an unfinished TuneDeck that an "
+                                        "interrupted save left: nothing on this medium proves "
+                                        "that the editor made it there (it may be a copy), so it "
+                                        "was kept"));
+                EXPECT_EQ(leftBehind, named);
+            }
             break;
         case ESaveStep::Changed:
             EXPECT_EQ(error, wxS("The TuneDeck of the SET '") + movedFolder +
@@ -3533,11 +3602,11 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
                                                  "was restored in its place, so it was kept")});
                 EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
             }
-            // Moved, it is named no more; nor is a folder of the user's put
-            // under the name it had.
+            // Moved, it is named no more; a folder of the user's put under
+            // the name it had is named as one without the editor's marks.
             fs::rename(set / "TuneDeck.new", set / "Before the restore");
             WriteFile(set / "TuneDeck.new" / "NOTES.TXT", "the user's");
-            EXPECT_TRUE(save("fourth entries").empty());
+            EXPECT_EQ(save("fourth entries"), std::vector<wxString>{WithoutMarksLine(aside)});
             EXPECT_EQ(Names(set),
                       (std::set<std::string>{"TuneDeck", "Before the restore", "TuneDeck.new"}));
             EXPECT_EQ(Tree(set / "Before the restore"), inUse);
@@ -4472,9 +4541,13 @@ TEST_F(SetFolderFilesTest, BuildGoesOnlyAsItsSaveMadeIt)
         if (row.killed) {
             // Judged before anything goes: kept whole, and named.
             EXPECT_TRUE(fs::exists(build / "SONGDB.TDD" / "BANK01.TDD"));
+            // One file not as the record names it may be the one the save
+            // was writing when it stopped; more may not.
             ASSERT_FALSE(said.empty());
-            EXPECT_NE(said[0].Find(wxS("files that the save did not put there")), wxNOT_FOUND)
-                << said[0].utf8_string();
+            const wxString why = row.change == 1   ? wxS("putting the file 'LISTDB.TDL' there")
+                                 : row.change == 2 ? wxS("putting the file 'NOTES.TXT' there")
+                                                   : wxS("files that the save did not put there");
+            EXPECT_NE(said[0].Find(why), wxNOT_FOUND) << said[0].utf8_string();
             continue;
         }
         // What the save made and nobody changed went; the rest is named
@@ -4792,4 +4865,255 @@ TEST_F(SetFolderFilesTest, WhatASaveWroteIsWhatItRecordedMaking)
                         {"TuneDeck/EXTRA/NOTES.TXT", "mine"},
                         {"TuneDeck/USER.TXT", "theirs"},
                     }));
+}
+
+namespace {
+
+// Whether exactly one of lines quotes folder ('...').
+bool NamedOnce(const std::vector<wxString>& lines, const fs::path& folder)
+{
+    const wxString quoted = wxS("'") + wxString::FromUTF8(folder.string()) + wxS("'");
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const wxString& line) { return line.Contains(quoted); }) == 1;
+}
+
+// Whether a line of lines names a path below the folder (its path and a
+// separator after a quote).
+bool NamesBelow(const std::vector<wxString>& lines, const fs::path& folder)
+{
+    const wxString quoted = wxS("'") + wxString::FromUTF8(folder.string()) + wxS("/");
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const wxString& line) { return line.Contains(quoted); });
+}
+
+// An unfinished build an earlier save left at folder, holding a part of a
+// bank: of the editor's own there (its mark names the folder, and its
+// record what its save made there), or one whose mark names a folder of a
+// medium where nothing proves it (held: the folder that identity is taken
+// from).
+void LeaveUnfinishedBuild(ISetFolderIO& io, const fs::path& folder, bool own, const fs::path& held)
+{
+    WriteFile(folder / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
+    SFolderIdentity identity;
+    ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok());
+    STuneDeckSnapshot made;
+    ASSERT_EQ(
+        RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made, EContentDigests::Never)
+            .value,
+        ETuneDeckState::Recorded);
+    if (own) {
+        WriteFile(folder / wxString(kWrittenMarkName).utf8_string(),
+                  WrittenRecordText({identity, made.entries}));
+    } else {
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity).Ok());
+        identity.renumbers = true;
+    }
+    WriteFile(folder / wxString(kBuildMarkName).utf8_string(),
+              SaveMarkText(SSaveMark{1, identity, "none", false}));
+}
+
+}  // namespace
+
+// A save killed as it put a file into its build leaves that one file not
+// as the record of what it made there names it: not named yet (the line
+// was to come after the file took its name), or named but its bytes cut
+// short (the line came first). The next saves keep the build and say which
+// file the save was putting there when it stopped, every time.
+TEST_F(SetFolderFilesTest, BuildOfASaveKilledAsItWroteAFileIsNamedWithThatFile)
+{
+    const fs::path set = root / "A.SET";
+    struct Row {
+        const char* name;
+        bool lineFirst;  // the record names the lists file, cut short
+    };
+    for (const Row& row : {Row{"killed before the file's line", false},
+                           Row{"killed as the file's bytes were written", true}}) {
+        SCOPED_TRACE(row.name);
+        const STuneDeckSnapshot read = MakeReadSet(set);
+        fs::path build;
+        {
+            CTuneDeckSave save(io, wxString::FromUTF8(set.string()));
+            ASSERT_EQ(save.Begin(read), ESaveStep::Done) << save.GetError();
+            build = fs::path(save.GetBuilding().utf8_string());
+            ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new"));
+            if (row.lineFirst) {
+                ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", "new lists"));
+                WriteFile(build / "LISTDB.TDL", "new li");
+            } else {
+                WriteFile(build / "LISTDB.TDL", "new lists");
+            }
+            // Killed: nothing of the save runs but the end of what it held.
+            save.ReleaseLocks();
+        }
+        const auto left = Tree(build);
+        for (const char* book : {"second", "third"}) {
+            SCOPED_TRACE(book);
+            const SSavedBook saved = SaveBook(io, set, book);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            EXPECT_EQ(saved.leftBehind,
+                      std::vector<wxString>{
+                          wxS("The folder '") + wxString::FromUTF8(build.string()) +
+                          wxS("' holds an unfinished TuneDeck whose save stopped while it was "
+                              "putting the file 'LISTDB.TDL' there (or another program put or "
+                              "changed that file there since), so it was kept")});
+            EXPECT_EQ(Tree(build), left);
+        }
+    }
+}
+
+// A SET copied whole ("cp -a") while it held what an interrupted save left
+// (a whole build, an unfinished one): the marks in the copy tie each to a
+// folder of the original SET, so no save of the copy takes it for its own,
+// but every save of the copy names it where it is, and names nothing of
+// the original SET, which stays as it was.
+TEST_F(SetFolderFilesTest, BuildInACopiedSetIsNamedByEverySaveOfTheCopy)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path copy = root / "B.SET";
+    struct Row {
+        const char* name;
+        const char* killedBefore;  // the step the save is killed at
+    };
+    const std::string doneMark = "mark " + wxString(kDoneMarkName).utf8_string();
+    for (const Row& row :
+         {Row{"an unfinished build", doneMark.c_str()}, Row{"a whole build", "exchange"}}) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        fs::remove_all(copy);
+        MakeReadSet(set);
+        FailingIO killing;
+        const std::string killedBefore = row.killedBefore;
+        killing.before = [&](const std::string& step) {
+            if (step.rfind(killedBefore, 0) == 0) throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(SaveBook(killing, set, "killed"), FailingIO::SKilled);
+        const std::vector<fs::path> builds = OtherFolders(set);
+        ASSERT_EQ(builds.size(), 1u);
+        ASSERT_EQ(std::system(("cp -a '" + set.string() + "' '" + copy.string() + "'").c_str()), 0);
+        const fs::path copied = copy / builds.front().filename();
+        const auto original = Tree(set);
+        const auto left = Tree(copied);
+        for (const char* book : {"second", "third"}) {
+            SCOPED_TRACE(book);
+            CLocalSetFolderIO local;
+            const SSavedBook saved = SaveBook(local, copy, book);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            EXPECT_TRUE(NamedOnce(saved.leftBehind, copied))
+                << (saved.leftBehind.empty() ? std::string("nothing said")
+                                             : saved.leftBehind.front().utf8_string());
+            EXPECT_FALSE(NamesBelow(saved.leftBehind, set));
+            EXPECT_EQ(Tree(copied), left);
+            EXPECT_EQ(Tree(set), original);
+        }
+    }
+}
+
+// A save killed as it put the record beside the TuneDeck, or the record of
+// folders put aside, in place leaves the record's temporary in the SET
+// folder. The next save removes it only while its bytes are such a record
+// of the editor's; anything else under a name of that form (a file cut
+// short, another's file, a link, a folder) stays and is named by every
+// save. A name of another form is not the editor's temporary.
+TEST_F(SetFolderFilesTest, RecordTemporaryGoesOnlyWhileItsBytesAreThatRecord)
+{
+    const fs::path set = root / "A.SET";
+    MakeReadSet(set);
+    ASSERT_TRUE(SaveBook(io, set, "first").saved);
+    const std::string record = ReadFile(set / setfoldertest::kRecordFile);
+    ASSERT_FALSE(record.empty());
+    SFolderIdentity identity;
+    ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), identity).Ok());
+    const std::string aside =
+        AsideRecordText({SAsideFolder{identity, "0123456789abcdef", "TuneDeck.bak"}});
+    WriteFile(root / "outside" / "record", record);
+    enum class EKind { File, Link, Folder };
+    struct Row {
+        const char* name;
+        const char* file;
+        EKind kind;
+        std::string bytes;
+        bool removed;
+        bool named;
+    };
+    const Row rows[] = {
+        {"the record whole", "..TDEditTuneDeck.Ab12Cd", EKind::File, record, true, false},
+        {"the record of folders put aside whole", "..TDEditAside.Zz9Yy8", EKind::File, aside, true,
+         false},
+        {"a record cut short as it was written", "..TDEditTuneDeck.Qw12Er", EKind::File,
+         record.substr(0, record.size() / 2), false, true},
+        {"nothing written yet", "..TDEditTuneDeck.Em0ty0", EKind::File, "", false, true},
+        {"another's file", "..TDEditAside.Ty34Ui", EKind::File, "my notes", false, true},
+        {"a link to a record", "..TDEditTuneDeck.Li56Nk", EKind::Link, "", false, true},
+        {"a folder", "..TDEditTuneDeck.Fo78Ld", EKind::Folder, "", false, true},
+        {"a name of another form", "..TDEditTuneDeck.Ab12Cd3", EKind::File, record, false, false},
+    };
+    for (const Row& row : rows) {
+        const fs::path path = set / row.file;
+        if (row.kind == EKind::File) WriteFile(path, row.bytes);
+        if (row.kind == EKind::Link) fs::create_symlink(root / "outside" / "record", path);
+        if (row.kind == EKind::Folder) WriteFile(path / "NOTES.TXT", "mine");
+    }
+    for (const char* book : {"second", "third"}) {
+        SCOPED_TRACE(book);
+        const SSavedBook saved = SaveBook(io, set, book);
+        EXPECT_TRUE(saved.saved) << saved.error;
+        size_t named = 0;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            const fs::path path = set / row.file;
+            EXPECT_EQ(fs::exists(fs::symlink_status(path)), !row.removed);
+            const wxString line = wxS("'") + wxString::FromUTF8(path.string()) +
+                                  wxS("' has the name of a temporary of a record that the editor "
+                                      "keeps in the SET folder, but is not one, so it was kept");
+            const bool said = std::find(saved.leftBehind.begin(), saved.leftBehind.end(), line) !=
+                              saved.leftBehind.end();
+            EXPECT_EQ(said, row.named);
+            named += said ? 1 : 0;
+            if (row.kind == EKind::File && !row.removed) {
+                EXPECT_EQ(ReadFile(path), row.bytes);
+            }
+        }
+        EXPECT_EQ(saved.leftBehind.size(), named);
+    }
+    EXPECT_EQ(ReadFile(root / "outside" / "record"), record);
+}
+
+// A SET moved away while its save clears what earlier saves left, another
+// SET put under its name with folders of the same names: what the save
+// says names the SET it holds where it is now, and each folder there;
+// nothing of the other SET.
+TEST_F(SetFolderFilesTest, SetMovedAsItsLeftoversAreClearedIsNamedWhereItIs)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path moved = root / "MOVED.SET";
+    int removals = 0;
+    bool ran = false;
+    SBuiltSave saving(set, [&](HookedIO& hooked) {
+        LeaveUnfinishedBuild(io, set / "TuneDeck.new5", true, set);
+        LeaveUnfinishedBuild(io, set / "TuneDeck.new7", false, set);
+        hooked.before = [&](const std::string& step, const wxString& path) {
+            // The second folder a removal empties (the first is the
+            // TuneDeck the save replaced): the build of the editor's own.
+            if (ran || step != "rmdir" || !path.StartsWith(wxS("TuneDeck.tmp")) || ++removals != 2)
+                return;
+            ran = true;
+            fs::rename(set, moved);
+            WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+            WriteFile(set / "TuneDeck.new7" / "NOTES.TXT", "another SET's");
+        };
+    });
+    ASSERT_TRUE(saving.begun);
+    EXPECT_EQ(saving.save.Commit(), ESaveStep::Done) << saving.save.GetError();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(saving.save.GetSet(), wxString::FromUTF8(moved.string()));
+    const std::vector<wxString> said = saving.save.GetLeftBehind();
+    saving.save.ReleaseLocks();
+    EXPECT_EQ(said, std::vector<wxString>{
+                        wxS("The folder '") + wxString::FromUTF8(moved.string()) +
+                        wxS("/TuneDeck.new7' holds an unfinished TuneDeck that an interrupted "
+                            "save left: nothing on this medium proves that the editor made it "
+                            "there (it may be a copy), so it was kept")});
+    EXPECT_FALSE(NamesBelow(said, set));
+    EXPECT_EQ(Names(moved), (std::set<std::string>{"TuneDeck", "TuneDeck.new7"}));
+    EXPECT_EQ(ReadFile(set / "TuneDeck.new7" / "NOTES.TXT"), "another SET's");
 }

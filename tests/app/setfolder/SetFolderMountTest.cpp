@@ -464,8 +464,9 @@ TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
 // TuneDeck ("cp -a", marks and file times and all: an earlier version left
 // its marks in the TuneDeck), put back into the SET once the second save
 // removed that TuneDeck, takes its number: the inode generation tells it
-// apart, and the third save keeps it. (The numbers freed below it, the
-// records' among them, are taken first, so that the copy takes that one.)
+// apart, and the third save keeps it, named as a copy. (The numbers freed
+// below it, the records' among them, are taken first, so that the copy
+// takes that one.)
 TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
 {
     if (::access("/usr/sbin/mkfs.ext2", X_OK) != 0)
@@ -515,7 +516,13 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
                 << "the disk did not hand the number out again";
             const SSavedBook third = SaveBook(io, set, "third");
             EXPECT_TRUE(third.saved) << third.error;
-            EXPECT_TRUE(third.leftBehind.empty());
+            // Named as the copy it is, never as the TuneDeck replaced.
+            EXPECT_EQ(third.leftBehind,
+                      std::vector<wxString>{
+                          wxS("The folder '") +
+                          wxString::FromUTF8((set / "TuneDeck.bak").string()) +
+                          wxS("' carries the marks of a folder that a save made elsewhere (it is "
+                              "a copy): nothing proves it this SET's, so it was kept")});
             ASSERT_TRUE(fs::is_directory(set / "TuneDeck.bak"));
             EXPECT_EQ(Contents(set / "TuneDeck.bak"), copied);
         });
@@ -749,7 +756,9 @@ SSaveMark RecordOf(const fs::path& set)
     return record;
 }
 
-// Runs scenario on the local disk, then on the stick.
+// Runs scenario on the local disk, then on the stick; where the stick
+// cannot be had, the test is skipped once the disk's half ran (a failure
+// there still fails it), so that CTest shows the half not run.
 void OnDiskAndStick(const fs::path& root, const std::function<void(const fs::path& set)>& scenario)
 {
     {
@@ -759,7 +768,20 @@ void OnDiskAndStick(const fs::path& root, const std::function<void(const fs::pat
     SCOPED_TRACE("on an exFAT stick");
     const std::string refused =
         OnStick(root, [&](SLoopMedium& stick) { scenario(stick.mount / "A.SET"); });
-    if (!refused.empty()) std::printf("the stick was skipped: %s\n", refused.c_str());
+    if (!refused.empty()) GTEST_SKIP() << "the half on an exFAT stick did not run: " << refused;
+}
+
+// Whether set lies on the exFAT stick (where nothing proves a folder the
+// editor's own), not on the local disk.
+bool OnTheStick(const fs::path& set) { return set.parent_path().filename() == "medium"; }
+
+// The line of a folder under the name of one a save leaves that carries no
+// mark of the editor's: kept, and named.
+wxString WithoutMarksLine(const fs::path& folder)
+{
+    return wxS("The folder '") + wxString::FromUTF8(folder.string()) +
+           wxS("' has the name of a folder that a save leaves, but carries no mark of the "
+               "editor's (it may be a copy, or a TuneDeck in use before), so it was kept");
 }
 
 // A save takes its marks out of the TuneDeck it installed: the record
@@ -940,8 +962,9 @@ TEST_F(SetFolderMountTest, TuneDeckThatAnEarlierVersionMarkedIsCleaned)
 
 // A user's backup of the TuneDeck in the SET ("cp -r" or "cp -a"), then a
 // save without a change: the backup is neither removed nor named as what a
-// save left, and opening does not offer it.
-TEST_F(SetFolderMountTest, UsersBackupIsNeitherRemovedNorNamedNorOffered)
+// save left (it is named as a folder without the editor's marks, under a
+// name its saves use), and opening does not offer it.
+TEST_F(SetFolderMountTest, UsersBackupIsNeitherRemovedNorOfferedNorTakenForASaves)
 {
     OnDiskAndStick(root, [&](const fs::path& set) {
         for (const char* copying : {"cp -r", "cp -a"}) {
@@ -961,16 +984,16 @@ TEST_F(SetFolderMountTest, UsersBackupIsNeitherRemovedNorNamedNorOffered)
             EXPECT_TRUE(saved.saved) << saved.error;
             ASSERT_TRUE(fs::is_directory(backup));
             EXPECT_EQ(Contents(backup), copied);
-            EXPECT_FALSE(NamedIn(saved.leftBehind, backup));
+            EXPECT_EQ(saved.leftBehind, std::vector<wxString>{WithoutMarksLine(backup)});
             EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
         }
     });
 }
 
 // A user's "cp -a" backup of the TuneDeck between two saves, and a third
-// save: no save writes into it or names it as a save's build, and opening
-// never offers it, so no answer brings the first book back over the
-// later ones.
+// save: no save writes into it or names it as a save's build (each names
+// it as a folder without the editor's marks), and opening never offers it,
+// so no answer brings the first book back over the later ones.
 TEST_F(SetFolderMountTest, UsersBackupBetweenSavesIsNeverOfferedNorWrittenInto)
 {
     OnDiskAndStick(root, [&](const fs::path& set) {
@@ -988,7 +1011,7 @@ TEST_F(SetFolderMountTest, UsersBackupBetweenSavesIsNeverOfferedNorWrittenInto)
             SCOPED_TRACE(book);
             const SSavedBook saved = SaveBook(local, set, book);
             EXPECT_TRUE(saved.saved) << saved.error;
-            EXPECT_FALSE(NamedIn(saved.leftBehind, backup));
+            EXPECT_EQ(saved.leftBehind, std::vector<wxString>{WithoutMarksLine(backup)});
             ASSERT_TRUE(fs::is_directory(backup));
             EXPECT_EQ(Contents(backup), copied);
             EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
@@ -1044,6 +1067,59 @@ TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
         EXPECT_EQ(Tree(set / "Before the restore"), inUse);
     });
     if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
+// A save killed between moving the TuneDeck aside and naming its build
+// "TuneDeck" (the swap goes by two renames, as on a stick through FUSE)
+// leaves no TuneDeck; opening restores the whole build, and the TuneDeck
+// moved aside stays. Every later save names that older TuneDeck where
+// nothing proves it the editor's own (the stick), or removes it where it
+// is proven the TuneDeck the build replaced (the disk), never leaving it
+// without a word; once the user moved it, no save names it.
+TEST_F(SetFolderMountTest, OlderTuneDeckBesideARestoredBuildIsNamedUntilMoved)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        fs::remove_all(set);
+        MakeSet(set);
+        CLocalSetFolderIO local;
+        ASSERT_TRUE(SaveBook(local, set, "first").saved);
+        const auto first = Tree(set / "TuneDeck");
+        FailingIO killing;
+        killing.failExchange = true;
+        killing.before = [](const std::string& step) {
+            if (step == "rename TuneDeck.new") throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
+        ASSERT_FALSE(fs::exists(set / "TuneDeck"));
+        const fs::path older = set / "TuneDeck.bak";
+        ASSERT_EQ(Tree(older), first);
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(local, setFolder, ExamineSetTuneDeck(local, setFolder));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(local, setFolder, kByPath, offer);
+        ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
+        ASSERT_EQ(Tree(older), first);
+        for (const char* book : {"third", "fourth"}) {
+            SCOPED_TRACE(book);
+            const SSavedBook saved = SaveBook(local, set, book);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            if (OnTheStick(set)) {
+                EXPECT_EQ(Tree(older), first);
+            }
+            if (fs::exists(older)) {
+                EXPECT_TRUE(NamedIn(saved.leftBehind, older)) << older << " is left without a word";
+                EXPECT_EQ(Tree(older), first);
+            }
+        }
+        if (!fs::exists(older)) return;
+        fs::rename(older, set / "Older");
+        const SSavedBook saved = SaveBook(local, set, "fifth");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        EXPECT_TRUE(saved.leftBehind.empty()) << saved.leftBehind.front();
+        EXPECT_EQ(Tree(set / "Older"), first);
+    });
 }
 
 }  // namespace
