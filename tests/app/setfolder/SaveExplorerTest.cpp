@@ -608,8 +608,12 @@ private:
         wxString lists;
         if (LookUpMember(IO(), found.tuneDeck, wxS("LISTDB.TDL"), lists).Ok() && !lists.empty())
             opened.push_back(lists);
-        for (const wxString& file : opened)
+        for (const wxString& file : opened) {
             if (file.StartsWith(within)) readMembers.insert(file.Mid(within.length()));
+            // What the window read is in its book: the next save writes it
+            // (in the test, as that save's book).
+            ledger.excused.insert(ReadFile(fs::path(Narrow(file))));
+        }
         readSet = setFolder;
         lock.Release();
     }
@@ -1346,10 +1350,10 @@ protected:
             if (reach.empty() &&
                 !InCiBound(steps[at], param.scenario, medium, changes, examinations))
                 continue;
-            const char* only = std::getenv("TD_EXPLORER_ONLY");
-            if (only && std::to_string(at) != only) continue;
             const size_t turn = chosen++;
             if (static_cast<int>(turn % static_cast<size_t>(param.parts)) != param.part) continue;
+            const char* only = std::getenv("TD_EXPLORER_ONLY");
+            if (only && std::to_string(at) != only) continue;
             std::vector<ETreatment> treatments;
             if (reach == "wide") {
                 treatments.assign(std::begin(kTreatments), std::end(kTreatments));
