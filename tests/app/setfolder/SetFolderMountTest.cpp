@@ -13,6 +13,7 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "tests/app/setfolder/SetFolderTestFiles.h"
+#include "tests/app/setfolder/StickMedium.h"
 #include "tests/songdb/support/PrivateMounts.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,10 @@ namespace fs = std::filesystem;
 using filetest::PrivateMounts;
 
 using setfoldertest::kSetUnchanged;
+using setfoldertest::OnLoopMedium;
+using setfoldertest::OnStick;
+using setfoldertest::RunCommand;
+using setfoldertest::SLoopMedium;
 using setfoldertest::Names;
 using setfoldertest::ReadFile;
 using setfoldertest::SaveBook;
@@ -286,90 +291,10 @@ TEST_F(SetFolderMountTest, SwapRefusedAcrossDevicesGoesByRenames)
     EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
 }
 
-// The output of a shell command and whether it succeeded.
-bool RunCommand(const std::string& command, std::string& output)
-{
-    output.clear();
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return false;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = ::pclose(pipe);
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
-    return status == 0;
-}
-
 ino_t InodeOf(const fs::path& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
-// Runs part on a medium of its own: a 16 MiB image that make (a command,
-// the image's path after it) lays a file system on, on a loop device, in a
-// mount namespace of its own; mountMedium mounts it at the folder it is
-// given (again after unmountMedium). Empty when part ran, else why it could
-// not (the test is then skipped).
-struct SLoopMedium {
-    std::function<bool()> mountMedium;
-    std::function<void()> unmountMedium;
-    fs::path mount;
-};
-std::string OnLoopMedium(const fs::path& root, const std::string& make,
-                         const std::function<bool(const std::string& loop, const fs::path& mount,
-                                                  std::string& said)>& mountLoop,
-                         const std::function<void(SLoopMedium& medium)>& part)
-{
-    const fs::path image = root / "medium.img";
-    const fs::path mount = root / "medium";
-    fs::create_directories(mount);
-    std::string output;
-    if (!RunCommand("truncate -s 16M " + image.string(), output)) return "no image: " + output;
-    if (!RunCommand(make + " " + image.string(), output))
-        return "cannot make the file system: " + output;
-    std::string loop;
-    if (!RunCommand("losetup -f --show " + image.string(), loop)) return "no loop device: " + loop;
-    struct SDetach {
-        std::string loop;
-        ~SDetach()
-        {
-            std::string ignored;
-            (void)RunCommand("losetup -d " + loop, ignored);
-        }
-    } detach{loop};
-    const fs::path refusal = root / "refused.txt";
-    const std::string refused = PrivateMounts::Run([&] {
-        SLoopMedium medium;
-        medium.mount = mount;
-        medium.mountMedium = [&] {
-            std::string said;
-            if (mountLoop(loop, mount, said)) return true;
-            std::ofstream(refusal) << "cannot mount the medium: " << said;
-            return false;
-        };
-        medium.unmountMedium = [&] { ASSERT_EQ(::umount2(mount.c_str(), 0), 0) << errno; };
-        if (!medium.mountMedium()) return;
-        part(medium);
-        if (!fs::exists(refusal)) medium.unmountMedium();
-    });
-    if (!refused.empty()) return refused;
-    if (fs::exists(refusal)) return ReadFile(refusal);
-    return std::string();
-}
-
-// An exFAT stick through FUSE (Debian's exfat-fuse), which numbers its
-// inodes anew at each mount and keeps no birth time that statx reports.
-std::string OnStick(const fs::path& root, const std::function<void(SLoopMedium& stick)>& part)
-{
-    for (const char* tool : {"/usr/sbin/mkfs.exfat", "/usr/sbin/mount.exfat-fuse"})
-        if (::access(tool, X_OK) != 0)
-            return std::string(tool) + " is not installed (packages exfatprogs, exfat-fuse)";
-    return OnLoopMedium(
-        root, "/usr/sbin/mkfs.exfat",
-        [](const std::string& loop, const fs::path& mount, std::string& said) {
-            return RunCommand("/usr/sbin/mount.exfat-fuse " + loop + " " + mount.string(), said);
-        },
-        part);
 }
 
 // A stick that numbers its inodes anew at each mount (exFAT through FUSE,

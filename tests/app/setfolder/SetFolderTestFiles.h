@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -88,8 +89,10 @@ inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
 // Writes a file into a save's build (relative to it, at most one folder
 // deep) as the program writes its banks and lists: through the descriptor
 // that created it, in the build as the save holds it, heard by the save.
-inline bool WriteIntoBuild(CTuneDeckSave& save, const std::string& relative,
-                           const std::string& bytes)
+// step (when set) hears of the file's steps (ESafeSaveStep) as they come.
+inline bool WriteIntoBuild(
+    CTuneDeckSave& save, const std::string& relative, const std::string& bytes,
+    const std::function<void(ESafeSaveStep, int folder, const std::string& name)>& step = nullptr)
 {
     const size_t slash = relative.rfind('/');
     CDescriptor folder;
@@ -99,13 +102,18 @@ inline bool WriteIntoBuild(CTuneDeckSave& save, const std::string& relative,
         return false;
     struct SHeard : ISafeFileSaveListener {
         IMadeListener* made = nullptr;
-        void OnSafeSaveStep(ESafeSaveStep, int, const std::string&) override {}
+        const std::function<void(ESafeSaveStep, int, const std::string&)>* step = nullptr;
+        void OnSafeSaveStep(ESafeSaveStep at, int in, const std::string& name) override
+        {
+            if (*step) (*step)(at, in, name);
+        }
         void OnSafeSaveWritten(int in, const std::string& name, int descriptor) override
         {
             made->Made(in, name, descriptor);
         }
     } heard;
     heard.made = save.GetMadeListener();
+    heard.step = &step;
     CSafeFileSave file(folder.Get(),
                        slash == std::string::npos ? relative : relative.substr(slash + 1));
     file.SetListener(&heard);

@@ -1,0 +1,1418 @@
+// The save explorer: every step of a save, of a Save As and of the restore
+// of an offered copy, as the file-system seam sees them (examinations and
+// changes, numbered from 0), is in turn
+//   - killed: the run is a child process that ends (_exit) right before
+//     that step, as a killed editor leaves the disk: no destructor, no
+//     clean-up, its locks gone with it; then two saves and an opening
+//     answering No follow, then two saves and an opening answering Yes,
+//     and one more save;
+//   - interfered with: another program acts right before it (a file under
+//     the name the step gives, a file put into the folders beside the
+//     TuneDeck or into the TuneDeck, a file rewritten in place with its
+//     size and times, a user's file under a mark's name, the SET moved away
+//     and a copy put in its place, a folder under the name a rename will
+//     use), and the run goes on, followed as above;
+//   - failed: the step answers EIO, or ENOSPC.
+// Each run starts from a SET that holds members the editor does not read
+// and a leftover of every kind, made by the program's own steps (a save
+// killed at its swap, a restore, a save killed in its removal, a save
+// killed before its build was whole, a user's "cp -a" of the TuneDeck).
+// After each run the invariants are checked over the whole tree and over
+// every word said (messages, lines of what stays, questions): see Check.
+//
+// Media: the local disk (the test's temporary folder); the local disk as
+// the seam answers for a medium that numbers its folders anew and cannot
+// swap two folders in one step (a FUSE file system, exFAT); and an exFAT
+// stick through FUSE on a loop device, in a mount namespace of its own,
+// where the test may mount (else the case is skipped, with the reason).
+//
+// How far it goes (the environment variable TD_SAVE_EXPLORER):
+//   unset   CI's bound: on the local disk every second step that changes
+//           the disk (a step of a file written counts as one) and every
+//           120th examination (20th in the restore), on the medium that
+//           answers as FUSE a third of that, on the stick a sixth of the
+//           changes; one treatment per step, the kill every other one, and
+//           a run not killed followed by one save and an opening;
+//   "steps" every step once, the treatments taking turns;
+//   "wide"  every treatment at every step.
+// Each run costs about a second and a half in the sanitizer build (it
+// makes its starting SET through the program's own saves, then follows
+// the run with five saves and two openings): "steps" takes about an hour
+// per scenario and medium, "wide" about ten.
+// TD_SAVE_EXPLORER_ALL=1 also reports the violations that
+// kExpectedUntilMended lists; TD_EXPLORER_ONLY=<step> runs that step
+// alone and TD_EXPLORER_KEEP=1 keeps the last run's SET, to turn a case
+// into a fixed test. A violation names the scenario, the medium, the step
+// (its number and what it does), the treatment and the invariant, with
+// what was found and every word said; what the run finds untouched is
+// reported once, and each treated run reports what it finds besides.
+#include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/SetLock.h"
+#include "app/setfolder/TuneDeckCopies.h"
+#include "app/setfolder/TuneDeckSave.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
+#include "tests/app/setfolder/SetFolderTestFiles.h"
+#include "tests/app/setfolder/StickMedium.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using setfoldertest::ReadFile;
+using setfoldertest::WriteFile;
+
+// --- What the explorer finds today and others are mending: a violation
+// that matches one of these (the invariant, and a part of the evidence or
+// of the step) is counted, not failed. Delete a line once its mend is in.
+struct SExpected {
+    const char* invariant;  // the invariant's name (Check)
+    const char* evidence;   // a part of the violation's text (or of its step and treatment)
+    const char* also;       // another part of it
+    const char* fault;      // what is wrong, in plain words
+};
+const SExpected kExpectedUntilMended[] = {
+    {"offers-older", "", "",
+     "opening offers any whole build as saved after the TuneDeck, also one older than the "
+     "TuneDeck in use, and Yes rolls the TuneDeck back"},
+    {"bytes-lost", "under a mark's name", "",
+     "a user's file under a mark's name in the TuneDeck is taken for a mark and deleted"},
+    {"bytes-lost", "TuneDeck.tmp/.TDEditBuild", "",
+     "(no mend under way yet) another program's file or folder under the build mark's name in a "
+     "folder just made for a build fails the save, whose abandon keeps the folder and names it; "
+     "the next save then takes that folder for a removal cut short, removes it with the file "
+     "and says nothing"},
+    {"bytes-lost", "under the name it gives", "",
+     "another program's file under a name the save is about to give is replaced, or goes with "
+     "the build"},
+    {"bytes-lost", "a file put into", "",
+     "a file another program puts into the build or the TuneDeck as a save ends counts as read "
+     "after the save, and the next save drops it"},
+    {"bytes-lost", "rewrote", ".SET/TuneDeck/",
+     "a file another program rewrites in the TuneDeck as a save ends counts as read after the "
+     "save (the window records the TuneDeck as it finds it then), and the next save replaces it "
+     "without a question"},
+    {"mark-left", "", "",
+     "the installed TuneDeck keeps its marks where the TuneDeck it replaced stays"},
+    {"folder-unnamed", "", "",
+     "a folder beside the TuneDeck that no record of the SET folder names (a user's copy, the "
+     "leftovers of a copied SET, the older TuneDeck after a restore) is named by no save"},
+    {"path-elsewhere", "the SET moved away", "",
+     "words name the SET by the path it was given, not by the folder the step holds once the SET "
+     "was moved"},
+    {"file-unnamed", "..TDEdit", "",
+     "a kill as a record of the SET folder is put in place leaves its temporary, which no save "
+     "removes or names"},
+    {"file-unnamed", "/TuneDeck.", "",
+     "a save writes each file of its build under a temporary name and renames it: a kill in "
+     "between leaves the temporary in the build, which no save names"},
+};
+
+// --- The steps as the seam sees them
+
+enum class EStepKind { Examination, Change, Write };
+
+struct SStep {
+    EStepKind kind = EStepKind::Examination;
+    std::string what;    // "rename", "stat", ...
+    std::string path;    // the path or name it works on
+    std::string target;  // the path it gives a name to (a rename's, a folder's made, a file's)
+    std::string Text() const
+    {
+        std::string text = what + " " + path;
+        if (!target.empty() && target != path) text += " -> " + target;
+        return text;
+    }
+};
+
+std::string Narrow(const wxString& text) { return text.utf8_string(); }
+
+// The local file system that numbers every step it is asked for
+// (examinations, changes, and the steps of each file a save writes) and
+// runs at before each; failAt makes that one step fail with failError. As
+// a medium that numbers its folders anew (renumbering), every medium
+// examination answers FUSE, and the swap in one step is refused (EINVAL),
+// as exFAT through FUSE answers.
+class ExplorerIO : public FailingIO {
+public:
+    bool renumbering = false;
+    // Runs before step number atStep (-1: none) with what it does.
+    int atStep = -1;
+    std::function<void(const SStep& step)> at;
+    // Runs before every step with what it does (slower: each is described).
+    std::function<void(const SStep& step)> everyStep;
+    int failAt = -1;
+    int failError = EIO;
+    int count = 0;
+    std::vector<SStep> seen;
+    bool recordSteps = false;
+
+    ExplorerIO(const ExplorerIO&) = delete;
+    ExplorerIO& operator=(const ExplorerIO&) = delete;
+    ExplorerIO()
+    {
+        FailingIO::before = [this](const std::string&) {
+            if (Number([this] { return pending; }))
+                failing.insert(static_cast<int>(steps.size()) - 1);
+        };
+        FailingIO::atWrite = [this](ESafeSaveStep step, int folder, const std::string& name) {
+            Written(step, folder, name);
+        };
+    }
+    // Numbers a step of a file written through its own descriptor.
+    void Written(ESafeSaveStep step, int folder, const std::string& name)
+    {
+        (void)Number([&] { return DescribeWritten(step, folder, name); });
+    }
+    static SStep DescribeWritten(ESafeSaveStep step, int folder, const std::string& name)
+    {
+        SStep written;
+        written.kind = EStepKind::Write;
+        written.what = step == ESafeSaveStep::Created ? "create" : "name";
+        const std::string where = Narrow(HeldFolderPath(folder));
+        written.path = where + "/" + name;
+        // The name the file is to take: the temporary ".NAME.XXXXXX" gives
+        // "NAME".
+        std::string final = name;
+        if (step == ESafeSaveStep::Created && final.size() > 8 && final[0] == '.')
+            final = final.substr(1, final.size() - 8);
+        written.target = where + "/" + final;
+        return written;
+    }
+    // Numbers a pseudo-step the caller makes (the window's write of a file);
+    // true when it is to fail.
+    bool Note(const std::string& what, const std::string& path)
+    {
+        return Number([&] {
+            SStep step;
+            step.kind = EStepKind::Change;
+            step.what = what;
+            step.path = path;
+            step.target = path;
+            return step;
+        });
+    }
+
+    CIOResult Stat(const wxString& path, bool follow, struct stat& status) override
+    {
+        return Examine(
+            "stat", [&] { return wxString(path); },
+            [&] { return FailingIO::Stat(path, follow, status); });
+    }
+    CIOResult StatInSet(const wxString& set, const wxString& path, int within,
+                        struct stat& status) override
+    {
+        return Examine(
+            "stat in set", [&] { return wxString(path); },
+            [&] { return FailingIO::StatInSet(set, path, within, status); });
+    }
+    CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
+    {
+        return Examine(
+            "stat at",
+            [&] { return wxString(HeldFolderPath(folder) + wxS("/") + FromNativeName(name)); },
+            [&] { return FailingIO::StatAt(folder, name, status); });
+    }
+    CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override
+    {
+        return Examine(
+            "identity", [&] { return wxString(HeldFolderPath(fd)); },
+            [&] { return FailingIO::StatIdentity(fd, mask, status); });
+    }
+    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
+    {
+        return Examine(
+            "medium", [&] { return wxString(path); },
+            [&] {
+                const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
+                if (stated.Ok() && renumbering) medium.f_type = FUSE_SUPER_MAGIC;
+                return stated;
+            });
+    }
+    CIOResult List(const wxString& folder, std::vector<wxString>& names) override
+    {
+        return Examine(
+            "list", [&] { return wxString(folder); },
+            [&] { return FailingIO::List(folder, names); });
+    }
+    CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override
+    {
+        return Examine(
+            "list at", [&] { return wxString(path); },
+            [&] { return FailingIO::ListAt(folder, path, names); });
+    }
+    CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override
+    {
+        return Examine(
+            "open", [&] { return wxString(path); },
+            [&] { return FailingIO::Open(path, flags, opened); });
+    }
+    CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override
+    {
+        return Examine(
+            "open at",
+            [&] { return wxString(HeldFolderPath(folder) + wxS("/") + FromNativeName(name)); },
+            [&] { return FailingIO::OpenAt(folder, name, flags, opened); });
+    }
+    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
+                        CDescriptor& opened) override
+    {
+        return Examine(
+            "open in set", [&] { return wxString(path); },
+            [&] { return FailingIO::OpenInSet(in, path, flags, opened); });
+    }
+    CIOResult Lock(int fd, int operation) override
+    {
+        return Examine(
+            "lock", [&] { return wxString(HeldFolderPath(fd)); },
+            [&] { return FailingIO::Lock(fd, operation); });
+    }
+
+    CIOResult MakeFolder(const wxString& path, int within) override
+    {
+        Pending("make", path, path);
+        return FailingIO::MakeFolder(path, within);
+    }
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override
+    {
+        Pending("rename", from, InSet(to, within));
+        return FailingIO::Rename(from, to, within);
+    }
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
+    {
+        Pending("exchange", a, wxString());
+        failExchange = renumbering;
+        return FailingIO::Exchange(a, b, within);
+    }
+    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
+                   int toFolder) override
+    {
+        Pending("copy", from, InSet(to, toFolder));
+        return FailingIO::Copy(from, to, made, fromFolder, toFolder);
+    }
+    CIOResult Sync(const wxString& path, bool whole, int held) override
+    {
+        Pending(whole ? "sync" : "sync entries of", path, wxString());
+        return FailingIO::Sync(path, whole, held);
+    }
+    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
+    {
+        Pending("write", wxString(), wxString());
+        return FailingIO::WriteExport(exporter, made);
+    }
+    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
+                        int within) override
+    {
+        Pending("mark", path, path);
+        return FailingIO::WriteMark(path, text, held, within);
+    }
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
+    {
+        Pending("record", path, InSet(path, within));
+        return FailingIO::WriteRecord(path, text, within);
+    }
+    CIOResult RemoveFile(const wxString& path) override
+    {
+        Pending("unlink", path, wxString());
+        return FailingIO::RemoveFile(path);
+    }
+    CIOResult RemoveRecordedFile(int folder, const std::string& name,
+                                 const STuneDeckEntry& recorded) override
+    {
+        Pending("unlink at", HeldFolderPath(folder) + wxS("/") + FromNativeName(name), wxString());
+        return FailingIO::RemoveRecordedFile(folder, name, recorded);
+    }
+    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
+    {
+        Pending("rmdir at",
+                (folder == AT_FDCWD ? wxString() : HeldFolderPath(folder) + wxS("/")) +
+                    FromNativeName(name),
+                wxString());
+        return FailingIO::RemoveEmptyFolderAt(folder, name);
+    }
+
+private:
+    SStep pending;
+
+    // A name in the folder within holds, as it is named now.
+    static wxString InSet(const wxString& path, int within)
+    {
+        if (within == kByPath) return path;
+        const wxString folder = HeldFolderPath(within);
+        return folder.empty()
+                   ? path
+                   : JoinPath(folder, wxFileName(WithoutTrailingSeparator(path)).GetFullName());
+    }
+    void Pending(const char* what, const wxString& path, const wxString& target)
+    {
+        pending = SStep();
+        pending.kind = EStepKind::Change;
+        pending.what = what;
+        pending.path = Narrow(path);
+        pending.target = Narrow(target);
+    }
+    // Numbers step and runs at; true when it is to fail.
+    template <typename Describe>
+    bool Number(Describe describe)
+    {
+        const int number = count++;
+        if (recordSteps) seen.push_back(describe());
+        if (everyStep) everyStep(describe());
+        if (at && number == atStep) at(describe());
+        return number == failAt;
+    }
+    template <typename Path, typename Examined>
+    CIOResult Examine(const char* what, Path path, Examined examined)
+    {
+        const bool fails = Number([&] {
+            SStep step;
+            step.what = what;
+            step.path = Narrow(path());
+            return step;
+        });
+        if (fails) return CIOResult::Failure(failError);
+        return examined();
+    }
+};
+
+// --- The window, as it opens and saves a SET (app/TDEditFile.cpp)
+
+// What was said: the text, where it was said, and the SET folder the step
+// worked in (its path once the step ended).
+struct SWord {
+    std::string source;
+    std::string text;
+    std::string set;
+};
+
+// Everything the test knows of a run: the bytes others put into the SET
+// (by content, with who put them where), the bytes a question excused,
+// the books saved (by the content of their files), and every word.
+struct SLedger {
+    std::map<std::string, std::string> foreign;  // content -> where it was put
+    std::set<std::string> excused;
+    std::map<std::string, int> books;  // content -> book number
+    std::vector<SWord> words;
+    std::vector<std::string> violations;  // found as the run went
+    int nextBook = 1;
+    int nextForeign = 1;
+
+    std::string Foreign(const std::string& who, size_t size = 0)
+    {
+        std::string text = "[" + who + " #" + std::to_string(nextForeign++) + "]";
+        while (text.size() < size) text += '.';
+        return text;
+    }
+    void Put(const fs::path& path, const std::string& bytes, const std::string& who)
+    {
+        WriteFile(path, bytes);
+        foreign[bytes] = who + " put " + path.string();
+    }
+};
+
+std::string BookEntries(int book) { return "book " + std::to_string(book) + " entries"; }
+std::string BookLists(int book) { return "book " + std::to_string(book) + " lists"; }
+
+// The identity of a folder on disk.
+std::optional<std::pair<dev_t, ino_t>> FolderId(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return std::make_pair(status.st_dev, status.st_ino);
+}
+
+// Where the SET folder set (by identity) is now: the path it had, or one of
+// the SETs beside it.
+std::string WhereIs(const std::pair<dev_t, ino_t>& id, const fs::path& set)
+{
+    if (FolderId(set) == id) return set.string();
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(set.parent_path(), error))
+        if (FolderId(item.path()) == id) return item.path().string();
+    return set.string();
+}
+
+class Window {
+public:
+    Window(ExplorerIO& setIO, SLedger& book, const fs::path& setPath)
+        : seam(&setIO), ledger(book), set(setPath), setFolder(wxString::FromUTF8(setPath.string()))
+    {}
+    // Works through setIO from now on.
+    void Use(ExplorerIO& setIO) { seam = &setIO; }
+    // A save of the book read here, else a Save As into the SET.
+    int SaveAgain(const std::string& name) { return readSet.empty() ? SaveAs(name) : Save(name); }
+
+    // Opening (OfferTuneDeckCopy, then the read): the offer answered yes or
+    // no, then the TuneDeck read as it is.
+    void Open(bool yes, const std::string& name)
+    {
+        const auto id = FolderId(set);
+        CSetLock lock;
+        if (lock.Take(IO(), setFolder).value != CSetLock::ETake::Taken) {
+            Say(name + " lock", "the SET could not be locked", id);
+            return;
+        }
+        const STuneDeckFound found = ExamineSetTuneDeck(IO(), setFolder);
+        if (!found.unreadable.empty()) {
+            Say(name, Narrow(found.unreadable), id);
+            return;
+        }
+        const STuneDeckOffer offer = FindTuneDeckOffer(IO(), setFolder, found);
+        if (offer.kind == STuneDeckOffer::EKind::Unexamined) Say(name, Narrow(offer.text), id);
+        if (offer.kind == STuneDeckOffer::EKind::Offer) {
+            Say(name + " question", Narrow(offer.text), id);
+            CheckOffer(offer, name);
+            if (yes) {
+                const SRestoreOutcome restored =
+                    RestoreTuneDeckCopy(IO(), setFolder, lock.Folder(), offer);
+                Say(name + " restore", Narrow(restored.message), id);
+            }
+        }
+        Read(name, lock, id);
+    }
+
+    // A save as the window makes it (SaveInto, SaveUnlessChanged, SaveSET);
+    // the book's number.
+    int Save(const std::string& name)
+    {
+        const int number = ledger.nextBook++;
+        ledger.books[BookEntries(number)] = number;
+        ledger.books[BookLists(number)] = number;
+        const auto id = FolderId(set);
+        const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, setFolder);
+        STuneDeckSnapshot agreed = readState;
+        if (!readHere) (void)RecordTuneDeckState(IO(), setFolder, agreed);
+        for (int round = 0; round < 3; ++round) {
+            CSetLock lock;
+            const bool lockable = EntryKind(IO(), setFolder) == EEntryKind::Directory;
+            if (lockable) {
+                const auto taken = lock.Take(IO(), setFolder);
+                if (taken.value != CSetLock::ETake::Taken) {
+                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.error)),
+                        id);
+                    return number;
+                }
+                STuneDeckSnapshot now;
+                const auto recorded = RecordTuneDeckState(IO(), setFolder, now);
+                if (recorded.value == ETuneDeckState::Unknown) {
+                    Say(name, "the SET cannot be examined", id);
+                    return number;
+                }
+                if (!SameTuneDeck(now, agreed)) {
+                    // The question whether to replace what changed: Yes.
+                    lock.Release();
+                    Ask(name + " changed elsewhere");
+                    agreed = now;
+                    continue;
+                }
+            }
+            const ESaveStep saved = SaveSet(name, number, lock, agreed, readHere, id);
+            if (saved != ESaveStep::Changed) return number;
+            Ask(name + " changed as it saved");
+            (void)RecordTuneDeckState(IO(), setFolder, agreed);
+        }
+        return number;
+    }
+
+    // Save As into this SET from a book read elsewhere: the question that
+    // the SET holds TuneDeck data (Yes), then the save.
+    int SaveAs(const std::string& name)
+    {
+        readSet.clear();
+        const EEntryKind existing = TuneDeckKind(IO(), setFolder);
+        if (existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
+            !FindTuneDeckCopy(IO(), setFolder).empty())
+            Ask(name + " holds data");
+        return Save(name);
+    }
+
+    std::string Said() const { return said; }
+    void ForgetSaid() { said.clear(); }
+
+private:
+    ExplorerIO* seam;
+    SLedger& ledger;
+    fs::path set;
+    wxString setFolder;
+    wxString readSet;
+    STuneDeckSnapshot readState;
+    std::set<wxString> readMembers;
+    std::string said;
+
+    ExplorerIO& IO() const { return *seam; }
+    void Say(const std::string& source, const std::string& text,
+             const std::optional<std::pair<dev_t, ino_t>>& id)
+    {
+        if (text.empty()) return;
+        SWord word{source, text, id ? WhereIs(*id, set) : set.string()};
+        ledger.words.push_back(word);
+        said += source + ": " + text + "\n";
+        CheckPaths(word);
+    }
+
+    // A question that, answered Yes, may replace what the TuneDeck holds:
+    // its bytes are then the user's choice.
+    void Ask(const std::string& source)
+    {
+        ledger.words.push_back({source, "(asked)", set.string()});
+        said += source + ": (asked)\n";
+        std::error_code error;
+        for (const auto& item : fs::recursive_directory_iterator(set / "TuneDeck", error))
+            if (item.is_regular_file()) ledger.excused.insert(ReadFile(item.path()));
+    }
+
+    // The read of the TuneDeck once opening settled (ReadSet, RememberReadSet).
+    void Read(const std::string& name, CSetLock& lock,
+              const std::optional<std::pair<dev_t, ino_t>>& id)
+    {
+        const STuneDeckFound found = ExamineSetTuneDeck(IO(), setFolder);
+        if (!found.unreadable.empty() || !found.Readable()) {
+            Say(name + " read",
+                found.unreadable.empty() ? std::string("no TuneDeck to read")
+                                         : Narrow(found.unreadable),
+                id);
+            readSet.clear();
+            return;
+        }
+        (void)RecordTuneDeckState(IO(), setFolder, readState);
+        readMembers.clear();
+        const wxString within = WithTrailingSeparator(found.tuneDeck);
+        std::vector<wxString> opened = found.entriesKind == EEntryKind::Directory
+                                           ? found.bankFiles
+                                           : std::vector<wxString>{found.entries};
+        wxString lists;
+        if (LookUpMember(IO(), found.tuneDeck, wxS("LISTDB.TDL"), lists).Ok() && !lists.empty())
+            opened.push_back(lists);
+        for (const wxString& file : opened) {
+            if (file.StartsWith(within)) readMembers.insert(file.Mid(within.length()));
+            // What the window read is in its book: the next save writes it
+            // (in the test, as that save's book).
+            ledger.excused.insert(ReadFile(fs::path(Narrow(file))));
+        }
+        readSet = setFolder;
+        lock.Release();
+    }
+
+    ESaveStep SaveSet(const std::string& name, int number, CSetLock& lock,
+                      const STuneDeckSnapshot& agreed, bool readHere,
+                      const std::optional<std::pair<dev_t, ino_t>>& id)
+    {
+        CTuneDeckSave save(IO(), setFolder, &lock);
+        const auto sayAll = [&](bool saved) {
+            std::string text = Narrow(save.GetError());
+            for (const wxString& line : save.GetLeftBehind())
+                text += (text.empty() ? "" : "\n") + Narrow(line);
+            save.ReleaseLocks();
+            lock.Release();
+            Say(name + (saved ? " saved" : " failed"), text, id);
+        };
+        const ESaveStep began = save.Begin(agreed);
+        if (began == ESaveStep::Changed) {
+            sayAll(false);
+            return began;
+        }
+        if (began != ESaveStep::Done) {
+            sayAll(false);
+            return began;
+        }
+        const auto step = [&](ESafeSaveStep at, int folder, const std::string& file) {
+            IO().Written(at, folder, file);
+        };
+        const wxString building = save.GetBuilding();
+        bool written = true;
+        for (const auto& [relative, bytes] :
+             {std::make_pair(std::string("SONGDB.TDD/BANK01.TDD"), BookEntries(number)),
+              std::make_pair(std::string("LISTDB.TDL"), BookLists(number))}) {
+            if (!written) break;
+            if (IO().Note("write", Narrow(JoinPath(building, wxString::FromUTF8(relative))))) {
+                written = false;
+                break;
+            }
+            written = setfoldertest::WriteIntoBuild(save, relative, bytes, step);
+        }
+        if (!written) {
+            save.Abandon();
+            sayAll(false);
+            return ESaveStep::Failed;
+        }
+        if (readHere && !save.KeepUnread(readMembers)) {
+            sayAll(false);
+            return ESaveStep::Failed;
+        }
+        const ESaveStep committed = save.Commit();
+        if (committed != ESaveStep::Done) {
+            sayAll(false);
+            return committed;
+        }
+        // What the window counts as read after a save: what that save
+        // recorded writing.
+        readSet = WithTrailingSeparator(setFolder);
+        (void)RecordTuneDeckState(IO(), setFolder, readState);
+        readMembers = save.GetWritten();
+        sayAll(true);
+        return ESaveStep::Done;
+    }
+
+    // The book a folder holds (its first bank's content), 0 for none.
+    int BookIn(const wxString& folder) const
+    {
+        const auto found =
+            ledger.books.find(ReadFile(fs::path(Narrow(folder)) / "SONGDB.TDD" / "BANK01.TDD"));
+        return found == ledger.books.end() ? 0 : found->second;
+    }
+
+    // No opening offers as newer a build older than the TuneDeck in use.
+    void CheckOffer(const STuneDeckOffer& offer, const std::string& name)
+    {
+        if (offer.tuneDeck.empty()) return;
+        const int copy = BookIn(offer.copy);
+        const int inUse = BookIn(offer.tuneDeck);
+        if (copy != 0 && inUse != 0 && copy < inUse)
+            ledger.violations.push_back("offers-older: " + name + " offers '" + Narrow(offer.copy) +
+                                        "' (book " + std::to_string(copy) +
+                                        ") beside the TuneDeck in use (book " +
+                                        std::to_string(inUse) + ")");
+    }
+
+    // Every path a word quotes exists and lies in the SET the step worked in.
+    void CheckPaths(const SWord& word)
+    {
+        static const std::regex quoted("'(/[^']*)'");
+        const std::string root = set.parent_path().string() + "/";
+        for (std::sregex_iterator it(word.text.begin(), word.text.end(), quoted), end; it != end;
+             ++it) {
+            std::string path = (*it)[1].str();
+            while (path.size() > 1 && path.back() == '/') path.pop_back();
+            std::error_code error;
+            if (path.rfind(root, 0) == 0 && path != word.set && path.rfind(word.set + "/", 0) != 0)
+                ledger.violations.push_back("path-elsewhere: " + word.source + " quotes '" + path +
+                                            "', outside the SET it worked in '" + word.set +
+                                            "': " + word.text);
+            else if (!fs::exists(fs::symlink_status(path, error)) && !SaysGone(word.text, path))
+                ledger.violations.push_back("path-missing: " + word.source + " quotes '" + path +
+                                            "', which is not there: " + word.text);
+        }
+    }
+    // Whether the line quoting path says that it is gone.
+    static bool SaysGone(const std::string& text, const std::string& path)
+    {
+        const size_t at = text.find(path);
+        const size_t lineEnd = text.find('\n', at);
+        const size_t lineBegin = text.rfind('\n', at);
+        const std::string line =
+            text.substr(lineBegin == std::string::npos ? 0 : lineBegin + 1,
+                        lineEnd == std::string::npos ? std::string::npos : lineEnd - lineBegin);
+        for (const char* gone : {"no longer", "is gone", "was removed", "not found", "moved"})
+            if (line.find(gone) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// --- Treatments and runs
+
+enum class ETreatment {
+    Kill,
+    FailIO,
+    FailNoSpace,
+    NameTaken,       // a file under the name the step gives
+    FolderAtTarget,  // a folder under the name the step gives
+    IntoFolders,     // a file into every folder beside the TuneDeck
+    IntoTuneDeck,    // a file into the TuneDeck
+    Rewrite,         // a file rewritten in place, its size and times kept
+    MarkName,        // a user's file under a mark's name in the TuneDeck
+    SetMoved,        // the SET moved away, a copy put in its place
+};
+constexpr ETreatment kTreatments[] = {
+    ETreatment::Kill,         ETreatment::FailIO,         ETreatment::FailNoSpace,
+    ETreatment::NameTaken,    ETreatment::FolderAtTarget, ETreatment::IntoFolders,
+    ETreatment::IntoTuneDeck, ETreatment::Rewrite,        ETreatment::MarkName,
+    ETreatment::SetMoved,
+};
+
+const char* TreatmentName(ETreatment treatment)
+{
+    switch (treatment) {
+    case ETreatment::Kill: return "killed";
+    case ETreatment::FailIO: return "fails with EIO";
+    case ETreatment::FailNoSpace: return "fails with ENOSPC";
+    case ETreatment::NameTaken: return "another program's file under the name it gives";
+    case ETreatment::FolderAtTarget: return "another program's folder under the name it gives";
+    case ETreatment::IntoFolders: return "a file put into every folder beside the TuneDeck";
+    case ETreatment::IntoTuneDeck: return "a file put into the TuneDeck";
+    case ETreatment::Rewrite: return "a file rewritten in place, size and times kept";
+    case ETreatment::MarkName: return "a user's file under a mark's name in the TuneDeck";
+    case ETreatment::SetMoved: return "the SET moved away and a copy put in its place";
+    }
+    return "";
+}
+
+// Whether a treatment can be applied at a step at all.
+bool Applies(ETreatment treatment, const SStep& step)
+{
+    switch (treatment) {
+    case ETreatment::FailIO:
+    case ETreatment::FailNoSpace: return step.kind != EStepKind::Write;
+    case ETreatment::NameTaken:
+    case ETreatment::FolderAtTarget: return !step.target.empty() && step.what != "write";
+    default: return true;
+    }
+}
+
+enum class EScenario { Save, SaveAs, Restore };
+enum class EMedium { Disk, Renumbering, Stick };
+
+const char* ScenarioName(EScenario scenario)
+{
+    switch (scenario) {
+    case EScenario::Save: return "save of a SET with unread members";
+    case EScenario::SaveAs: return "Save As into a SET that holds a TuneDeck";
+    case EScenario::Restore: return "restore of an offered build";
+    }
+    return "";
+}
+const char* MediumName(EMedium medium)
+{
+    switch (medium) {
+    case EMedium::Disk: return "local disk";
+    case EMedium::Renumbering: return "local disk answering as FUSE without a one-step swap";
+    case EMedium::Stick: return "exFAT stick through FUSE";
+    }
+    return "";
+}
+
+// Runs body in a child process that ends (_exit) where body says: the
+// child's exit status, -signal when a signal ended it.
+int InChild(const std::function<void()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(3);  // the step to end at never came
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// What "cp -a from to" makes: every file, folder and link with its bits
+// and modification time.
+void CopyAll(const fs::path& from, const fs::path& to)
+{
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    std::vector<fs::path> entries{from};
+    for (const auto& item : fs::recursive_directory_iterator(from)) entries.push_back(item.path());
+    // Deepest first: a folder's time after what was made in it.
+    std::reverse(entries.begin(), entries.end());
+    for (const fs::path& entry : entries) {
+        struct stat status {};
+        if (::lstat(entry.c_str(), &status) != 0) continue;
+        const fs::path copied = to / fs::relative(entry, from);
+        if (!S_ISLNK(status.st_mode)) (void)::chmod(copied.c_str(), status.st_mode & 07777);
+        const timespec times[2] = {status.st_atim, status.st_mtim};
+        (void)::utimensat(AT_FDCWD, copied.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+}
+
+std::string Reach();
+
+class Explorer {
+public:
+    Explorer(EScenario what, EMedium on, fs::path where)
+        : scenario(what), medium(on), root(std::move(where))
+    {}
+
+    // The steps of the scenario, run untouched (with their descriptions),
+    // and the violations of that run with what follows it.
+    std::vector<SStep> Steps(std::vector<std::string>& found, std::string& said)
+    {
+        SRun run(*this, "run");
+        ExplorerIO io;
+        run.Configure(io);
+        io.recordSteps = true;
+        Scenario(run, io);
+        FollowUp(run, true);
+        found = run.ledger.violations;
+        said = run.window.Said();
+        return io.seen;
+    }
+
+    // One run: step at treated so; the violations found (empty when none),
+    // false when the treatment did not apply there.
+    bool Run(int at, const SStep& step, ETreatment treatment, std::vector<std::string>& found,
+             std::string& said)
+    {
+        SRun run(*this, "run");
+        if (treatment == ETreatment::Kill) {
+            const int number = run.ledger.nextBook;
+            const int ended = InChild([&] {
+                ExplorerIO io;
+                run.Configure(io);
+                io.atStep = at;
+                io.at = [](const SStep&) { ::_exit(0); };
+                Scenario(run, io);
+            });
+            // What the killed save would have written is a book of its own.
+            for (int book = number; book < number + 1; ++book) {
+                run.ledger.books[BookEntries(book)] = book;
+                run.ledger.books[BookLists(book)] = book;
+            }
+            run.ledger.nextBook = number + 1;
+            if (ended != 0 && ended != 3)
+                run.ledger.violations.push_back("crashed: the killed run ended with " +
+                                                std::to_string(ended));
+        } else {
+            bool applied = false;
+            ExplorerIO io;
+            run.Configure(io);
+            if (treatment == ETreatment::FailIO || treatment == ETreatment::FailNoSpace) {
+                io.failAt = at;
+                io.failError = treatment == ETreatment::FailIO ? EIO : ENOSPC;
+                applied = true;
+            } else {
+                io.atStep = at;
+                io.at = [&](const SStep& now) { applied = Act(run, treatment, now, at); };
+            }
+            Scenario(run, io);
+            if (!applied) return false;
+        }
+        (void)step;
+        FollowUp(run, treatment == ETreatment::Kill || !Reach().empty());
+        found = run.ledger.violations;
+        said = run.window.Said();
+        return true;
+    }
+
+private:
+    EScenario scenario;
+    EMedium medium;
+    fs::path root;
+
+    struct SRun {
+        SRun(Explorer& explorer, const std::string& name)
+            : owner(explorer), folder(explorer.root / name), set(folder / "A.SET"),
+              window(seam, ledger, set)
+        {
+            Configure(seam);
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            explorer.MakeStartingSet(*this);
+        }
+        ~SRun()
+        {
+            std::error_code ignored;
+            if (!std::getenv("TD_EXPLORER_KEEP")) fs::remove_all(folder, ignored);
+        }
+        // Makes io answer as the run's medium.
+        void Configure(ExplorerIO& io) const
+        {
+            io.renumbering = owner.medium == EMedium::Renumbering;
+            io.SetLockWaitMs(200);
+        }
+        Explorer& owner;
+        fs::path folder;
+        fs::path set;
+        SLedger ledger;
+        ExplorerIO seam;
+        Window window;
+    };
+
+    // The scenario's own steps, through io.
+    void Scenario(SRun& run, ExplorerIO& io)
+    {
+        run.window.Use(io);
+        switch (scenario) {
+        case EScenario::Save: (void)run.window.Save("the save explored"); break;
+        case EScenario::SaveAs: (void)run.window.SaveAs("the Save As explored"); break;
+        case EScenario::Restore: run.window.Open(true, "the restore explored"); break;
+        }
+        run.window.Use(run.seam);
+    }
+
+    // A save killed where stop says, as the program leaves it: the kill
+    // comes before a change or as a mark is written, where nothing the
+    // save holds changes the disk as it is let go (the unwinding only
+    // closes descriptors), so an exception stands in for the kill there.
+    void KilledSave(SRun& run, const std::function<bool(const SStep&)>& stop)
+    {
+        ExplorerIO io;
+        run.Configure(io);
+        io.everyStep = [&](const SStep& step) {
+            if (step.kind == EStepKind::Change && stop(step)) throw FailingIO::SKilled{};
+        };
+        run.window.Use(io);
+        EXPECT_THROW((void)run.window.Save("a killed save"), FailingIO::SKilled);
+        run.window.Use(run.seam);
+    }
+
+    // A SET as the instrument wrote it, with members the editor does not
+    // read (a note, a folder with a file), then a leftover of every kind.
+    void MakeStartingSet(SRun& run)
+    {
+        SLedger& ledger = run.ledger;
+        const fs::path& set = run.set;
+        const int first = ledger.nextBook++;
+        ledger.books[BookEntries(first)] = first;
+        ledger.books[BookLists(first)] = first;
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", BookEntries(first));
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", BookLists(first));
+        ledger.Put(set / "TuneDeck" / "NOTE.TXT", ledger.Foreign("the user's note"), "the user");
+        ledger.Put(set / "TuneDeck" / "SUBDIR" / "keep.bin", ledger.Foreign("the user's keep.bin"),
+                   "the user");
+        Window& window = run.window;
+        window.Open(false, "the first opening");
+        (void)window.Save("the first save");
+        // A whole build: a save killed at its swap.
+        KilledSave(run, [](const SStep& step) { return step.what == "exchange"; });
+        // A TuneDeck a restore put aside: that build restored.
+        window.Open(true, "a restore");
+        (void)window.Save("a save");
+        // A removal cut short: a save killed as its first file goes.
+        KilledSave(run, [](const SStep& step) { return step.what.rfind("unlink", 0) == 0; });
+        // An unfinished build: a save killed before its build is whole.
+        KilledSave(run, [](const SStep& step) {
+            return step.what == "mark" && step.path.find(".TDEditDone") != std::string::npos;
+        });
+        // A whole build again, newer than the TuneDeck in use.
+        KilledSave(run, [](const SStep& step) { return step.what == "exchange"; });
+        // The user's own copy of the TuneDeck (cp -a), with a file of its own.
+        fs::path copy = set / "TuneDeck.bak";
+        if (fs::exists(copy)) copy = set / "TuneDeck copy";
+        CopyAll(set / "TuneDeck", copy);
+        ledger.Put(copy / "MINE.TXT", ledger.Foreign("the user's file in a copy"), "the user");
+        for (const auto& item : fs::recursive_directory_iterator(copy))
+            if (item.is_regular_file() && !ledger.foreign.count(ReadFile(item.path())))
+                ledger.foreign[ReadFile(item.path())] = "the user copied " + item.path().string();
+        // The window has read the SET as it is now.
+        window.Open(false, "the opening before");
+        ledger.violations.clear();
+        ledger.words.clear();
+        window.ForgetSaid();
+    }
+
+    // Another program's act before step; false where it does not apply.
+    bool Act(SRun& run, ETreatment treatment, const SStep& step, int at)
+    {
+        SLedger& ledger = run.ledger;
+        const fs::path set = run.set;
+        std::error_code error;
+        const std::string who = "another program at step " + std::to_string(at);
+        switch (treatment) {
+        case ETreatment::NameTaken:
+        case ETreatment::FolderAtTarget: {
+            const fs::path target = step.target;
+            if (fs::exists(fs::symlink_status(target, error)) ||
+                !fs::is_directory(target.parent_path(), error))
+                return false;
+            if (treatment == ETreatment::NameTaken) {
+                ledger.Put(target, ledger.Foreign(who), who);
+                return true;
+            }
+            fs::create_directory(target, error);
+            ledger.Put(target / "THEIRS.TXT", ledger.Foreign(who), who);
+            return true;
+        }
+        case ETreatment::IntoFolders: {
+            bool any = false;
+            for (const auto& item : fs::directory_iterator(set, error))
+                if (item.is_directory() && item.path().filename() != "TuneDeck") {
+                    ledger.Put(item.path() / "OTHER.TXT", ledger.Foreign(who), who);
+                    any = true;
+                }
+            return any;
+        }
+        case ETreatment::IntoTuneDeck:
+            if (!fs::is_directory(set / "TuneDeck", error)) return false;
+            ledger.Put(set / "TuneDeck" / "OTHER.TXT", ledger.Foreign(who), who);
+            return true;
+        case ETreatment::Rewrite: {
+            std::vector<fs::path> files;
+            for (const auto& item : fs::recursive_directory_iterator(set, error))
+                if (item.is_regular_file() && item.path().filename().string()[0] != '.')
+                    files.push_back(item.path());
+            std::sort(files.begin(), files.end());
+            if (files.empty()) return false;
+            const fs::path file = files[static_cast<size_t>(at) % files.size()];
+            struct stat read {};
+            if (::stat(file.c_str(), &read) != 0 || read.st_size < 8) return false;
+            const std::string old = ReadFile(file);
+            std::string bytes = ledger.Foreign("rewritten " + std::to_string(at));
+            bytes.resize(old.size(), '.');
+            {
+                std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+                out << bytes;
+            }
+            const timespec times[2] = {read.st_atim, read.st_mtim};
+            (void)::utimensat(AT_FDCWD, file.c_str(), times, 0);
+            ledger.foreign.erase(old);
+            ledger.foreign[bytes] = who + " rewrote " + file.string();
+            return true;
+        }
+        case ETreatment::MarkName: {
+            static const char* const names[] = {".TDEditBuild",   ".tdeditdone",
+                                                ".TDEditWritten", ".TDEditRemoved/mine.txt",
+                                                ".TDEDITREMOVAL", ".TDEditOffered"};
+            const fs::path file = set / "TuneDeck" / names[static_cast<size_t>(at) % 6];
+            if (!fs::is_directory(set / "TuneDeck", error) ||
+                fs::exists(fs::symlink_status(file, error)))
+                return false;
+            ledger.Put(file, ledger.Foreign("the user's notes under a mark's name"), "the user");
+            return true;
+        }
+        case ETreatment::SetMoved: {
+            const fs::path moved = set.parent_path() / "A-moved.SET";
+            if (fs::exists(moved, error)) return false;
+            fs::rename(set, moved, error);
+            if (error) return false;
+            CopyAll(moved, set);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    // Two saves and an opening answering No, two saves and an opening
+    // answering Yes (short: one save and the opening answering No), then
+    // the invariants over what is there and what was said.
+    void FollowUp(SRun& run, bool whole)
+    {
+        Window& window = run.window;
+        window.Use(run.seam);
+        if (scenario != EScenario::Restore) CheckTuneDeck(run, "after the run");
+        (void)window.SaveAgain("the next save");
+        if (whole) (void)window.SaveAgain("the save after");
+        window.Open(false, "the opening answered No");
+        if (whole) {
+            (void)window.SaveAgain("the save after the No");
+            (void)window.SaveAgain("the second save after the No");
+            window.Open(true, "the opening answered Yes");
+        }
+        CheckFolders(run);
+        CheckTuneDeck(run, "at the end");
+        CheckMarks(run);
+        CheckBytes(run);
+        CheckLitter(run);
+    }
+
+    // The TuneDeck holds one book whole, besides what others put there.
+    void CheckTuneDeck(SRun& run, const std::string& when)
+    {
+        const fs::path tuneDeck = run.set / "TuneDeck";
+        std::set<int> books;
+        std::string seen;
+        for (const char* file : {"SONGDB.TDD/BANK01.TDD", "LISTDB.TDL"}) {
+            const fs::path path = tuneDeck / file;
+            if (!fs::exists(path)) {
+                seen += std::string(" ") + file + " missing;";
+                books.insert(-1);
+                continue;
+            }
+            const std::string bytes = ReadFile(path);
+            seen += std::string(" ") + file + " = '" + bytes + "';";
+            if (run.ledger.foreign.count(bytes)) continue;
+            const auto book = run.ledger.books.find(bytes);
+            books.insert(book == run.ledger.books.end() ? -2 : book->second);
+        }
+        if (books.size() > 1 || books.count(-1) || books.count(-2))
+            run.ledger.violations.push_back("tunedeck-not-whole: " + when + ":" + seen);
+    }
+
+    // Every folder beside the TuneDeck that the next save leaves is named
+    // by its words.
+    void CheckFolders(SRun& run)
+    {
+        std::vector<fs::path> folders;
+        std::error_code error;
+        for (const auto& item : fs::directory_iterator(run.set, error))
+            if (item.is_directory() && item.path().filename() != "TuneDeck")
+                folders.push_back(item.path());
+        const size_t from = run.ledger.words.size();
+        (void)run.window.SaveAgain("the save that names what stays");
+        std::string words;
+        for (size_t index = from; index < run.ledger.words.size(); ++index)
+            words += run.ledger.words[index].text + "\n";
+        for (const fs::path& folder : folders)
+            if (fs::exists(folder) && words.find("'" + folder.string()) == std::string::npos)
+                run.ledger.violations.push_back("folder-unnamed: '" + folder.string() +
+                                                "' stays beside the TuneDeck, and the next save "
+                                                "says nothing of it");
+    }
+
+    // No mark of the editor is left in the TuneDeck (a user's file under
+    // such a name is the user's).
+    void CheckMarks(SRun& run)
+    {
+        std::error_code error;
+        for (const auto& item : fs::directory_iterator(run.set / "TuneDeck", error)) {
+            std::string name = item.path().filename().string();
+            std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+            if (name.rfind(".tdedit", 0) != 0) continue;
+            bool theirs = false;
+            if (item.is_directory()) {
+                for (const auto& below : fs::recursive_directory_iterator(item.path(), error))
+                    theirs = theirs || (below.is_regular_file() &&
+                                        run.ledger.foreign.count(ReadFile(below.path())));
+            } else {
+                theirs = run.ledger.foreign.count(ReadFile(item.path())) > 0;
+            }
+            if (!theirs)
+                run.ledger.violations.push_back("mark-left: '" + item.path().string() +
+                                                "' stays in the TuneDeck");
+        }
+    }
+
+    // Every byte others put anywhere is still somewhere in the SET (or its
+    // moved self), unless a question let it go.
+    void CheckBytes(SRun& run)
+    {
+        std::set<std::string> contents;
+        std::error_code error;
+        for (const auto& item : fs::recursive_directory_iterator(run.folder, error))
+            if (item.is_regular_file()) contents.insert(ReadFile(item.path()));
+        for (const auto& [bytes, where] : run.ledger.foreign)
+            if (!contents.count(bytes) && !run.ledger.excused.count(bytes))
+                run.ledger.violations.push_back("bytes-lost: '" + bytes + "' (" + where +
+                                                ") is nowhere in the SET");
+    }
+
+    // No file is left unnamed in the SET folder, and no temporary anywhere
+    // in it.
+    void CheckLitter(SRun& run)
+    {
+        static const std::regex temporary("\\..+\\.[A-Za-z0-9]{6}");
+        std::error_code error;
+        for (const auto& item : fs::recursive_directory_iterator(run.folder, error)) {
+            if (!item.is_regular_file()) continue;
+            const std::string name = item.path().filename().string();
+            if (run.ledger.foreign.count(ReadFile(item.path()))) continue;
+            const bool top = item.path().parent_path().filename().string().size() > 4 &&
+                             item.path().parent_path().parent_path() == run.folder;
+            if (std::regex_match(name, temporary) ||
+                (top && name != ".TDEditTuneDeck" && name != ".TDEditAside"))
+                run.ledger.violations.push_back("file-unnamed: '" + item.path().string() +
+                                                "' is left, named by nothing");
+        }
+    }
+};
+
+// --- The expected violations, and the report
+
+// A violation without what differs from run to run (the numbers of
+// others' files and of steps).
+std::string Generic(const std::string& violation)
+{
+    static const std::regex numbers("(#|step )[0-9]+");
+    return std::regex_replace(violation, numbers, "$1");
+}
+
+bool Expected(const std::string& violation, std::string& fault)
+{
+    for (const SExpected& known : kExpectedUntilMended)
+        if (violation.find(std::string(": ") + known.invariant + ":") != std::string::npos &&
+            violation.find(known.evidence) != std::string::npos &&
+            violation.find(known.also) != std::string::npos) {
+            fault = known.fault;
+            return true;
+        }
+    return false;
+}
+
+// How far the explorer goes: "wide" (every treatment at every step),
+// "steps" (every step once, the treatments taking turns), else CI's bound.
+std::string Reach()
+{
+    const char* setting = std::getenv("TD_SAVE_EXPLORER");
+    return setting ? std::string(setting) : std::string();
+}
+bool ReportAll()
+{
+    const char* setting = std::getenv("TD_SAVE_EXPLORER_ALL");
+    return setting && std::string(setting) == "1";
+}
+
+// The steps CI explores on a medium: every change (and every step of a
+// file written) on the local disk, every second one on the other media,
+// and examinations at a stride; a different stride start per medium, so
+// that the media together reach more of them.
+bool InCiBound(const SStep& step, EScenario scenario, EMedium medium, size_t& changes,
+               size_t& examinations)
+{
+    if (step.kind != EStepKind::Examination) {
+        const size_t index = changes++;
+        const size_t stride = medium == EMedium::Disk ? 2 : medium == EMedium::Stick ? 12 : 6;
+        return index % stride == (medium == EMedium::Stick ? 0u : stride / 2);
+    }
+    const size_t index = examinations++;
+    const size_t stride =
+        (scenario == EScenario::Restore ? 20 : 120) * (medium == EMedium::Disk ? 1 : 3);
+    return index % stride == (medium == EMedium::Renumbering ? stride / 2 : 0);
+}
+
+struct SCase {
+    EScenario scenario;
+    EMedium medium;
+    int part;   // which of the parts of the steps this case takes
+    int parts;  // how many parts the steps are split into (shards spread them)
+};
+
+std::string CaseName(const ::testing::TestParamInfo<SCase>& info)
+{
+    static const char* const scenarios[] = {"Save", "SaveAs", "Restore"};
+    static const char* const media[] = {"Disk", "Renumbering", "Stick"};
+    return std::string(scenarios[static_cast<int>(info.param.scenario)]) + "On" +
+           media[static_cast<int>(info.param.medium)] + "Part" + std::to_string(info.param.part);
+}
+
+class SaveExplorerTest : public ::testing::TestWithParam<SCase> {
+protected:
+    fs::path root = fs::temp_directory_path() /
+                    ("tdedit-explorer-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!std::getenv("TD_EXPLORER_KEEP")) fs::remove_all(root, ignored);
+    }
+
+    std::map<std::string, int> expected;
+    int failures = 0;
+
+    // Fails the test for each violation found in a run (where, how it was
+    // treated) but those expected until mended, which are counted.
+    void Report(const std::vector<std::string>& found, const std::string& where, EMedium medium,
+                const std::string& said, std::map<std::string, int>& known, int& failed)
+    {
+        bool saidShown = false;
+        for (const std::string& violation : found) {
+            std::string fault;
+            if (!ReportAll() && Expected(where + ": " + violation, fault)) {
+                ++known[fault];
+                continue;
+            }
+            if (++failed > 40) continue;
+            ADD_FAILURE() << ScenarioName(GetParam().scenario) << ", on the " << MediumName(medium)
+                          << ", " << where << ":\n  " << violation
+                          << (saidShown ? std::string() : "\n  what was said:\n" + said);
+            saidShown = true;
+        }
+    }
+
+    // Explores the case's steps in the folder base.
+    void Explore(const fs::path& base, EMedium medium)
+    {
+        const SCase& param = GetParam();
+        Explorer explorer(param.scenario, medium, base);
+        std::vector<std::string> untouched;
+        std::string untouchedSaid;
+        const std::vector<SStep> steps = explorer.Steps(untouched, untouchedSaid);
+        ASSERT_FALSE(steps.empty());
+        // What the run untouched finds is said once (by the first part);
+        // each treated run reports what it finds besides.
+        std::set<std::string> baseline;
+        for (const std::string& violation : untouched) baseline.insert(Generic(violation));
+        if (param.part == 0)
+            Report(untouched, "untouched", medium, untouchedSaid, expected, failures);
+        int runs = 0;
+        const std::string reach = Reach();
+        size_t changes = 0;
+        size_t examinations = 0;
+        size_t chosen = 0;
+        for (size_t at = 0; at < steps.size(); ++at) {
+            if (reach.empty() &&
+                !InCiBound(steps[at], param.scenario, medium, changes, examinations))
+                continue;
+            const size_t turn = chosen++;
+            if (static_cast<int>(turn % static_cast<size_t>(param.parts)) != param.part) continue;
+            const char* only = std::getenv("TD_EXPLORER_ONLY");
+            if (only && std::to_string(at) != only) continue;
+            std::vector<ETreatment> treatments;
+            if (reach == "wide") {
+                treatments.assign(std::begin(kTreatments), std::end(kTreatments));
+            } else {
+                // In turn: each step one treatment, the kill every other step.
+                std::vector<ETreatment> applying;
+                for (const ETreatment treatment : kTreatments)
+                    if (treatment != ETreatment::Kill && Applies(treatment, steps[at]))
+                        applying.push_back(treatment);
+                const size_t round = turn / static_cast<size_t>(param.parts);
+                treatments.push_back(round % 2 == 0 || applying.empty()
+                                         ? ETreatment::Kill
+                                         : applying[(round / 2 + at) % applying.size()]);
+            }
+            for (const ETreatment treatment : treatments) {
+                if (!Applies(treatment, steps[at])) continue;
+                std::vector<std::string> found;
+                std::string said;
+                if (!explorer.Run(static_cast<int>(at), steps[at], treatment, found, said))
+                    continue;
+                ++runs;
+                std::vector<std::string> besides;
+                for (const std::string& violation : found)
+                    if (!baseline.count(Generic(violation))) besides.push_back(violation);
+                Report(besides,
+                       "step " + std::to_string(at) + " (" + steps[at].Text() + "), " +
+                           TreatmentName(treatment),
+                       medium, said, expected, failures);
+            }
+        }
+        std::printf("[ explorer ] %s on the %s, part %d of %d: %zu steps, %d runs, %d "
+                    "violations reported\n",
+                    ScenarioName(param.scenario), MediumName(medium), param.part + 1, param.parts,
+                    steps.size(), runs, failures);
+        for (const auto& [fault, count] : expected)
+            std::printf("[ explorer ]   expected until mended (%d): %s\n", count, fault.c_str());
+    }
+};
+
+TEST_P(SaveExplorerTest, EveryStepKilledInterferedWithOrFailed)
+{
+    const SCase& param = GetParam();
+    if (param.medium != EMedium::Stick) {
+        Explore(root, param.medium);
+        return;
+    }
+    const std::string refused = setfoldertest::OnStick(
+        root, [&](setfoldertest::SLoopMedium& stick) { Explore(stick.mount, EMedium::Stick); });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
+std::vector<SCase> Cases()
+{
+    std::vector<SCase> cases;
+    for (const EScenario scenario : {EScenario::Save, EScenario::SaveAs, EScenario::Restore})
+        for (const EMedium medium : {EMedium::Disk, EMedium::Renumbering, EMedium::Stick}) {
+            const int parts = medium == EMedium::Stick || scenario == EScenario::Restore ? 1 : 3;
+            for (int part = 0; part < parts; ++part)
+                cases.push_back({scenario, medium, part, parts});
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Explorer, SaveExplorerTest, ::testing::ValuesIn(Cases()), CaseName);
+
+}  // namespace
