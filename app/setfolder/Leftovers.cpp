@@ -854,7 +854,7 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
     return shown;
 }
 
-wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path)
+wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, wxString* setNow)
 {
     if (in.within == kByPath) return path;
     const wxString set = WithoutTrailingSeparator(in.set);
@@ -873,6 +873,7 @@ wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path)
     // Only a SET that its path no longer names, and that is where the
     // system says it is.
     if (names(set) || !names(now)) return path;
+    if (setNow) *setNow = now;
     if (below) return JoinPath(now, path.Mid(from.length()));
     return path.length() > set.length() ? WithTrailingSeparator(now) : now;
 }
@@ -1268,5 +1269,8 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
 
 wxString CLeftovers::Shown(const wxString& path) const
 {
-    return ShownInSet(io, {set, setLock ? setLock->Folder() : kByPath}, path);
+    wxString now;
+    const wxString shown = ShownInSet(io, {set, setLock ? setLock->Folder() : kByPath}, path, &now);
+    if (!now.empty()) shownAs.insert(now);
+    return shown;
 }

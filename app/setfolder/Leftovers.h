@@ -43,6 +43,7 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,8 +193,10 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
 // Where path (the SET folder in.set, or a path below it) is now, as the
 // SET folder held open at in.within names it: a SET moved away while a
 // save held it (another perhaps put under its name) is shown where it is;
-// path itself where nothing else is known.
-wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path);
+// path itself where nothing else is known. setNow (when given): where the
+// SET folder is now, when path was shown there.
+wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path,
+                    wxString* setNow = nullptr);
 
 struct SLeftoverJudgement {
     ELeftoverAction action = ELeftoverAction::Leave;
@@ -218,6 +221,9 @@ public:
     // removals rename what they move in the SET.
     CLeftovers(ISetFolderIO& io, const wxString& set, std::vector<wxString>& leftBehind,
                const CSetLock* lock = nullptr);
+    // Every path by which its lines showed the SET folder, where they showed
+    // it elsewhere than set (a SET moved while the save held it).
+    const std::set<wxString>& ShownAs() const { return shownAs; }
     // Once, before the TuneDeck the save replaced (old, empty for none) goes:
     // finds the TuneDecks earlier saves replaced but did not remove (their
     // chain of "replaces", also through removals begun), and names the whole
@@ -272,4 +278,5 @@ private:
     std::vector<wxString> earlier;
     // The folders dealt with already.
     std::vector<wxString> carried;
+    mutable std::set<wxString> shownAs;
 };

@@ -178,7 +178,41 @@ void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
     paths.insert(paths.end(), also.begin(), also.end());
     for (wxString* path : paths)
         if (path->StartsWith(from)) *path = JoinPath(now, path->Mid(from.length()));
+    spelledAs.insert(set);
     set = now;
+}
+
+void CTuneDeckSave::SayWhereTheSetIs()
+{
+    FollowSet();
+    std::set<wxString> former = spelledAs;
+    former.insert(leftovers.ShownAs().begin(), leftovers.ShownAs().end());
+    former.erase(set);
+    if (former.empty()) return;
+    const wxString now = DisplayPath(WithoutTrailingSeparator(set));
+    const auto respell = [&](wxString& text) {
+        for (const wxString& path : former) {
+            const wxString was = DisplayPath(WithoutTrailingSeparator(path));
+            // Only a whole quoted path, or one below it: "A.SET" is never
+            // "A.SET-moved".
+            text.Replace(wxS("'") + was + wxS("/"), wxS("'") + now + wxS("/"));
+            text.Replace(wxS("'") + was + wxS("'"), wxS("'") + now + wxS("'"));
+        }
+    };
+    respell(error);
+    for (wxString& line : leftBehind) respell(line);
+}
+
+const wxString& CTuneDeckSave::GetError()
+{
+    SayWhereTheSetIs();
+    return error;
+}
+
+const std::vector<wxString>& CTuneDeckSave::GetLeftBehind()
+{
+    SayWhereTheSetIs();
+    return leftBehind;
 }
 
 void CTuneDeckSave::Release()

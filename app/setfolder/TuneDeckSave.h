@@ -169,8 +169,11 @@ public:
     // The last failure's message; lines about what was left behind (folders
     // that could not be removed, complete copies kept) also after a
     // success.
-    const wxString& GetError() const { return error; }
-    const std::vector<wxString>& GetLeftBehind() const { return leftBehind; }
+    // Both name the SET where it is as they are read (while the save still
+    // holds it): a line made before the SET was moved away is said of the
+    // folder where it is now, never of another put under its old name.
+    const wxString& GetError();
+    const std::vector<wxString>& GetLeftBehind();
     // Once the save has ended (done, failed or abandoned): lets go of what
     // it holds, its own lock of the SET included.
     void ReleaseLocks() { Release(); }
@@ -244,6 +247,9 @@ private:
     // there from then on, with the paths in it (those of this save, and
     // also).
     void FollowSet(std::initializer_list<wxString*> also = {});
+    // Says every path of the error and of the lines left behind where the
+    // SET is now (FollowSet), whatever path of it they were made with.
+    void SayWhereTheSetIs();
     // Removes the SET folder this save made (Abandon), in the folder that
     // holds it, only while its name there is still that folder and it is
     // empty.
@@ -275,5 +281,7 @@ private:
     // names they were kept under.
     std::vector<std::pair<wxString, wxString>> renamedMarks;
     std::vector<wxString> leftBehind;
+    // Every path the SET folder was known by while the save made its words.
+    std::set<wxString> spelledAs;
     CLeftovers leftovers;
 };

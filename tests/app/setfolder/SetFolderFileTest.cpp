@@ -5117,3 +5117,28 @@ TEST_F(SetFolderFilesTest, SetMovedAsItsLeftoversAreClearedIsNamedWhereItIs)
     EXPECT_EQ(Names(moved), (std::set<std::string>{"TuneDeck", "TuneDeck.new7"}));
     EXPECT_EQ(ReadFile(set / "TuneDeck.new7" / "NOTES.TXT"), "another SET's");
 }
+
+// The words a save made before its SET was moved away are said of the SET
+// where it is when they are read, while the save still holds it: never of
+// the folder another program put under its old name.
+TEST_F(SetFolderFilesTest, WordsNameTheSetWhereItIsWhenTheyAreRead)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path moved = root / "MOVED.SET";
+    SBuiltSave saving(
+        set, [&](HookedIO&) { WriteFile(set / "TuneDeck.bak" / "NOTES.TXT", "the user's"); });
+    ASSERT_TRUE(saving.begun);
+    EXPECT_EQ(saving.save.Commit(), ESaveStep::Done) << saving.save.GetError();
+    // Every word is made by now; the SET goes, another takes its name.
+    fs::rename(set, moved);
+    WriteFile(set / "TuneDeck.bak" / "NOTES.TXT", "another SET's");
+    const std::vector<wxString> said = saving.save.GetLeftBehind();
+    EXPECT_EQ(saving.save.GetSet(), wxString::FromUTF8(moved.string()));
+    saving.save.ReleaseLocks();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said.front().StartsWith(wxS("The folder '") + wxString::FromUTF8(moved.string()) +
+                                        wxS("/TuneDeck.bak' ")))
+        << said.front();
+    EXPECT_FALSE(NamesBelow(said, set));
+    EXPECT_EQ(ReadFile(moved / "TuneDeck.bak" / "NOTES.TXT"), "the user's");
+}
