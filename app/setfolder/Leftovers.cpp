@@ -591,6 +591,17 @@ SLeftoverDecision Keep(EKeptBecause because, int reason)
 
 SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Unexamined, 0}; }
 
+// What a save says of a whole build an interrupted save left that it
+// passed over (mark: the build's marks).
+wxString PassedOverLine(const wxString& path, const SSaveMark& mark)
+{
+    return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
+           DisplayPath(path) +
+           wxString::Format(wxS("' (save %llu); this save came after it, so opening no longer "
+                                "offers it: it is kept"),
+                            static_cast<unsigned long long>(mark.number));
+}
+
 // The mark an earlier version wrote into the folder at folder (looked up
 // as in says), a TuneDeck a restore put aside, as it is now (what a removal
 // records of a file): false when there is none, or it cannot be examined.
@@ -787,39 +798,65 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         Carry(it->first, Judge(it->first, wxFileName(it->first).GetFullName(), tuneDeck));
         carried.push_back(it->first);
     }
-    // A whole build that opening offered beside one of those TuneDecks is
-    // not put out of reach without a word: it is named, and, unless it is
-    // proven a copy, marked to be offered on.
+    // Every other whole build an interrupted save left is not put out of
+    // reach without a word: each save names it. This save's number is above
+    // its, so opening no longer offers it; nothing is written into it.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
-        if (replaced[k] || build.removing ||
-            ReadOfferedMark(io, build.path, in) != EMarkFile::Absent)
+        // A copy the user made of a build (where the medium tells) is a
+        // folder of the user's like any other.
+        if (replaced[k] || build.removing || build.marks.ownership == EFolderOwnership::Disproven ||
+            ReadPutAside(io, build.path, in) != EMarkFile::Absent)
             continue;
-        bool offered = false;
-        for (size_t link = 0; link < chain.size() && !offered; ++link)
-            offered = told[link] &&
-                      OffersBeside(io, build.path, build.marks, build.fingerprint, chain[link]);
-        if (!offered) continue;
         // Nor is a build a save still writes, or one whose run cannot be
-        // examined: opening does not offer it (Judge names the latter).
+        // examined (Judge names the latter).
         const EBuildRunning run = BuildRunning(io, build.path, in).value;
         if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
-        const wxString line = wxS("A save that was interrupted left a complete copy of the "
-                                  "TuneDeck in '") +
-                              DisplayPath(build.path) + wxS("', which this save did not replace");
-        // A copy of a build (the user's) is written into by no save.
-        int reason = 0;
-        if (build.marks.ownership != EFolderOwnership::Disproven) {
-            const CIOResult offered =
-                io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr,
-                             setLock ? setLock->Folder() : kByPath);
-            if (offered.Ok()) {
-                leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
-                continue;
-            }
-            reason = offered.Error();
-        }
-        leftBehind.push_back(WithReason(line + wxS(": it is kept"), reason));
+        leftBehind.push_back(PassedOverLine(build.path, build.marks.mark));
+    }
+    NameFoldersPutAside(old, tuneDeck);
+}
+
+void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDeck)
+{
+    // The folders restores put aside, as the SET's record holds them, are
+    // named where they are and judged no further in this save: none is
+    // removed. Where the record is full, so are the folders under the name
+    // a restore gives (it may not hold them). A folder of the mark an
+    // earlier version wrote is left to Judge, which moves that mark into
+    // the record.
+    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    std::vector<wxString> names;
+    std::vector<SAsideFolder> aside;
+    if (!ListFolderInSet(io, in, names).Ok()) return;
+    if (ReadAsideRecord(io, set, aside, in) != EMarkFile::Present) aside.clear();
+    const bool full = aside.size() >= kMaxAsideFolders;
+    std::sort(names.begin(), names.end());
+    for (const wxString& name : names) {
+        const wxString path = JoinPath(set, name);
+        if (path == old || path == tuneDeck || Contains(carried, path) ||
+            (!IsLeftoverName(name) && !IsAsideName(name)) ||
+            EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Directory)
+            continue;
+        SFolderIdentity identity;
+        SFolderIdentity beside;
+        if (!FolderIdentity(io, path, identity, in).Ok() ||
+            ReadKeptMark(io, path, beside, in) != EMarkFile::Absent)
+            continue;
+        std::string fingerprint;
+        const bool recorded =
+            std::any_of(aside.begin(), aside.end(), [&](const SAsideFolder& each) {
+                return IsFolderAside(io, each, path, identity, fingerprint);
+            });
+        if (recorded)
+            leftBehind.push_back(KeptLine(path, EKeptBecause::RestoredAside));
+        else if (full && IsAsideName(name))
+            leftBehind.push_back(wxS("The folder '") + DisplayPath(path) +
+                                 wxS("' has the name a restore gives the TuneDeck it puts aside, "
+                                     "and the record of those folders is full, so it was kept"));
+        else
+            continue;
+        carried.push_back(path);
     }
 }
 
@@ -1022,9 +1059,13 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     // two steps leaves it said twice, never lost.
     const int within = setLock ? setLock->Folder() : kByPath;
     std::vector<SAsideFolder> before;
-    std::vector<wxString> dropped;
-    if (!RecordPutAside(io, set, within, folder, folder, before, dropped)) return;
-    for (const wxString& each : dropped) leftBehind.push_back(AsideDroppedLine(set, each));
+    bool held = false;
+    if (!RecordPutAside(io, set, within, folder, folder, wxString(), before, held)) return;
+    // A full record cannot hold it: its mark goes on naming it.
+    if (!held) {
+        leftBehind.push_back(AsideUnheldLine(set, folder));
+        return;
+    }
     CDescriptor fd;
     // Only the file read goes: anything put under its name since stays.
     if (OpenRemoved(io, folder, within, fd).Ok())

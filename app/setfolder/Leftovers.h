@@ -183,10 +183,11 @@ public:
                const CSetLock* lock = nullptr);
     // Once, before the TuneDeck the save replaced (old, empty for none) goes:
     // finds the TuneDecks earlier saves replaced but did not remove (their
-    // chain of "replaces", also through removals begun), and names the whole
-    // builds opening offered beside one of them, marking them to be offered
-    // on (not one a save still writes, or whose run cannot be examined:
-    // opening does not offer those). oldMarks: the fingerprint of old and
+    // chain of "replaces", also through removals begun), names every other
+    // whole build an interrupted save left (not one a save still writes, or
+    // whose run cannot be examined), which opening offers no more once this
+    // save is in place, and names the folders restores put aside, which are
+    // judged no further (NameFoldersPutAside). oldMarks: the fingerprint of old and
     // its marks as the save found them while old was the TuneDeck (the
     // record beside it speaks for it there). Those proven the editor's own
     // are removed then, the oldest first, the TuneDeck (tuneDeck) in place.
@@ -211,6 +212,10 @@ public:
                               const wxString& changed);
 
 private:
+    // Names each folder a restore put aside (the SET's record holds it, or
+    // it has the name "TuneDeck.old*" a restore gives), but old and the
+    // TuneDeck, and counts it dealt with: no save removes or writes into it.
+    void NameFoldersPutAside(const wxString& old, const wxString& tuneDeck);
     // Moves the mark an earlier version wrote into folder, a TuneDeck a
     // restore put aside, into the SET's record of folders put aside: the
     // record names the folder, then the mark goes while it is, right then,
