@@ -510,7 +510,6 @@ struct SReplacedCandidate {
     SFolderMarks marks;
     std::string fingerprint;
     bool removing = false;  // its removal was begun: no copy to offer
-    bool numbered = true;   // its marks tell the number of its save
     SRemovalMark removal;   // what its removal takes
 };
 
@@ -544,7 +543,6 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
             candidate.path = path;
             candidate.fingerprint = removing.holds;
             candidate.removing = true;
-            candidate.numbered = false;
             candidate.removal = removing;
             candidate.marks.state = ESaveMarks::Complete;
             candidate.marks.mark.folder = removing.folder;
@@ -557,7 +555,6 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
                                                                        : std::string();
             // Its save's number, while its build marks tell it.
             candidate.marks.mark.number = whole ? built.mark.number : 0;
-            candidate.numbered = whole;
             candidate.marks.ownership = EFolderOwnership::Proven;
             candidate.marks.own = true;
             found.push_back(candidate);
@@ -573,7 +570,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
         // A removal mark being written when a save was killed: nothing was
         // removed yet, the folder is whole.
         found.push_back({path, marks, SnapshotFingerprint(snapshot),
-                         HoldsCutRemovalMark(io, path, in), true,
+                         HoldsCutRemovalMark(io, path, in),
                          RemovalOf(identity, snapshot, marks.mark.replaces)});
     }
     return found;
@@ -591,15 +588,20 @@ SLeftoverDecision Keep(EKeptBecause because, int reason)
 
 SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Unexamined, 0}; }
 
-// What a save says of a whole build an interrupted save left that it
-// passed over (mark: the build's marks).
-wxString PassedOverLine(const wxString& path, const SSaveMark& mark)
+// What a save says of a whole build that it passed over (marks: the
+// build's): a save of the editor's that was interrupted left it where its
+// mark proves it, else it holds what that save's marks say.
+wxString PassedOverLine(const wxString& path, const SFolderMarks& marks)
 {
-    return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
-           DisplayPath(path) +
-           wxString::Format(wxS("' (save %llu); this save came after it, so opening no longer "
-                                "offers it: it is kept"),
-                            static_cast<unsigned long long>(mark.number));
+    const wxString after =
+        wxString::Format(wxS(" (save %llu); this save came after it, so opening does not offer "
+                             "it: it is kept"),
+                         static_cast<unsigned long long>(marks.mark.number));
+    if (marks.own)
+        return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
+               DisplayPath(path) + wxS("'") + after;
+    return wxS("The folder '") + DisplayPath(path) +
+           wxS("' holds a complete copy of the TuneDeck that the marks of a save name") + after;
 }
 
 // The mark an earlier version wrote into the folder at folder (looked up
@@ -754,13 +756,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // it). Those proven the editor's own, with a successor proven so, go
     // with this save; the others are named.
     std::vector<STuneDeckMarks> chain;
-    // Whether a build is offered beside each can be told (not beside a
-    // removal begun whose build marks went).
-    std::vector<bool> told;
-    if (!old.empty()) {
-        chain.push_back(oldMarks);
-        told.push_back(true);
-    }
+    if (!old.empty()) chain.push_back(oldMarks);
     std::vector<bool> replaced(candidates.size(), false);
     for (size_t link = 0; link < chain.size(); ++link) {
         const SFolderMarks successor = chain[link].marks;
@@ -788,7 +784,6 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
             else
                 earlier.push_back(leftover.path);
             chain.push_back({leftover.fingerprint, leftover.marks});
-            told.push_back(leftover.numbered);
         }
     }
     // Those proven the editor's own go now, the oldest first: each stays
@@ -803,16 +798,21 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // its, so opening no longer offers it; nothing is written into it.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
-        // A copy the user made of a build (where the medium tells) is a
-        // folder of the user's like any other.
-        if (replaced[k] || build.removing || build.marks.ownership == EFolderOwnership::Disproven ||
+        // A copy of a build (where the medium tells: a user's, or one of a
+        // SET copied whole) is named only where opening offered it beside
+        // the TuneDeck this save replaced; else it is a folder of the user's
+        // like any other.
+        const bool offered = !old.empty() && OffersBeside(io, build.path, build.marks,
+                                                          build.fingerprint, chain.front());
+        if (replaced[k] || build.removing ||
+            (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
             ReadPutAside(io, build.path, in) != EMarkFile::Absent)
             continue;
         // Nor is a build a save still writes, or one whose run cannot be
         // examined (Judge names the latter).
         const EBuildRunning run = BuildRunning(io, build.path, in).value;
         if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
-        leftBehind.push_back(PassedOverLine(build.path, build.marks.mark));
+        leftBehind.push_back(PassedOverLine(build.path, build.marks));
     }
     NameFoldersPutAside(old, tuneDeck);
 }

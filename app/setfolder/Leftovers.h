@@ -26,11 +26,13 @@
 // numbers its folders anew or a network share, a disk without birth times
 // or generations) or whether its save still runs (locks refused), it is
 // kept and named in the save's result. A folder without the editor's
-// marks, a copy of a marked one (where the medium tells), a whole build
-// that opening offers, and a build whose save holds its lock are left
-// alone; but the TuneDeck that was in use when a copy was restored in its
-// place (the SET's record of folders put aside names it) is named by every
-// save, by its name on disk, until the user moves it.
+// marks, a copy of a marked one (where the medium tells), and a build
+// whose save holds its lock are left alone; a whole build an interrupted
+// save left is left too, but named by every save (the save installs a
+// TuneDeck of a higher number, so opening offers it no more); and the
+// TuneDeck that was in use when a copy was restored in its place (the
+// SET's record of folders put aside names it, or its name "TuneDeck.old*")
+// is named by every save, by its name on disk, until the user moves it.
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"

@@ -2891,7 +2891,7 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
         for (const wxString& line : save.GetLeftBehind())
             if (line.Contains(wxS("'") + build + wxS("'"))) named.push_back(line);
         ASSERT_EQ(named.size(), 1u);
-        EXPECT_EQ(named[0].Contains(wxS("so opening no longer offers it: it is kept")), examined)
+        EXPECT_EQ(named[0].Contains(wxS("so opening does not offer it: it is kept")), examined)
             << named[0];
         EXPECT_EQ(named[0].Contains(wxS("could not be examined")), !examined) << named[0];
         EXPECT_EQ(Tree(fs::path(build.utf8_string())), built);
@@ -3818,7 +3818,7 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
     const auto killed = Tree(set / "TuneDeck.new");
     const std::vector<wxString> passedOver = {
         wxS("A save that was interrupted left a complete copy of the TuneDeck in '") + killedBuild +
-        wxS("' (save 2); this save came after it, so opening no longer offers it: it is kept")};
+        wxS("' (save 2); this save came after it, so opening does not offer it: it is kept")};
     for (const char* book : {"S1", "S2"}) {
         SCOPED_TRACE(book);
         const SSavedBook saved = SaveBook(local, set, book);

@@ -645,7 +645,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
                         std::any_of(saved.leftBehind.begin(), saved.leftBehind.end(),
                                     [&](const wxString& line) {
                                         return line.Contains(wxS("'") + offered + wxS("'")) &&
-                                               line.Contains(wxS("so opening no longer offers it"));
+                                               line.Contains(wxS("so opening does not offer it"));
                                     }));
                 }
                 EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), wxString());
