@@ -158,12 +158,14 @@ wxString UnusedStorageLine(const wxString& fileName,
 // Takes the lock of the SET for opening and offers to put in place a copy
 // that an interrupted save left: in a SET without "TuneDeck", the newest
 // complete copy (the others are named and stay); beside a TuneDeck, a
-// whole build that came after the save that wrote it (a save killed once
-// its build was whole, before the swap), No the default (the save numbers
+// whole build of a higher save number than the TuneDeck in use (a save
+// killed once its build was whole, before the swap), the question saying
+// which is newer and when each was saved, No the default (the save numbers
 // that order the two are only as good as the marks in the SET: a copy
 // brought from another SET carries its own); Yes restores it
 // (RestoreTuneDeckCopy), and the TuneDeck in use stays in the SET beside
-// it, where the question and a notice after the restore say. The copies are examined and restored under the lock, which is let go
+// it as "TuneDeck.old*", where the question and a notice after the restore
+// say. The copies are examined and restored under the lock, which is let go
 // while the user is asked or told (a save waits on no dialog): the copy is
 // restored only when the SET is, under the lock again, as the user was
 // asked about it, else the user is asked again. A whole build that cannot

@@ -20,6 +20,7 @@ const wxChar* const kTuneDeckName = wxS("TuneDeck");
 const wxChar* const kBackupName = wxS("TuneDeck.bak");
 const wxChar* const kBuildingName = wxS("TuneDeck.new");
 const wxChar* const kTemporaryName = wxS("TuneDeck.tmp");
+const wxChar* const kAsideName = wxS("TuneDeck.old");
 const wxChar* const kBuildMarkName = wxS(".TDEditBuild");
 const wxChar* const kDoneMarkName = wxS(".TDEditDone");
 const wxChar* const kRemovalMarkName = wxS(".TDEditRemoval");
@@ -60,6 +61,8 @@ bool IsLeftoverName(const wxString& name)
 {
     return IsCopyName(name) || IsNumbered(name, kTemporaryName);
 }
+
+bool IsAsideName(const wxString& name) { return IsNumbered(name, kAsideName); }
 
 bool IsMarkName(const wxString& name)
 {
@@ -142,11 +145,6 @@ EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity
     return ReadParsedMark(
         io, JoinPath(folder, kKeptMarkName),
         [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); }, in);
-}
-
-EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)
-{
-    return ReadParsedMark(io, JoinPath(folder, kOfferedMarkName), ParseOfferedMark, in);
 }
 
 EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,

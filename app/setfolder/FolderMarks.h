@@ -25,6 +25,9 @@ extern const wxChar* const kTuneDeckName;
 extern const wxChar* const kBackupName;
 extern const wxChar* const kBuildingName;
 extern const wxChar* const kTemporaryName;
+// The name a restore gives the TuneDeck in use that it puts aside
+// ("TuneDeck.old*"): no save removes a folder of that name.
+extern const wxChar* const kAsideName;
 // The mark files.
 extern const wxChar* const kBuildMarkName;
 extern const wxChar* const kDoneMarkName;
@@ -56,6 +59,9 @@ bool IsCopyName(const wxString& name);
 // The folders a save of this program leaves only when it was interrupted
 // or could not clear them: the copy names and "TuneDeck.tmp*".
 bool IsLeftoverName(const wxString& name);
+// Whether name is one a restore gives a folder it puts aside:
+// "TuneDeck.old", also with a number after it.
+bool IsAsideName(const wxString& name);
 // Whether name is that of a mark file (or of a removal's hidden folder), in
 // any case.
 bool IsMarkName(const wxString& name);
@@ -77,11 +83,9 @@ EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark
 // start of one cut short.
 bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // The mark earlier versions wrote into a TuneDeck a restore put aside (the
-// copy's identity in beside), and the mark of a build that opening goes on
-// offering.
+// copy's identity in beside).
 EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
                        const SInSet& in = SInSet());
-EMarkFile ReadOfferedMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 
 // The record of the folders restores put aside in the SET folder setFolder:
 // Present (in aside), Absent, NotAMark or Unknown (errno at the reason).

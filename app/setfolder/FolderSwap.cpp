@@ -101,6 +101,12 @@ EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within, const
         return EReplaced::NoFreeName;
     }
     aside = JoinPath(set, name);
+    return ReplaceByRenames(io, within, folder, target, aside);
+}
+
+EReplaced ReplaceByRenames(ISetFolderIO& io, int within, const wxString& folder,
+                           const wxString& target, const wxString& aside)
+{
     if (!io.Rename(target, aside, within).Ok()) return EReplaced::AsideFailed;
     // folder takes target's own spelling of the name.
     const CIOResult moved = io.Rename(folder, target, within);

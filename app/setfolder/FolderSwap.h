@@ -23,6 +23,11 @@ enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck
 [[nodiscard]] EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within,
                                       const wxString& folder, const wxString& target,
                                       wxString& aside);
+// The two renames of ReplaceFolder: target to aside, then folder to
+// target's name, target put back when that fails; the outcomes and errno
+// as there.
+[[nodiscard]] EReplaced ReplaceByRenames(ISetFolderIO& io, int within, const wxString& folder,
+                                         const wxString& target, const wxString& aside);
 // The message of an outcome other than Done, with the reason error: of a
 // save (folder is its build), which but for Stuck ends as every failed
 // save's does (SaveFailedMessage), or of the restore of a copy.

@@ -616,7 +616,6 @@ struct SReplacedCandidate {
     SFolderMarks marks;
     std::string fingerprint;
     bool removing = false;  // its removal was begun: no copy to offer
-    bool numbered = true;   // its marks tell the number of its save
     SRemovalMark removal;   // what its removal takes
 };
 
@@ -650,7 +649,6 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
             candidate.path = path;
             candidate.fingerprint = removing.holds;
             candidate.removing = true;
-            candidate.numbered = false;
             candidate.removal = removing;
             candidate.marks.state = ESaveMarks::Complete;
             candidate.marks.mark.folder = removing.folder;
@@ -663,7 +661,6 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
                                                                        : std::string();
             // Its save's number, while its build marks tell it.
             candidate.marks.mark.number = whole ? built.mark.number : 0;
-            candidate.numbered = whole;
             candidate.marks.ownership = EFolderOwnership::Proven;
             candidate.marks.own = true;
             found.push_back(candidate);
@@ -679,7 +676,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
         // A removal mark being written when a save was killed: nothing was
         // removed yet, the folder is whole.
         found.push_back({path, marks, SnapshotFingerprint(snapshot),
-                         HoldsCutRemovalMark(io, path, in), true,
+                         HoldsCutRemovalMark(io, path, in),
                          RemovalOf(identity, snapshot, marks.mark.replaces)});
     }
     return found;
@@ -696,6 +693,22 @@ SLeftoverDecision Keep(EKeptBecause because, int reason)
 }
 
 SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Unexamined, 0}; }
+
+// What a save says of a whole build that it passed over (marks: the
+// build's): a save of the editor's that was interrupted left it where its
+// mark proves it, else it holds what that save's marks say.
+wxString PassedOverLine(const wxString& path, const SFolderMarks& marks)
+{
+    const wxString after =
+        wxString::Format(wxS(" (save %llu); this save came after it, so opening does not offer "
+                             "it: it is kept"),
+                         static_cast<unsigned long long>(marks.mark.number));
+    if (marks.own)
+        return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
+               DisplayPath(path) + wxS("'") + after;
+    return wxS("The folder '") + DisplayPath(path) +
+           wxS("' holds a complete copy of the TuneDeck that the marks of a save name") + after;
+}
 
 // The mark an earlier version wrote into the folder at folder (looked up
 // as in says), a TuneDeck a restore put aside, as it is now (what a removal
@@ -915,13 +928,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // it). Those proven the editor's own, with a successor proven so, go
     // with this save; the others are named.
     std::vector<STuneDeckMarks> chain;
-    // Whether a build is offered beside each can be told (not beside a
-    // removal begun whose build marks went).
-    std::vector<bool> told;
-    if (!old.empty()) {
-        chain.push_back(oldMarks);
-        told.push_back(true);
-    }
+    if (!old.empty()) chain.push_back(oldMarks);
     std::vector<bool> replaced(candidates.size(), false);
     for (size_t link = 0; link < chain.size(); ++link) {
         const SFolderMarks successor = chain[link].marks;
@@ -949,7 +956,6 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
             else
                 earlier.push_back(leftover.path);
             chain.push_back({leftover.fingerprint, leftover.marks});
-            told.push_back(leftover.numbered);
         }
     }
     // Those proven the editor's own go now, the oldest first: each stays
@@ -959,42 +965,72 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         Carry(it->first, Judge(it->first, wxFileName(it->first).GetFullName(), tuneDeck));
         carried.push_back(it->first);
     }
-    // A whole build that opening offered beside one of those TuneDecks is
-    // not put out of reach without a word: it is named, and, unless it is
-    // proven a copy, marked to be offered on.
+    // Every other whole build an interrupted save left is not put out of
+    // reach without a word: each save names it. This save's number is above
+    // its, so opening no longer offers it; nothing is written into it.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
+        // A copy of a build (where the medium tells: a user's, or one of a
+        // SET copied whole) is named only where opening offered it beside
+        // the TuneDeck this save replaced; else it is a folder of the user's
+        // like any other.
+        const bool offered = !old.empty() && OffersBeside(io, build.path, build.marks,
+                                                          build.fingerprint, chain.front());
         if (replaced[k] || build.removing ||
-            ReadOfferedMark(io, build.path, in) != EMarkFile::Absent)
+            (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
+            ReadPutAside(io, build.path, in) != EMarkFile::Absent)
             continue;
-        bool offered = false;
-        for (size_t link = 0; link < chain.size() && !offered; ++link)
-            offered = told[link] &&
-                      OffersBeside(io, build.path, build.marks, build.fingerprint, chain[link]);
-        if (!offered) continue;
         // Nor is a build a save still writes, or one whose run cannot be
-        // examined: opening does not offer it (Judge names the latter).
+        // examined (Judge names the latter).
         const EBuildRunning run = BuildRunning(io, build.path, in).value;
         if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
         // Named here, it is not named again as the leftovers are cleared.
         carried.push_back(build.path);
-        const wxString line = wxS("A save that was interrupted left a complete copy of the "
-                                  "TuneDeck in '") +
-                              DisplayPath(Shown(build.path)) +
-                              wxS("', which this save did not replace");
-        // A copy of a build (the user's) is written into by no save.
-        int reason = 0;
-        if (build.marks.ownership != EFolderOwnership::Disproven) {
-            const CIOResult offered =
-                io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr,
-                             setLock ? setLock->Folder() : kByPath);
-            if (offered.Ok()) {
-                leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
-                continue;
-            }
-            reason = offered.Error();
-        }
-        leftBehind.push_back(WithReason(line + wxS(": it is kept"), reason));
+        leftBehind.push_back(PassedOverLine(Shown(build.path), build.marks));
+    }
+    NameFoldersPutAside(old, tuneDeck);
+}
+
+void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDeck)
+{
+    // The folders restores put aside, as the SET's record holds them, are
+    // named where they are and judged no further in this save: none is
+    // removed. Where the record is full, so are the folders under the name
+    // a restore gives (it may not hold them). A folder of the mark an
+    // earlier version wrote is left to Judge, which moves that mark into
+    // the record.
+    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    std::vector<wxString> names;
+    std::vector<SAsideFolder> aside;
+    if (!ListFolderInSet(io, in, names).Ok()) return;
+    if (ReadAsideRecord(io, set, aside, in) != EMarkFile::Present) aside.clear();
+    const bool full = aside.size() >= kMaxAsideFolders;
+    std::sort(names.begin(), names.end());
+    for (const wxString& name : names) {
+        const wxString path = JoinPath(set, name);
+        if (path == old || path == tuneDeck || Contains(carried, path) ||
+            (!IsLeftoverName(name) && !IsAsideName(name)) ||
+            EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Directory)
+            continue;
+        SFolderIdentity identity;
+        SFolderIdentity beside;
+        if (!FolderIdentity(io, path, identity, in).Ok() ||
+            ReadKeptMark(io, path, beside, in) != EMarkFile::Absent)
+            continue;
+        std::string fingerprint;
+        const bool recorded =
+            std::any_of(aside.begin(), aside.end(), [&](const SAsideFolder& each) {
+                return IsFolderAside(io, each, path, identity, fingerprint);
+            });
+        if (recorded)
+            leftBehind.push_back(KeptLine(Shown(path), EKeptBecause::RestoredAside));
+        else if (full && IsAsideName(name))
+            leftBehind.push_back(wxS("The folder '") + DisplayPath(Shown(path)) +
+                                 wxS("' has the name a restore gives the TuneDeck it puts aside, "
+                                     "and the record of those folders is full, so it was kept"));
+        else
+            continue;
+        carried.push_back(path);
     }
 }
 
@@ -1003,10 +1039,19 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     SLeftoverFacts facts;
     SLeftoverJudgement judgement;
     wxString cutFile;  // the one file its save's record does not name
-    facts.leftoverName = IsLeftoverName(name);
+    // The name a restore gives the TuneDeck it puts aside is one of the
+    // editor's too: a folder under it is named, but never removed (the
+    // record of folders put aside may have lost it).
+    const bool asideName = IsAsideName(name);
+    facts.leftoverName = IsLeftoverName(name) || asideName;
     facts.temporaryName = IsNumbered(name, kTemporaryName);
     const auto judged = [&] {
-        const SLeftoverDecision decision = ::Judge(facts);
+        SLeftoverDecision decision = ::Judge(facts);
+        if (asideName && decision.action != ELeftoverAction::Leave &&
+            decision.action != ELeftoverAction::KeepAndName) {
+            decision.action = ELeftoverAction::KeepAndName;
+            decision.because = EKeptBecause::RestoredAside;
+        }
         judgement.action = decision.action;
         if (decision.action == ELeftoverAction::KeepAndName) {
             judgement.line = KeptLine(Shown(path), decision.because, cutFile);
@@ -1223,9 +1268,13 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     // two steps leaves it said twice, never lost.
     const int within = setLock ? setLock->Folder() : kByPath;
     std::vector<SAsideFolder> before;
-    std::vector<wxString> dropped;
-    if (!RecordPutAside(io, set, within, folder, folder, before, dropped)) return;
-    for (const wxString& each : dropped) leftBehind.push_back(AsideDroppedLine(set, each));
+    bool held = false;
+    if (!RecordPutAside(io, set, within, folder, folder, wxString(), before, held)) return;
+    // A full record cannot hold it: its mark goes on naming it.
+    if (!held) {
+        leftBehind.push_back(AsideUnheldLine(set, folder));
+        return;
+    }
     CDescriptor fd;
     // Only the file read goes: anything put under its name since stays.
     if (OpenRemoved(io, folder, within, fd).Ok())

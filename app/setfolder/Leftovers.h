@@ -26,14 +26,16 @@
 // numbers its folders anew or a network share, a disk without birth times
 // or generations) or whether its save still runs (locks refused), it is
 // kept and named in the save's result. A folder without the editor's
-// marks, a copy of a marked one (where the medium tells), a whole build
-// that opening offers, a build whose save holds its lock, and the TuneDeck
-// that was in use when a copy was restored in its place (the SET's record
-// of folders put aside names it) are kept; every folder under a name of
-// the editor's folders that stays is named by every save, by its name in
-// the SET folder the save holds, until the user moves it. So is a
-// temporary of a record the editor keeps in the SET folder that its bytes
-// do not prove one (one they prove goes).
+// marks, a copy of a marked one (where the medium tells), and a build
+// whose save holds its lock are kept; a whole build an interrupted save left
+// is kept too (the save installs a TuneDeck of a higher number, so opening
+// offers it no more); and the TuneDeck that was in use when a copy was
+// restored in its place (the SET's record of folders put aside names it, or
+// its name "TuneDeck.old*") is never removed. Every folder under a name of
+// the editor's folders that stays is named by every save, by its name in the
+// SET folder the save holds, until the user moves it. So is a temporary of
+// a record the editor keeps in the SET folder that its bytes do not prove
+// one (one they prove goes).
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
@@ -226,10 +228,11 @@ public:
     const std::set<wxString>& ShownAs() const { return shownAs; }
     // Once, before the TuneDeck the save replaced (old, empty for none) goes:
     // finds the TuneDecks earlier saves replaced but did not remove (their
-    // chain of "replaces", also through removals begun), and names the whole
-    // builds opening offered beside one of them, marking them to be offered
-    // on (not one a save still writes, or whose run cannot be examined:
-    // opening does not offer those). oldMarks: the fingerprint of old and
+    // chain of "replaces", also through removals begun), names every other
+    // whole build an interrupted save left (not one a save still writes, or
+    // whose run cannot be examined), which opening offers no more once this
+    // save is in place, and names the folders restores put aside, which are
+    // judged no further (NameFoldersPutAside). oldMarks: the fingerprint of old and
     // its marks as the save found them while old was the TuneDeck (the
     // record beside it speaks for it there). Those proven the editor's own
     // are removed then, the oldest first, the TuneDeck (tuneDeck) in place.
@@ -254,6 +257,10 @@ public:
                               const wxString& changed);
 
 private:
+    // Names each folder a restore put aside (the SET's record holds it, or
+    // it has the name "TuneDeck.old*" a restore gives), but old and the
+    // TuneDeck, and counts it dealt with: no save removes or writes into it.
+    void NameFoldersPutAside(const wxString& old, const wxString& tuneDeck);
     // Moves the mark an earlier version wrote into folder, a TuneDeck a
     // restore put aside, into the SET's record of folders put aside: the
     // record names the folder, then the mark goes while it is, right then,

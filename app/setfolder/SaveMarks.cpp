@@ -21,12 +21,16 @@ const char kHoldsKey[] = "holds ";
 const char kBesideKey[] = "beside ";
 const char kNameKey[] = "name ";
 const char kLocksRefused[] = "locks refused";
+const char kSavedKey[] = "saved ";
 // Enough for every number up to kMaxSaveNumber.
 constexpr size_t kMaxMarkDigits = 19;
+// A time of a mark: a sign and the 19 digits of a 64-bit number.
+constexpr size_t kMaxTimeDigits = 19;
 // The widest mark written reads back.
 static_assert(sizeof(kMarkHead) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 +
                       kMaxIdentityText + 1 + sizeof(kReplacesKey) - 1 + kFingerprintDigits + 1 +
-                      sizeof(kLocksRefused) - 1 + 1 <=
+                      sizeof(kSavedKey) - 1 + 1 + kMaxTimeDigits + 1 + sizeof(kLocksRefused) - 1 +
+                      1 <=
                   kMaxMarkSize,
               "a mark must fit its reader");
 static_assert(sizeof(kRecordHead) <= sizeof(kMarkHead) + sizeof(kLocksRefused),
@@ -48,6 +52,19 @@ bool ParseNumber(const std::string& digits, uint64_t& number)
     // One spelling per number: no leading zero.
     if (digits.size() > 1 && digits[0] == '0') return false;
     return ParseDecimal(digits, kMaxMarkDigits, number);
+}
+
+// A time as std::to_string writes an int64_t: one spelling per time.
+bool ParseSeconds(const std::string& text, int64_t& seconds)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    uint64_t magnitude = 0;
+    if (!ParseNumber(negative ? text.substr(1) : text, magnitude) ||
+        magnitude > static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0) ||
+        (negative && magnitude == 0))
+        return false;
+    seconds = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
 }
 
 bool IsFingerprint(const std::string& text)
@@ -102,6 +119,7 @@ std::string MarkLinesText(const char* head, const SSaveMark& mark)
     std::string text = head + std::to_string(mark.number) + "\n";
     if (!mark.folder) return text;
     text += kFolderKey + IdentityText(*mark.folder) + "\n" + kReplacesKey + mark.replaces + "\n";
+    if (mark.saved) text += kSavedKey + std::to_string(*mark.saved) + "\n";
     if (mark.locksRefused) text += kLocksRefused + std::string("\n");
     return text;
 }
@@ -110,7 +128,12 @@ std::string MarkLinesText(const char* head, const SSaveMark& mark)
 
 std::string SaveMarkText(const SSaveMark& mark) { return MarkLinesText(kMarkHead, mark); }
 
-std::string SaveMarkText(uint64_t number) { return SaveMarkText(SSaveMark{number, {}, {}, false}); }
+std::string SaveMarkText(uint64_t number)
+{
+    SSaveMark mark;
+    mark.number = number;
+    return SaveMarkText(mark);
+}
 
 namespace {
 
@@ -131,6 +154,14 @@ bool ParseMarkLines(const std::string& bytes, const char* head, SSaveMark& mark)
             return false;
         read.folder = folder;
         read.replaces = replaces;
+        std::string saved;
+        if (at < bytes.size() && bytes.compare(at, sizeof(kSavedKey) - 1, kSavedKey) == 0) {
+            int64_t seconds = 0;
+            if (!TakeLine(bytes, at, line) || !TakeKeyed(line, kSavedKey, saved) ||
+                !ParseSeconds(saved, seconds))
+                return false;
+            read.saved = seconds;
+        }
         if (at < bytes.size()) {
             if (!TakeLine(bytes, at, line) || line != kLocksRefused) return false;
             read.locksRefused = true;

@@ -17,8 +17,10 @@
 // "none" when the SET had none, "unknown" when it could not be examined
 // whole), so that opening tells a whole build newer than the TuneDeck
 // whatever marks the TuneDeck carries, and a save tells the TuneDeck it
-// replaced when a swap was interrupted before its removal; and, where the
-// save could take no lock, the line "locks refused". Marks of earlier
+// replaced when a swap was interrupted before its removal; "saved", when
+// the save began by the clock (seconds since 1970, UTC), which opening
+// shows and nothing orders by; and, where the save could take no lock, the
+// line "locks refused". Marks of earlier
 // versions hold only the first two lines: they order saves but never prove
 // a folder the editor's own.
 //
@@ -27,8 +29,9 @@
 // runs: once the swap is done (what the build replaced gone or kept), the
 // save records its marks beside the TuneDeck, in the hidden file
 // ".TDEditTuneDeck" of the SET folder ("TDEdit tunedeck", then the lines of
-// the marks: the number, the folder's identity and what it replaced), and
-// takes them out of the TuneDeck. A copy a user makes of the TuneDeck then carries no mark, and
+// the marks: the number, the folder's identity, what it replaced and when
+// it was saved), and takes them out of the TuneDeck. A copy a user makes of
+// the TuneDeck then carries no mark, and
 // the record speaks for the folder of its identity (FolderMarks.h).
 //
 // Before a save removes a folder of its own (the old TuneDeck, an
@@ -45,7 +48,14 @@
 // builds, it holds an exclusive lock (flock) on its ".TDEditBuild", where
 // the medium keeps locks.
 //
-// Two more facts keep whole copies in the user's reach. Opening that
+// The two records of the SET folder, both written by the module that owns
+// them (the record of the TuneDeck by the save that installed it, taken
+// back by a restore; the record of folders put aside by the restore), are
+// the one account of the editor's folders there: the TuneDeck in use and
+// its save number, and the folders put aside. A whole build is offered
+// only while its number is higher than the TuneDeck in use's; one a later
+// save passed over is named by every save, never marked (the editor
+// writes into no folder it did not make in that run). Opening that
 // restores a copy over the TuneDeck records the TuneDeck in use that it
 // puts aside in the hidden file ".TDEditAside" of the SET folder, never
 // inside that folder (it may be the user's, which carries no mark): "TDEdit
@@ -56,11 +66,13 @@
 // made to replace it, and later saves name it until the user moves it: the
 // folder of that identity where the medium tells, else the folder under
 // that name while it holds what it held. The record holds at most
-// kMaxAsideFolders of them. (Earlier versions wrote ".TDEditKept" into the
-// folder put aside: "TDEdit kept" and "beside", the identity of the copy's
-// folder as its marks name it; such marks are still read.) A save that puts
-// a whole build, which opening offers, below itself writes ".TDEditOffered"
-// ("TDEdit offered") into it: opening goes on offering it.
+// kMaxAsideFolders of them and never drops one: a folder a full record
+// cannot hold is said, and keeps the name "TuneDeck.old*" that no save
+// removes. (Earlier versions wrote ".TDEditKept" into the folder put aside:
+// "TDEdit kept" and "beside", the identity of the copy's folder as its
+// marks name it; such marks are still read. They also wrote
+// ".TDEditOffered", "TDEdit offered", into a build a save passed over; it
+// is a mark by its bytes, and nothing reads it any more.)
 //
 // Marks are read as untrusted input: at most kMaxMarkSize bytes
 // (kMaxRemovalMarkSize for a removal mark, kMaxAsideRecordSize for the
@@ -97,10 +109,14 @@ struct SSaveMark {
     // locks, some FUSE file systems): no lock on this mark tells whether
     // that save still runs.
     bool locksRefused = false;
+    // When the save began, in seconds since 1970 (UTC) as the clock said
+    // then: only ever shown to the user, never an order (the numbers are);
+    // none in marks written before saves kept it.
+    std::optional<int64_t> saved = std::nullopt;
     bool operator==(const SSaveMark& other) const
     {
         return number == other.number && folder == other.folder && replaces == other.replaces &&
-               locksRefused == other.locksRefused;
+               locksRefused == other.locksRefused && saved == other.saved;
     }
 };
 // The text of a mark (of the earlier form when mark.folder is none).
@@ -189,7 +205,7 @@ constexpr size_t kMaxAsideRecordSize = 12u << 10;
 // its reader (too many folders, a name too long or empty).
 std::string AsideRecordText(const std::vector<SAsideFolder>& aside);
 [[nodiscard]] bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside);
-// The mark of a whole build that opening goes on offering.
+// The mark earlier versions wrote into a whole build a save passed over.
 std::string OfferedMarkText();
 [[nodiscard]] bool ParseOfferedMark(const std::string& bytes);
 // Whether bytes are the start of a build mark (removal false) or a removal

@@ -11,6 +11,9 @@
 //                                             TuneDeck itself no longer holds
 //   <name>.SET/.TDEditAside                   the record of the folders that
 //                                             restores put aside
+//   <name>.SET/TuneDeck.old*                  the TuneDeck in use that a
+//                                             restore put aside (never
+//                                             removed by a save)
 //   <name>.SET/TuneDeck.new*, TuneDeck.bak*,  a save's build (marked with
 //   <name>.SET/TuneDeck.tmp*                  ".TDEditBuild", ".TDEditDone",
 //                                             with ".TDEditWritten", what

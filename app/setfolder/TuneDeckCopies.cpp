@@ -1,12 +1,17 @@
 #include "app/setfolder/TuneDeckCopies.h"
 
 #include "app/setfolder/FolderSwap.h"
+#include "app/setfolder/Leftovers.h"
 #include "app/setfolder/SetFolderIO.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 
+#include <fcntl.h>
+
+#include <wx/datetime.h>
 #include <wx/filename.h>
 
 namespace fs = std::filesystem;
@@ -59,7 +64,7 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFo
     std::vector<SCopy> copies;
     for (const wxString& name : names) {
         const wxString path = JoinPath(setFolder, name);
-        if (!IsCopyName(name) || !IsDirectory(io, path)) continue;
+        if ((!IsCopyName(name) && !IsAsideName(name)) || !IsDirectory(io, path)) continue;
         // A folder whose removal a save began is no copy, whoever began it
         // (where the medium cannot prove it the editor's own too: it may
         // hold part of a TuneDeck).
@@ -132,26 +137,28 @@ bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& co
                   const std::string& copyFingerprint, const STuneDeckMarks& tuneDeck)
 {
     if (copyMarks.state != ESaveMarks::Complete) return false;
-    const bool marked = tuneDeck.marks.state == ESaveMarks::Complete;
-    // A copy of the TuneDeck itself, as a user makes of one that carries
-    // its marks (or that an earlier version left marked), is no later build.
-    if (marked && copyMarks.mark == tuneDeck.marks.mark) return false;
-    const std::string& replaced = tuneDeck.marks.mark.replaces;
-    // The TuneDeck took exactly this one's place.
-    if (marked && !copyFingerprint.empty() && replaced == copyFingerprint) return false;
+    // A TuneDeck a restore put aside was in use before the one in use now.
+    if (IsAsideName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName()) ||
+        ReadPutAside(io, copy) != EMarkFile::Absent)
+        return false;
+    // Made to replace exactly the TuneDeck in use: it came after it.
     const std::string& copyReplaces = copyMarks.mark.replaces;
-    if (!tuneDeck.fingerprint.empty() && tuneDeck.fingerprint != kUnknownFingerprint &&
-        copyReplaces == tuneDeck.fingerprint)
-        return true;
-    if (marked && copyMarks.mark.number > tuneDeck.marks.mark.number) return true;
-    // A copy of a build (the user's, on a medium that tells) is not offered
-    // for what its marks say; where nothing tells, a build is, since a save
-    // named it so (offering loses nothing).
-    if (copyMarks.ownership == EFolderOwnership::Disproven) return false;
-    if (ReadPutAside(io, copy) != EMarkFile::Absent) return false;
-    if (ReadOfferedMark(io, copy) == EMarkFile::Present) return true;
-    return marked && tuneDeck.marks.ownership != EFolderOwnership::Disproven &&
-           !copyReplaces.empty() && copyReplaces != kUnknownFingerprint && copyReplaces == replaced;
+    const bool replacesInUse = !tuneDeck.fingerprint.empty() &&
+                               tuneDeck.fingerprint != kUnknownFingerprint &&
+                               copyReplaces == tuneDeck.fingerprint;
+    // A TuneDeck no save of the editor's numbered (the user's, or an
+    // earlier version's): only that tells a build newer.
+    if (tuneDeck.marks.state != ESaveMarks::Complete) return replacesInUse;
+    const SSaveMark& inUse = tuneDeck.marks.mark;
+    // A copy of the TuneDeck itself, as a user makes of one that carries
+    // its marks (or that an earlier version left marked), is no later build;
+    // nor is the one the TuneDeck took exactly the place of.
+    if (copyMarks.mark == inUse) return false;
+    if (!copyFingerprint.empty() && inUse.replaces == copyFingerprint) return false;
+    // The numbers of the saves order them; they tie only at the highest a
+    // mark holds, where what the build replaced still tells.
+    if (copyMarks.mark.number != inUse.number) return copyMarks.mark.number > inUse.number;
+    return replacesInUse;
 }
 
 wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
@@ -218,16 +225,41 @@ wxString RestoreQuestion(ISetFolderIO& io, const std::vector<wxString>& copies)
                           "where they are.");
 }
 
-// The question that offers a whole build that an interrupted save left
-// after the save that wrote the TuneDeck, and says where the TuneDeck in
-// use goes: into the copy's place (RestoreTuneDeckCopy).
-wxString NewerCopyQuestion(const wxString& copy, const wxString& tuneDeck)
+// How the user knows when a save wrote a TuneDeck: "save" and its number,
+// and the date and time its marks hold (the clock's then, in local time),
+// where they hold one.
+wxString WrittenBy(const SSaveMark& mark)
 {
-    return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
-           DisplayPath(copy) + wxS("', saved after the TuneDeck folder '") + DisplayPath(tuneDeck) +
-           wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
-               "SET, in '") +
-           DisplayPath(copy) + wxS("' where the copy is now.");
+    wxString text =
+        wxString::Format(wxS("written by save %llu"), static_cast<unsigned long long>(mark.number));
+    if (!mark.saved) return text;
+    const wxDateTime when(static_cast<time_t>(*mark.saved));
+    if (!when.IsValid()) return text;
+    return text + wxS(" on ") + when.Format(wxS("%Y-%m-%d")) + wxS(" at ") +
+           when.Format(wxS("%H:%M:%S"));
+}
+
+// The question that offers a whole build that an interrupted save left,
+// newer than the TuneDeck in use, says when each was saved, and says where
+// the TuneDeck in use goes (aside, RestoreTuneDeckCopy). Each path stands
+// on a line of its own and every other line is short, so that the box
+// keeps a readable width.
+wxString NewerCopyQuestion(const wxString& copy, const SFolderMarks& copyMarks,
+                           const wxString& tuneDeck, const SFolderMarks& inUse,
+                           const wxString& aside)
+{
+    const wxString inUseWritten = inUse.state == ESaveMarks::Complete
+                                      ? WrittenBy(inUse.mark)
+                                      : wxString(wxS("which that save was made to replace"));
+    return wxS("A save that was interrupted left a complete copy of the TuneDeck\r\n"
+               "that is newer than the TuneDeck in use.\r\n"
+               "The newer copy, ") +
+           WrittenBy(copyMarks.mark) + wxS(", is in\r\n'") + DisplayPath(copy) +
+           wxS("'\r\nThe TuneDeck in use, ") + inUseWritten + wxS(", is in\r\n'") +
+           DisplayPath(tuneDeck) +
+           wxS("'\r\nDo you want to restore the newer copy?\r\n"
+               "The TuneDeck in use is then kept in the SET, in\r\n'") +
+           DisplayPath(aside) + wxS("'");
 }
 
 // The message of whole builds whose run could not be told: none of them
@@ -302,19 +334,20 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 
 }  // namespace
 
-wxString AsideDroppedLine(const wxString& setFolder, const wxString& dropped)
+wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
 {
     return wxS("The record of the folders that restores put aside in the SET folder '") +
            DisplayPath(WithTrailingSeparator(setFolder)) +
-           wxString::Format(wxS("' holds at most %zu of them: the folder '"), kMaxAsideFolders) +
-           DisplayPath(dropped) + wxS("' is no longer named by later saves");
+           wxString::Format(wxS("' holds at most %zu of them, so it cannot hold the folder '"),
+                            kMaxAsideFolders) +
+           DisplayPath(unheld) + wxS("'; that folder is kept all the same");
 }
 
 bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
-                    const wxString& tuneDeck, const wxString& name,
-                    std::vector<SAsideFolder>& before, std::vector<wxString>& dropped)
+                    const wxString& tuneDeck, const wxString& name, const wxString& formerly,
+                    std::vector<SAsideFolder>& before, bool& held)
 {
-    dropped.clear();
+    held = false;
     const SInSet in{setFolder, within};
     std::vector<SAsideFolder> aside;
     if (!ReadAsideStill(io, in, before, aside)) return false;
@@ -322,25 +355,70 @@ bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
     if (!FolderIdentity(io, tuneDeck, putAside.folder, in).Ok()) return false;
     putAside.holds = TuneDeckFingerprint(io, tuneDeck);
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
-    putAside.name = ToNativeName(wxFileName(WithoutTrailingSeparator(name)).GetFullName());
-    // The same folder put aside again is named once, where it goes now.
+    const auto nameOf = [](const wxString& path) {
+        return ToNativeName(wxFileName(WithoutTrailingSeparator(path)).GetFullName());
+    };
+    putAside.name = nameOf(name);
+    const std::string former = formerly.empty() ? putAside.name : nameOf(formerly);
+    // The same folder put aside again, or recorded under the name it had,
+    // is named once, where it goes now.
     aside.erase(std::remove_if(aside.begin(), aside.end(),
                                [&](const SAsideFolder& each) {
                                    return IsSameFolder(each.folder, putAside.folder) ||
-                                          (each.name == putAside.name &&
+                                          ((each.name == putAside.name || each.name == former) &&
                                            each.holds == putAside.holds);
                                }),
                 aside.end());
-    std::vector<wxString> oldest;
-    while (aside.size() >= kMaxAsideFolders) {
-        oldest.push_back(JoinPath(setFolder, FromNativeName(aside.front().name)));
-        aside.erase(aside.begin());
-    }
+    // A full record drops none of the folders it holds: this one it cannot
+    // hold is said by the caller.
+    if (aside.size() >= kMaxAsideFolders) return true;
     aside.push_back(putAside);
     if (!WriteAsideRecord(io, setFolder, within, aside)) return false;
-    dropped = oldest;
+    held = true;
     return true;
 }
+
+namespace {
+
+// The SET folder setFolder held open: within itself, or opened by its path.
+CIOResult HoldSetFolder(ISetFolderIO& io, const wxString& setFolder, int within, CDescriptor& fd,
+                        int& folder)
+{
+    folder = within;
+    if (within != kByPath) return CIOResult();
+    const CIOResult opened = io.Open(setFolder, O_DIRECTORY | O_NOFOLLOW, fd);
+    folder = fd.Get();
+    return opened;
+}
+
+// Takes the record of the TuneDeck out of the SET folder setFolder, only
+// while it is, right then, the record read (its bytes in taken, empty when
+// there was none): it names the TuneDeck in use as the editor's own, and
+// that folder is put aside now. A later save writes it anew for the
+// TuneDeck it installs; the copy restored carries its own marks.
+[[nodiscard]] CIOResult TakeTuneDeckRecordOut(ISetFolderIO& io, const wxString& setFolder,
+                                              int within, std::string& taken)
+{
+    taken.clear();
+    const SInSet in{setFolder, within};
+    SSaveMark record;
+    const EMarkFile read = ReadTuneDeckRecord(io, setFolder, record, in);
+    if (read == EMarkFile::Unknown) return CIOResult::Failure(errno);
+    if (read != EMarkFile::Present) return CIOResult();
+    CDescriptor fd;
+    int folder = kByPath;
+    const CIOResult held = HoldSetFolder(io, setFolder, within, fd, folder);
+    if (!held.Ok()) return held;
+    const std::string bytes = TuneDeckRecordText(record);
+    const CIOResult out = RemoveMark(io, folder, ToNativeName(kRecordName), kMaxMarkSize,
+                                     [&](const std::string& now) { return now == bytes; });
+    // Another file under its name now is not the record: it stays.
+    if (!out.Ok() && out.Error() != kNotRecordedError) return out;
+    if (out.Ok()) taken = bytes;
+    return CIOResult();
+}
+
+}  // namespace
 
 STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
                                  const STuneDeckFound& found)
@@ -368,7 +446,14 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
         offer.text = RestoreQuestion(io, copies);
         offer.situation = "none";
     } else {
-        offer.text = NewerCopyQuestion(offer.copy, found.tuneDeck);
+        // Where the TuneDeck in use would go, as the question says; the
+        // restore takes the next free name should this one be taken by then.
+        wxString asideName;
+        offer.aside = JoinPath(setFolder, FreeMemberName(io, setFolder, kAsideName, asideName).Ok()
+                                              ? asideName
+                                              : wxString(kAsideName));
+        offer.text = NewerCopyQuestion(offer.copy, ReadFolderMarks(io, offer.copy), found.tuneDeck,
+                                       ReadFolderMarks(io, found.tuneDeck), offer.aside);
         offer.situation = ToNativeName(found.tuneDeck) + '\n' +
                           FolderIdentityText(io, found.tuneDeck) + '\n' +
                           TuneDeckFingerprint(io, found.tuneDeck);
@@ -392,9 +477,35 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
         return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
     }
     const wxString& tuneDeck = offer.tuneDeck;
+    // The TuneDeck in use goes aside under a name that says what it is.
+    wxString freeName;
+    const CIOResult named = FreeMemberName(io, setFolder, kAsideName, freeName, within);
+    if (!named.Ok()) return failed(WithReason(UnreadableSetMessage(setFolder), named.Error()));
+    const wxString old = JoinPath(setFolder, freeName);
+    const wxString recordOf = wxS("The record of the folders that restores put aside in the SET "
+                                  "folder '") +
+                              DisplayPath(WithTrailingSeparator(setFolder)) +
+                              wxS("' could not be ");
+    // What is said of the records besides.
+    std::vector<wxString> notes;
+    // Put back as they were where nothing was restored.
     std::vector<SAsideFolder> before;
-    std::vector<wxString> dropped;
-    if (!RecordPutAside(io, setFolder, within, tuneDeck, copy, before, dropped)) {
+    std::string record;
+    const auto putBack = [&] {
+        if (!WriteAsideRecord(io, setFolder, within, before))
+            notes.push_back(WithReason(recordOf + wxS("put back as it was"), errno));
+        if (!record.empty() &&
+            !io.WriteRecord(JoinPath(setFolder, kRecordName), record, within).Ok())
+            notes.push_back(WithReason(wxS("The record of the TuneDeck in the SET folder '") +
+                                           DisplayPath(WithTrailingSeparator(setFolder)) +
+                                           wxS("' could not be put back as it was"),
+                                       errno));
+    };
+    // Both records are as the restore leaves them before anything moves:
+    // the folder put aside is named as such, and no longer as the TuneDeck
+    // a save installed (which a later save would take for one it replaced).
+    bool held = false;
+    if (!RecordPutAside(io, setFolder, within, tuneDeck, copy, wxString(), before, held)) {
         // The TuneDeck in use must stay beside the copy, named: without its
         // record nothing is restored.
         const int reason = errno;
@@ -404,45 +515,52 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
                                      wxS("' is kept"),
                                  reason));
     }
-    wxString aside;
-    const EReplaced outcome = ReplaceFolder(io, setFolder, within, copy, tuneDeck, aside);
-    const int reason = errno;
-    if (outcome == EReplaced::Done) {
-        // By two renames the TuneDeck in use stepped aside under a free
-        // name: it takes the copy's, which the question named (where that
-        // fails it stays, and is named, where it is).
-        if (aside != copy && io.Rename(aside, copy, within).Ok()) aside = copy;
+    const CIOResult recordOut = TakeTuneDeckRecordOut(io, setFolder, within, record);
+    if (!recordOut.Ok()) {
+        const int reason = recordOut.Error();
+        putBack();
+        wxString told;
+        for (const wxString& note : notes) told += wxS("\r\n") + note;
+        return failed(WithReason(wxS("Cannot take the record of the TuneDeck folder '") +
+                                     DisplayPath(tuneDeck) + wxS("' out of the SET folder '") +
+                                     DisplayPath(WithTrailingSeparator(setFolder)) + wxS("'"),
+                                 reason) +
+                      told);
     }
-    // What is said of the record besides: a folder it no longer names, and
-    // a write of it that failed.
-    std::vector<wxString> notes;
-    for (const wxString& each : dropped) notes.push_back(AsideDroppedLine(setFolder, each) + '.');
-    const wxString record = wxS("The record of the folders that restores put aside in the SET "
-                                "folder '") +
-                            DisplayPath(WithTrailingSeparator(setFolder)) + wxS("' could not be ");
-    if (outcome == EReplaced::Done || outcome == EReplaced::Stuck) {
+    wxString aside = old;
+    EReplaced outcome = EReplaced::Done;
+    if (held) {
+        // In one step where the file system can; the TuneDeck in use then
+        // stands where the copy stood, and takes its own name after.
+        outcome = ReplaceFolder(io, setFolder, within, copy, tuneDeck, aside);
+        if (outcome == EReplaced::Done && io.Rename(aside, old, within).Ok()) aside = old;
+    } else {
+        // The record cannot hold it: it takes its own name first, then the
+        // copy its place, so that no moment leaves it under a name a save
+        // may remove.
+        outcome = ReplaceByRenames(io, within, copy, tuneDeck, old);
+    }
+    const int reason = errno;
+    if (!held && (outcome == EReplaced::Done || outcome == EReplaced::Stuck))
+        notes.push_back(AsideUnheldLine(setFolder, old) + '.');
+    if (held && (outcome == EReplaced::Done || outcome == EReplaced::Stuck)) {
         // Recorded under the name it has now, where that is not the copy's
         // (a medium that proves nothing by numbers finds it by that name).
         std::vector<SAsideFolder> recorded;
-        std::vector<wxString> alsoDropped;
+        bool stillHeld = false;
         if (aside != copy &&
-            !RecordPutAside(io, setFolder, within, aside, aside, recorded, alsoDropped)) {
+            !RecordPutAside(io, setFolder, within, aside, aside, copy, recorded, stillHeld)) {
             const int failure = errno;
-            notes.push_back(WithReason(record +
+            notes.push_back(WithReason(recordOf +
                                            wxS("updated, so later saves may not name the "
                                                "folder '") +
                                            DisplayPath(aside) + wxS("'"),
                                        failure));
         }
-        for (const wxString& each : alsoDropped)
-            notes.push_back(AsideDroppedLine(setFolder, each) + '.');
-    } else {
+    } else if (outcome != EReplaced::Done && outcome != EReplaced::Stuck) {
         // A TuneDeck that stayed in its place is kept beside nothing: the
-        // record is put back as it was.
-        if (!WriteAsideRecord(io, setFolder, within, before)) {
-            const int failure = errno;
-            notes.push_back(WithReason(record + wxS("put back as it was"), failure));
-        }
+        // records are put back as they were.
+        putBack();
     }
     wxString told;
     for (const wxString& note : notes) told += wxS("\r\n") + note;

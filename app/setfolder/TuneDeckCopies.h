@@ -11,8 +11,8 @@
 #include <wx/string.h>
 
 // The complete copies of a TuneDeck ("TuneDeck.bak*" and "TuneDeck.new*"
-// folders that hold a TuneDeck opening can read) that interrupted saves
-// left in a SET, the newest first: the editor's whole builds by the number
+// folders that hold a TuneDeck opening can read, and the "TuneDeck.old*"
+// folders restores put aside) in a SET, the newest first: the editor's whole builds by the number
 // of their save, highest first, and among builds of one number (the
 // numbers stop at the highest a mark holds) a build before the one it was
 // made to replace; then folders without marks by the latest change of
@@ -42,15 +42,13 @@ struct STuneDeckMarks {
 };
 STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const wxString& tuneDeck);
 // Whether opening offers the whole build copy (its marks and fingerprint)
-// beside that TuneDeck: never the TuneDeck's own predecessor (the TuneDeck
-// was made to replace exactly it), nor a copy of the TuneDeck (its marks
-// equal the TuneDeck's own); else a build made to replace that
-// TuneDeck, or whose save came after the one that wrote it, as the numbers
-// in their marks tell; and a build not proven a copy (the editor's own, or
-// one on a medium that cannot tell), not one a restore put aside, that a
-// save marked to be offered on, or that was made to replace the TuneDeck
-// that one replaced (a save beside it that was interrupted before its
-// swap).
+// beside that TuneDeck: only a build newer than the TuneDeck in use. Beside
+// a TuneDeck a save numbered (its marks, or the SET's record of it), a
+// build of a higher save number, never a copy of the TuneDeck (its marks
+// equal the TuneDeck's own) nor the TuneDeck's own predecessor; at the
+// highest number, where numbers tie, a build made to replace exactly that
+// TuneDeck. Beside a TuneDeck no save numbered, only a build made to
+// replace exactly it. Never a folder a restore put aside.
 bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& copyMarks,
                   const std::string& copyFingerprint, const STuneDeckMarks& tuneDeck);
 // The newest of the editor's whole builds among those copies that opening
@@ -75,7 +73,9 @@ struct STuneDeckOffer {
     EKind kind = EKind::None;
     wxString tuneDeck;  // the SET's TuneDeck folder; empty when it has none
     wxString copy;      // the copy offered
-    wxString text;      // the question, or the message
+    // Beside a TuneDeck: where the question says the TuneDeck in use goes.
+    wxString aside;
+    wxString text;  // the question, or the message
     // What the SET holds as the question describes it: a restore goes on
     // only while it is so.
     std::string situation;
@@ -85,22 +85,22 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
 
 // Records in the SET folder setFolder (never inside the folder, which may
 // be the user's and carries no mark) that the folder tuneDeck is put aside
-// by a restore, under the name of the folder at name, so that no save
-// takes it for the TuneDeck a copy replaced and every save names it until
-// the user moves it. The folders the record named before, and are gone now,
-// leave it; the oldest go where it is full. within: kByPath, or the SET
-// folder held open (ISetFolderIO::WriteRecord). before: the record as it
-// was, for a restore to put back where it fails; dropped: the paths of the
-// folders still there that the record no longer names, the oldest, for it
-// was full (AsideDroppedLine says each). False (errno at the reason) when
-// it cannot be written.
+// by a restore, under the name of the folder at name (replacing what the
+// record held of it under the name of formerly, when given), so that no
+// save takes it for the TuneDeck a copy replaced and every save names it
+// until the user moves it. The folders the record named before, and are
+// gone now, leave it. A record that is full drops none: held is then false
+// and nothing is written (AsideUnheldLine says so). within: kByPath, or the
+// SET folder held open (ISetFolderIO::WriteRecord). before: the record as
+// it was, for a restore to put back where it fails. False (errno at the
+// reason) when it cannot be read or written.
 [[nodiscard]] bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
                                   const wxString& tuneDeck, const wxString& name,
-                                  std::vector<SAsideFolder>& before,
-                                  std::vector<wxString>& dropped);
+                                  const wxString& formerly, std::vector<SAsideFolder>& before,
+                                  bool& held);
 // What the user reads of a folder put aside that the record of the SET
-// folder setFolder no longer names, for it was full.
-wxString AsideDroppedLine(const wxString& setFolder, const wxString& dropped);
+// folder setFolder cannot hold, for it is full.
+wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld);
 
 // How the restore of an offered copy ended: the copy is the TuneDeck (the
 // one in use before, if any, kept beside it, and message says where), or
@@ -112,10 +112,14 @@ struct SRestoreOutcome {
     wxString message;
 };
 // Puts the copy offer offers into the TuneDeck's place (a rename in a SET
-// without a TuneDeck folder; beside one, the TuneDeck in use marked to be
-// kept beside the copy, then the swap, in one step where the file system
-// can: the TuneDeck in use then stands where the copy stood). The caller holds the lock of the SET, and has found the SET as
-// the user agreed to it; within: the SET folder that lock holds open
+// without a TuneDeck folder). Beside one, the records of the SET folder
+// first say that the TuneDeck in use is put aside (and no longer that it
+// is the TuneDeck a save installed); then the swap, in one step where the
+// file system can, after which the TuneDeck in use takes a free
+// "TuneDeck.old*" name. Where the record of folders put aside is full, the
+// TuneDeck in use takes that name first, then the copy its place: it is
+// never under a name a save may remove. The caller holds the lock of the
+// SET, and has found the SET as the user agreed to it; within: the SET folder that lock holds open
 // (ISetFolderIO::Rename), so that the renames stay in the SET it checked.
 [[nodiscard]] SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
                                                   int within, const STuneDeckOffer& offer);

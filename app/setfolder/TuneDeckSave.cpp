@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -419,6 +420,8 @@ ESaveStep CTuneDeckSave::NumberSave()
     // The numbers stay within what a mark can hold: past the highest, saves
     // keep it (the fingerprints still tell a build newer).
     mark.number = highest >= kMaxSaveNumber ? kMaxSaveNumber : highest + 1;
+    // When it began, for opening to show: the numbers alone order saves.
+    mark.saved = static_cast<int64_t>(std::time(nullptr));
     return ESaveStep::Done;
 }
 

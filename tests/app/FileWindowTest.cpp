@@ -1938,14 +1938,15 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
              std::ofstream(folder / "NOTES.TXT") << "mine";
          },
          true},
-        {"TuneDeck.bak2", whole(3), true},
+        // Whole copies of older saves: named, never offered over the TuneDeck.
+        {"TuneDeck.bak2", whole(3), true, true},
         {"TuneDeck.bak3",
          [&](const fs::path& folder) {
              // The user's copy of the TuneDeck (the fourth save) with notes.
              whole(4)(folder);
              std::ofstream(folder / "NOTES.TXT") << "before the tour";
          },
-         true},
+         true, true},
         // Offered at opening (No), so named by the save that goes past it.
         {"TuneDeck.new3", whole(6), true},
         {"TuneDeck.new4",
@@ -1978,9 +1979,6 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
             it = it->first.rfind("MyNotes", 0) == 0 || it->first == Native(kRemovalMarkName)
                      ? std::next(it)
                      : resumed.erase(it);
-        // The whole build opening offered is marked to be offered on (its
-        // marks, of an earlier version, prove nothing against it).
-        kept["TuneDeck.new3"][Native(kOfferedMarkName)] = OfferedMarkText();
         const std::string running = (demo / "TuneDeck.new2" / kBuildMarkName).string();
         const int lock = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(lock, 0);
@@ -2170,7 +2168,7 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 // build's place, as the question and the notice after the
                 // restore say.
                 const bool besideTuneDeck = offered && !missing;
-                const wxString keptAside = Path(demo / "TuneDeck.new");
+                const wxString keptAside = Path(demo / "TuneDeck.old");
                 MessageBoxScript boxes;
                 if (offered) boxes.Queue(wxYES);
                 if (besideTuneDeck) boxes.Queue(wxOK);
@@ -2178,8 +2176,8 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 frame->OpenSET(Path(demo));
                 EXPECT_EQ(boxes.Asked().size(), offered ? (besideTuneDeck ? 2u : 1u) : 0u);
                 if (besideTuneDeck && boxes.Asked().size() == 2) {
-                    EXPECT_TRUE(boxes.Asked()[0].message.EndsWith(wxS("in '") + keptAside +
-                                                                  wxS("' where the copy is now.")))
+                    EXPECT_TRUE(
+                        boxes.Asked()[0].message.EndsWith(wxS("in\r\n'") + keptAside + wxS("'")))
                         << boxes.Asked()[0].message;
                     EXPECT_TRUE(boxes.Asked()[1].message.EndsWith(wxS("is kept in '") + keptAside +
                                                                   wxS("'.")))
@@ -2344,14 +2342,13 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 // notice said, in the copy's place, by either way of
                 // swapping; the next save keeps it whole and names it, not
                 // asking about it.
-                const std::string asideName = "TuneDeck.new";
+                const std::string asideName = "TuneDeck.old";
                 const wxString aside = Path(run / asideName);
-                EXPECT_TRUE(
-                    asked.message.EndsWith(wxS("in '") + aside + wxS("' where the copy is now.")))
+                EXPECT_TRUE(asked.message.EndsWith(wxS("in\r\n'") + aside + wxS("'")))
                     << asked.message;
                 EXPECT_EQ(boxes.Asked()[1].message,
-                          wxS("The copy in '") + aside + wxS("' is now the TuneDeck folder '") +
-                              Path(run / "TuneDeck") +
+                          wxS("The copy in '") + Path(run / "TuneDeck.new") +
+                              wxS("' is now the TuneDeck folder '") + Path(run / "TuneDeck") +
                               wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +
                               aside + wxS("'."));
                 // Put aside as it was: the restore writes nothing into it
@@ -2451,9 +2448,10 @@ TEST_F(FileWindowTest, KilledRemovalsOfReplacedTuneDecksLeaveTheChainWhole)
 // A whole build that a save killed just before its swap left beside the
 // TuneDeck is offered at opening. A save that goes past it (of an editor
 // that read the SET before, or after the user declined the build at
-// opening) says so, the saves after it name it, and opening goes on
-// offering it after each, until Yes restores it.
-TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
+// opening) is newer: it names the build and says that opening does not
+// offer it, and opening offers it no more, so no Yes can put the older
+// TuneDeck back; every later save names it, and it stays whole.
+TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndNoLongerOffered)
 {
     for (const bool declined : {false, true}) {
         SCOPED_TRACE(declined ? "declined at opening" : "read before the other save");
@@ -2500,28 +2498,33 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
             EXPECT_EQ(notice.Asked().size(), 1u);
             const wxString said = notice.Asked().empty() ? wxString() : notice.Asked()[0].message;
             EXPECT_NE(said.Find(wxS("'") + Path(build) + wxS("'")), wxNOT_FOUND) << said;
-            EXPECT_NE(said.Find(wxS("opening offers it again")), wxNOT_FOUND) << said;
+            EXPECT_NE(said.Find(wxS("so opening does not offer it: it is kept")), wxNOT_FOUND)
+                << said;
         }
         other->SetModified(false);
         DestroyAndWait(other);
+        const auto built = Tree(build);
         for (const wchar_t* added : {L"Again", L"More"}) {
             SCOPED_TRACE(wxString(added).utf8_string());
-            EXPECT_TRUE(offersTheBuild(frame, wxNO));
-            EXPECT_TRUE(fs::is_directory(build));
-            // Every save names it where it is.
-            MessageBoxScript named({wxOK});
+            {
+                MessageBoxScript none;
+                frame->SetModified(false);
+                frame->OpenSET(Path(demo));
+                EXPECT_EQ(none.Asked().size(), 0u);
+            }
+            MessageBoxScript notice({wxOK});
             frame->AddEntry(added);
             EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-            ASSERT_EQ(named.Asked().size(), 1u);
-            EXPECT_TRUE(named.Asked()[0].message.EndsWith(
-                wxS(", but:\r\nThe folder '") + Path(build) +
-                wxS("' holds a complete TuneDeck that an interrupted save left, so it was kept")))
-                << named.Asked()[0].message;
+            ASSERT_EQ(notice.Asked().size(), 1u);
+            EXPECT_NE(notice.Asked()[0].message.Find(wxS("'") + Path(build) + wxS("'")),
+                      wxNOT_FOUND)
+                << notice.Asked()[0].message;
+            EXPECT_EQ(Tree(build), built);
         }
-        EXPECT_TRUE(offersTheBuild(frame, wxYES));
         const auto book = frame->BookNames();
-        EXPECT_NE(std::find(book.begin(), book.end(), L"Theirs"), book.end());
-        EXPECT_EQ(std::find(book.begin(), book.end(), L"Mine"), book.end());
+        EXPECT_NE(std::find(book.begin(), book.end(), L"Mine"), book.end());
+        EXPECT_NE(std::find(book.begin(), book.end(), L"More"), book.end());
+        EXPECT_EQ(std::find(book.begin(), book.end(), L"Theirs"), book.end());
     }
 }
 
@@ -2585,36 +2588,37 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
     struct SRow {
         const char* name;
         bool twoRenames;
-        std::set<int> failing;  // the steps of the restore that fail
-        wxString message;       // without the reason
-        bool opened;            // the TuneDeck as it was opens
+        // The steps of the restore that fail, each at its first time.
+        std::vector<std::string> failing;
+        wxString message;  // without the reason
+        bool opened;       // the TuneDeck as it was opens
     };
     const SRow rows[] = {
         {"the record that keeps the TuneDeck in use",
          false,
-         {0},
+         {"record .TDEditAside"},
          wxS("Cannot record in the SET folder '") + set + wxS("/' that the TuneDeck folder '") +
              tuneDeck + wxS("' is kept"),
          true},
         {"the swap",
          false,
-         {1},
+         {"exchange TuneDeck.new"},
          wxS("Cannot replace the TuneDeck folder '") + tuneDeck + wxS("' with the copy in '") +
              copy + wxS("'"),
          true},
         {"the TuneDeck stepping aside",
          true,
-         {2},
+         {"rename TuneDeck"},
          wxS("Cannot rename '") + tuneDeck + wxS("' to '") + backup + wxS("'"),
          true},
         {"the copy taking its place",
          true,
-         {3},
+         {"rename TuneDeck.new"},
          wxS("Cannot rename '") + copy + wxS("' to '") + tuneDeck + wxS("'"),
          true},
         {"nor put back",
          true,
-         {3, 4},
+         {"rename TuneDeck.new", "rename TuneDeck.bak"},
          wxS("The TuneDeck folder '") + tuneDeck +
              wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
              backup + wxS("',\r\nthe copy in '") + copy + wxS("'"),
@@ -2637,7 +2641,13 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         }
         FailingIO io;
         io.failExchange = row.twoRenames;
-        io.failing = row.failing;
+        std::vector<std::string> toFail = row.failing;
+        io.before = [&](const std::string& step) {
+            const auto found = std::find(toFail.begin(), toFail.end(), step);
+            if (found == toFail.end()) return;
+            toFail.erase(found);
+            io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+        };
         frame->SetSetFolderIO(&io);
         MessageBoxScript boxes({wxYES, wxOK, wxOK});
         frame->SetModified(false);

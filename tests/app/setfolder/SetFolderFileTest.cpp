@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +41,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <wx/datetime.h>
 
 namespace {
 
@@ -959,8 +962,20 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
          SaveMarkText(SSaveMark{kMaxSaveNumber,
                                 Identity("18446744073709551615--9223372036854775808.4294967295 "
                                          "generation 4294967295 renumbered"),
-                                "0123456789abcdef", true}),
+                                "0123456789abcdef", true, INT64_MIN}),
          true, kMaxSaveNumber},
+        {"when it was saved", "TDEdit save\n8\nfolder 12\nreplaces none\nsaved 1765780000\n", true,
+         8},
+        {"saved before 1970, where locks were refused",
+         "TDEdit save\n8\nfolder 12\nreplaces none\nsaved -5\nlocks refused\n", true, 8},
+        {"a time with a leading zero", "TDEdit save\n8\nfolder 12\nreplaces none\nsaved 07\n",
+         false, 0},
+        {"a time of minus zero", "TDEdit save\n8\nfolder 12\nreplaces none\nsaved -0\n", false, 0},
+        {"a time beyond 64 bits",
+         "TDEdit save\n8\nfolder 12\nreplaces none\nsaved 9223372036854775808\n", false, 0},
+        {"the time after the locks line",
+         "TDEdit save\n8\nfolder 12\nreplaces none\nlocks refused\nsaved 5\n", false, 0},
+        {"the time of an earlier version's mark", "TDEdit save\n8\nsaved 5\n", false, 0},
         {"a folder's generation, built where locks were refused",
          "TDEdit save\n8\nfolder 12 generation 7\nreplaces none\nlocks refused\n", true, 8},
         {"a generation beyond 32 bits",
@@ -2086,6 +2101,22 @@ void LeaveBuildOfAKilledSave(const fs::path& set)
     EXPECT_THROW((void)killed.Commit(), int);
 }
 
+// Where a question shows when the save that wrote a folder began.
+const wxString kSavedOn = wxS("<saved on>");
+
+// How a question shows when the save that wrote folder began, which its
+// marks hold: the date and time in local time, a moment of this test run.
+wxString SavedOn(const wxString& folder)
+{
+    CLocalSetFolderIO io;
+    const SFolderMarks marks = ReadFolderMarks(io, folder);
+    EXPECT_TRUE(marks.mark.saved.has_value());
+    const int64_t saved = marks.mark.saved.value_or(0);
+    EXPECT_LE(std::abs(static_cast<int64_t>(std::time(nullptr)) - saved), 600);
+    const wxDateTime when(static_cast<time_t>(saved));
+    return wxS(" on ") + when.Format(wxS("%Y-%m-%d")) + wxS(" at ") + when.Format(wxS("%H:%M:%S"));
+}
+
 // What opening finds to offer, with the question that says what is known
 // of the copy: a whole build a save left (beside the TuneDeck, or in a SET
 // without one), a folder without the editor's marks (only that the SET
@@ -2117,11 +2148,14 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
     };
     const Row rows[] = {
         {"beside the TuneDeck", true, false, 0, false, EKind::Offer,
-         wxS("A save that was interrupted left a complete copy of the TuneDeck in '") + build +
-             wxS("', saved after the TuneDeck folder '") + tuneDeck +
-             wxS("'.\r\nDo you want to restore it? The TuneDeck folder in use now is kept in the "
-                 "SET, in '") +
-             build + wxS("' where the copy is now.")},
+         wxS("A save that was interrupted left a complete copy of the TuneDeck\r\nthat is newer "
+             "than the TuneDeck in use.\r\nThe newer copy, written by save 1") +
+             kSavedOn + wxS(", is in\r\n'") + build +
+             wxS("'\r\nThe TuneDeck in use, which that save was made to replace, is in\r\n'") +
+             tuneDeck +
+             wxS("'\r\nDo you want to restore the newer copy?\r\nThe TuneDeck in use is then "
+                 "kept in the SET, in\r\n'") +
+             setFolder + wxS("/TuneDeck.old'")},
         {"without a TuneDeck", false, false, 0, false, EKind::Offer,
          wxS("The SET has no TuneDeck folder, but a save that was interrupted left a complete "
              "copy in '") +
@@ -2178,7 +2212,9 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
             }
         }
         EXPECT_EQ(offer.kind, row.kind);
-        EXPECT_EQ(offer.text, row.text);
+        wxString text = row.text;
+        if (text.Contains(kSavedOn)) text.Replace(kSavedOn, SavedOn(build));
+        EXPECT_EQ(offer.text, text);
         EXPECT_EQ(offer.copy, row.kind == EKind::Offer ? build : wxString());
         EXPECT_EQ(offer.tuneDeck, row.tuneDeck ? tuneDeck : wxString());
     }
@@ -2226,11 +2262,12 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         bool restored = false;
         int error = ENOSPC;  // of the step that fails
     };
-    // Where the TuneDeck in use goes, as the question said: into the copy's
-    // place, whichever way the file system swaps.
-    const wxString keptThere =
-        wxS("The copy in '") + build + wxS("' is now the TuneDeck folder '") + tuneDeck +
-        wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") + build + wxS("'.");
+    // Where the TuneDeck in use goes, as the question said: under a name
+    // that says what it is, whichever way the file system swaps.
+    const wxString keptThere = wxS("The copy in '") + build +
+                               wxS("' is now the TuneDeck folder '") + tuneDeck +
+                               wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +
+                               setFolder + wxS("/TuneDeck.old'.");
     const Row rows[] = {
         {"into a SET without a TuneDeck", false, false, false, false, wxString(), true},
         {"beside the TuneDeck", true, false, false, false, keptThere, true},
@@ -2267,11 +2304,11 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
             // beside it as it was, nothing written into it: the SET's
             // record names it.
             const std::set<std::string> left =
-                row.tuneDeck ? std::set<std::string>{"TuneDeck", "TuneDeck.new"}
+                row.tuneDeck ? std::set<std::string>{"TuneDeck", "TuneDeck.old"}
                              : std::set<std::string>{"TuneDeck"};
             EXPECT_EQ(Names(set), left);
-            EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
-            EXPECT_EQ(AsideNames(set), row.tuneDeck ? std::vector<std::string>{"TuneDeck.new"}
+            EXPECT_EQ(Tree(set / "TuneDeck.old"), row.tuneDeck ? inUse : Tree(set / "none"));
+            EXPECT_EQ(AsideNames(set), row.tuneDeck ? std::vector<std::string>{"TuneDeck.old"}
                                                     : std::vector<std::string>{});
             continue;
         }
@@ -2910,10 +2947,10 @@ TEST_F(SetFolderFilesTest, RenamesInTheSetAreMadeInTheFolderTheLockHolds)
 }
 
 // A whole build that a save killed before its swap left beside the
-// TuneDeck is offered at opening, and the next save says so; but where the
-// look at its mark's lock fails, whether a save still writes it cannot be
-// told: the save does not mark it to be offered on, nor say that opening
-// offers it (opening names it, unexamined), and names it once, with the
+// TuneDeck is older than the next save's: that save names it once, writes
+// nothing into it, and says that opening no longer offers it, as opening
+// then does; but where the look at its mark's lock fails, whether a save
+// still writes it cannot be told, and the save names it once with the
 // reason.
 TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
 {
@@ -2937,6 +2974,7 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
             };
             EXPECT_THROW((void)save.Commit(), FailingIO::SKilled);
         }
+        const auto built = Tree(fs::path(build.utf8_string()));
         HookedIO io;
         CTuneDeckSave save(io, setFolder);
         ASSERT_TRUE(BeginAndBuild(save, StateNow(setFolder), "third entries"));
@@ -2949,12 +2987,13 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
         for (const wxString& line : save.GetLeftBehind())
             if (line.Contains(wxS("'") + build + wxS("'"))) named.push_back(line);
         ASSERT_EQ(named.size(), 1u);
-        EXPECT_EQ(named[0].Contains(wxS("opening offers it again")), examined) << named[0];
+        EXPECT_EQ(named[0].Contains(wxS("so opening does not offer it: it is kept")), examined)
+            << named[0];
         EXPECT_EQ(named[0].Contains(wxS("could not be examined")), !examined) << named[0];
-        EXPECT_EQ(ReadOfferedMark(io, build), examined ? EMarkFile::Present : EMarkFile::Absent);
+        EXPECT_EQ(Tree(fs::path(build.utf8_string())), built);
         save.ReleaseLocks();
         // What the save said of it, opening does.
-        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, setFolder + wxS("/TuneDeck")), build);
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, setFolder + wxS("/TuneDeck")), wxString());
     }
 }
 
@@ -3550,7 +3589,7 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
 {
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
-    const wxString aside = setFolder + wxS("/TuneDeck.new");
+    const wxString aside = setFolder + wxS("/TuneDeck.old");
     const auto save = [&](const std::string& entries) {
         FailingIO io;
         CTuneDeckSave saving(io, setFolder);
@@ -3581,8 +3620,7 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             const STuneDeckOffer offer =
                 FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
             ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
-            EXPECT_TRUE(offer.text.EndsWith(wxS("in '") + aside + wxS("' where the copy is now.")))
-                << offer.text;
+            EXPECT_TRUE(offer.text.EndsWith(wxS("in\r\n'") + aside + wxS("'"))) << offer.text;
             FailingStepsIO io;
             io.failExchange = twoRenames;
             io.error = EINVAL;
@@ -3593,24 +3631,24 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             // Nothing is written into the folder put aside, by the restore
             // or the saves: what it held, the user's or a save's TuneDeck
             // (which carries no mark), it holds.
-            EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
+            EXPECT_EQ(Tree(set / "TuneDeck.old"), inUse);
             for (const char* entries : {"second entries", "third entries"}) {
                 SCOPED_TRACE(entries);
                 EXPECT_EQ(save(entries), std::vector<wxString>{
                                              wxS("The folder '") + aside +
                                              wxS("' holds the TuneDeck that was in use when a copy "
                                                  "was restored in its place, so it was kept")});
-                EXPECT_EQ(Tree(set / "TuneDeck.new"), inUse);
+                EXPECT_EQ(Tree(set / "TuneDeck.old"), inUse);
             }
             // Moved, it is named no more; a folder of the user's put under
             // the name it had is named as one without the editor's marks.
-            fs::rename(set / "TuneDeck.new", set / "Before the restore");
-            WriteFile(set / "TuneDeck.new" / "NOTES.TXT", "the user's");
+            fs::rename(set / "TuneDeck.old", set / "Before the restore");
+            WriteFile(set / "TuneDeck.old" / "NOTES.TXT", "the user's");
             EXPECT_EQ(save("fourth entries"), std::vector<wxString>{WithoutMarksLine(aside)});
             EXPECT_EQ(Names(set),
-                      (std::set<std::string>{"TuneDeck", "Before the restore", "TuneDeck.new"}));
+                      (std::set<std::string>{"TuneDeck", "Before the restore", "TuneDeck.old"}));
             EXPECT_EQ(Tree(set / "Before the restore"), inUse);
-            EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "NOTES.TXT"), "the user's");
+            EXPECT_EQ(ReadFile(set / "TuneDeck.old" / "NOTES.TXT"), "the user's");
         }
 }
 
@@ -3623,8 +3661,8 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
     const wxString setFolder = wxString::FromUTF8(set.string());
     ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
     std::vector<std::map<std::string, std::string>> putAside;
-    for (const char* copy : {"TuneDeck.new", "TuneDeck.new2"}) {
-        SCOPED_TRACE(copy);
+    for (const char* restore : {"first restore", "second restore"}) {
+        SCOPED_TRACE(restore);
         if (!putAside.empty()) {
             // A save killed at its swap leaves a newer build beside the one
             // restored.
@@ -3640,11 +3678,11 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
         const STuneDeckOffer offer =
             FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
-        ASSERT_EQ(offer.copy, setFolder + wxS("/") + copy);
+        ASSERT_EQ(offer.copy, setFolder + wxS("/TuneDeck.new"));
         CLocalSetFolderIO io;
         ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
     }
-    EXPECT_EQ(AsideNames(set), (std::vector<std::string>{"TuneDeck.new", "TuneDeck.new2"}));
+    EXPECT_EQ(AsideNames(set), (std::vector<std::string>{"TuneDeck.old", "TuneDeck.old2"}));
     CLocalSetFolderIO local;
     const SSavedBook saved = SaveBook(local, set, "next");
     EXPECT_TRUE(saved.saved) << saved.error;
@@ -3653,10 +3691,10 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
             "was kept");
     EXPECT_EQ(saved.leftBehind,
               (std::vector<wxString>{
-                  wxS("The folder '") + setFolder + wxS("/TuneDeck.new") + restored,
-                  wxS("The folder '") + setFolder + wxS("/TuneDeck.new2") + restored}));
-    EXPECT_EQ(Tree(set / "TuneDeck.new"), putAside[0]);
-    EXPECT_EQ(Tree(set / "TuneDeck.new2"), putAside[1]);
+                  wxS("The folder '") + setFolder + wxS("/TuneDeck.old") + restored,
+                  wxS("The folder '") + setFolder + wxS("/TuneDeck.old2") + restored}));
+    EXPECT_EQ(Tree(set / "TuneDeck.old"), putAside[0]);
+    EXPECT_EQ(Tree(set / "TuneDeck.old2"), putAside[1]);
 }
 
 // A folder an earlier version's restore put aside carries its mark: a save
@@ -3730,16 +3768,17 @@ TEST_F(SetFolderFilesTest, TuneDeckPutAsideIsNotOfferedAsLeftByASave)
     const STuneDeckOffer again =
         FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
     ASSERT_EQ(again.kind, STuneDeckOffer::EKind::Offer);
-    EXPECT_EQ(again.copy, offer.copy);
+    EXPECT_EQ(again.copy, setFolder + wxS("/TuneDeck.old"));
     EXPECT_EQ(again.text, wxS("The SET has no TuneDeck folder, but it holds a complete copy of a "
                               "TuneDeck in '") +
-                              offer.copy + wxS("'.\r\nDo you want to restore it?"));
+                              again.copy + wxS("'.\r\nDo you want to restore it?"));
 }
 
 // A restore says what its record of the folders put aside could not hold:
-// the folder in use, once it took a name of its own, where that record
-// cannot be updated; that record not put back as it was, where the restore
-// failed; and, the record being full, the oldest folder it no longer names.
+// the folder in use, where that record cannot be updated once the folder
+// took a name of its own; that record not put back as it was, where the
+// restore failed; and, the record being full, the folder it cannot hold,
+// which takes its name of its own first while the record drops none.
 TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
 {
     const fs::path set = root / "A.SET";
@@ -3765,7 +3804,7 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
         {"the restore failed", "TuneDeck", true, false, ERestored::Failed,
          recordOf + wxS("could not be put back as it was") + failure},
         {"the record full", nullptr, false, true, ERestored::Restored,
-         AsideDroppedLine(setFolder, setFolder + wxS("/Aside01")) + wxS(".")},
+         AsideUnheldLine(setFolder, setFolder + wxS("/TuneDeck.old")) + wxS(".")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -3795,9 +3834,14 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
                 io.failing.insert(number);
             if (step == record && ++records == 2 && row.recordFailing) io.failing.insert(number);
         };
+        const auto heldBefore = AsideNames(set);
         const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
         EXPECT_EQ(restored.outcome, row.outcome);
         EXPECT_TRUE(restored.message.EndsWith(row.said)) << restored.message;
+        if (row.full) {
+            EXPECT_EQ(AsideNames(set), heldBefore);
+            EXPECT_EQ(Names(set).count("TuneDeck.old"), 1u);
+        }
     }
 }
 
@@ -3836,6 +3880,146 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
                                     wxS("/TuneDeck.bak' holds the TuneDeck that was in use when a "
                                         "copy was restored in its place, so it was kept")});
     EXPECT_EQ(Tree(set / "TuneDeck.bak"), inUse);
+}
+
+// Makes io's save be killed as it swaps its build in.
+void KillAtTheSwap(FailingIO& io)
+{
+    io.before = [](const std::string& step) {
+        if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+    };
+}
+
+// Whether a line of a question is no path and longer than a readable line.
+bool LongLine(const wxString& line)
+{
+    constexpr size_t kReadable = 72;
+    return !line.StartsWith(wxS("'")) && line.length() > kReadable;
+}
+
+// The offer follows the numbers of the saves. A build that a save killed at
+// its swap left is older than the TuneDeck the next save (S1) installed:
+// S1 and the save after it name it, write nothing into it, and no opening
+// offers it, so no Yes can put the older TuneDeck back. A build of a higher
+// number than the TuneDeck in use is offered: the question says which copy
+// is newer and when each was saved, each path on a line of its own, and Yes
+// puts the newer one in place, the one in use kept as "TuneDeck.old".
+TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString tuneDeck = setFolder + wxS("/TuneDeck");
+    const wxString killedBuild = setFolder + wxS("/TuneDeck.new");
+    (void)MakeReadSet(set);
+    CLocalSetFolderIO local;
+    ASSERT_TRUE(SaveBook(local, set, "FIRST").saved);
+    FailingIO killing;
+    KillAtTheSwap(killing);
+    EXPECT_THROW(SaveBook(killing, set, "killed"), FailingIO::SKilled);
+    ASSERT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), killedBuild);
+    const auto killed = Tree(set / "TuneDeck.new");
+    const std::vector<wxString> passedOver = {
+        wxS("A save that was interrupted left a complete copy of the TuneDeck in '") + killedBuild +
+        wxS("' (save 2); this save came after it, so opening does not offer it: it is kept")};
+    for (const char* book : {"S1", "S2"}) {
+        SCOPED_TRACE(book);
+        const SSavedBook saved = SaveBook(local, set, book);
+        ASSERT_TRUE(saved.saved) << saved.error;
+        EXPECT_EQ(saved.leftBehind, passedOver);
+        EXPECT_EQ(Tree(set / "TuneDeck.new"), killed);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), std::string(book) + " lists");
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        EXPECT_EQ(offer.kind, STuneDeckOffer::EKind::None) << offer.text;
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), wxString());
+    }
+    // A save after S2, killed at its swap, leaves a build of a higher number.
+    EXPECT_THROW(SaveBook(killing, set, "newer"), FailingIO::SKilled);
+    const wxString newerBuild = setFolder + wxS("/TuneDeck.new2");
+    const STuneDeckOffer offer =
+        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+    ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+    ASSERT_EQ(offer.copy, newerBuild);
+    EXPECT_EQ(ReadFolderMarks(io, newerBuild).mark.number, 5u);
+    EXPECT_EQ(ReadFolderMarks(io, tuneDeck).mark.number, 4u);
+    EXPECT_EQ(offer.text,
+              wxS("A save that was interrupted left a complete copy of the TuneDeck\r\nthat is "
+                  "newer than the TuneDeck in use.\r\nThe newer copy, written by save 5") +
+                  SavedOn(newerBuild) + wxS(", is in\r\n'") + newerBuild +
+                  wxS("'\r\nThe TuneDeck in use, written by save 4") + SavedOn(tuneDeck) +
+                  wxS(", is in\r\n'") + tuneDeck +
+                  wxS("'\r\nDo you want to restore the newer copy?\r\nThe TuneDeck in use is "
+                      "then kept in the SET, in\r\n'") +
+                  setFolder + wxS("/TuneDeck.old'"));
+    for (const wxString& line : wxSplit(offer.text, '\n', '\0'))
+        EXPECT_FALSE(LongLine(line)) << line;
+    ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "newer lists");
+    EXPECT_EQ(ReadFile(set / "TuneDeck.old" / "LISTDB.TDL"), "S2 lists");
+    EXPECT_EQ(Tree(set / "TuneDeck.new"), killed);
+    // The restored TuneDeck is the newest: nothing is offered over it.
+    EXPECT_EQ(FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder)).kind,
+              STuneDeckOffer::EKind::None);
+}
+
+// Seventeen restores put seventeen TuneDecks aside, each under a name of
+// its own: the record of the folders put aside holds sixteen and drops
+// none, the restore that it cannot hold says so, and the later saves name
+// every one, remove none and write into none. No record names a folder put
+// aside as the TuneDeck a save installed.
+TEST_F(SetFolderFilesTest, SeventeenRestoresPutSeventeenFoldersAsideAndNoneIsLost)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    (void)MakeReadSet(set);
+    CLocalSetFolderIO local;
+    ASSERT_TRUE(SaveBook(local, set, "FIRST").saved);
+    FailingIO killing;
+    KillAtTheSwap(killing);
+    std::map<std::string, std::map<std::string, std::string>> putAside;
+    std::vector<wxString> said;
+    for (size_t k = 1; k <= kMaxAsideFolders + 1; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_THROW(SaveBook(killing, set, "book " + std::to_string(k)), FailingIO::SKilled);
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        const std::string name = k == 1 ? "TuneDeck.old" : "TuneDeck.old" + std::to_string(k);
+        ASSERT_EQ(offer.aside, setFolder + wxS("/") + wxString::FromUTF8(name));
+        const auto inUse = Tree(set / "TuneDeck");
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        EXPECT_EQ(Tree(set / name), inUse);
+        putAside[name] = inUse;
+        said.push_back(restored.message);
+    }
+    const wxString last = setFolder + wxS("/TuneDeck.old17");
+    EXPECT_TRUE(said.back().EndsWith(wxS("\r\n") + AsideUnheldLine(setFolder, last) + wxS(".")))
+        << said.back();
+    EXPECT_FALSE(said.front().Contains(wxS("cannot hold"))) << said.front();
+    const std::vector<std::string> held = AsideNames(set);
+    ASSERT_EQ(held.size(), kMaxAsideFolders);
+    EXPECT_EQ(held.front(), "TuneDeck.old");
+    SSaveMark record;
+    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record), EMarkFile::Present);
+    for (const char* book : {"after", "and after"}) {
+        SCOPED_TRACE(book);
+        const SSavedBook saved = SaveBook(local, set, book);
+        ASSERT_TRUE(saved.saved) << saved.error;
+        for (const auto& [name, tree] : putAside) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(Tree(set / name), tree);
+            const wxString path = setFolder + wxS("/") + wxString::FromUTF8(name);
+            EXPECT_EQ(std::count_if(saved.leftBehind.begin(), saved.leftBehind.end(),
+                                    [&](const wxString& line) {
+                                        return line.StartsWith(wxS("The folder '") + path +
+                                                               wxS("' "));
+                                    }),
+                      1);
+        }
+        EXPECT_EQ(saved.leftBehind.size(), putAside.size());
+        EXPECT_EQ(AsideNames(set), held);
+    }
 }
 
 }  // namespace

@@ -499,7 +499,8 @@ TEST_F(SetFolderMountTest, BackupOfTheTuneDeckOnAStickIsKept)
 // removed, a folder holding only its removal mark) the next save removes
 // when nothing is lost with it, and otherwise keeps and names, at this save
 // and at the next, after the stick was plugged in again. A whole build a
-// save goes past is named and offered at the next opening.
+// save goes past is named by each save, and no longer offered: the
+// TuneDeck the save installed is newer.
 TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
 {
     const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
@@ -568,14 +569,18 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
                                 FindNewerTuneDeckCopy(io, setFolder, tuneDeck) == path)
                         << name << " is left without a word";
                 }
-                // What the save says opening offers, opening offers.
-                const bool saysOffered = std::any_of(
-                    saved.leftBehind.begin(), saved.leftBehind.end(), [](const wxString& line) {
-                        return line.Find(wxS("opening offers it again")) != wxNOT_FOUND;
-                    });
-                if (saysOffered || !offered.empty()) {
-                    EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), offered);
+                // A build offered before the save is older than the
+                // TuneDeck it installed: the save names it, and opening
+                // offers nothing older than the TuneDeck in use.
+                if (!offered.empty()) {
+                    EXPECT_TRUE(
+                        std::any_of(saved.leftBehind.begin(), saved.leftBehind.end(),
+                                    [&](const wxString& line) {
+                                        return line.Contains(wxS("'") + offered + wxS("'")) &&
+                                               line.Contains(wxS("so opening does not offer it"));
+                                    }));
                 }
+                EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), wxString());
                 stick.unmountMedium();
                 if (!stick.mountMedium()) return;
             }
@@ -969,11 +974,11 @@ TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
         ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
-        const fs::path aside(offer.copy.utf8_string());
+        const fs::path aside = set / "TuneDeck.old";
         EXPECT_EQ(Tree(aside), inUse);
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
         const std::vector<wxString> named = {
-            wxS("The folder '") + offer.copy +
+            wxS("The folder '") + setFolder + wxS("/TuneDeck.old") +
             wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so "
                 "it was kept")};
         for (const char* book : {"third", "fourth"}) {
