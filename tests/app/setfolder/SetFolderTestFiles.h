@@ -100,6 +100,10 @@ inline bool WriteIntoBuild(CTuneDeckSave& save, const std::string& relative,
     struct SHeard : ISafeFileSaveListener {
         IMadeListener* made = nullptr;
         void OnSafeSaveStep(ESafeSaveStep, int, const std::string&) override {}
+        void OnSafeSaveBegun(int in, const std::string& name, int descriptor) override
+        {
+            made->Begun(in, name, descriptor);
+        }
         void OnSafeSaveWritten(int in, const std::string& name, int descriptor) override
         {
             made->Made(in, name, descriptor);
@@ -108,6 +112,7 @@ inline bool WriteIntoBuild(CTuneDeckSave& save, const std::string& relative,
     heard.made = save.GetMadeListener();
     CSafeFileSave file(folder.Get(),
                        slash == std::string::npos ? relative : relative.substr(slash + 1));
+    file.SetPlace(ESafeSavePlace::InPlace);
     file.SetListener(&heard);
     return file.Begin() &&
            ::write(file.GetDescriptor(), bytes.data(), bytes.size()) ==
