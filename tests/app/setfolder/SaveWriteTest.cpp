@@ -53,10 +53,9 @@ void PlantFile(int folder, const std::string& name, const std::string& bytes)
 
 class SaveWriteTest : public ::testing::Test {
 protected:
-    fs::path root =
-        fs::temp_directory_path() /
-        ("tdedit-savewrite-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = fs::temp_directory_path() /
+                    ("tdedit-savewrite-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path set = root / "A.SET";
     wxString setFolder = wxString::FromUTF8(set.string());
     FailingIO io;
@@ -95,8 +94,8 @@ struct SBook {
     SBook()
     {
         for (const uint8_t bank : {1, 2}) {
-            auto entry = std::make_shared<SingleTDSongStorage>(
-                L"Song " + std::to_wstring(bank), static_cast<uint8_t>(1), nullptr);
+            auto entry = std::make_shared<SingleTDSongStorage>(L"Song " + std::to_wstring(bank),
+                                                               static_cast<uint8_t>(1), nullptr);
             EXPECT_TRUE(entry->SetBank(bank));
             entries.push_back(entry);
         }
@@ -132,8 +131,8 @@ SWritten SaveThroughExporters(ISetFolderIO& io, const wxString& setFolder,
     }
     CDescriptor entries;
     CDescriptor build;
-    bool written = save.OpenBuilding(wxS("SONGDB.TDD"), entries) &&
-                   save.OpenBuilding(wxString(), build);
+    bool written =
+        save.OpenBuilding(wxS("SONGDB.TDD"), entries) && save.OpenBuilding(wxString(), build);
     if (written) {
         ResourceFileExporter banks(nullptr,
                                    JoinPath(save.GetBuilding(), wxS("SONGDB.TDD")).ToStdWstring(),
@@ -186,8 +185,7 @@ TEST_F(SaveWriteTest, AnotherProgramsFileUnderTheNameOfAFileOfTheBuildSurvives)
         bool planted = false;
         PlantBeforeNaming(name, planted);
         const SWritten written = SaveThroughExporters(
-            io, setFolder, StateNow(), SBook(),
-            {wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")});
+            io, setFolder, StateNow(), SBook(), {wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")});
         io.atWrite = nullptr;
         EXPECT_TRUE(planted);
         EXPECT_FALSE(written.saved);
@@ -245,8 +243,8 @@ TEST_F(SaveWriteTest, FilesOfTheBuildAreTheWritersBytes)
 {
     WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
     const SBook book;
-    const SWritten written = SaveThroughExporters(io, setFolder, StateNow(), book,
-                                                  {wxS("SONGDB.TDD/BANK01.TDD")});
+    const SWritten written =
+        SaveThroughExporters(io, setFolder, StateNow(), book, {wxS("SONGDB.TDD/BANK01.TDD")});
     ASSERT_TRUE(written.saved) << written.error;
     ResourceFileExporter image(nullptr);
     for (const auto& entry : book.entries) image.Add(entry, false);
@@ -257,7 +255,8 @@ TEST_F(SaveWriteTest, FilesOfTheBuildAreTheWritersBytes)
     ResourceFileExporter beside(nullptr, root.wstring(), L"BANK", L"TDD", false);
     for (const auto& entry : book.entries) beside.Add(entry, false);
     WriteFile(root / "BANK.TDD", "replaced");
-    ASSERT_EQ(beside.Write(), 1) << std::string(beside.GetErrors().begin(), beside.GetErrors().end());
+    ASSERT_EQ(beside.Write(), 1) << std::string(beside.GetErrors().begin(),
+                                                beside.GetErrors().end());
     EXPECT_EQ(ReadFile(root / "BANK.TDD"), bytes);
     std::string both;
     for (const char* bank : {"BANK01.TDD", "BANK02.TDD"})
@@ -339,7 +338,9 @@ TEST_F(SaveWriteTest, RenameNeverReplacesOnAnyFileSystem)
         WriteFile(in / "file.txt", "a file");
         WriteFile(in / "taken.txt", "another program's file");
         fs::create_directories(in / "empty");
-        const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
+        const auto path = [](const fs::path& native) {
+            return wxString::FromUTF8(native.string());
+        };
         const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         for (const int within : {kByPath, folder.Get()}) {
             EXPECT_EQ(io.Rename(path(in / "from"), path(in / "taken.txt"), within).Error(), EEXIST);
@@ -382,14 +383,12 @@ TEST_F(SaveWriteTest, RecordReplacesOnlyARecord)
         EXPECT_EQ(Names(set), std::set<std::string>{});
 
         WriteFile(set / kRecordFile, "the user's notes");
-        EXPECT_EQ(io.WriteRecord(record, "TDEdit tunedeck\nfour\n", folder.Get()).Error(),
-                  EEXIST);
+        EXPECT_EQ(io.WriteRecord(record, "TDEdit tunedeck\nfour\n", folder.Get()).Error(), EEXIST);
         EXPECT_EQ(ReadFile(set / kRecordFile), "the user's notes");
         fs::remove(set / kRecordFile);
         WriteFile(root / "outside", "TDEdit tunedeck\noutside\n");
         fs::create_symlink(root / "outside", set / kRecordFile);
-        EXPECT_EQ(io.WriteRecord(record, "TDEdit tunedeck\nfour\n", folder.Get()).Error(),
-                  EEXIST);
+        EXPECT_EQ(io.WriteRecord(record, "TDEdit tunedeck\nfour\n", folder.Get()).Error(), EEXIST);
         EXPECT_TRUE(fs::is_symlink(set / kRecordFile));
         EXPECT_EQ(ReadFile(root / "outside"), "TDEdit tunedeck\noutside\n");
         EXPECT_EQ(Names(set), std::set<std::string>{});
@@ -415,4 +414,52 @@ TEST_F(SaveWriteTest, SaveWhereNothingRenamesWithoutReplacing)
     EXPECT_NE(ReadFile(set / kRecordFile), recordBefore);
     EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
     EXPECT_EQ(Names(set / "TuneDeck"), (std::set<std::string>{"LISTDB.TDL", "SONGDB.TDD"}));
+}
+
+// A file of a build is recorded as begun ("w": its inode number, what it
+// was when created) and again once written; the later line of a name takes
+// the earlier one's place. A begun file is the file of that inode whatever
+// it grew to, and nothing where the medium keeps no inode numbers.
+TEST(SaveWriteRecordTest, FileBegunIsToldByItsInodeAndItsLaterLineWins)
+{
+    STuneDeckEntry begun;
+    begun.name = "SONGDB.TDD/BANK01.TDD";
+    begun.kind = EEntryKind::RegularFile;
+    begun.begun = true;
+    begun.modifiedSeconds = 1700000000;
+    begun.changeTimeKept = true;
+    begun.changedSeconds = 1700000000;
+    begun.inode = 42;
+    STuneDeckEntry written = begun;
+    written.begun = false;
+    written.size = 8520;
+    written.modifiedNanoseconds = 9;
+    written.changedNanoseconds = 11;
+    EXPECT_EQ(WrittenRecordLine(begun), "w 0 1700000000.000000000 1700000000.000000000:42 - "
+                                        "534f4e4744422e5444442f42414e4b30312e544444\n");
+    SFolderIdentity identity;
+    ASSERT_TRUE(ParseIdentity("1234-1700000000.000000005", identity));
+    const std::string head = WrittenRecordHead(identity);
+    SWrittenRecord read;
+    ASSERT_TRUE(ParseWrittenRecord(head + WrittenRecordLine(begun), read));
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_TRUE(read.entries[0].begun);
+    EXPECT_EQ(read.entries[0].kind, EEntryKind::RegularFile);
+    ASSERT_TRUE(
+        ParseWrittenRecord(head + WrittenRecordLine(begun) + WrittenRecordLine(written), read));
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_FALSE(read.entries[0].begun);
+    EXPECT_EQ(read.entries[0].size, 8520u);
+
+    // As found on the disk: grown, rewritten, or another file.
+    STuneDeckEntry found = written;
+    EXPECT_EQ(begun, found);
+    found.inode = 43;
+    EXPECT_NE(begun, found);
+    STuneDeckEntry unnumbered = begun;
+    unnumbered.changeTimeKept = false;
+    found.inode = 42;
+    found.changeTimeKept = false;
+    EXPECT_NE(unnumbered, found);
+    EXPECT_NE(begun, found);
 }
