@@ -1081,12 +1081,15 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
     }
     const int folder = within == kByPath ? opened.Get() : within;
     // Only a record of the same kind is replaced: its first line is the one
-    // text begins with. Another program's file under the name stays.
+    // text begins with (or, cut short by a kill, as far as it goes; an empty
+    // file holds nothing to lose). Another program's file under the name
+    // stays.
     const std::string head = text.substr(0, text.find('\n') + 1);
     const auto isRecord = [&head](int old) {
         std::string bytes;
-        return !head.empty() && ReadOpenFile(old, head.size(), &bytes, nullptr) &&
-               bytes.compare(0, head.size(), head) == 0;
+        if (head.empty() || !ReadOpenFile(old, head.size(), &bytes, nullptr)) return false;
+        const size_t common = std::min(bytes.size(), head.size());
+        return bytes.compare(0, common, head, 0, common) == 0;
     };
     CSafeFileSave save(folder, name);
     save.SetListener(this);

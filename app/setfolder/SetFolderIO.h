@@ -443,8 +443,9 @@ public:
     // written under a temporary name through the descriptor that created
     // it, forced to the disk, and renamed to path without replacing
     // anything: where path holds a record, the two are swapped in one step
-    // and the old one removed only while its bytes begin as text does, as
-    // a record of the same kind; anything else under path is swapped back
+    // and the old one removed only while its bytes begin as text does (a
+    // record of the same kind, or one cut short as far as it goes: an empty
+    // file too); anything else under path is swapped back
     // and stays, EEXIST), then forces the folder's entries to the disk.
     // Where the file system can neither rename without replacing nor swap
     // (FUSE, exFAT), nothing is renamed: the record is created under its

@@ -382,6 +382,13 @@ TEST_F(SaveWriteTest, RecordReplacesOnlyARecord)
         EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\n3\n");
         EXPECT_EQ(Names(set), std::set<std::string>{});
 
+        // A record cut short, even before its first byte, is a record.
+        for (const char* cut : {"", "TDEdit tune"}) {
+            WriteFile(set / kRecordFile, cut);
+            ASSERT_TRUE(
+                io.WriteRecord(record, "TDEdit tunedeck\nafter a cut\n", folder.Get()).Ok());
+            EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\nafter a cut\n");
+        }
         WriteFile(set / kRecordFile, "the user's notes");
         EXPECT_EQ(io.WriteRecord(record, "TDEdit tunedeck\nfour\n", folder.Get()).Error(), EEXIST);
         EXPECT_EQ(ReadFile(set / kRecordFile), "the user's notes");
