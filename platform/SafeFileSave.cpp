@@ -78,6 +78,22 @@ std::string FolderOf(const std::string& path)
 
 }  // namespace
 
+int RenameInFolder(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags)
+{
+#if defined(__linux__) && defined(SYS_renameat2)
+    return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+#else
+    if (flags == 0) return ::renameat(fromFolder, from, toFolder, to);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+bool RenameFlagsUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 CSafeFileSave::CSafeFileSave(const std::wstring& target, int folder)
     : m_target(target), m_givenFolder(folder)
 {}
@@ -95,6 +111,8 @@ bool CSafeFileSave::Fail(int platformError)
     errno = m_platformError;
     return false;
 }
+
+void ISafeFileSaveListener::OnSafeSaveBegun(int, const std::string&, int) {}
 
 void ISafeFileSaveListener::OnSafeSaveWritten(int, const std::string&, int) {}
 
@@ -141,7 +159,28 @@ bool CSafeFileSave::Begin()
     } else if (!IsEntryName(m_name)) {
         return Fail(EINVAL);
     }
+    return m_place == ESafeSavePlace::InPlace ? BeginInPlace() : BeginTemporary();
+}
 
+bool CSafeFileSave::BeginInPlace()
+{
+    Tell(ESafeSaveStep::Naming, m_name);
+    // O_EXCL and O_NOFOLLOW: whatever holds the name already (another
+    // program's file, a link) stays as it is, and the save fails.
+    const int fd = ::openat(Folder(), m_name.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(errno);
+    m_fd = fd;
+    m_ownName = m_name;
+    // Heard of before anything else happens to it: a save killed from here
+    // on leaves a file its record names as begun.
+    if (m_listener) m_listener->OnSafeSaveBegun(Folder(), m_name, m_fd);
+    Tell(ESafeSaveStep::Created, m_name);
+    return true;
+}
+
+bool CSafeFileSave::BeginTemporary()
+{
     std::random_device seed;
     std::mt19937 random(seed());
     std::uniform_int_distribution<size_t> pick(0, sizeof kSuffixChars - 2);
@@ -158,8 +197,8 @@ bool CSafeFileSave::Begin()
             return Fail(errno);
         }
         m_fd = fd;
-        m_tempName = temp;
-        Tell(ESafeSaveStep::Created, m_tempName);
+        m_ownName = temp;
+        Tell(ESafeSaveStep::Created, m_ownName);
         return true;
     }
     return Fail(EEXIST);
@@ -168,10 +207,12 @@ bool CSafeFileSave::Begin()
 bool CSafeFileSave::Commit()
 {
     if (m_fd < 0) return Fail(EBADF);
+    const bool inPlace = m_place == ESafeSavePlace::InPlace;
     // The successor keeps the permissions of the file it replaces; set only
     // now, so that a read-only target does not keep the writer out.
     struct stat current {};
-    if (::fstatat(Folder(), m_name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (m_place == ESafeSavePlace::Replace &&
+        ::fstatat(Folder(), m_name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(current.st_mode))
         (void)::fchmod(m_fd, current.st_mode & 07777);  // the temporary file keeps its default mode
     // The data must be on the disk before the name points at it (or, when
@@ -187,55 +228,103 @@ bool CSafeFileSave::Commit()
     if (::fstat(m_fd, &written) != 0) return Fail(errno);
     // What takes the target's name is the file written, not what another
     // program put under the temporary's name.
-    if (!NameHoldsFile(m_tempName)) return Fail(errno);
-    if (!RenameToTarget()) return Fail(errno);
-    m_tempName.clear();  // renamed: nothing of the save's is left to remove
-    Tell(ESafeSaveStep::Renamed, m_name);
-    if (!NameHoldsFile(m_name)) return Fail(errno);
-    if (m_listener) m_listener->OnSafeSaveWritten(Folder(), m_name, m_fd);
-    m_saved.path = m_target;
-    m_saved.device = static_cast<uint64_t>(written.st_dev);
-    m_saved.inode = static_cast<uint64_t>(written.st_ino);
-    m_saved.known = true;
+    if (!NameHoldsFile(m_ownName)) return Fail(errno);
+    if (!inPlace) {
+        Tell(ESafeSaveStep::Naming, m_name);
+        if (!RenameToTarget()) return Fail(errno);
+        m_ownName.clear();  // renamed: nothing of the save's is left to remove
+        Tell(ESafeSaveStep::Renamed, m_name);
+        if (!NameHoldsFile(m_name)) return Fail(errno);
+    }
+    m_ownName.clear();  // in place: it stays
+    Written(written);
     if (!m_syncDeferred) SyncFolder(Folder());
     Abandon();
     return true;
 }
 
+void CSafeFileSave::Written(const struct stat& written)
+{
+    if (m_listener) m_listener->OnSafeSaveWritten(Folder(), m_name, m_fd);
+    m_saved.path = m_target;
+    m_saved.device = static_cast<uint64_t>(written.st_dev);
+    m_saved.inode = static_cast<uint64_t>(written.st_ino);
+    m_saved.known = true;
+}
+
+int CSafeFileSave::Rename(const std::string& from, const std::string& to, unsigned flags) const
+{
+    return m_rename ? m_rename(Folder(), from.c_str(), Folder(), to.c_str(), flags)
+                    : RenameInFolder(Folder(), from.c_str(), Folder(), to.c_str(), flags);
+}
+
 bool CSafeFileSave::RenameToTarget()
 {
-    if (!m_noReplace)
-        return ::renameat(Folder(), m_tempName.c_str(), Folder(), m_name.c_str()) == 0;
-#if defined(__linux__) && defined(SYS_renameat2)
-    constexpr unsigned kRenameNoReplace = 1u << 0;  // RENAME_NOREPLACE
-    if (::syscall(SYS_renameat2, Folder(), m_tempName.c_str(), Folder(), m_name.c_str(),
-                  kRenameNoReplace) == 0)
-        return true;
-    // Only a file system that cannot rename so is asked the other way.
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-#endif
-    // The name is looked at just before the rename: what another program
-    // puts there in between is the one case left to chance.
-    struct stat named {};
-    if (::fstatat(Folder(), m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0) {
+    // Never the plain rename: it would replace whatever another program put
+    // under the target's name meanwhile.
+    if (Rename(m_ownName, m_name, kRenameNoReplace) == 0) return true;
+    const int reason = errno;
+    if (m_place != ESafeSavePlace::Replace) {
+        errno = RenameFlagsUnsupported(reason) ? kSafeSaveUnsupportedError : reason;
+        return false;
+    }
+    // A file system that cannot rename without replacing may still swap.
+    if (reason == EEXIST || RenameFlagsUnsupported(reason)) return ExchangeWithTarget();
+    errno = reason;
+    return false;
+}
+
+bool CSafeFileSave::ExchangeWithTarget()
+{
+    if (Rename(m_ownName, m_name, kRenameExchange) != 0) {
+        // Nothing to swap with (ENOENT) where no rename without replacing
+        // exists: the file cannot take the name safely.
+        if (RenameFlagsUnsupported(errno) || errno == ENOENT) errno = kSafeSaveUnsupportedError;
+        return false;
+    }
+    // The file that held the target's name is now under the temporary's:
+    // it goes only as a regular file the caller may replace, right then
+    // the very file examined.
+    const std::string previous = m_ownName;
+    m_ownName.clear();
+    bool replaceable = false;
+    {
+        const int old =
+            ::openat(Folder(), previous.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat status {};
+        if (old >= 0) {
+            replaceable = ::fstat(old, &status) == 0 && S_ISREG(status.st_mode) &&
+                          EntryHoldsFile(Folder(), previous, old) &&
+                          (!m_replaceCheck || m_replaceCheck(old)) &&
+                          EntryHoldsFile(Folder(), previous, old);
+            if (replaceable) replaceable = ::unlinkat(Folder(), previous.c_str(), 0) == 0;
+            ::close(old);
+        }
+    }
+    if (replaceable) return true;
+    // Swapped back: what held the name stays there, the save's file goes.
+    if (Rename(previous, m_name, kRenameExchange) == 0) {
+        m_ownName = previous;
         errno = EEXIST;
         return false;
     }
-    if (errno != ENOENT) return false;
-    return ::renameat(Folder(), m_tempName.c_str(), Folder(), m_name.c_str()) == 0;
+    // Another's file stays under the temporary's name; the save's own is
+    // under the target's, which the check below refuses to count as done.
+    errno = kSafeSaveReplacedError;
+    return false;
 }
 
 void CSafeFileSave::Abandon()
 {
     if (m_fd >= 0) {
-        // Only the save's own file goes: whatever another program put under
-        // the temporary's name stays.
-        if (!m_tempName.empty() && NameHoldsFile(m_tempName))
-            (void)::unlinkat(Folder(), m_tempName.c_str(), 0);  // a temporary left is harmless
+        // Only the save's own file goes: whatever another program put
+        // under its name stays.
+        if (!m_ownName.empty() && NameHoldsFile(m_ownName))
+            (void)::unlinkat(Folder(), m_ownName.c_str(), 0);  // a file left is harmless
         ::close(m_fd);
         m_fd = -1;
     }
-    m_tempName.clear();
+    m_ownName.clear();
     if (m_ownFolder >= 0) {
         ::close(m_ownFolder);
         m_ownFolder = -1;

@@ -297,7 +297,16 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     CSafeFileSave save(path, folder);
     save.SetSyncDeferred(syncDeferred);
     save.SetListener(saveListener);
+    save.SetPlace(place);
     if (!save.Begin()) {
+        if (save.WasTaken()) {
+            // Another program's file under the name: it stays as it is.
+            replaced = true;
+            owner.AddError(L"The file '" + path +
+                           L"' was put there by another program while the save ran; it was "
+                           L"kept, and nothing was written over it");
+            return false;
+        }
         owner.AddError(L"Error creating the Index chunk");
         return false;
     }
@@ -323,6 +332,13 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
         return false;  // the save removes the temporary
     }
     if (!save.Commit()) {
+        if (save.WasTaken()) {
+            // A folder, a link or a file the write may not replace.
+            replaced = true;
+            owner.AddError(L"The entry '" + path +
+                           L"' is no file this write may replace; it was kept as it is");
+            return false;
+        }
         if (save.WasReplaced()) {
             replaced = true;
             owner.AddError(L"The file '" + path +

@@ -20,10 +20,11 @@
 // every item keeps its own header. A failure of the output itself (disk
 // full, I/O error, a chunk that cannot be closed) is no item's fault: it
 // fails the whole save with one message and drops nothing. A file is
-// written to a temporary beside the target, through the descriptor that
-// created it and never through a name, and renamed over the target only
-// when it is complete (CSafeFileSave); a write that answers failure leaves
-// the previous file as it was.
+// written through the descriptor that created it, never through a name,
+// and takes the target's place only when it is complete (CSafeFileSave: a
+// temporary beside the target, or in a folder the caller builds, the target
+// created under its name); a write that answers failure leaves the
+// previous file as it was, and never writes over another program's file.
 #pragma once
 
 #include <cstdint>
@@ -80,10 +81,10 @@ public:
     // nothing, or write every other item.
     enum class ERefused { Fail, LeaveOut };
 
-    // Writes the file: a temporary beside path, written only through the
-    // descriptor that created it and renamed over path once it is complete
-    // (CSafeFileSave, the one way this writer writes a file). True when the
-    // file was replaced: with every item, or with LeaveOut every item but
+    // Writes the file: a temporary beside path (or InPlace path itself),
+    // written only through the descriptor that created it and put in place
+    // once it is complete (CSafeFileSave, the one way this writer writes a
+    // file). True when the file was replaced: with every item, or with LeaveOut every item but
     // the refused ones (each named in an error line). On failure path keeps
     // its previous contents byte for byte and no temporary is left, unless
     // another program replaced the file under path right after the rename
@@ -98,8 +99,13 @@ public:
     void SetFolder(int descriptor) { folder = descriptor; }
     // Hears of the steps of WriteToFile's save (not owned; null: none).
     void SetSaveListener(ISafeFileSaveListener* listener) { saveListener = listener; }
+    // How WriteToFile puts the file in place (CSafeFileSave::SetPlace):
+    // InPlace for a folder the caller made and holds, whose files are
+    // created under their names. Replace by default.
+    void SetPlace(ESafeSavePlace how) { place = how; }
     // Whether the last WriteToFile failed because a name held another file
-    // than the one written (said in an error line naming path).
+    // than the one written, or another program's file took the file's name
+    // first (said in an error line naming path).
     bool WasReplaced() const { return replaced; }
     // The file the last WriteToFile put in place (unknown after a failure).
     const SSavedFile& GetWritten() const { return written; }
@@ -166,6 +172,7 @@ private:
     bool syncDeferred = false;
     int folder = -1;
     ISafeFileSaveListener* saveListener = nullptr;
+    ESafeSavePlace place = ESafeSavePlace::Replace;
     bool replaced = false;
     SSavedFile written;
 };

@@ -132,6 +132,7 @@ bool ResourceFileExporter::WriteGroup(size_t k, const std::wstring& path)
     groups[k]->SetSyncDeferred(syncDeferred);
     groups[k]->SetFolder(folderDescriptor);
     groups[k]->SetSaveListener(saveListener);
+    groups[k]->SetPlace(place);
     const bool ok = groups[k]->WriteToFile(path, RefusedItems());
     if (ok) written.push_back(groups[k]->GetWritten());
     if (groups[k]->WasReplaced()) replaced = true;

@@ -75,9 +75,11 @@ public:
     void SetFolder(int descriptor) { folderDescriptor = descriptor; }
     // Hears of the steps of every file's save (not owned; null: none).
     void SetSaveListener(ISafeFileSaveListener* listener) { saveListener = listener; }
+    // How every file is put in place (ChunkedFileWriter::SetPlace).
+    void SetPlace(ESafeSavePlace how) { place = how; }
     // Whether a file failed because a name held another file than the one
-    // written: another program replaced it (said in an error line naming
-    // the file).
+    // written: another program replaced it, or put its own file under the
+    // name first (said in an error line naming the file).
     bool WasReplaced() const { return replaced; }
     // Group n into a new buffer; false (size 0) when n is not a group or
     // the image cannot be written.
@@ -123,6 +125,7 @@ private:
     bool syncDeferred = false;
     int folderDescriptor = -1;
     ISafeFileSaveListener* saveListener = nullptr;
+    ESafeSavePlace place = ESafeSavePlace::Replace;
     bool replaced = false;
     std::vector<SSavedFile> written;  // the files Write put in place
 };

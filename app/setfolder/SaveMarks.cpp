@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 const char kUnknownFingerprint[] = "unknown";
 
@@ -203,6 +204,7 @@ std::string TimeText(int64_t seconds, long nanoseconds)
 std::string EntryText(const STuneDeckEntry& entry)
 {
     const char kind = entry.kind == EEntryKind::Directory     ? 'd'
+                      : entry.begun                           ? 'w'
                       : entry.kind == EEntryKind::RegularFile ? 'f'
                       : entry.kind == EEntryKind::Link        ? 'l'
                                                               : 'o';
@@ -272,6 +274,10 @@ bool ParseEntry(const std::string& line, STuneDeckEntry& entry)
     switch (fields[0][0]) {
     case 'd': read.kind = EEntryKind::Directory; break;
     case 'f': read.kind = EEntryKind::RegularFile; break;
+    case 'w':
+        read.kind = EEntryKind::RegularFile;
+        read.begun = true;
+        break;
     case 'l': read.kind = EEntryKind::Link; break;
     case 'o': read.kind = EEntryKind::Other; break;
     default: return false;
@@ -403,10 +409,17 @@ bool ParseWrittenRecord(const std::string& bytes, SWrittenRecord& record)
     SWrittenRecord read;
     if (!TakeIdentityLine(bytes, at, kFolderKey, read.folder)) return false;
     std::string line;
+    // A later line of a name says what became of that entry (a file begun,
+    // then written): it takes the earlier one's place.
+    std::map<std::string, size_t> byName;
     while (at < bytes.size()) {
         STuneDeckEntry entry;
         if (!TakeLine(bytes, at, line) || !ParseEntry(line, entry)) return false;
-        read.entries.push_back(std::move(entry));
+        const auto known = byName.emplace(entry.name, read.entries.size());
+        if (known.second)
+            read.entries.push_back(std::move(entry));
+        else
+            read.entries[known.first->second] = std::move(entry);
     }
     record = std::move(read);
     return true;

@@ -163,8 +163,12 @@ std::string RemovalMarkText(const SRemovalMark& mark);
 // per entry the save made there, in the form of a removal mark's entries
 // (the name relative to the build), appended once the entry is in place:
 // a file once its name was checked to hold the file written, a folder or a
-// link once made. A later save removes an unfinished build file by file
-// against it, and keeps whatever it does not name. At most
+// link once made. A file is created under its name in the build, so it has
+// a line as soon as it was created, of kind "w" (being written: told by its
+// inode number alone), and a later line for the same name once it is
+// written, which takes that one's place. A later save removes an
+// unfinished build file by file against it, and keeps whatever it does not
+// name. At most
 // kMaxRemovalMarkSize bytes; a record cut short (a line without its end)
 // is none.
 struct SWrittenRecord {

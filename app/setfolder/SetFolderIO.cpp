@@ -678,29 +678,65 @@ int EntryFolder(int within) { return within == kByPath ? AT_FDCWD : within; }
 
 }  // namespace
 
+int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
+                                unsigned flags)
+{
+    return RenameInFolder(fromFolder, from, toFolder, to, flags);
+}
+
 CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int within)
 {
     if (from.empty() || to.empty()) return CIOResult::Failure(EINVAL);
-    return CIOResult::OfCall(::renameat(EntryFolder(within), EntryName(from, within).c_str(),
-                                        EntryFolder(within), EntryName(to, within).c_str()) == 0);
+    const int folder = EntryFolder(within);
+    const std::string source = EntryName(from, within);
+    const std::string target = EntryName(to, within);
+    // Never the plain rename: it would replace what another program put
+    // under the new name meanwhile.
+    if (RenameAt(folder, source.c_str(), folder, target.c_str(), kRenameNoReplace) == 0)
+        return CIOResult();
+    if (!RenameFlagsUnsupported(errno)) return CIOResult::Failure(errno);
+    return CIOResult::OfCall(RenameOntoClaimedName(folder, source, target));
+}
+
+bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& from,
+                                              const std::string& to)
+{
+    // A rename replaces a folder only while it is empty, and never puts a
+    // folder over a file: a folder moved onto an empty folder made for it
+    // can cost no byte of anyone's, whatever happens to that name
+    // meanwhile. Anything else is not renamed where nothing keeps the
+    // rename from replacing.
+    struct stat source {};
+    if (::fstatat(folder, from.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISDIR(source.st_mode)) {
+        errno = kSafeSaveUnsupportedError;
+        return false;
+    }
+    // EEXIST where anything holds the name.
+    if (::mkdirat(folder, to.c_str(), S_IRWXU) != 0) return false;
+    const CDescriptor claimed(
+        ::openat(folder, to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat made {};
+    if (claimed.IsOpen() && ::fstat(claimed.Get(), &made) == 0 &&
+        RenameAt(folder, from.c_str(), folder, to.c_str(), 0) == 0)
+        return true;
+    const int reason = errno;
+    // The folder made for the name goes again while it is that folder.
+    struct stat named {};
+    if (claimed.IsOpen() && ::fstatat(folder, to.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == made.st_dev && named.st_ino == made.st_ino)
+        (void)::unlinkat(folder, to.c_str(), AT_REMOVEDIR);  // an empty folder left is harmless
+    errno = reason;
+    return false;
 }
 
 CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
-#if defined(__linux__) && defined(SYS_renameat2)
-    constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE
     if (a.empty() || b.empty()) return CIOResult::Failure(EINVAL);
     const std::string first = EntryName(a, within);
     const std::string second = EntryName(b, within);
-    return CIOResult::OfCall(syscall(SYS_renameat2, EntryFolder(within), first.c_str(),
-                                     EntryFolder(within), second.c_str(), kRenameExchange) == 0);
-#else
-    // Without the system call the entries go unused.
-    (void)a;
-    (void)b;
-    (void)within;
-    return CIOResult::Failure(ENOSYS);
-#endif
+    return CIOResult::OfCall(RenameAt(EntryFolder(within), first.c_str(), EntryFolder(within),
+                                      second.c_str(), kRenameExchange) == 0);
 }
 
 namespace {
@@ -782,6 +818,11 @@ public:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
     {
         own.OnSafeSaveStep(step, folder, name);
+    }
+    void OnSafeSaveBegun(int folder, const std::string& name, int descriptor) override
+    {
+        own.OnSafeSaveBegun(folder, name, descriptor);
+        if (also) also->Begun(folder, name, descriptor);
     }
     void OnSafeSaveWritten(int folder, const std::string& name, int descriptor) override
     {
@@ -867,10 +908,11 @@ bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
         return false;
     }
     CSafeFileSave save(to, toName);
-    // The copy is flushed with the folder it is in, before that takes its
-    // place; the name is new, and stays what another program put there.
+    // The copy is made under its name in the folder being built, and is
+    // flushed with it before that takes its place; what another program
+    // put under the name stays.
     save.SetSyncDeferred(true);
-    save.SetNoReplace(true);
+    save.SetPlace(ESafeSavePlace::InPlace);
     CStepListener listener(*this, made);
     save.SetListener(&listener);
     if (!save.Begin()) return false;
@@ -888,10 +930,15 @@ bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
 
 void CLocalSetFolderIO::OnSafeSaveStep(ESafeSaveStep, int, const std::string&) {}
 
+void IMadeListener::Begun(int, const std::string&, int) {}
+
 wxString WriteReason(int error)
 {
     if (error == kSafeSaveReplacedError)
         return wxS("Another program replaced the file under its name while the save wrote it");
+    if (error == kSafeSaveUnsupportedError)
+        return wxS("The file system cannot put the file in place without the risk of replacing "
+                   "another program's file under its name");
     return SystemReason(error);
 }
 
@@ -1040,18 +1087,70 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
         name = ToPath(WithoutTrailingSeparator(path)).filename().string();
     }
     const int folder = within == kByPath ? opened.Get() : within;
+    // Only a record of the same kind is replaced: its first line is the one
+    // text begins with (or, cut short by a kill, as far as it goes; an empty
+    // file holds nothing to lose). Another program's file under the name
+    // stays.
+    const std::string head = text.substr(0, text.find('\n') + 1);
+    const auto isRecord = [&head](int old) {
+        std::string bytes;
+        if (head.empty() || !ReadOpenFile(old, head.size(), &bytes, nullptr)) return false;
+        const size_t common = std::min(bytes.size(), head.size());
+        return bytes.compare(0, common, head, 0, common) == 0;
+    };
     CSafeFileSave save(folder, name);
     save.SetListener(this);
+    save.SetRenameCall(
+        [this](int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+            return RenameAt(fromFolder, from, toFolder, to, flags);
+        });
+    save.SetReplaceCheck(isRecord);
     if (!save.Begin()) return CIOResult::Failure(save.GetPlatformError());
     if (!WriteAll(save.GetDescriptor(), text.data(), text.size())) return CIOResult::Failure(errno);
-    if (!save.Commit()) return CIOResult::Failure(save.GetPlatformError());
+    if (!save.Commit()) {
+        if (save.GetPlatformError() != kSafeSaveUnsupportedError)
+            return CIOResult::Failure(save.GetPlatformError());
+        // Where nothing renames without replacing, the record is written in
+        // place instead (its temporary is gone again).
+        if (!RewriteRecord(folder, name, text, isRecord)) return CIOResult::Failure(errno);
+    }
     return CIOResult::OfCall(Flush(folder, true) == 0 || FolderFlushUnsupported(errno));
 }
 
-CIOResult CLocalSetFolderIO::RemoveFile(const wxString& path)
+bool CLocalSetFolderIO::RewriteRecord(int folder, const std::string& name, const std::string& text,
+                                      const std::function<bool(int)>& isRecord)
 {
-    if (path.empty()) return CIOResult::Failure(EINVAL);
-    return CIOResult::OfCall(::unlink(ToNativeName(WithoutTrailingSeparator(path)).c_str()) == 0);
+    // A new record is created under its name, never over anything there;
+    // an old one is rewritten through the descriptor that was checked to
+    // hold a record (a regular file, not a link, whose bytes begin as one):
+    // nothing is renamed, and another program's file stays. A write cut
+    // short leaves a record that reads as none.
+    bool created = true;
+    CDescriptor file(
+        ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!file.IsOpen()) {
+        if (errno != EEXIST) return false;
+        created = false;
+        file.Reset(::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status {};
+        if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            !isRecord(file.Get())) {
+            errno = EEXIST;  // a link, or another program's entry
+            return false;
+        }
+    }
+    OnSafeSaveStep(ESafeSaveStep::Created, folder, name);
+    const bool written = ::lseek(file.Get(), 0, SEEK_SET) == 0 &&
+                         WriteAll(file.Get(), text.data(), text.size()) &&
+                         ::ftruncate(file.Get(), static_cast<off_t>(text.size())) == 0 &&
+                         Flush(file.Get(), false) == 0 && EntryHoldsFile(folder, name, file.Get());
+    if (written || !created) return written;
+    // A record this write created and could not finish goes again.
+    const int reason = errno;
+    if (EntryHoldsFile(folder, name, file.Get()))
+        (void)::unlinkat(folder, name.c_str(), 0);  // a cut record reads as none
+    errno = reason;
+    return false;
 }
 
 CIOResult CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& name,
@@ -1084,6 +1183,9 @@ int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporte
     // only after the whole save: they are forced to the disk together once
     // all are written, still before that swap.
     exporter.SetSyncDeferred(true);
+    // Each file is created under its name in the build: no temporary, no
+    // rename, never over what another program put there.
+    exporter.SetPlace(ESafeSavePlace::InPlace);
     CStepListener listener(*this, made);
     exporter.SetSaveListener(&listener);
     const int written = exporter.Write();

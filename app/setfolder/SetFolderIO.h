@@ -331,9 +331,12 @@ constexpr int kSetLockWaitMs = 3000;
 // (descriptor: that file, open for reading), a folder once made
 // (descriptor: that folder, open), a link once made and read back to be
 // the link written (descriptor -1). folder: the folder it is in, held
-// open; name: its name there.
+// open; name: its name there. A file is created under its final name in
+// the build, so Begun hears of it first, as soon as it was created and
+// before anything is written into it (descriptor: that file, open).
 class IMadeListener {
 public:
+    virtual void Begun(int folder, const std::string& name, int descriptor);
     virtual void Made(int folder, const std::string& name, int descriptor) = 0;
 
 protected:
@@ -403,8 +406,9 @@ public:
     // held open, where it is made by the last part of its path: the folder
     // the save checked, whatever its path names by then.
     virtual CIOResult MakeFolder(const wxString& path, int within) = 0;
-    // Moves a file or folder. within: kByPath, or the descriptor of the
-    // folder that holds both.
+    // Moves a file or folder to a name that holds nothing: never onto an
+    // entry there (EEXIST; a folder there that is empty counts too).
+    // within: kByPath, or the descriptor of the folder that holds both.
     virtual CIOResult Rename(const wxString& from, const wxString& to, int within) = 0;
     // Swaps two folders in one step; failed (nothing changed) where the
     // system cannot. within as for Rename.
@@ -422,8 +426,10 @@ public:
     // descriptor of the folder path names, held open: that folder is
     // flushed (and walked by descriptors), whatever path names by then.
     virtual CIOResult Sync(const wxString& path, bool whole, int held) = 0;
-    // Lets the exporter write its files; the number of files written. made
-    // (may be null) hears of each file.
+    // Lets the exporter write its files into a save's build, each created
+    // under its final name (never over an entry there: another program's
+    // file under it fails that file, and the exporter's line names it); the
+    // number of files written. made (may be null) hears of each file.
     virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                             IMadeListener* made) = 0;
     // Writes a new small file (a save's mark) that must not exist yet and
@@ -441,15 +447,22 @@ public:
     // folder, by the last part of path (the mark as the caller knows it):
     // the folder a removal holds, whatever its path names by then.
     virtual CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) = 0;
-    // Puts a small file (the record a save keeps beside the TuneDeck) in
+    // Puts a small file (a record the saves keep in the SET folder) in
     // place of the one at path, if any, whole or not at all (CSafeFileSave:
     // written under a temporary name through the descriptor that created
-    // it, forced to the disk, renamed over path and checked to be the file
-    // written), then forces the folder's entries to the disk. within as for
-    // Rename: the names are looked up in the folder the save holds open.
+    // it, forced to the disk, and renamed to path without replacing
+    // anything: where path holds a record, the two are swapped in one step
+    // and the old one removed only while its bytes begin as text does (a
+    // record of the same kind, or one cut short as far as it goes: an empty
+    // file too); anything else under path is swapped back
+    // and stays, EEXIST), then forces the folder's entries to the disk.
+    // Where the file system can neither rename without replacing nor swap
+    // (FUSE, exFAT), nothing is renamed: the record is created under its
+    // name, or the old record (only one whose bytes begin as text does)
+    // rewritten in place, through the descriptor checked; a kill then may
+    // leave a record cut short, which reads as none. within as for Rename:
+    // the names are looked up in the folder the save holds open.
     virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
-    // Removes one entry that is no folder (a file, a link).
-    virtual CIOResult RemoveFile(const wxString& path) = 0;
     // Removes the entry name (no folder) of the folder open at folder only
     // when, right then, it is the file recorded (ProvesRecorded: examined
     // without following a link just before it is unlinked); failed with
@@ -473,23 +486,31 @@ bool FolderFlushUnsupported(int error);
 
 // The local file system. It never removes a folder whole: a save removes
 // file by file what it proves its own (Leftovers.h), and a folder only once
-// it is empty. Exchange is Linux's renameat2 with RENAME_EXCHANGE.
+// it is empty. Exchange is Linux's renameat2 with RENAME_EXCHANGE, Rename
+// the same with RENAME_NOREPLACE. Where the file system cannot rename
+// without replacing (FUSE, some network shares), a folder is renamed onto
+// an empty folder made for it under the new name, which is all a rename
+// of a folder can replace; anything else is not renamed
+// (kSafeSaveUnsupportedError).
 //
-// Nothing is written through a name. Every file it writes (the exporter's
-// files, the copies, the marks) is created with O_CREAT|O_EXCL|O_NOFOLLOW
-// in a folder it holds open, written only through the descriptor that
-// created it, renamed (where it is written under a temporary name) relative
-// to that folder's descriptor, and then checked, not through a link, to be
-// the file written under its name; where it is not, the step fails with
+// Nothing is written through a name, and nothing is renamed onto a name
+// that holds something. Every file it writes (the exporter's files, the
+// copies, the marks, the records) is created with O_CREAT|O_EXCL|O_NOFOLLOW
+// in a folder it holds open and written only through the descriptor that
+// created it. In a save's build (the exporter's files, the copies) it is
+// created under its final name: the build is put in place whole by the
+// swap. A record in the SET folder is written under a temporary name and
+// renamed as WriteRecord says. Each is then checked, not through a link, to
+// be the file written under its name; where it is not, the step fails with
 // errno at kSafeSaveReplacedError (WriteReason says it).
 //
 // Copy walks both trees by descriptors, never through a link: it keeps
 // links as links and each file's and folder's permission bits, but a
 // folder gets its own bits only once everything in it was copied: until
 // then it stays open to its owner, so a copy cut short can be removed. Each
-// file is copied into a temporary and renamed to its name without
-// replacing anything there (CSafeFileSave); the copies are flushed with
-// the folder they are in (Sync).
+// file is created under its name in the folder of the copy (never over an
+// entry there: EEXIST); the copies are flushed with the folder they are in
+// (Sync).
 class CLocalSetFolderIO : public ISetFolderIO, protected ISafeFileSaveListener {
 public:
     CIOResult Stat(const wxString& path, bool follow, struct stat& status) override;
@@ -524,7 +545,6 @@ public:
                         int within) override;
     CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override;
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
-    CIOResult RemoveFile(const wxString& path) override;
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override;
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override;
@@ -534,9 +554,15 @@ protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno
     // at the reason. Tests replace it to answer as other file systems do.
     virtual int Flush(int descriptor, bool folder);
-    // Hears of every file written, once it was created (nothing written
-    // yet) and once it took its name (not yet checked): tests hold the
-    // write there to change what lies under its names. Nothing by default.
+    // renameat2 (RenameInFolder) of every rename and swap: 0, else -1 with
+    // errno at the reason. Tests replace it to answer as file systems that
+    // cannot rename without replacing do.
+    virtual int RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned flags);
+    // Hears of every file written: as it is about to take its name, once it
+    // was created (nothing written yet) and once a temporary took its name
+    // (not yet checked): tests hold the write there to change what lies
+    // under its names. Nothing by default.
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override;
 
 private:
@@ -562,6 +588,16 @@ private:
                                  const std::string& toName, IMadeListener* made);
     [[nodiscard]] bool CopyFile(int from, const std::string& name, int to,
                                 const std::string& toName, IMadeListener* made);
+    // A record written in place where the file system cannot rename
+    // without replacing: created under its name, or rewritten through the
+    // descriptor of a file isRecord accepts. False with errno at the reason
+    // (EEXIST: another program's entry under the name).
+    [[nodiscard]] bool RewriteRecord(int folder, const std::string& name, const std::string& text,
+                                     const std::function<bool(int)>& isRecord);
+    // A folder renamed where the file system cannot rename without
+    // replacing: onto an empty folder made for it under the new name.
+    [[nodiscard]] bool RenameOntoClaimedName(int folder, const std::string& from,
+                                             const std::string& to);
 
     int lockWait = kSetLockWaitMs;
     int setLocks = 0;
@@ -569,5 +605,6 @@ private:
 
 // The reason of a step that wrote a file, for a message: the system's
 // (SystemReason), or for kSafeSaveReplacedError that another program
-// replaced the file under its name.
+// replaced the file under its name, for kSafeSaveUnsupportedError that the
+// file system cannot put a file in place without replacing.
 wxString WriteReason(int error);

@@ -34,10 +34,18 @@ struct STuneDeckEntry {
     // change time.
     bool digestKept = false;
     uint64_t digest = 0;
+    // A file a save created under its name and was still writing when it
+    // recorded it: its size and times change as it is written, so only its
+    // inode number tells it (where the medium keeps them; else nothing
+    // does).
+    bool begun = false;
     bool operator==(const STuneDeckEntry& other) const
     {
         if (name != other.name || kind != other.kind) return false;
         if (kind == EEntryKind::Directory) return true;
+        if (begun || other.begun)
+            return kind == EEntryKind::RegularFile && changeTimeKept && other.changeTimeKept &&
+                   inode == other.inode;
         if (std::tie(size, modifiedSeconds, modifiedNanoseconds) !=
             std::tie(other.size, other.modifiedSeconds, other.modifiedNanoseconds))
             return false;

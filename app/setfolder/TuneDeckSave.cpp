@@ -20,6 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How many free names a kept member tries while other programs take them
+// first.
+constexpr int kKeepNameTries = 8;
+
 // The folder that holds path ("." for a name alone).
 wxString ParentFolder(const wxString& path)
 {
@@ -101,7 +105,23 @@ void CBuildRecord::Stop()
     held.clear();
 }
 
+bool CBuildRecord::Names(const std::string& name) const
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const STuneDeckEntry& entry) { return entry.name == name; });
+}
+
+void CBuildRecord::Begun(int folder, const std::string& name, int descriptor)
+{
+    Record(folder, name, descriptor, true);
+}
+
 void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
+{
+    Record(folder, name, descriptor, false);
+}
+
+void CBuildRecord::Record(int folder, const std::string& name, int descriptor, bool begun)
 {
     if (!build.IsOpen()) return;
     const int reason = errno;
@@ -130,6 +150,7 @@ void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
     }
     STuneDeckEntry entry =
         EntryOf(where->second.empty() ? name : where->second + '/' + name, status, changeTimes);
+    entry.begun = begun && entry.kind == EEntryKind::RegularFile;
     if (entry.kind == EEntryKind::Directory) {
         folders[{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}] =
             entry.name;
@@ -137,7 +158,7 @@ void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
     }
     // Where the medium keeps no change time, the bytes written tell the
     // file: read back through the descriptor that wrote them.
-    if (!changeTimes && entry.kind == EEntryKind::RegularFile) {
+    if (!changeTimes && entry.kind == EEntryKind::RegularFile && !entry.begun) {
         entry.digestKept = descriptor >= 0 && ::lseek(descriptor, 0, SEEK_SET) == 0 &&
                            ReadOpenFile(descriptor, SIZE_MAX, nullptr, &entry.digest);
         if (!entry.digestKept) {
@@ -145,7 +166,13 @@ void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
             return;
         }
     }
-    entries.push_back(entry);
+    // The line of a file written takes the place of the one of its begun.
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&](const STuneDeckEntry& e) { return e.name == entry.name; });
+    if (same != entries.end())
+        *same = entry;
+    else
+        entries.push_back(entry);
     const std::string line = WrittenRecordLine(entry);
     text += line;
     // Appended where the record was created; a record cut short names
@@ -592,16 +619,29 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         CDescriptor toFolder;
         wxString target;
         CIOResult named = io.OpenInSet(in, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder);
-        if (named.Ok())
-            named = markName ? FreeNameBesideMarks(io, to, name, target, toFolder.Get())
-                             : FreeMemberName(io, to, name, target, toFolder.Get());
-        if (!named.Ok()) return Fail(named.Error(), failed);
-        const CIOResult copied =
-            io.Copy(source, JoinPath(to, target), &record, fromFolder.Get(), toFolder.Get());
-        if (!copied.Ok()) return Fail(copied.Error(), failed);
         const wxString within = to.Mid(building.length());
-        wxString keptPath = within.empty() ? target : within.Mid(1) + wxS("/") + target;
-        keptPath.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
+        const auto keptAs = [&](const wxString& as) {
+            wxString path = within.empty() ? as : within.Mid(1) + wxS("/") + as;
+            path.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
+            return path;
+        };
+        // The copy never takes a name that holds something: where another
+        // program's entry took the free name first (the copy made nothing
+        // there), it stays, and the member goes under the next free name.
+        CIOResult copied;
+        for (int tries = 1;; ++tries) {
+            if (named.Ok())
+                named = markName ? FreeNameBesideMarks(io, to, name, target, toFolder.Get())
+                                 : FreeMemberName(io, to, name, target, toFolder.Get());
+            if (!named.Ok()) return Fail(named.Error(), failed);
+            copied =
+                io.Copy(source, JoinPath(to, target), &record, fromFolder.Get(), toFolder.Get());
+            if (copied.Error() != EEXIST || tries >= kKeepNameTries ||
+                record.Names(ToNativeName(keptAs(target))))
+                break;
+        }
+        if (!copied.Ok()) return Fail(copied.Error(), failed);
+        const wxString keptPath = keptAs(target);
         kept.push_back(keptPath);
         if (markName && target != name) renamedMarks.emplace_back(member, keptPath);
     }

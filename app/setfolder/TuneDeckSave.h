@@ -77,6 +77,9 @@ public:
     // at build; changeTimes: the medium keeps change times (else each file
     // is recorded with the digest of the bytes written).
     void Start(CDescriptor build, CDescriptor file, bool changeTimes);
+    // A file is recorded twice: as it was created (being written), and
+    // once written; the later line takes the earlier one's place.
+    void Begun(int folder, const std::string& name, int descriptor) override;
     void Made(int folder, const std::string& name, int descriptor) override;
     // Lets go of the record and the build (their descriptors).
     void Stop();
@@ -84,10 +87,14 @@ public:
     // The build held open (-1 once stopped).
     int Folder() const { return build.Get(); }
     const std::vector<STuneDeckEntry>& Entries() const { return entries; }
+    // Whether an entry of that name (relative to the build) was recorded.
+    bool Names(const std::string& name) const;
     // Everything the record was to hold, written or not.
     const std::string& Text() const { return text; }
 
 private:
+    void Record(int folder, const std::string& name, int descriptor, bool begun);
+
     ISetFolderIO& io;
     CDescriptor build;
     CDescriptor file;

@@ -218,6 +218,13 @@ CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
     const CIOResult stated = io.StatAt(folder, name, now);
     if (!stated.Ok()) return stated;
     const CIOResult other = CIOResult::Failure(kNotRecordedError);
+    // A file recorded as it was begun has grown since: its inode number
+    // alone tells it, where the medium keeps them.
+    if (recorded.begun)
+        return KindOf(now) == EEntryKind::RegularFile && recorded.changeTimeKept &&
+                       now.st_ino == recorded.inode
+                   ? CIOResult()
+                   : other;
     if (KindOf(now) != recorded.kind || recorded.kind == EEntryKind::Directory ||
         static_cast<uint64_t>(now.st_size) != recorded.size ||
         now.st_mtim.tv_sec != recorded.modifiedSeconds ||

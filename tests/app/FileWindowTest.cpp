@@ -1526,13 +1526,14 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
 }
 
 // Every file a save writes is written only through the descriptor that
-// created it. Another local user who puts a link to a file outside the SET
-// in place of a file's temporary (a bank file, the lists file, the copy of
-// a kept member) or of a mark before anything is written, or in place of a
-// bank file right after it took its name, gets nothing written through
-// it: the outside file keeps its bytes, the save fails and says which file
-// was replaced, and the SET's TuneDeck is as it was. The link is not the
-// save's: it stays, and so does the build that holds it, named where it is.
+// created it, in its build under its final name. Another local user who
+// puts a link to a file outside the SET in place of such a file (a bank
+// file, the lists file, the copy of a kept member) or of a mark before
+// anything is written, or under a bank file's name right before the file
+// is created, gets nothing written through it or over it: the outside file
+// keeps its bytes, the save fails and says which file was replaced or
+// taken, and the SET's TuneDeck is as it was. The link is not the save's:
+// it stays, and so does the build that holds it, named where it is.
 TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
 {
     const wxString replaced =
@@ -1540,21 +1541,25 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
     struct SRow {
         const char* name;
         ESafeSaveStep at;
-        const char* entry;  // the name the link takes (a temporary's: its start)
+        const char* entry;  // the name the link takes (its start)
         const char* what;   // how the message starts
         const char* file;   // the file the message names, in the TuneDeck ("": none)
+        const char* said;   // what the message says of that file
     };
+    const char* const replacedFile = "' was replaced by another program while it was written";
     const SRow rows[] = {
-        {"bank file", ESafeSaveStep::Created, ".BANK01.TDD.", "Error saving Data file in the SET '",
-         "SONGDB.TDD/BANK01.TDD"},
-        {"bank file after its rename", ESafeSaveStep::Renamed, "BANK01.TDD",
-         "Error saving Data file in the SET '", "SONGDB.TDD/BANK01.TDD"},
-        {"lists file", ESafeSaveStep::Created, ".LISTDB.TDL.",
-         "Error saving List file in the SET '", "LISTDB.TDL"},
-        {"kept member", ESafeSaveStep::Created, ".NOTES.TXT.",
-         "Error keeping 'NOTES.TXT' of the TuneDeck folder '", ""},
+        {"bank file", ESafeSaveStep::Created, "BANK01.TDD", "Error saving Data file in the SET '",
+         "SONGDB.TDD/BANK01.TDD", replacedFile},
+        {"bank file's name before it is created", ESafeSaveStep::Naming, "BANK01.TDD",
+         "Error saving Data file in the SET '", "SONGDB.TDD/BANK01.TDD",
+         "' was put there by another program while the save ran; it was kept, and nothing was "
+         "written over it"},
+        {"lists file", ESafeSaveStep::Created, "LISTDB.TDL", "Error saving List file in the SET '",
+         "LISTDB.TDL", replacedFile},
+        {"kept member", ESafeSaveStep::Created, "NOTES.TXT",
+         "Error keeping 'NOTES.TXT' of the TuneDeck folder '", "", ""},
         {"done mark", ESafeSaveStep::Created, ".TDEditDone",
-         "The new TuneDeck could not be written to the disk in the SET '", ""},
+         "The new TuneDeck could not be written to the disk in the SET '", "", ""},
     };
     const fs::path outside = root / "outside.txt";
     for (const SRow& row : rows) {
@@ -1573,7 +1578,7 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
         bool planted = false;
         planting.atWrite = [&](ESafeSaveStep step, int folder, const std::string& name) {
             if (planted || step != row.at || name.rfind(row.entry, 0) != 0) return;
-            planted = ::unlinkat(folder, name.c_str(), 0) == 0 &&
+            planted = (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) &&
                       ::symlinkat(outside.c_str(), folder, name.c_str()) == 0;
         };
         frame->SetSetFolderIO(&planting);
@@ -1586,9 +1591,9 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
         const wxString message = boxes.Asked()[0].message;
         EXPECT_TRUE(message.StartsWith(wxString::FromUTF8(row.what))) << message;
         if (*row.file != 0) {
-            EXPECT_NE(message.Find(Path(demo / "TuneDeck" / row.file) +
-                                   wxS("' was replaced by another program while it was written")),
-                      wxNOT_FOUND)
+            EXPECT_NE(
+                message.Find(Path(demo / "TuneDeck" / row.file) + wxString::FromUTF8(row.said)),
+                wxNOT_FOUND)
                 << message;
         } else {
             EXPECT_NE(message.Find(wxS(":\r\n") + replaced + kTuneDeckUnchanged), wxNOT_FOUND)
@@ -1939,14 +1944,14 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
          },
          true},
         // Whole copies of older saves: named, never offered over the TuneDeck.
-        {"TuneDeck.bak2", whole(3), true, true},
+        {"TuneDeck.bak2", whole(3), true},
         {"TuneDeck.bak3",
          [&](const fs::path& folder) {
              // The user's copy of the TuneDeck (the fourth save) with notes.
              whole(4)(folder);
              std::ofstream(folder / "NOTES.TXT") << "before the tour";
          },
-         true, true},
+         true},
         // Offered at opening (No), so named by the save that goes past it.
         {"TuneDeck.new3", whole(6), true},
         {"TuneDeck.new4",

@@ -1,5 +1,7 @@
-// Replacing a file through a temporary beside it: the target changes only on
-// Commit, and every other end leaves it as it was with no temporary behind.
+// Putting a file in place through a temporary beside it, or in place in a
+// folder being built: the target changes only on Commit, nothing is ever
+// renamed onto a name that holds something, and every other end leaves the
+// target as it was with nothing of the save behind.
 #include "platform/SafeFileSave.h"
 
 #include "platform/FileStream.h"
@@ -342,7 +344,7 @@ TEST_F(SafeFileSaveTest, TheFileWrittenIsToldOnceItsNameHoldsIt)
 TEST_F(SafeFileSaveTest, ANewFileNeverReplacesWhatAppearedUnderItsName)
 {
     CSafeFileSave save(Wide("copy.txt"));
-    save.SetNoReplace(true);
+    save.SetPlace(ESafeSavePlace::New);
     ASSERT_TRUE(save.Begin());
     ASSERT_TRUE(WriteTemp(save, "copied"));
     WriteFile("copy.txt", "another program's");
@@ -380,4 +382,232 @@ TEST_F(SafeFileSaveTest, DeferredSyncChecksEachNameStillHoldsTheFileWritten)
     WriteFile("bank02.tdd", "another file");
     EXPECT_FALSE(SyncSavedFiles(saved, error));
     EXPECT_EQ(error, kSafeSaveReplacedError);
+}
+
+namespace {
+
+// Hears of every step and of the file begun and written, and runs a test's
+// change of the folder at one step.
+class Recorder : public ISafeFileSaveListener {
+public:
+    struct SHeard {
+        std::string what;  // "naming", "created", "renamed", "begun", "written"
+        std::string name;
+        bool open = false;  // a descriptor came with it
+    };
+    std::vector<SHeard> heard;
+    ESafeSaveStep at = ESafeSaveStep::Naming;
+    std::function<void(int folder, const std::string& name)> change;
+    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
+    {
+        heard.push_back({step == ESafeSaveStep::Naming    ? "naming"
+                         : step == ESafeSaveStep::Created ? "created"
+                                                          : "renamed",
+                         name, false});
+        if (step == at && change) change(folder, name);
+    }
+    void OnSafeSaveBegun(int, const std::string& name, int descriptor) override
+    {
+        heard.push_back({"begun", name, descriptor >= 0});
+    }
+    void OnSafeSaveWritten(int, const std::string& name, int descriptor) override
+    {
+        heard.push_back({"written", name, descriptor >= 0});
+    }
+    std::vector<std::string> Steps() const
+    {
+        std::vector<std::string> steps;
+        for (const SHeard& one : heard) steps.push_back(one.what + " " + one.name);
+        return steps;
+    }
+};
+
+// Another program's file of its own under name in folder.
+void PlantFile(int folder, const std::string& name, const std::string& bytes)
+{
+    const int other = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::write(other, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(other);
+}
+
+}  // namespace
+
+// In a folder being built a file is created under its final name and
+// written through the descriptor that created it: no temporary, no rename.
+// The listener hears of it as soon as it exists, and once it is written;
+// any end but Commit takes out the file the save made, and only that.
+TEST_F(SafeFileSaveTest, InPlaceFileIsCreatedUnderItsNameAndNeverRenamed)
+{
+    Recorder recorder;
+    CSafeFileSave save(Wide("BANK01.TDD"));
+    save.SetPlace(ESafeSavePlace::InPlace);
+    save.SetListener(&recorder);
+    ASSERT_TRUE(save.Begin());
+    EXPECT_EQ(Entries(), std::vector<std::string>{"BANK01.TDD"});
+    ASSERT_TRUE(WriteTemp(save, "bank bytes"));
+    ASSERT_TRUE(save.Commit());
+    EXPECT_EQ(ReadFile("BANK01.TDD"), "bank bytes");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"BANK01.TDD"});
+    EXPECT_TRUE(save.GetSaved().known);
+    EXPECT_EQ(recorder.Steps(),
+              (std::vector<std::string>{"naming BANK01.TDD", "begun BANK01.TDD",
+                                        "created BANK01.TDD", "written BANK01.TDD"}));
+    EXPECT_TRUE(recorder.heard[1].open);
+    EXPECT_TRUE(recorder.heard[3].open);
+
+    for (const bool replacedMeanwhile : {false, true}) {
+        SCOPED_TRACE(replacedMeanwhile ? "another file under its name" : "its own file");
+        CSafeFileSave dropped(Wide("LISTDB.TDL"));
+        dropped.SetPlace(ESafeSavePlace::InPlace);
+        ASSERT_TRUE(dropped.Begin());
+        ASSERT_TRUE(WriteTemp(dropped, "half"));
+        if (replacedMeanwhile) {
+            fs::remove(Path("LISTDB.TDL"));
+            WriteFile("LISTDB.TDL", "theirs");
+        }
+        dropped.Abandon();
+        if (replacedMeanwhile) {
+            EXPECT_EQ(ReadFile("LISTDB.TDL"), "theirs");
+            fs::remove(Path("LISTDB.TDL"));
+        }
+        EXPECT_EQ(Entries(), std::vector<std::string>{"BANK01.TDD"});
+    }
+}
+
+// Another program's file, or a link, under the name right before the file
+// is to take it: nothing is written over or through it, and it stays as it
+// was. In place the name is never taken; a new file's temporary is not
+// renamed onto it.
+TEST_F(SafeFileSaveTest, AnotherProgramsEntryUnderTheNameIsNeverReplaced)
+{
+    struct Case {
+        const char* name;
+        ESafeSavePlace place;
+        bool link;
+    } cases[] = {
+        {"in place, a file", ESafeSavePlace::InPlace, false},
+        {"in place, a link", ESafeSavePlace::InPlace, true},
+        {"new, a file", ESafeSavePlace::New, false},
+        {"new, a link", ESafeSavePlace::New, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : Entries()) fs::remove(Path(name));
+        WriteFile("outside", "outside bytes");
+        const std::string outside = Path("outside").string();
+        Recorder recorder;
+        recorder.change = [&](int folder, const std::string& name) {
+            if (c.link)
+                ASSERT_EQ(::symlinkat(outside.c_str(), folder, name.c_str()), 0);
+            else
+                PlantFile(folder, name, "theirs");
+        };
+        CSafeFileSave save(Wide("BANK01.TDD"));
+        save.SetPlace(c.place);
+        save.SetListener(&recorder);
+        const bool begun = save.Begin();
+        EXPECT_EQ(begun, c.place != ESafeSavePlace::InPlace);
+        if (begun) {
+            ASSERT_TRUE(WriteTemp(save, "the save's bytes"));
+            EXPECT_FALSE(save.Commit());
+        }
+        EXPECT_TRUE(save.WasTaken());
+        EXPECT_EQ(ReadFile("outside"), "outside bytes");
+        EXPECT_EQ(fs::is_symlink(Path("BANK01.TDD")), c.link);
+        if (!c.link) {
+            EXPECT_EQ(ReadFile("BANK01.TDD"), "theirs");
+        }
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"BANK01.TDD", "outside"}));
+        for (const Recorder::SHeard& one : recorder.heard) EXPECT_NE(one.what, "written");
+    }
+}
+
+// A file replaced is swapped with its successor in one step and removed
+// only once the check allows it; one the check refuses is swapped back and
+// keeps its name and bytes, and the save fails with nothing of it left.
+TEST_F(SafeFileSaveTest, ReplacedFileGoesOnlyWhenTheCheckAllowsIt)
+{
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "allowed" : "refused");
+        for (const std::string& name : Entries()) fs::remove(Path(name));
+        WriteFile(".TDEditTuneDeck", allowed ? "TDEdit tunedeck\nold\n" : "notes of the user");
+        std::vector<unsigned> asked;
+        CSafeFileSave save(Wide(".TDEditTuneDeck"));
+        save.SetRenameCall([&](int from, const char* a, int to, const char* b, unsigned flags) {
+            asked.push_back(flags);
+            return RenameInFolder(from, a, to, b, flags);
+        });
+        save.SetReplaceCheck([](int old) {
+            char head[16] = {};
+            return ::pread(old, head, 15, 0) == 15 && std::string(head) == "TDEdit tunedeck";
+        });
+        ASSERT_TRUE(save.Begin());
+        ASSERT_TRUE(WriteTemp(save, "TDEdit tunedeck\nnew\n"));
+        EXPECT_EQ(save.Commit(), allowed);
+        EXPECT_EQ(ReadFile(".TDEditTuneDeck"),
+                  allowed ? "TDEdit tunedeck\nnew\n" : "notes of the user");
+        EXPECT_EQ(Entries(), std::vector<std::string>{".TDEditTuneDeck"});
+        if (!allowed) {
+            EXPECT_TRUE(save.WasTaken());
+        }
+        // Never the plain rename.
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), 0u), 0);
+    }
+}
+
+// A file system that cannot rename without replacing (renameat2 answers
+// EINVAL for RENAME_NOREPLACE, and for RENAME_EXCHANGE) is never asked to
+// rename the plain way: the save fails with the reason that says so, and
+// whatever holds the target's name, or nothing, stays as it was.
+TEST_F(SafeFileSaveTest, WithoutARenameThatCannotReplaceNothingIsRenamed)
+{
+    struct Case {
+        const char* name;
+        ESafeSavePlace place;
+        unsigned refused;
+        bool targetThere;
+        bool done;
+    } cases[] = {
+        {"new, free name", ESafeSavePlace::New, kRenameNoReplace, false, false},
+        {"new, taken name", ESafeSavePlace::New, kRenameNoReplace, true, false},
+        {"replace, no swap either", ESafeSavePlace::Replace, kRenameNoReplace | kRenameExchange,
+         true, false},
+        {"replace, free name, no swap either", ESafeSavePlace::Replace,
+         kRenameNoReplace | kRenameExchange, false, false},
+        {"replace by a swap alone", ESafeSavePlace::Replace, kRenameNoReplace, true, true},
+        {"replace, free name, by a swap alone", ESafeSavePlace::Replace, kRenameNoReplace, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : Entries()) fs::remove(Path(name));
+        if (c.targetThere) WriteFile("target", "previous");
+        std::vector<unsigned> asked;
+        CSafeFileSave save(Wide("target"));
+        save.SetPlace(c.place);
+        save.SetRenameCall([&](int from, const char* a, int to, const char* b, unsigned flags) {
+            asked.push_back(flags);
+            if ((flags & c.refused) != 0) {
+                errno = EINVAL;
+                return -1;
+            }
+            return RenameInFolder(from, a, to, b, flags);
+        });
+        ASSERT_TRUE(save.Begin());
+        ASSERT_TRUE(WriteTemp(save, "new"));
+        EXPECT_EQ(save.Commit(), c.done);
+        if (c.done) {
+            EXPECT_EQ(ReadFile("target"), "new");
+        } else {
+            EXPECT_EQ(save.GetPlatformError(), kSafeSaveUnsupportedError);
+        }
+        if (!c.done && c.targetThere) {
+            EXPECT_EQ(ReadFile("target"), "previous");
+        }
+        EXPECT_EQ(Entries(), c.targetThere || c.done ? std::vector<std::string>{"target"}
+                                                     : std::vector<std::string>{});
+        EXPECT_FALSE(asked.empty());
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), 0u), 0);
+    }
 }

@@ -802,16 +802,17 @@ TEST_F(SaveFailureTest, ARefusedItemLeavesThePreviousFileByteForByte)
 
 TEST_F(SaveFailureTest, ATargetThatCannotBeReplacedStaysAsItWas)
 {
-    // A folder where the file should go: the rename fails at the very end.
+    // A folder where the file should go: it is swapped back at the very end.
     const std::string path = folder + "/BANK01.TDD";
     std::filesystem::create_directories(path + "/inside");
     Owner owner;
     ChunkedFileWriter writer(owner);
     writer.Add(Storage(L"X", {Payload(10, 1)}));
     EXPECT_FALSE(writer.WriteToFile(WidePath(path)));
-    EXPECT_EQ(owner.errors,
-              std::vector<std::wstring>{
-                  L"Error replacing the file (write error); the file on disk is unchanged"});
+    EXPECT_EQ(owner.errors, std::vector<std::wstring>{L"The entry '" + WidePath(path) +
+                                                      L"' is no file this write may replace; "
+                                                      L"it was kept as it is"});
+    EXPECT_TRUE(writer.WasReplaced());
     EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),

@@ -48,10 +48,15 @@ public:
     int killAt = -1;
     struct SKilled {};
     // Runs at the steps of every file the save writes (a bank file, the
-    // lists file, a kept member's copy, a mark): once it was created,
-    // nothing written yet, and once it took its name; with the folder it is
-    // in, held open, and its name there at that step.
+    // lists file, a kept member's copy, a mark, a record): as it is about to
+    // take its name, once it was created (nothing written yet), and once a
+    // temporary took its name; with the folder it is in, held open, and its
+    // name there at that step.
     std::function<void(ESafeSaveStep step, int folder, const std::string& name)> atWrite;
+    // The renameat2 flags the medium refuses with EINVAL, as a file system
+    // without RENAME_NOREPLACE or RENAME_EXCHANGE does (FUSE, some network
+    // shares); renames without them still work.
+    unsigned refusedRenameFlags = 0;
 
     CIOResult Stat(const wxString& path, bool follow, struct stat& status) override
     {
@@ -169,10 +174,6 @@ public:
         return Then(Step("record", path),
                     [&] { return CLocalSetFolderIO::WriteRecord(path, text, within); });
     }
-    CIOResult RemoveFile(const wxString& path) override
-    {
-        return Then(Step("unlink", path), [&] { return CLocalSetFolderIO::RemoveFile(path); });
-    }
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override
     {
@@ -194,6 +195,15 @@ protected:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
     {
         if (atWrite) atWrite(step, folder, name);
+    }
+    int RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
+                 unsigned flags) override
+    {
+        if ((flags & refusedRenameFlags) != 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        return CLocalSetFolderIO::RenameAt(fromFolder, from, toFolder, to, flags);
     }
     int Flush(int descriptor, bool folder) override
     {

@@ -244,6 +244,18 @@ public:
             "identity", [&] { return wxString(HeldFolderPath(fd)); },
             [&] { return FailingIO::StatIdentity(fd, mask, status); });
     }
+    CIOResult StatGeneration(int fd, uint32_t& generation) override
+    {
+        return Examine(
+            "generation", [&] { return wxString(HeldFolderPath(fd)); },
+            [&] { return FailingIO::StatGeneration(fd, generation); });
+    }
+    CIOResult ResolvePath(const wxString& path, wxString& resolved) override
+    {
+        return Examine(
+            "resolve", [&] { return path; },
+            [&] { return FailingIO::ResolvePath(path, resolved); });
+    }
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
     {
         return Examine(
@@ -336,10 +348,11 @@ public:
         Pending("record", path, InSet(path, within));
         return FailingIO::WriteRecord(path, text, within);
     }
-    CIOResult RemoveFile(const wxString& path) override
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
     {
-        Pending("unlink", path, wxString());
-        return FailingIO::RemoveFile(path);
+        Pending("mark in", HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName(),
+                wxString());
+        return FailingIO::WriteMarkIn(folder, path, text);
     }
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override

@@ -399,14 +399,15 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
     io.outside = (root / "outside.txt").string();
-    io.entry = ".kept.txt.";
+    io.entry = "kept.txt";
     errno = 0;
     EXPECT_FALSE(
         io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr, kByPath, kByPath).Ok());
     EXPECT_EQ(errno, kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
     EXPECT_EQ(ReadFile(root / "outside.txt"), "outside bytes");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "kept.txt")));
+    // The link another program put under the copy's name stays as it is.
+    EXPECT_TRUE(fs::is_symlink(root / "kept.txt"));
     EXPECT_EQ(WriteReason(kSafeSaveReplacedError),
               wxS("Another program replaced the file under its name while the save wrote it"));
     fs::permissions(from / "inner", fs::perms::owner_all);
@@ -460,15 +461,24 @@ TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
     WriteFile(outside, "another program's file");
     for (const fs::path& set : {held, moved}) fs::create_symlink(outside, set / kRecordFile);
     const wxString record = wxString::FromUTF8((held / kRecordFile).string());
-    ASSERT_TRUE(io.WriteRecord(record, "first", folder.Get()).Ok());
-    ASSERT_TRUE(io.WriteRecord(record, "second", folder.Get()).Ok());
-    EXPECT_EQ(ReadFile(moved / kRecordFile), "second");
+    // A link under the record's name is no record: it stays, and so does
+    // the file it leads to.
+    errno = 0;
+    EXPECT_EQ(io.WriteRecord(record, "TDEdit record\nfirst\n", folder.Get()).Error(), EEXIST);
+    EXPECT_TRUE(fs::is_symlink(moved / kRecordFile));
+    fs::remove(moved / kRecordFile);
+    ASSERT_TRUE(io.WriteRecord(record, "TDEdit record\nfirst\n", folder.Get()).Ok());
+    ASSERT_TRUE(io.WriteRecord(record, "TDEdit record\nsecond\n", folder.Get()).Ok());
+    EXPECT_EQ(ReadFile(moved / kRecordFile), "TDEdit record\nsecond\n");
     EXPECT_FALSE(fs::is_symlink(moved / kRecordFile));
     EXPECT_EQ(Names(moved), std::set<std::string>{});
     EXPECT_TRUE(fs::is_symlink(held / kRecordFile));
-    ASSERT_TRUE(io.WriteRecord(record, "by its path", kByPath).Ok());
-    EXPECT_EQ(ReadFile(held / kRecordFile), "by its path");
+    EXPECT_EQ(io.WriteRecord(record, "TDEdit record\nby its path\n", kByPath).Error(), EEXIST);
+    fs::remove(held / kRecordFile);
+    ASSERT_TRUE(io.WriteRecord(record, "TDEdit record\nby its path\n", kByPath).Ok());
+    EXPECT_EQ(ReadFile(held / kRecordFile), "TDEdit record\nby its path\n");
     EXPECT_FALSE(fs::is_symlink(held / kRecordFile));
+    EXPECT_EQ(Names(held), std::set<std::string>{});
     EXPECT_EQ(ReadFile(outside), "another program's file");
 }
 

@@ -107,6 +107,10 @@ inline bool WriteIntoBuild(
         {
             if (*step) (*step)(at, in, name);
         }
+        void OnSafeSaveBegun(int in, const std::string& name, int descriptor) override
+        {
+            made->Begun(in, name, descriptor);
+        }
         void OnSafeSaveWritten(int in, const std::string& name, int descriptor) override
         {
             made->Made(in, name, descriptor);
@@ -116,6 +120,7 @@ inline bool WriteIntoBuild(
     heard.step = &step;
     CSafeFileSave file(folder.Get(),
                        slash == std::string::npos ? relative : relative.substr(slash + 1));
+    file.SetPlace(ESafeSavePlace::InPlace);
     file.SetListener(&heard);
     return file.Begin() &&
            ::write(file.GetDescriptor(), bytes.data(), bytes.size()) ==
