@@ -814,7 +814,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
                 io.WriteMark(JoinPath(build.path, kOfferedMarkName), OfferedMarkText(), nullptr,
                              setLock ? setLock->Folder() : kByPath);
             if (offered.Ok()) {
-                leftBehind.push_back(line + wxS(": it is kept, and opening offers it again"));
+                leftBehind.push_back(line + wxS(": it is kept, and opening offers it again."));
                 continue;
             }
             reason = offered.Error();

@@ -2439,7 +2439,7 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndStaysOffered)
             EXPECT_EQ(notice.Asked().size(), 1u);
             const wxString said = notice.Asked().empty() ? wxString() : notice.Asked()[0].message;
             EXPECT_NE(said.Find(wxS("'") + Path(build) + wxS("'")), wxNOT_FOUND) << said;
-            EXPECT_NE(said.Find(wxS("opening offers it again")), wxNOT_FOUND) << said;
+            EXPECT_NE(said.Find(wxS("opening offers it again.")), wxNOT_FOUND) << said;
         }
         other->SetModified(false);
         DestroyAndWait(other);
