@@ -150,27 +150,26 @@ TEST_F(UserScreenTest, SongRemapFitsTheScreenAndShowsItsLogAfterStart)
     const std::string missing = (folder / "missing.txt").string();
     for (const char* run : {"first run", "second run"}) {
         SCOPED_TRACE(run);
-        ModalActions actions(
-            {[&](wxDialog* shown) {
-                auto* dialog = dynamic_cast<frmTDRemap*>(shown);
-                ASSERT_NE(dialog, nullptr);
-                EXPECT_TRUE(OnTheWorkArea(dialog, {wxID_OK, wxID_CANCEL}));
-                // Opened at its top: the line above the first option is in
-                // view.
-                auto* rows = dynamic_cast<wxScrolledWindow*>(dialog->FindWindow(kRowsWindowName));
-                ASSERT_NE(rows, nullptr);
-                int x = 0;
-                int y = 0;
-                rows->GetViewStart(&x, &y);
-                EXPECT_EQ(y, 0);
-                EXPECT_FALSE(SeenPart(dialog, ID_REMAP_STYLE).IsEmpty());
-                TickCheckBox(dialog, ID_REMAP_STYLE, true);
-                dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_STYLES_PATH))
-                    ->SetValue(wxString::FromUTF8(missing));
-                (void)SaveScreenshot(dialog, "remap-options");
-                Press(dialog, wxID_OK);
-            }},
-            kGuardMs);
+        const auto setUp = [&](wxDialog* shown) {
+            auto* dialog = dynamic_cast<frmTDRemap*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(OnTheWorkArea(dialog, {wxID_OK, wxID_CANCEL}));
+            // Opened at its top: the line above the first option is in
+            // view.
+            auto* rows = dynamic_cast<wxScrolledWindow*>(dialog->FindWindow(kRowsWindowName));
+            ASSERT_NE(rows, nullptr);
+            int x = 0;
+            int y = 0;
+            rows->GetViewStart(&x, &y);
+            EXPECT_EQ(y, 0);
+            EXPECT_FALSE(SeenPart(dialog, ID_REMAP_STYLE).IsEmpty());
+            TickCheckBox(dialog, ID_REMAP_STYLE, true);
+            dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_STYLES_PATH))
+                ->SetValue(wxString::FromUTF8(missing));
+            (void)SaveScreenshot(dialog, "remap-options");
+            Press(dialog, wxID_OK);
+        };
+        ModalActions actions({setUp}, kGuardMs);
         frame->Command(ID_MENU_SONG_REMAP);
         EXPECT_EQ(actions.Left(), 0u);
         frmTDRemap* dialog = frame->RemapDialog();
@@ -284,9 +283,8 @@ TEST_F(UserScreenTest, ListsColumnFollowsItsFont)
         const int width = lists->GetColumnWidth(0);
         return width >= widest() + kCellTextMargins && width >= fill;
     };
-    EXPECT_TRUE(PumpUntil(holds, kWaitMs))
-        << "column " << lists->GetColumnWidth(0) << " for names " << widest() << " wide, pane "
-        << fill;
+    EXPECT_TRUE(PumpUntil(holds, kWaitMs)) << "column " << lists->GetColumnWidth(0) << " for names "
+                                           << widest() << " wide, pane " << fill;
     ASSERT_TRUE(PumpUntilSettled(kWaitMs));
     (void)SaveScreenshot(frame, "lists-serif-12");
 }
