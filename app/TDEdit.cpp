@@ -424,6 +424,10 @@ void frmTDEdit::CreateControls()
 
     listsPanel->Bind(wxEVT_SIZE, &frmTDEdit::OnPanelSize, this);
     currentPanel->Bind(wxEVT_SIZE, &frmTDEdit::OnPanelSize, this);
+    listsList->Bind(wxEVT_LIST_INSERT_ITEM, [this](wxListEvent& event) {
+        event.Skip();
+        QueueFitListsColumn();
+    });
     dataList->SetFocus();
     mainSplitter->SetMinimumPaneSize(100);
     listsSplitter->SetMinimumPaneSize(20);

@@ -328,6 +328,9 @@ public:
     void OnLstCurrentBeginDrag(wxListEvent& event);
     void OnSplitterSashPosChanged(wxSplitterEvent& event);
     void OnFitListsColumn(wxCommandEvent& event);
+    // Fits the lists list's column once the events queued now are handled:
+    // after its names or its font changed.
+    void QueueFitListsColumn();
     void OnLstListsItemSelected(wxListEvent& event);
     void OnLstListsBeginLabelEdit(wxListEvent& event);
     void OnLstListsEndLabelEdit(wxListEvent& event);

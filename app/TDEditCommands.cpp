@@ -3,12 +3,16 @@
 // move, selection), cut, copy, paste, delete, select all, move, and drag and
 // drop between the lists and between running copies of the program.
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -127,6 +131,39 @@ void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
         list->ScrollLines(-1);
 }
 
+// While a question is on the screen, the window behind it shows what it
+// holds: the lists a batch froze (its rows do not change before the batch
+// ends) are drawn again, and the window a batch disabled is not shown
+// greyed. It takes no input meanwhile all the same: the question is modal.
+// Afterwards the lists and the window are as the batch had them.
+class CShownBehindQuestion {
+public:
+    CShownBehindQuestion(wxWindow* window, std::initializer_list<wxWindow*> lists) : window(window)
+    {
+        for (wxWindow* list : lists) {
+            if (!list) continue;
+            int count = 0;
+            for (; list->IsFrozen(); ++count) list->Thaw();
+            if (count > 0) thawed.emplace_back(list, count);
+        }
+        disabled = window && !window->IsThisEnabled();
+        if (disabled) window->Enable(true);
+    }
+    ~CShownBehindQuestion()
+    {
+        if (disabled) window->Enable(false);
+        for (const auto& [list, count] : thawed)
+            for (int n = 0; n < count; ++n) list->Freeze();
+    }
+    CShownBehindQuestion(const CShownBehindQuestion&) = delete;
+    CShownBehindQuestion& operator=(const CShownBehindQuestion&) = delete;
+
+private:
+    wxWindow* window;
+    std::vector<std::pair<wxWindow*, int>> thawed;
+    bool disabled = false;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -135,6 +172,7 @@ void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
 int frmTDEdit::RunModalDialog(wxDialog& dialog)
 {
     CheckNoSetLockHeld("A dialog", this);
+    CShownBehindQuestion behind(this, {dataList, currentList, listsList});
     return dialog.ShowModal();
 }
 
@@ -523,6 +561,7 @@ void frmTDEdit::OnListLabelEdited(wxCommandEvent& event)
     const ListPtr list = ListsItemData::Get(listsList, item);
     if (!list || list.get() != event.GetClientData()) return;
     listsList->SetItemText(item, event.GetString());
+    QueueFitListsColumn();
 }
 
 void frmTDEdit::OnLstListsItemSelected(wxListEvent& event)
@@ -775,9 +814,26 @@ void frmTDEdit::OnFitListsColumn(wxCommandEvent&)
 {
     // The column exists once the window has a book (a refused start has none).
     if (!listsList || listsList->GetColumnCount() < 1) return;
-    const int width =
+    // The column fills the list, and holds its longest name whole in the
+    // list's font, whatever font that is, with the room of a character on
+    // either side: a name wider than the pane scrolls sideways rather than
+    // lose its end.
+    const int fill =
         listsList->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, listsList);
-    listsList->SetColumnWidth(0, std::max(width, 0));
+    int names = 0;
+    if (listsList->GetItemCount() > 0) {
+        wxClientDC dc(listsList);
+        dc.SetFont(listsList->GetFont());
+        for (long row = 0; row < listsList->GetItemCount(); ++row)
+            names = std::max(names, dc.GetTextExtent(listsList->GetItemText(row)).x);
+        names += 2 * dc.GetCharWidth();
+    }
+    listsList->SetColumnWidth(0, std::max({fill, names, 0}));
+}
+
+void frmTDEdit::QueueFitListsColumn()
+{
+    GetEventHandler()->AddPendingEvent(wxCommandEvent(EVT_FIT_LISTS_COLUMN));
 }
 
 // ---------------------------------------------------------------------------

@@ -103,6 +103,8 @@ void frmTDEdit::OnPreferencesClick(wxCommandEvent&)
     // The current list shows no alternating rows.
     currentList->SetAltBackgroundColour(dialog.GetSelectedSample()->GetBackgroundColour());
     Thaw();
+    // The names of the lists take the room of their new font.
+    QueueFitListsColumn();
 
     wxString newName;
     dialog.GetTarget(newName);

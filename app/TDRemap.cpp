@@ -291,6 +291,8 @@ void frmTDRemap::Reset()
     ShowCancel(true);
     gauge->SetValue(0);
     logText->Clear();
+    // The last run left its log in view: the options open at their top.
+    ScrollRowsHome(rows);
 }
 
 void frmTDRemap::EnablePadRemap(bool enable)

@@ -701,7 +701,7 @@ wxString PassedOverLine(const wxString& path, const SFolderMarks& marks)
 {
     const wxString after =
         wxString::Format(wxS(" (save %llu); this save came after it, so opening does not offer "
-                             "it: it is kept"),
+                             "it: it is kept."),
                          static_cast<unsigned long long>(marks.mark.number));
     if (marks.own)
         return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +

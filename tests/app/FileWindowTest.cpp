@@ -2503,7 +2503,7 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndNoLongerOffered)
             EXPECT_EQ(notice.Asked().size(), 1u);
             const wxString said = notice.Asked().empty() ? wxString() : notice.Asked()[0].message;
             EXPECT_NE(said.Find(wxS("'") + Path(build) + wxS("'")), wxNOT_FOUND) << said;
-            EXPECT_NE(said.Find(wxS("so opening does not offer it: it is kept")), wxNOT_FOUND)
+            EXPECT_NE(said.Find(wxS("so opening does not offer it: it is kept.")), wxNOT_FOUND)
                 << said;
         }
         other->SetModified(false);

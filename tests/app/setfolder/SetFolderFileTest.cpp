@@ -3930,7 +3930,7 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
     const auto killed = Tree(set / "TuneDeck.new");
     const std::vector<wxString> passedOver = {
         wxS("A save that was interrupted left a complete copy of the TuneDeck in '") + killedBuild +
-        wxS("' (save 2); this save came after it, so opening does not offer it: it is kept")};
+        wxS("' (save 2); this save came after it, so opening does not offer it: it is kept.")};
     for (const char* book : {"S1", "S2"}) {
         SCOPED_TRACE(book);
         const SSavedBook saved = SaveBook(local, set, book);
