@@ -182,6 +182,9 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
             // What cannot be examined is said by the caller.
             if (!found.unreadable.empty()) return SSetLook::Settled();
             offer = FindTuneDeckOffer(frame.GetSetFolderIO(), setFolder, found);
+            // Said where the SET is, should it have been moved meanwhile.
+            offer.text =
+                SayWhereTheSetIs(frame.GetSetFolderIO(), {setFolder, lock.Folder()}, offer.text);
             switch (offer.kind) {
             case STuneDeckOffer::EKind::None: return SSetLook::Settled();
             case STuneDeckOffer::EKind::Unexamined:

@@ -891,6 +891,25 @@ wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, wx
     return path.length() > set.length() ? WithTrailingSeparator(now) : now;
 }
 
+wxString SayWhereTheSetIs(ISetFolderIO& io, const SInSet& in, const wxString& text,
+                          const std::set<wxString>& spellings)
+{
+    wxString now;
+    (void)ShownInSet(io, in, in.set, &now);
+    if (now.empty()) now = in.set;
+    std::set<wxString> former = spellings;
+    former.insert(WithoutTrailingSeparator(in.set));
+    former.erase(WithoutTrailingSeparator(now));
+    wxString said = text;
+    const wxString is = DisplayPath(WithoutTrailingSeparator(now));
+    for (const wxString& path : former) {
+        const wxString was = DisplayPath(WithoutTrailingSeparator(path));
+        said.Replace(wxS("'") + was + wxS("/"), wxS("'") + is + wxS("/"));
+        said.Replace(wxS("'") + was + wxS("'"), wxS("'") + is + wxS("'"));
+    }
+    return said;
+}
+
 namespace {
 
 // Whether name is that of a temporary the writing of the record recordName

@@ -199,6 +199,14 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
 // SET folder is now, when path was shown there.
 wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path,
                     wxString* setNow = nullptr);
+// text with every quoted path of the SET folder, by any of the paths
+// spellings (in.set among them), or below it, said where the SET is now
+// (ShownInSet): words made before the SET was moved away name the folder
+// where it is, never another put under its old name. A quoted path is
+// changed only whole, or up to a separator ("A.SET" is never
+// "A.SET-moved").
+wxString SayWhereTheSetIs(ISetFolderIO& io, const SInSet& in, const wxString& text,
+                          const std::set<wxString>& spellings = {});
 
 struct SLeftoverJudgement {
     ELeftoverAction action = ELeftoverAction::Leave;

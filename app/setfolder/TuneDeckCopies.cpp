@@ -463,8 +463,10 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
     return offer;
 }
 
-SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder, int within,
-                                    const STuneDeckOffer& offer)
+namespace {
+
+SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int within,
+                            const STuneDeckOffer& offer)
 {
     const wxString& copy = offer.copy;
     const auto failed = [](const wxString& message) {
@@ -571,4 +573,15 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
                                      wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
                                      wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +
                                      DisplayPath(aside) + wxS("'.") + told};
+}
+
+}  // namespace
+
+SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder, int within,
+                                    const STuneDeckOffer& offer)
+{
+    SRestoreOutcome restored = RestoreCopy(io, setFolder, within, offer);
+    // Said where the SET is now, should it have been moved meanwhile.
+    restored.message = SayWhereTheSetIs(io, {setFolder, within}, restored.message);
+    return restored;
 }

@@ -215,20 +215,10 @@ void CTuneDeckSave::SayWhereTheSetIs()
     FollowSet();
     std::set<wxString> former = spelledAs;
     former.insert(leftovers.ShownAs().begin(), leftovers.ShownAs().end());
-    former.erase(set);
     if (former.empty()) return;
-    const wxString now = DisplayPath(WithoutTrailingSeparator(set));
-    const auto respell = [&](wxString& text) {
-        for (const wxString& path : former) {
-            const wxString was = DisplayPath(WithoutTrailingSeparator(path));
-            // Only a whole quoted path, or one below it: "A.SET" is never
-            // "A.SET-moved".
-            text.Replace(wxS("'") + was + wxS("/"), wxS("'") + now + wxS("/"));
-            text.Replace(wxS("'") + was + wxS("'"), wxS("'") + now + wxS("'"));
-        }
-    };
-    respell(error);
-    for (wxString& line : leftBehind) respell(line);
+    const SInSet in{set, setLock.Folder()};
+    error = ::SayWhereTheSetIs(io, in, error, former);
+    for (wxString& line : leftBehind) line = ::SayWhereTheSetIs(io, in, line, former);
 }
 
 const wxString& CTuneDeckSave::GetError()

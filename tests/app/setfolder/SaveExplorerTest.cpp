@@ -495,7 +495,8 @@ public:
             Say(name, Narrow(found.unreadable), id);
             return;
         }
-        const STuneDeckOffer offer = FindTuneDeckOffer(IO(), setFolder, found);
+        STuneDeckOffer offer = FindTuneDeckOffer(IO(), setFolder, found);
+        offer.text = SayWhereTheSetIs(IO(), {setFolder, lock.Folder()}, offer.text);
         if (offer.kind == STuneDeckOffer::EKind::Unexamined) Say(name, Narrow(offer.text), id);
         if (offer.kind == STuneDeckOffer::EKind::Offer) {
             Say(name + " question", Narrow(offer.text), id);
@@ -740,8 +741,18 @@ private:
         const std::string line =
             text.substr(lineBegin == std::string::npos ? 0 : lineBegin + 1,
                         lineEnd == std::string::npos ? std::string::npos : lineEnd - lineBegin);
-        for (const char* gone : {"no longer", "is gone", "was removed", "not found", "moved"})
-            if (line.find(gone) != std::string::npos) return true;
+        // A path on a line of its own belongs to the line before it.
+        std::string said = line;
+        if (lineBegin != std::string::npos && lineBegin > 0) {
+            const size_t before = text.rfind('\n', lineBegin - 1);
+            said = text.substr(before == std::string::npos ? 0 : before + 1,
+                               lineBegin - (before == std::string::npos ? 0 : before + 1)) +
+                   "\n" + line;
+        }
+        // Gone, moved since, or where something will go.
+        for (const char* gone : {"no longer", "is gone", "was removed", "not found", "moved",
+                                 "is now the", "is then kept"})
+            if (said.find(gone) != std::string::npos) return true;
         return false;
     }
 };
@@ -1155,14 +1166,24 @@ private:
             run.ledger.violations.push_back("tunedeck-not-whole: " + when + ":" + seen);
     }
 
-    // Every folder beside the TuneDeck that the next save leaves is named
-    // by its words.
+    // Whether a folder's name is one the editor's saves and restores give
+    // beside the TuneDeck ("TuneDeck." and more, in any case): a folder of
+    // any other name ("TuneDeck copy", "STYLE") is the user's, and no save
+    // speaks of it.
+    static bool IsEditorFolderName(std::string name)
+    {
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        return name.size() > 9 && name.rfind("tunedeck.", 0) == 0;
+    }
+
+    // Every folder beside the TuneDeck under a name of the editor's
+    // folders that the next save leaves is named by its words.
     void CheckFolders(SRun& run)
     {
         std::vector<fs::path> folders;
         std::error_code error;
         for (const auto& item : fs::directory_iterator(run.set, error))
-            if (item.is_directory() && item.path().filename() != "TuneDeck")
+            if (item.is_directory() && IsEditorFolderName(item.path().filename().string()))
                 folders.push_back(item.path());
         const size_t from = run.ledger.words.size();
         (void)run.window.SaveAgain("the save that names what stays");

@@ -5336,3 +5336,36 @@ TEST_F(SetFolderFilesTest, WordsNameTheSetWhereItIsWhenTheyAreRead)
     EXPECT_FALSE(NamesBelow(said, set));
     EXPECT_EQ(ReadFile(moved / "TuneDeck.bak" / "NOTES.TXT"), "the user's");
 }
+
+// A restore whose SET is moved away as it runs (another folder put under
+// its old name) says where the SET is: its words never name the other.
+TEST_F(SetFolderFilesTest, RestoreOfAMovedSetSaysWhereItIs)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path moved = root / "MOVED.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+    const STuneDeckOffer offer =
+        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+    ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+    FailingIO io;
+    CSetLock lock;
+    ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
+    bool ran = false;
+    io.before = [&](const std::string&) {
+        if (ran) return;
+        ran = true;
+        fs::rename(set, moved);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+    };
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, lock.Folder(), offer);
+    lock.Release();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+    EXPECT_NE(restored.message.Find(wxS("'") + wxString::FromUTF8(moved.string()) + wxS("/")),
+              wxNOT_FOUND)
+        << restored.message;
+    EXPECT_EQ(restored.message.Find(wxS("'") + setFolder + wxS("/")), wxNOT_FOUND)
+        << restored.message;
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "another SET");
+}
