@@ -36,8 +36,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -5116,4 +5118,148 @@ TEST_F(SetFolderFilesTest, SetMovedAsItsLeftoversAreClearedIsNamedWhereItIs)
     EXPECT_FALSE(NamesBelow(said, set));
     EXPECT_EQ(Names(moved), (std::set<std::string>{"TuneDeck", "TuneDeck.new7"}));
     EXPECT_EQ(ReadFile(set / "TuneDeck.new7" / "NOTES.TXT"), "another SET's");
+}
+
+namespace {
+
+// The local file system answering, when asked which medium a folder is on,
+// as one that keeps no change time across mounts (FUSE): snapshots there
+// hold the digest of each file.
+class ChangeTimelessIO : public FailingIO {
+public:
+    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
+    {
+        const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
+        if (stated.Ok()) medium.f_type = FUSE_SUPER_MAGIC;
+        return stated;
+    }
+};
+
+}  // namespace
+
+// After a save the window agrees to replace the TuneDeck that save
+// installed, as it recorded making it (GetInstalled), never as it finds the
+// folder later: a file another program rewrites there right after the swap,
+// with its size and times kept, makes the next save ask; an untouched
+// TuneDeck is saved again and again without a question. On the local disk
+// (change times and inode numbers tell) and on a medium without change
+// times (the digests of the bytes written tell).
+TEST_F(SetFolderFilesTest, AfterASaveTheAgreedTuneDeckIsTheOneItInstalled)
+{
+    ChangeTimelessIO timeless;
+    struct SRow {
+        const char* medium;
+        FailingIO* seam;
+        bool digests;
+    };
+    for (const SRow& row :
+         {SRow{"local disk", &io, false}, SRow{"no change times", &timeless, true}}) {
+        SCOPED_TRACE(row.medium);
+        FailingIO& seam = *row.seam;
+        const fs::path set = root / (std::string(row.medium) + ".SET");
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        WriteFile(set / "TuneDeck" / "EXTRA" / "NOTES.TXT", "mine");
+        WriteFile(set / "TuneDeck" / "EXTRA.TXT", "mine too");
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        STuneDeckSnapshot agreed;
+        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, agreed).value, ETuneDeckState::Recorded);
+        std::set<wxString> read = {wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")};
+        // A save as the window makes it, over what it agreed to; Changed
+        // is the window's question.
+        const auto save = [&](const std::string& book, std::vector<wxString>* said = nullptr) {
+            CTuneDeckSave saving(seam, setFolder);
+            const ESaveStep began = saving.Begin(agreed);
+            if (began != ESaveStep::Done) return began;
+            EXPECT_TRUE(
+                setfoldertest::WriteIntoBuild(saving, "SONGDB.TDD/BANK01.TDD", book + " entries"));
+            EXPECT_TRUE(setfoldertest::WriteIntoBuild(saving, "LISTDB.TDL", book + " lists"));
+            EXPECT_TRUE(saving.KeepUnread(read));
+            const ESaveStep committed = saving.Commit();
+            if (committed != ESaveStep::Done) return committed;
+            agreed = saving.GetInstalled();
+            read = saving.GetWritten();
+            if (said) *said = saving.GetLeftBehind();
+            return committed;
+        };
+        std::vector<wxString> said;
+        EXPECT_EQ(save("first", &said), ESaveStep::Done);
+        EXPECT_TRUE(said.empty()) << said.front();
+        EXPECT_EQ(agreed.state, STuneDeckSnapshot::EState::Present);
+        const bool digested =
+            std::all_of(agreed.entries.begin(), agreed.entries.end(), [](const auto& entry) {
+                return entry.kind != EEntryKind::RegularFile || entry.digestKept;
+            });
+        EXPECT_EQ(digested, row.digests);
+        // What it installed is the TuneDeck as a fresh look records it.
+        STuneDeckSnapshot now;
+        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, now).value, ETuneDeckState::Recorded);
+        EXPECT_TRUE(SameTuneDeck(agreed, now));
+        EXPECT_EQ(save("second"), ESaveStep::Done);
+        EXPECT_EQ(save("third"), ESaveStep::Done);
+        // Another program rewrites the lists right after the next swap, as
+        // that save records its marks beside the TuneDeck.
+        bool rewrote = false;
+        seam.before = [&](const std::string& step) {
+            if (rewrote || step != "record " + kRecordFile) return;
+            rewrote = true;
+            RewriteInPlace(set / "TuneDeck" / "LISTDB.TDL", "FOURTH LISTS");
+        };
+        EXPECT_EQ(save("fourth"), ESaveStep::Done);
+        seam.before = nullptr;
+        ASSERT_TRUE(rewrote);
+        EXPECT_EQ(save("fifth"), ESaveStep::Changed);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "FOURTH LISTS");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "EXTRA" / "NOTES.TXT"), "mine");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "EXTRA.TXT"), "mine too");
+    }
+}
+
+// Another program's file or folder under the build mark's name in the
+// folder a save just made for its build, put there before the save writes
+// its mark: the folder is no build of the save's. The save fails, its
+// abandon keeps the folder and names it, and no later save takes it for a
+// build or a removal of its own: the other program's bytes stay.
+TEST_F(SetFolderFilesTest, AnotherProgramsEntryUnderTheBuildMarksNameKeepsItsFolder)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a file");
+        const fs::path set = root / (folder ? "folder.SET" : "file.SET");
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        fs::path made;
+        io.before = [&](const std::string& step) {
+            if (!made.empty() || step != "mark " + ToNativeName(kBuildMarkName)) return;
+            for (const auto& item : fs::directory_iterator(set))
+                if (item.path().filename().string().rfind("TuneDeck.tmp", 0) == 0)
+                    made = item.path();
+            ASSERT_FALSE(made.empty());
+            if (folder)
+                WriteFile(made / ".TDEditBuild" / "THEIRS.TXT", "theirs");
+            else
+                WriteFile(made / ".TDEditBuild", "theirs");
+        };
+        const fs::path theirs = folder ? fs::path(".TDEditBuild") / "THEIRS.TXT" : ".TDEditBuild";
+        {
+            CTuneDeckSave save(io, setFolder);
+            EXPECT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Failed);
+            EXPECT_TRUE(save.GetError().StartsWith(
+                wxS("The new TuneDeck folder could not be made in the SET '")))
+                << save.GetError();
+            ASSERT_FALSE(made.empty());
+            EXPECT_TRUE(NamedOnce(save.GetLeftBehind(), made));
+            EXPECT_EQ(save.GetLeftBehind().size(), 1u);
+        }
+        io.before = nullptr;
+        EXPECT_EQ(ReadFile(made / theirs), "theirs");
+        for (const char* book : {"second", "third"}) {
+            SCOPED_TRACE(book);
+            const SSavedBook saved = SaveBook(io, set, book);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            EXPECT_TRUE(NamedOnce(saved.leftBehind, made));
+            EXPECT_EQ(ReadFile(made / theirs), "theirs");
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), std::string(book) + " lists");
+        }
+    }
 }
