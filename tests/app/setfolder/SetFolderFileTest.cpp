@@ -5263,3 +5263,35 @@ TEST_F(SetFolderFilesTest, AnotherProgramsEntryUnderTheBuildMarksNameKeepsItsFol
         }
     }
 }
+
+// A save whose marks could not be taken out of the TuneDeck it installed
+// (the record beside it could not be written) does not pretend they are
+// gone: the TuneDeck it installed matches nothing, and the window's next
+// save asks before it replaces the TuneDeck.
+TEST_F(SetFolderFilesTest, InstalledTuneDeckThatKeepsItsMarksIsAskedAbout)
+{
+    const fs::path set = root / "A.SET";
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    FailingStepsIO failing;
+    failing.failRecord = true;
+    STuneDeckSnapshot installed;
+    {
+        CTuneDeckSave save(failing, setFolder);
+        ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done) << save.GetError();
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new entries"));
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", "new lists"));
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        ASSERT_FALSE(save.GetLeftBehind().empty());
+        EXPECT_TRUE(save.GetLeftBehind().back().StartsWith(
+            wxS("The marks of this save could not be taken out of the TuneDeck")))
+            << save.GetLeftBehind().back();
+        installed = save.GetInstalled();
+    }
+    EXPECT_TRUE(fs::exists(set / "TuneDeck" / ".TDEditBuild"));
+    EXPECT_EQ(installed.state, STuneDeckSnapshot::EState::Unknown);
+    CTuneDeckSave next(io, setFolder);
+    EXPECT_EQ(next.Begin(installed), ESaveStep::Changed);
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
+}
