@@ -5162,29 +5162,15 @@ TEST_F(SetFolderFilesTest, AfterASaveTheAgreedTuneDeckIsTheOneItInstalled)
         WriteFile(set / "TuneDeck" / "EXTRA" / "NOTES.TXT", "mine");
         WriteFile(set / "TuneDeck" / "EXTRA.TXT", "mine too");
         const wxString setFolder = wxString::FromUTF8(set.string());
-        STuneDeckSnapshot agreed;
-        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, agreed).value, ETuneDeckState::Recorded);
-        std::set<wxString> read = {wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")};
-        // A save as the window makes it, over what it agreed to; Changed
-        // is the window's question.
-        const auto save = [&](const std::string& book, std::vector<wxString>* said = nullptr) {
-            CTuneDeckSave saving(seam, setFolder);
-            const ESaveStep began = saving.Begin(agreed);
-            if (began != ESaveStep::Done) return began;
-            EXPECT_TRUE(
-                setfoldertest::WriteIntoBuild(saving, "SONGDB.TDD/BANK01.TDD", book + " entries"));
-            EXPECT_TRUE(setfoldertest::WriteIntoBuild(saving, "LISTDB.TDL", book + " lists"));
-            EXPECT_TRUE(saving.KeepUnread(read));
-            const ESaveStep committed = saving.Commit();
-            if (committed != ESaveStep::Done) return committed;
-            agreed = saving.GetInstalled();
-            read = saving.GetWritten();
-            if (said) *said = saving.GetLeftBehind();
-            return committed;
+        setfoldertest::SWindowRead window;
+        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, window.agreed).value,
+                  ETuneDeckState::Recorded);
+        const auto save = [&](const std::string& book) {
+            return setfoldertest::SaveAsTheWindow(seam, setFolder, book, window);
         };
-        std::vector<wxString> said;
-        EXPECT_EQ(save("first", &said), ESaveStep::Done);
-        EXPECT_TRUE(said.empty()) << said.front();
+        EXPECT_EQ(save("first"), ESaveStep::Done);
+        EXPECT_TRUE(window.said.empty()) << window.said.front();
+        const STuneDeckSnapshot& agreed = window.agreed;
         EXPECT_EQ(agreed.state, STuneDeckSnapshot::EState::Present);
         const bool digested =
             std::all_of(agreed.entries.begin(), agreed.entries.end(), [](const auto& entry) {
