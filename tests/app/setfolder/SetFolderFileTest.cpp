@@ -5201,51 +5201,52 @@ TEST_F(SetFolderFilesTest, AfterASaveTheAgreedTuneDeckIsTheOneItInstalled)
     }
 }
 
-// Another program's file or folder under the build mark's name in the
-// folder a save just made for its build, put there before the save writes
-// its mark: the folder is no build of the save's. The save fails, its
-// abandon keeps the folder and names it, and no later save takes it for a
-// build or a removal of its own: the other program's bytes stay.
-TEST_F(SetFolderFilesTest, AnotherProgramsEntryUnderTheBuildMarksNameKeepsItsFolder)
+// Another program's file or folder under the name of a mark in the folder
+// a save just made for its build, put there before the save writes that
+// mark: the save fails, its abandon keeps the folder and names it (what
+// the save wrote there goes, the other program's entry stays), and no
+// later save takes the folder for a build or a removal of its own: the
+// other program's bytes stay, and every save names the folder.
+TEST_F(SetFolderFilesTest, AnotherProgramsEntryUnderAMarksNameKeepsTheFolderMadeForABuild)
 {
-    for (const bool folder : {false, true}) {
-        SCOPED_TRACE(folder ? "a folder" : "a file");
-        const fs::path set = root / (folder ? "folder.SET" : "file.SET");
-        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
-        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
-        const wxString setFolder = wxString::FromUTF8(set.string());
-        fs::path made;
-        io.before = [&](const std::string& step) {
-            if (!made.empty() || step != "mark " + ToNativeName(kBuildMarkName)) return;
-            for (const auto& item : fs::directory_iterator(set))
-                if (item.path().filename().string().rfind("TuneDeck.tmp", 0) == 0)
-                    made = item.path();
-            ASSERT_FALSE(made.empty());
-            if (folder)
-                WriteFile(made / ".TDEditBuild" / "THEIRS.TXT", "theirs");
-            else
-                WriteFile(made / ".TDEditBuild", "theirs");
-        };
-        const fs::path theirs = folder ? fs::path(".TDEditBuild") / "THEIRS.TXT" : ".TDEditBuild";
-        {
-            CTuneDeckSave save(io, setFolder);
-            EXPECT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Failed);
-            EXPECT_TRUE(save.GetError().StartsWith(
-                wxS("The new TuneDeck folder could not be made in the SET '")))
-                << save.GetError();
-            ASSERT_FALSE(made.empty());
-            EXPECT_TRUE(NamedOnce(save.GetLeftBehind(), made));
-            EXPECT_EQ(save.GetLeftBehind().size(), 1u);
-        }
-        io.before = nullptr;
-        EXPECT_EQ(ReadFile(made / theirs), "theirs");
-        for (const char* book : {"second", "third"}) {
-            SCOPED_TRACE(book);
-            const SSavedBook saved = SaveBook(io, set, book);
-            EXPECT_TRUE(saved.saved) << saved.error;
-            EXPECT_TRUE(NamedOnce(saved.leftBehind, made));
+    for (const wxChar* mark : {kBuildMarkName, kWrittenMarkName}) {
+        for (const bool folder : {false, true}) {
+            const std::string name = ToNativeName(mark);
+            SCOPED_TRACE(name + (folder ? ", a folder" : ", a file"));
+            const fs::path set = root / (name + (folder ? "-folder.SET" : "-file.SET"));
+            WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+            WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+            const wxString setFolder = wxString::FromUTF8(set.string());
+            fs::path made;
+            io.before = [&](const std::string& step) {
+                if (!made.empty() || step != "mark " + name) return;
+                for (const auto& item : fs::directory_iterator(set))
+                    if (item.path().filename().string().rfind("TuneDeck.tmp", 0) == 0)
+                        made = item.path();
+                ASSERT_FALSE(made.empty());
+                WriteFile(folder ? made / name / "THEIRS.TXT" : made / name, "theirs");
+            };
+            const fs::path theirs = folder ? fs::path(name) / "THEIRS.TXT" : fs::path(name);
+            {
+                CTuneDeckSave save(io, setFolder);
+                EXPECT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Failed);
+                EXPECT_TRUE(save.GetError().StartsWith(
+                    wxS("The new TuneDeck folder could not be made in the SET '")))
+                    << save.GetError();
+                ASSERT_FALSE(made.empty());
+                EXPECT_TRUE(NamedOnce(save.GetLeftBehind(), made));
+                EXPECT_EQ(save.GetLeftBehind().size(), 1u);
+            }
+            io.before = nullptr;
             EXPECT_EQ(ReadFile(made / theirs), "theirs");
-            EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), std::string(book) + " lists");
+            for (const char* book : {"second", "third"}) {
+                SCOPED_TRACE(book);
+                const SSavedBook saved = SaveBook(io, set, book);
+                EXPECT_TRUE(saved.saved) << saved.error;
+                EXPECT_TRUE(NamedOnce(saved.leftBehind, made));
+                EXPECT_EQ(ReadFile(made / theirs), "theirs");
+                EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), std::string(book) + " lists");
+            }
         }
     }
 }
