@@ -1070,10 +1070,12 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         // The next save into this SET replaces what this one wrote and
         // keeps again what it kept.
         readSet = WithTrailingSeparator(setFolder);
-        (void)RecordTuneDeckState(GetSetFolderIO(), setFolder, readState);
         // What counts as read is what this save wrote, as it recorded
         // making it, never a listing: a file another program put into the
-        // TuneDeck since the swap is unread, and the next save keeps it.
+        // TuneDeck since the swap is unread, and the next save keeps it;
+        // one it rewrote there since differs from what the user agreed
+        // to replace, and the next save asks.
+        readState = save.GetInstalled();
         readMembers = save.GetWritten();
     }
     if (!save.GetLeftBehind().empty()) {

@@ -466,14 +466,19 @@ ESaveStep CTuneDeckSave::MakeBuild()
     SFolderIdentity identity;
     const CIOResult identified = FolderIdentity(io, building, identity, in);
     if (!identified.Ok()) return FailAndAbandon(identified.Error(), failed);
-    mark.folder = identity;
+    madeBuild = identity;
     // The mark's lock keeps other saves from taking the folder for a
-    // leftover; where no lock can be taken, the mark says so.
-    mark.locksRefused = LocksRefused(io, building, in);
-    if (!io.WriteMark(JoinPath(building, kBuildMarkName), SaveMarkText(mark), &lock,
-                      setLock.Folder())
-             .Ok())
+    // leftover; where no lock can be taken, the mark says so. The folder
+    // is this save's marked build only once its mark is written whole: a
+    // file or folder another program put under the mark's name first is
+    // theirs, and the folder that holds it is no build of the save's.
+    SSaveMark marking = mark;
+    marking.folder = identity;
+    marking.locksRefused = LocksRefused(io, building, in);
+    begunMark = SaveMarkText(marking);
+    if (!io.WriteMark(JoinPath(building, kBuildMarkName), begunMark, &lock, setLock.Folder()).Ok())
         return failedHere();
+    mark = marking;
     // What the save makes in it is recorded from now on, in the build
     // itself, so that a save removes it only as it was made.
     record.Begin(WrittenRecordHead(identity));
@@ -652,6 +657,29 @@ std::set<wxString> CTuneDeckSave::GetWritten() const
     return written;
 }
 
+STuneDeckSnapshot CTuneDeckSave::GetInstalled() const
+{
+    STuneDeckSnapshot installed;
+    // A mark left in it is in the TuneDeck, whatever the record says: the
+    // next save asks rather than take it for what the user agreed to.
+    if (!marksOut) return installed;
+    installed.state = STuneDeckSnapshot::EState::Present;
+    installed.spelling =
+        ToNativeName(wxFileName(WithoutTrailingSeparator(GetTuneDeck())).GetFullName());
+    installed.entries = record.Entries();
+    // A member kept under a mark's name is recorded with its bytes when the
+    // TuneDeck is examined, which the record of what was made does not hold.
+    const bool markNamed = std::any_of(installed.entries.begin(), installed.entries.end(),
+                                       [](const STuneDeckEntry& entry) {
+                                           return entry.kind != EEntryKind::Directory &&
+                                                  entry.name.find('/') == std::string::npos &&
+                                                  IsMarkName(FromNativeName(entry.name));
+                                       });
+    if (markNamed) return STuneDeckSnapshot();
+    SortAsRecorded(installed.entries);
+    return installed;
+}
+
 void CTuneDeckSave::SayRenamedMarks()
 {
     for (const auto& [member, keptAs] : renamedMarks)
@@ -822,6 +850,7 @@ void CTuneDeckSave::TakeMarksOut()
     if (out.Ok())
         out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
                          WrittenOrBegun(writtenRecord));
+    marksOut = out.Ok();
     if (out.Ok()) return;
     notTakenOut(out.Error());
 }
@@ -1040,8 +1069,10 @@ void CTuneDeckSave::Abandon()
                    wxS("' could not be removed");
         };
         if (!mark.folder) {
-            // Made a moment ago and not yet marked: nothing was written into
-            // it, and it goes only while it is empty.
+            // Made a moment ago and not marked: nothing but its mark was
+            // written into it, and it goes only while it is empty once that
+            // mark, cut short, is out.
+            TakeOutUnfinishedMark();
             const int within = setLock.Folder();
             const fs::path made = ToPath(WithoutTrailingSeparator(building));
             const CIOResult removed = io.RemoveEmptyFolderAt(
@@ -1073,6 +1104,22 @@ void CTuneDeckSave::Abandon()
     createdSet = false;
     setParent.Reset();
     errno = reason;
+}
+
+void CTuneDeckSave::TakeOutUnfinishedMark()
+{
+    // Only in the folder this save made, and only while the file under the
+    // mark's name holds what this save began to write there: another
+    // program's file or folder under that name stays, and so does the
+    // folder that holds it.
+    SFolderIdentity now;
+    CDescriptor made;
+    if (!madeBuild || begunMark.empty() ||
+        !FolderIdentity(io, building, now, {set, setLock.Folder()}).Ok() || !(now == *madeBuild) ||
+        !OpenInSet(io, building, setLock.Folder(), made).Ok())
+        return;
+    (void)RemoveMark(io, made.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
+                     WrittenOrBegun(begunMark));
 }
 
 void CTuneDeckSave::RemoveMadeSet()

@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -159,6 +160,15 @@ public:
     // Never a listing: what another program put there meanwhile is no
     // file the save wrote, and the next save keeps it.
     std::set<wxString> GetWritten() const;
+    // The TuneDeck this save installed, as it recorded making it (each
+    // file with its inode and change time where the medium keeps them,
+    // else the digest of the bytes written), under the TuneDeck's spelling
+    // and without the marks it took out: what the window agreed to replace
+    // at its next save. Never a look at the folder: what another program
+    // changed there since the swap differs from it, and the next save asks.
+    // Not recorded (matches nothing) before a save is done, or where its
+    // marks could not all be taken out.
+    STuneDeckSnapshot GetInstalled() const;
     // Puts the new folder in place and clears the old one; Changed, and
     // replaces nothing, when the TuneDeck is no longer the folder Begin
     // pinned holding what Begin compared. The swap renames in the SET
@@ -257,6 +267,10 @@ private:
     // Says every path of the error and of the lines left behind where the
     // SET is now (FollowSet), whatever path of it they were made with.
     void SayWhereTheSetIs();
+    // Takes out of the folder made for the build, before it goes (Abandon),
+    // the build mark whose write failed, only while its bytes are what this
+    // save began to write.
+    void TakeOutUnfinishedMark();
     // Removes the SET folder this save made (Abandon), in the folder that
     // holds it, only while its name there is still that folder and it is
     // empty.
@@ -276,7 +290,10 @@ private:
     bool madeSet = false;        // which folder it made is known:
     uint64_t madeSetDevice = 0;  // its device
     uint64_t madeSetInode = 0;   // and inode number
-    SSaveMark mark;              // this save's marks
+    SSaveMark mark;              // this save's marks (its folder once the build mark is written)
+    std::optional<SFolderIdentity> madeBuild;  // the folder made for the build, marked or not
+    std::string begunMark;                     // the build mark as the save began to write it
+    bool marksOut = false;                     // the installed TuneDeck's marks were taken out
     SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it
     CDescriptor lock;            // the build mark, locked while building
     CDescriptor pinned;          // the TuneDeck folder Begin found

@@ -39,6 +39,28 @@ TIOAnswer<ETuneDeckState> NotRecorded(STuneDeckSnapshot& snapshot, int reason)
 
 }  // namespace
 
+void SortAsRecorded(std::vector<STuneDeckEntry>& entries)
+{
+    // Name by name along the path: "A/B" comes right after "A", before
+    // "A.TXT", as a walk of the tree meets them.
+    std::stable_sort(
+        entries.begin(), entries.end(), [](const STuneDeckEntry& a, const STuneDeckEntry& b) {
+            size_t left = 0;
+            size_t right = 0;
+            for (;;) {
+                const size_t leftEnd = std::min(a.name.find('/', left), a.name.size());
+                const size_t rightEnd = std::min(b.name.find('/', right), b.name.size());
+                const int order =
+                    a.name.compare(left, leftEnd - left, b.name, right, rightEnd - right);
+                if (order != 0) return order < 0;
+                if (leftEnd == a.name.size() || rightEnd == b.name.size())
+                    return leftEnd == a.name.size() && rightEnd != b.name.size();
+                left = leftEnd + 1;
+                right = rightEnd + 1;
+            }
+        });
+}
+
 bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
 {
     using EState = STuneDeckSnapshot::EState;

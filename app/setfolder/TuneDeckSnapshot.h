@@ -56,6 +56,10 @@ struct STuneDeckSnapshot {
     }
 };
 
+// Puts entries in the order a snapshot records them: each folder's
+// entries by name, each folder followed by what it holds.
+void SortAsRecorded(std::vector<STuneDeckEntry>& entries);
+
 // Whether two snapshots show the same TuneDeck: both without one, or both
 // with one of the same spelling, entries and marks. A snapshot that was not
 // recorded is the same as no other, itself included: nothing is replaced

@@ -61,6 +61,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/dialog.h>
@@ -4237,8 +4238,9 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
 
 // What the window counts as read after a save is what that save wrote,
 // never a listing: a file another program puts into the TuneDeck right
-// after the swap (as the save records its marks beside it) is kept by the
-// next save of the same window.
+// after the swap (as the save records its marks beside it) changed the
+// TuneDeck the save installed, so the next save of the same window asks
+// first, and keeps that file.
 TEST_F(FileWindowTest, FileAddedAsTheSaveEndsIsKeptByTheNextSave)
 {
     const fs::path demo = Demo();
@@ -4261,14 +4263,65 @@ TEST_F(FileWindowTest, FileAddedAsTheSaveEndsIsKeptByTheNextSave)
     EXPECT_EQ(frame->GetReadMembers().count(wxS("USER.TXT")), 0u);
     frame->AddEntry(L"Edited again");
     {
+        MessageBoxScript yes({wxYES});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        ASSERT_EQ(yes.Asked().size(), 1u);
+        EXPECT_TRUE(yes.Asked()[0].message.Contains(wxS("was changed by another program")))
+            << yes.Asked()[0].message;
+    }
+    EXPECT_EQ(Bytes(demo / "TuneDeck" / "USER.TXT"), "another program's");
+    // Untouched since, the TuneDeck is saved again without a question.
+    frame->AddEntry(L"Edited once more");
+    {
         MessageBoxScript none;
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        EXPECT_EQ(none.Asked().size(), 0u);
     }
     EXPECT_EQ(Bytes(demo / "TuneDeck" / "USER.TXT"), "another program's");
     frame->SetModified(false);
     frame->OpenSET(Path(demo));
     const auto book = frame->BookNames();
     EXPECT_NE(std::find(book.begin(), book.end(), L"Edited again"), book.end());
+}
+
+// A file another program rewrites in the TuneDeck right after the swap,
+// in place, with its size and times kept, changed the TuneDeck the save
+// installed: the next save of the same window asks first, and No leaves
+// that file as it was rewritten.
+TEST_F(FileWindowTest, FileRewrittenAsTheSaveEndsIsAskedAboutByTheNextSave)
+{
+    const fs::path demo = Demo();
+    const fs::path lists = demo / "TuneDeck" / "LISTDB.TDL";
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Edited");
+    FailingIO rewriting;
+    std::string theirs;
+    rewriting.before = [&](const std::string& step) {
+        if (!theirs.empty() || step != "record " + Native(kRecordName)) return;
+        struct stat was {};
+        ASSERT_EQ(::stat(lists.c_str(), &was), 0);
+        theirs = Bytes(lists);
+        ASSERT_FALSE(theirs.empty());
+        theirs[0] = static_cast<char>(theirs[0] ^ 0x20);
+        std::fstream(lists, std::ios::in | std::ios::out | std::ios::binary) << theirs;
+        const timespec times[2] = {was.st_atim, was.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, lists.c_str(), times, 0), 0);
+    };
+    frame->SetSetFolderIO(&rewriting);
+    {
+        MessageBoxScript none;
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+    }
+    frame->SetSetFolderIO(nullptr);
+    ASSERT_FALSE(theirs.empty());
+    frame->AddEntry(L"Edited again");
+    MessageBoxScript no({wxNO});
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
+    ASSERT_EQ(no.Asked().size(), 1u);
+    EXPECT_TRUE(no.Asked()[0].message.Contains(wxS("was changed by another program")))
+        << no.Asked()[0].message;
+    EXPECT_EQ(Bytes(lists), theirs);
+    frame->SetModified(false);
 }
 
 // Names round-trip byte for byte through their text.

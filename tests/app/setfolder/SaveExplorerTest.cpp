@@ -102,21 +102,12 @@ const SExpected kExpectedUntilMended[] = {
      "TuneDeck in use, and Yes rolls the TuneDeck back"},
     {"bytes-lost", "under a mark's name", "",
      "a user's file under a mark's name in the TuneDeck is taken for a mark and deleted"},
-    {"bytes-lost", "TuneDeck.tmp/.TDEditBuild", "",
-     "(no mend under way yet) another program's file or folder under the build mark's name in a "
-     "folder just made for a build fails the save, whose abandon keeps the folder and names it; "
-     "the next save then takes that folder for a removal cut short, removes it with the file "
-     "and says nothing"},
     {"bytes-lost", "under the name it gives", "",
      "another program's file under a name the save is about to give is replaced, or goes with "
      "the build"},
     {"bytes-lost", "a file put into", "",
      "a file another program puts into the build or the TuneDeck as a save ends counts as read "
      "after the save, and the next save drops it"},
-    {"bytes-lost", "rewrote", ".SET/TuneDeck/",
-     "a file another program rewrites in the TuneDeck as a save ends counts as read after the "
-     "save (the window records the TuneDeck as it finds it then), and the next save replaces it "
-     "without a question"},
     {"mark-left", "", "",
      "the installed TuneDeck keeps its marks where the TuneDeck it replaced stays"},
     {"folder-unnamed", "", "",
@@ -686,7 +677,7 @@ private:
         // What the window counts as read after a save: what that save
         // recorded writing.
         readSet = WithTrailingSeparator(setFolder);
-        (void)RecordTuneDeckState(IO(), setFolder, readState);
+        readState = save.GetInstalled();
         readMembers = save.GetWritten();
         sayAll(true);
         return ESaveStep::Done;

@@ -37,8 +37,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -5368,4 +5370,167 @@ TEST_F(SetFolderFilesTest, RestoreOfAMovedSetSaysWhereItIs)
     EXPECT_EQ(restored.message.Find(wxS("'") + setFolder + wxS("/")), wxNOT_FOUND)
         << restored.message;
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "another SET");
+}
+
+namespace {
+
+// The local file system answering, when asked which medium a folder is on,
+// as one that keeps no change time across mounts (FUSE): snapshots there
+// hold the digest of each file.
+class ChangeTimelessIO : public FailingIO {
+public:
+    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
+    {
+        const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
+        if (stated.Ok()) medium.f_type = FUSE_SUPER_MAGIC;
+        return stated;
+    }
+};
+
+}  // namespace
+
+// After a save the window agrees to replace the TuneDeck that save
+// installed, as it recorded making it (GetInstalled), never as it finds the
+// folder later: a file another program rewrites there right after the swap,
+// with its size and times kept, makes the next save ask; an untouched
+// TuneDeck is saved again and again without a question. On the local disk
+// (change times and inode numbers tell) and on a medium without change
+// times (the digests of the bytes written tell).
+TEST_F(SetFolderFilesTest, AfterASaveTheAgreedTuneDeckIsTheOneItInstalled)
+{
+    ChangeTimelessIO timeless;
+    struct SRow {
+        const char* medium;
+        FailingIO* seam;
+        bool digests;
+    };
+    for (const SRow& row :
+         {SRow{"local disk", &io, false}, SRow{"no change times", &timeless, true}}) {
+        SCOPED_TRACE(row.medium);
+        FailingIO& seam = *row.seam;
+        const fs::path set = root / (std::string(row.medium) + ".SET");
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        WriteFile(set / "TuneDeck" / "EXTRA" / "NOTES.TXT", "mine");
+        WriteFile(set / "TuneDeck" / "EXTRA.TXT", "mine too");
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        setfoldertest::SWindowRead window;
+        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, window.agreed).value,
+                  ETuneDeckState::Recorded);
+        const auto save = [&](const std::string& book) {
+            return setfoldertest::SaveAsTheWindow(seam, setFolder, book, window);
+        };
+        EXPECT_EQ(save("first"), ESaveStep::Done);
+        EXPECT_TRUE(window.said.empty()) << window.said.front();
+        const STuneDeckSnapshot& agreed = window.agreed;
+        EXPECT_EQ(agreed.state, STuneDeckSnapshot::EState::Present);
+        const bool digested =
+            std::all_of(agreed.entries.begin(), agreed.entries.end(), [](const auto& entry) {
+                return entry.kind != EEntryKind::RegularFile || entry.digestKept;
+            });
+        EXPECT_EQ(digested, row.digests);
+        // What it installed is the TuneDeck as a fresh look records it.
+        STuneDeckSnapshot now;
+        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, now).value, ETuneDeckState::Recorded);
+        EXPECT_TRUE(SameTuneDeck(agreed, now));
+        EXPECT_EQ(save("second"), ESaveStep::Done);
+        EXPECT_EQ(save("third"), ESaveStep::Done);
+        // Another program rewrites the lists right after the next swap, as
+        // that save records its marks beside the TuneDeck.
+        bool rewrote = false;
+        seam.before = [&](const std::string& step) {
+            if (rewrote || step != "record " + kRecordFile) return;
+            rewrote = true;
+            RewriteInPlace(set / "TuneDeck" / "LISTDB.TDL", "FOURTH LISTS");
+        };
+        EXPECT_EQ(save("fourth"), ESaveStep::Done);
+        seam.before = nullptr;
+        ASSERT_TRUE(rewrote);
+        EXPECT_EQ(save("fifth"), ESaveStep::Changed);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "FOURTH LISTS");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "EXTRA" / "NOTES.TXT"), "mine");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "EXTRA.TXT"), "mine too");
+    }
+}
+
+// Another program's file or folder under the name of a mark in the folder
+// a save just made for its build, put there before the save writes that
+// mark: the save fails, its abandon keeps the folder and names it (what
+// the save wrote there goes, the other program's entry stays), and no
+// later save takes the folder for a build or a removal of its own: the
+// other program's bytes stay, and every save names the folder.
+TEST_F(SetFolderFilesTest, AnotherProgramsEntryUnderAMarksNameKeepsTheFolderMadeForABuild)
+{
+    for (const wxChar* mark : {kBuildMarkName, kWrittenMarkName}) {
+        for (const bool folder : {false, true}) {
+            const std::string name = ToNativeName(mark);
+            SCOPED_TRACE(name + (folder ? ", a folder" : ", a file"));
+            const fs::path set = root / (name + (folder ? "-folder.SET" : "-file.SET"));
+            WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+            WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+            const wxString setFolder = wxString::FromUTF8(set.string());
+            fs::path made;
+            io.before = [&](const std::string& step) {
+                if (!made.empty() || step != "mark " + name) return;
+                for (const auto& item : fs::directory_iterator(set))
+                    if (item.path().filename().string().rfind("TuneDeck.tmp", 0) == 0)
+                        made = item.path();
+                ASSERT_FALSE(made.empty());
+                WriteFile(folder ? made / name / "THEIRS.TXT" : made / name, "theirs");
+            };
+            const fs::path theirs = folder ? fs::path(name) / "THEIRS.TXT" : fs::path(name);
+            {
+                CTuneDeckSave save(io, setFolder);
+                EXPECT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Failed);
+                EXPECT_TRUE(save.GetError().StartsWith(
+                    wxS("The new TuneDeck folder could not be made in the SET '")))
+                    << save.GetError();
+                ASSERT_FALSE(made.empty());
+                EXPECT_TRUE(NamedOnce(save.GetLeftBehind(), made));
+                EXPECT_EQ(save.GetLeftBehind().size(), 1u);
+            }
+            io.before = nullptr;
+            EXPECT_EQ(ReadFile(made / theirs), "theirs");
+            for (const char* book : {"second", "third"}) {
+                SCOPED_TRACE(book);
+                const SSavedBook saved = SaveBook(io, set, book);
+                EXPECT_TRUE(saved.saved) << saved.error;
+                EXPECT_TRUE(NamedOnce(saved.leftBehind, made));
+                EXPECT_EQ(ReadFile(made / theirs), "theirs");
+                EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), std::string(book) + " lists");
+            }
+        }
+    }
+}
+
+// A save whose marks could not be taken out of the TuneDeck it installed
+// (the record beside it could not be written) does not pretend they are
+// gone: the TuneDeck it installed matches nothing, and the window's next
+// save asks before it replaces the TuneDeck.
+TEST_F(SetFolderFilesTest, InstalledTuneDeckThatKeepsItsMarksIsAskedAbout)
+{
+    const fs::path set = root / "A.SET";
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    FailingStepsIO failing;
+    failing.failRecord = true;
+    STuneDeckSnapshot installed;
+    {
+        CTuneDeckSave save(failing, setFolder);
+        ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done) << save.GetError();
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new entries"));
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", "new lists"));
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        ASSERT_FALSE(save.GetLeftBehind().empty());
+        EXPECT_TRUE(save.GetLeftBehind().back().StartsWith(
+            wxS("The marks of this save could not be taken out of the TuneDeck")))
+            << save.GetLeftBehind().back();
+        installed = save.GetInstalled();
+    }
+    EXPECT_TRUE(fs::exists(set / "TuneDeck" / ".TDEditBuild"));
+    EXPECT_EQ(installed.state, STuneDeckSnapshot::EState::Unknown);
+    CTuneDeckSave next(io, setFolder);
+    EXPECT_EQ(next.Begin(installed), ESaveStep::Changed);
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
 }

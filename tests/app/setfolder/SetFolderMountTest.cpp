@@ -384,6 +384,53 @@ TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
     if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
+// On the stick (no change times: each file the save made is recorded with
+// the digest of its bytes) the TuneDeck a save installed is the one a look
+// at it records, also once the stick was mounted again, so the window saves
+// again without a question; a file another program rewrites in place there
+// afterwards, its size and times kept, makes the next save ask.
+TEST_F(SetFolderMountTest, TuneDeckASaveInstalledOnAStickIsTheOneFound)
+{
+    const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
+        const fs::path set = stick.mount / "A.SET";
+        MakeSet(set);
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        CLocalSetFolderIO io;
+        setfoldertest::SWindowRead window;
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, window.agreed).value,
+                  ETuneDeckState::Recorded);
+        const STuneDeckSnapshot& agreed = window.agreed;
+        const auto save = [&](const std::string& book) {
+            return setfoldertest::SaveAsTheWindow(io, setFolder, book, window);
+        };
+        EXPECT_EQ(save("first"), ESaveStep::Done);
+        ASSERT_EQ(agreed.state, STuneDeckSnapshot::EState::Present);
+        for (const STuneDeckEntry& entry : agreed.entries)
+            EXPECT_TRUE(entry.kind != EEntryKind::RegularFile || entry.digestKept) << entry.name;
+        STuneDeckSnapshot now;
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, now).value, ETuneDeckState::Recorded);
+        EXPECT_TRUE(SameTuneDeck(agreed, now));
+        EXPECT_EQ(save("second"), ESaveStep::Done);
+        stick.unmountMedium();
+        if (!stick.mountMedium()) return;
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, now).value, ETuneDeckState::Recorded);
+        EXPECT_TRUE(SameTuneDeck(agreed, now));
+        EXPECT_EQ(save("third"), ESaveStep::Done);
+        const fs::path lists = set / "TuneDeck" / "LISTDB.TDL";
+        struct stat read {};
+        ASSERT_EQ(::stat(lists.c_str(), &read), 0);
+        {
+            std::fstream file(lists, std::ios::in | std::ios::out | std::ios::binary);
+            file << "THIRD LISTS";
+        }
+        const timespec times[2] = {read.st_atim, read.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, lists.c_str(), times, 0), 0) << errno;
+        EXPECT_EQ(save("fourth"), ESaveStep::Changed);
+        EXPECT_EQ(ReadFile(lists), "THIRD LISTS");
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
 // A disk that keeps inode numbers but no birth times (ext2 with 128-byte
 // inodes) hands a freed number out again. A user's copy of the first
 // TuneDeck ("cp -a", marks and file times and all: an earlier version left

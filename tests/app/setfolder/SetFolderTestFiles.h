@@ -161,4 +161,35 @@ inline SSavedBook SaveBook(ISetFolderIO& io, const std::filesystem::path& set,
     return out;
 }
 
+// What a window holds of the SET it read or last saved: the TuneDeck it
+// agreed to replace, and the members it counts as read.
+struct SWindowRead {
+    STuneDeckSnapshot agreed;
+    std::set<wxString> read = {wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")};
+    std::vector<wxString> said;  // the lines of the last save
+};
+
+// Saves the book into the SET at setFolder as the window does, over what
+// it agreed to (Changed is the window's question), and holds then, as the
+// window does, what that save installed and wrote.
+inline ESaveStep SaveAsTheWindow(ISetFolderIO& io, const wxString& setFolder,
+                                 const std::string& book, SWindowRead& window)
+{
+    CTuneDeckSave save(io, setFolder);
+    const ESaveStep began = save.Begin(window.agreed);
+    if (began != ESaveStep::Done) return began;
+    if (!WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", book + " entries") ||
+        !WriteIntoBuild(save, "LISTDB.TDL", book + " lists")) {
+        save.Abandon();
+        return ESaveStep::Failed;
+    }
+    if (!save.KeepUnread(window.read)) return ESaveStep::Failed;
+    const ESaveStep committed = save.Commit();
+    window.said = save.GetLeftBehind();
+    if (committed != ESaveStep::Done) return committed;
+    window.agreed = save.GetInstalled();
+    window.read = save.GetWritten();
+    return committed;
+}
+
 }  // namespace setfoldertest
