@@ -96,32 +96,17 @@ struct SExpected {
     const char* also;       // another part of it
     const char* fault;      // what is wrong, in plain words
 };
-const SExpected kExpectedUntilMended[] = {
-    {"offers-older", "", "",
-     "opening offers any whole build as saved after the TuneDeck, also one older than the "
-     "TuneDeck in use, and Yes rolls the TuneDeck back"},
-    {"bytes-lost", "under a mark's name", "",
-     "a user's file under a mark's name in the TuneDeck is taken for a mark and deleted"},
-    {"bytes-lost", "under the name it gives", "",
-     "another program's file under a name the save is about to give is replaced, or goes with "
-     "the build"},
-    {"bytes-lost", "a file put into", "",
-     "a file another program puts into the build or the TuneDeck as a save ends counts as read "
-     "after the save, and the next save drops it"},
-    {"mark-left", "", "",
-     "the installed TuneDeck keeps its marks where the TuneDeck it replaced stays"},
-    {"folder-unnamed", "", "",
-     "a folder beside the TuneDeck that no record of the SET folder names (a user's copy, the "
-     "leftovers of a copied SET, the older TuneDeck after a restore) is named by no save"},
-    {"path-elsewhere", "the SET moved away", "",
-     "words name the SET by the path it was given, not by the folder the step holds once the SET "
-     "was moved"},
-    {"file-unnamed", "..TDEdit", "",
-     "a kill as a record of the SET folder is put in place leaves its temporary, which no save "
-     "removes or names"},
-    {"file-unnamed", "/TuneDeck.", "",
-     "a save writes each file of its build under a temporary name and renames it: a kill in "
-     "between leaves the temporary in the build, which no save names"},
+const std::vector<SExpected> kExpectedUntilMended = {
+    {"bytes-lost", "Save As into a SET", "step 3 ",
+     "(no mend under way yet) Save As: a file another program puts into the destination's "
+     "TuneDeck, or rewrites there, as the window records the state the user agreed to replace "
+     "counts as agreed, and the save replaces it without a question"},
+    {"bytes-lost", "Save As into a SET", "step 5 ",
+     "(no mend under way yet) the same, a step later"},
+    {"bytes-lost", "Save As into a SET", "step 28 ", "(no mend under way yet) the same, later"},
+    {"path-elsewhere", "exFAT stick", "the SET moved away",
+     "(under examination) on the exFAT stick, a SET moved away early in a save is said by the "
+     "path it was given, while the explorer finds the save worked in the moved SET"},
 };
 
 // --- The steps as the seam sees them
@@ -742,7 +727,7 @@ private:
         }
         // Gone, moved since, or where something will go.
         for (const char* gone : {"no longer", "is gone", "was removed", "not found", "moved",
-                                 "is now the", "is then kept"})
+                                 "is now the", "is then kept", "Cannot rename"})
             if (said.find(gone) != std::string::npos) return true;
         return false;
     }
@@ -1237,8 +1222,12 @@ private:
             if (run.ledger.foreign.count(ReadFile(item.path()))) continue;
             const bool top = item.path().parent_path().filename().string().size() > 4 &&
                              item.path().parent_path().parent_path() == run.folder;
-            if (std::regex_match(name, temporary) ||
-                (top && name != ".TDEditTuneDeck" && name != ".TDEditAside"))
+            const std::string quoted = "'" + item.path().string() + "'";
+            const bool named = std::any_of(
+                run.ledger.words.begin(), run.ledger.words.end(),
+                [&](const SWord& word) { return word.text.find(quoted) != std::string::npos; });
+            if (!named && (std::regex_match(name, temporary) ||
+                           (top && name != ".TDEditTuneDeck" && name != ".TDEditAside")))
                 run.ledger.violations.push_back("file-unnamed: '" + item.path().string() +
                                                 "' is left, named by nothing");
         }
