@@ -487,6 +487,19 @@ void frmTDEdit::PaintBeforeLongWork()
     Update();
 }
 
+void frmTDEdit::FocusBookAfterOpening(bool read)
+{
+    if (!dataList) return;
+    // Disabling the window while it reads takes the focus from its
+    // control, and the toolkit gives it to none when the window is enabled
+    // again.
+    const wxWindow* focus = GetFocusedWindow();
+    const bool inWindow = focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == this;
+    if (!read && inWindow) return;
+    Lumora::Pellis::KeepCurrentRow(dataList);
+    dataList->SetFocus();
+}
+
 void frmTDEdit::UpdateCounters()
 {
     SetLabelNumber(totalCountLabel, songsStore ? songsStore->GetCount() : 0);
