@@ -848,7 +848,11 @@ std::vector<std::string> TabTraps(wxWindow* window, int* tried, int maxPresses)
         bool left = false;
         for (int press = 0; press < maxPresses && !left; ++press) {
             PressKey(WXK_TAB);
-            left = !Holds(control, wxWindow::FindFocus());
+            // The toolkit's focus too: the program learns of no move between
+            // the parts of a control that are no windows of its own (the
+            // tools of a tool bar).
+            left = !Holds(control, wxWindow::FindFocus()) ||
+                   !WidgetBelongsTo(FocusedWidget(control), control);
         }
         if (!left)
             traps.push_back(wxString(control->GetClassInfo()->GetClassName()).ToStdString() + " " +
