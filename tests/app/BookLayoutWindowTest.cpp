@@ -5,6 +5,7 @@
 // the book holds the keyboard once a SET is open.
 #include "app/AppTestSupport.h"
 #include "app/BookTestFrame.h"
+#include "app/DefunctAccessibles.h"
 #include "app/TDEdit.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
@@ -16,12 +17,24 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 namespace {
 
@@ -379,6 +392,69 @@ TEST_F(KeyboardReachTest, AScreenReaderAsksAboutEveryObjectAfterOpen)
     EXPECT_TRUE(hasRole("menu item"));
     // Asked twice, as a reader does on each change of the focus.
     ASSERT_TRUE(WalkAccessibleObjects(objects));
+}
+
+// A screen reader (or the accessibility bridge for it) may hold the
+// accessible object of a control after the control is gone, as when a
+// dialog closes while the reader is asking about it: the object then still
+// answers with its states, "defunct" among them, where the toolkit's own
+// answer for buttons, labels, text fields and windows is none (and the
+// bridge prints critical warnings when it lists such an object). The
+// program's start makes them answer; each kind of control the program
+// uses is tried, held as a reader holds it, destroyed, then asked.
+TEST(DefunctAccessibleTest, AControlThatIsGoneStillAnswersWithItsStates)
+{
+    using AccessibleOf = void* (*)(void*);
+    using Ref = void* (*)(void*);
+    using Unref = void (*)(void*);
+    using StateSetOf = void* (*)(void*);
+    using StateForName = int (*)(const char*);
+    using SetContains = int (*)(void*, int);
+    // clang-format off
+    const auto accessibleOf = reinterpret_cast<AccessibleOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+    const auto ref = reinterpret_cast<Ref>(dlsym(RTLD_DEFAULT, "g_object_ref"));
+    const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    const auto stateSetOf = reinterpret_cast<StateSetOf>(dlsym(RTLD_DEFAULT, "atk_object_ref_state_set"));
+    const auto stateForName = reinterpret_cast<StateForName>(dlsym(RTLD_DEFAULT, "atk_state_type_for_name"));
+    const auto contains = reinterpret_cast<SetContains>(dlsym(RTLD_DEFAULT, "atk_state_set_contains_state"));
+    // clang-format on
+    ASSERT_TRUE(accessibleOf && ref && unref && stateSetOf && stateForName && contains);
+    KeepDefunctAccessiblesAnswering();
+
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("Defunct"));
+    const struct {
+        const char* kind;
+        std::function<wxWindow*(wxWindow*)> make;
+    } controls[] = {
+        {"button", [](wxWindow* p) { return new wxButton(p, wxID_OK); }},
+        {"label", [](wxWindow* p) { return new wxStaticText(p, wxID_ANY, wxS("Songs")); }},
+        {"text field", [](wxWindow* p) { return new wxTextCtrl(p, wxID_ANY, wxS("x")); }},
+        {"check box", [](wxWindow* p) { return new wxCheckBox(p, wxID_ANY, wxS("All")); }},
+        {"radio button", [](wxWindow* p) { return new wxRadioButton(p, wxID_ANY, wxS("One")); }},
+        {"toggle button", [](wxWindow* p) { return new wxToggleButton(p, wxID_ANY, wxS("On")); }},
+        {"spin field", [](wxWindow* p) { return new wxSpinCtrl(p, wxID_ANY); }},
+        {"window", [](wxWindow*) { return new wxDialog(nullptr, wxID_ANY, wxS("Question")); }},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.kind);
+        wxWindow* window = control.make(frame);
+        void* accessible = accessibleOf(window->GetHandle());
+        ASSERT_NE(accessible, nullptr);
+        ref(accessible);
+        void* live = stateSetOf(accessible);
+        ASSERT_NE(live, nullptr) << "no states while the control lives";
+        EXPECT_FALSE(contains(live, stateForName("defunct")));
+        unref(live);
+        DestroyAndWait(window);
+        void* states = stateSetOf(accessible);
+        EXPECT_NE(states, nullptr) << "no states once the control is gone";
+        if (states) {
+            EXPECT_TRUE(contains(states, stateForName("defunct")));
+            unref(states);
+        }
+        unref(accessible);
+    }
+    DestroyAndWait(frame);
 }
 
 }  // namespace
