@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -407,18 +408,12 @@ TEST(DefunctAccessibleTest, AControlThatIsGoneStillAnswersWithItsStates)
     using AccessibleOf = void* (*)(void*);
     using Ref = void* (*)(void*);
     using Unref = void (*)(void*);
-    using StateSetOf = void* (*)(void*);
-    using StateForName = int (*)(const char*);
-    using SetContains = int (*)(void*, int);
     // clang-format off
     const auto accessibleOf = reinterpret_cast<AccessibleOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
     const auto ref = reinterpret_cast<Ref>(dlsym(RTLD_DEFAULT, "g_object_ref"));
     const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
-    const auto stateSetOf = reinterpret_cast<StateSetOf>(dlsym(RTLD_DEFAULT, "atk_object_ref_state_set"));
-    const auto stateForName = reinterpret_cast<StateForName>(dlsym(RTLD_DEFAULT, "atk_state_type_for_name"));
-    const auto contains = reinterpret_cast<SetContains>(dlsym(RTLD_DEFAULT, "atk_state_set_contains_state"));
     // clang-format on
-    ASSERT_TRUE(accessibleOf && ref && unref && stateSetOf && stateForName && contains);
+    ASSERT_TRUE(accessibleOf && ref && unref);
     KeepDefunctAccessiblesAnswering();
 
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("Defunct"));
@@ -441,17 +436,11 @@ TEST(DefunctAccessibleTest, AControlThatIsGoneStillAnswersWithItsStates)
         void* accessible = accessibleOf(window->GetHandle());
         ASSERT_NE(accessible, nullptr);
         ref(accessible);
-        void* live = stateSetOf(accessible);
-        ASSERT_NE(live, nullptr) << "no states while the control lives";
-        EXPECT_FALSE(contains(live, stateForName("defunct")));
-        unref(live);
+        EXPECT_EQ(AccessibleHasState(accessible, "defunct"), std::optional<bool>(false))
+            << "while the control lives";
         DestroyAndWait(window);
-        void* states = stateSetOf(accessible);
-        EXPECT_NE(states, nullptr) << "no states once the control is gone";
-        if (states) {
-            EXPECT_TRUE(contains(states, stateForName("defunct")));
-            unref(states);
-        }
+        EXPECT_EQ(AccessibleHasState(accessible, "defunct"), std::optional<bool>(true))
+            << "once the control is gone";
         unref(accessible);
     }
     DestroyAndWait(frame);

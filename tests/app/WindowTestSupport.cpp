@@ -1356,10 +1356,8 @@ bool WidgetBelongsTo(void* widget, wxWindow* window)
     return widget == window->GetHandle() || isAncestor(widget, window->GetHandle());
 }
 
-bool AccessibleReportsFocused(void* widget)
+std::optional<bool> AccessibleHasState(void* accessible, const char* state)
 {
-    static const auto accessibleOf =
-        reinterpret_cast<AccessibleOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
     static const auto stateSetOf =
         reinterpret_cast<StateSetOf>(dlsym(RTLD_DEFAULT, "atk_object_ref_state_set"));
     static const auto stateForName =
@@ -1367,14 +1365,20 @@ bool AccessibleReportsFocused(void* widget)
     static const auto contains =
         reinterpret_cast<SetContains>(dlsym(RTLD_DEFAULT, "atk_state_set_contains_state"));
     static const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
-    if (!widget || !accessibleOf || !stateSetOf || !stateForName || !contains || !unref)
-        return false;
-    void* accessible = accessibleOf(widget);
-    void* states = accessible ? stateSetOf(accessible) : nullptr;
-    if (!states) return false;
-    const bool focused = contains(states, stateForName("focused")) != 0;
+    if (!accessible || !stateSetOf || !stateForName || !contains || !unref) return std::nullopt;
+    void* states = stateSetOf(accessible);
+    if (!states) return std::nullopt;
+    const bool has = contains(states, stateForName(state)) != 0;
     unref(states);
-    return focused;
+    return has;
+}
+
+bool AccessibleReportsFocused(void* widget)
+{
+    static const auto accessibleOf =
+        reinterpret_cast<AccessibleOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+    if (!widget || !accessibleOf) return false;
+    return AccessibleHasState(accessibleOf(widget), "focused").value_or(false);
 }
 
 bool AccessibilityBusOn()

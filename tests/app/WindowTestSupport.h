@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,11 @@ private:
     class Poller;
     Poller* poller;
 };
+
+// Whether a toolkit accessible object (an AtkObject) reports the state
+// that ATK names state ("focused", "defunct"); none when the object gives
+// no set of states or the toolkit is not GTK.
+std::optional<bool> AccessibleHasState(void* accessible, const char* state);
 
 // The keyboard focus as the toolkit holds it: the widget (a GtkWidget) that
 // has it in the top-level window of window, null when none has it.
