@@ -2,6 +2,7 @@
 
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
+#include "app/DefunctAccessibles.h"
 #include "app/Splash.h"
 #include "app/TDEdit.h"
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
@@ -58,6 +59,9 @@ bool COrdivoApp::OnInit()
 
     // The command line comes first, so that a refused one shows no splash.
     if (!wxApp::OnInit()) return false;
+    // Before the splash, the first window that may be destroyed while a
+    // screen reader holds its accessible objects.
+    KeepDefunctAccessiblesAnswering();
 
     wxBitmap picture = LoadResourceBitmap(kSplashResourceName);
     if (picture.IsOk()) {

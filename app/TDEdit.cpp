@@ -2,6 +2,7 @@
 
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
+#include "app/DefunctAccessibles.h"
 #include "app/DialogFonts.h"
 #include "app/ExactFitButton.h"
 #include "app/FirstShow.h"
@@ -243,6 +244,9 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                        const wxPoint& position, const wxSize& size, long style)
 {
     Init();
+    // Before any window of the program: a screen reader may still hold the
+    // accessible objects of windows that the program has since destroyed.
+    KeepDefunctAccessiblesAnswering();
     wxLogDebug(wxS(""));
     wxLogDebug(wxS("TDEdit starting"));
     wxFrame::Create(parent, id, caption, position, size, style, wxS("frame"));
@@ -489,6 +493,19 @@ void frmTDEdit::PaintBeforeLongWork()
     Refresh();
     if (wxMenuBar* menus = GetMenuBar()) menus->Refresh();
     Update();
+}
+
+void frmTDEdit::FocusBookAfterOpening(bool read)
+{
+    if (!dataList) return;
+    // Disabling the window while it reads takes the focus from its
+    // control, and the toolkit gives it to none when the window is enabled
+    // again.
+    const wxWindow* focus = GetFocusedWindow();
+    const bool inWindow = focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == this;
+    if (!read && inWindow) return;
+    Lumora::Pellis::KeepCurrentRow(dataList);
+    dataList->SetFocus();
 }
 
 void frmTDEdit::UpdateCounters()

@@ -108,6 +108,12 @@ public:
     // meanwhile: what the user types or clicks stays queued and reaches
     // the window once the work is done.
     void PaintBeforeLongWork();
+    // At the end of every opening, once the window is enabled again: after
+    // a SET was read the book takes the keyboard focus, with its current
+    // row, so that the keys that move in it act at once; an opening that
+    // stopped earlier leaves the focus where the user had it, unless no
+    // control of the window holds it.
+    void FocusBookAfterOpening(bool read);
     void UpdateCounters();
     // Empties the book, first asking to save a modified one. False when the
     // user cancelled or the save did not succeed: nothing changed then.

@@ -105,8 +105,8 @@ std::wstring PerformanceLineEnd(const SingleTDSongStorage& entry)
 }
 
 // Every way out of opening: title and counters, then the stop's message
-// (over a window that shows what it holds by then), the arrow cursor and an
-// enabled window.
+// (over a window that shows what it holds by then), the arrow cursor, an
+// enabled window and the keyboard focus in it.
 void EndOpening(frmTDEdit& frame, EOpenStop stop, const wxString& path = wxString())
 {
     frame.UpdateTitle();
@@ -116,6 +116,7 @@ void EndOpening(frmTDEdit& frame, EOpenStop stop, const wxString& path = wxStrin
                        &frame);
     frame.SetCursor(*wxSTANDARD_CURSOR);
     frame.Enable(true);
+    frame.FocusBookAfterOpening(stop == EOpenStop::None && !frame.GetSetPath().empty());
 }
 
 // What an import could not read, one line each with the file's name; lines

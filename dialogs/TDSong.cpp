@@ -20,6 +20,7 @@
 #include "app/AppEvents.h"
 #include "app/UiSeams.h"
 #include "app/DriveUnits.h"
+#include "app/ReachableToolBar.h"
 #include "app/ScrolledRows.h"
 #include "songdb/ProductBank.h"
 #include "songdb/ProductVersion.h"
@@ -159,9 +160,9 @@ wxComboBox* ReadOnlyCombo(wxWindow* parent, wxWindowID id, const wxArrayString& 
 
 wxToolBar* ToolBar(wxWindow* parent, wxWindowID id, bool border)
 {
-    wxToolBar* bar =
-        new wxToolBar(parent, id, wxDefaultPosition, wxDefaultSize,
-                      wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER | (border ? 0 : wxNO_BORDER));
+    wxToolBar* bar = new CReachableToolBar(parent, id, wxDefaultPosition, wxDefaultSize,
+                                           wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER |
+                                               (border ? 0 : wxNO_BORDER));
     bar->SetToolPacking(0);
     bar->SetToolSeparation(0);
     bar->SetToolBitmapSize(wxSize(15, 15));
@@ -635,8 +636,8 @@ void frmTDSong::CreateBottomRow()
     GetSizer()->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
     wxBoxSizer* bottom = new wxBoxSizer(wxHORIZONTAL);
     GetSizer()->Add(bottom, 0, wxEXPAND | wxALL, 5);
-    stepTools = new wxToolBar(this, ID_STEP_TOOLBAR, wxDefaultPosition, wxDefaultSize,
-                              wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
+    stepTools = new CReachableToolBar(this, ID_STEP_TOOLBAR, wxDefaultPosition, wxDefaultSize,
+                                      wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
     stepTools->SetToolSeparation(20);
     stepTools->SetMargins(2, 2);
     stepTools->SetToolBitmapSize(wxSize(16, 16));

@@ -10,6 +10,11 @@
 # the window manager's own output. XVFB, OPENBOX and XPROP name the tools
 # when they are not on the PATH (CTest passes the ones it found).
 # TD_WINDOW_SCREEN gives another screen as Xvfb takes it (1600x1000x24).
+# TD_WINDOW_A11Y=1 turns the accessibility bus on, as a desktop with a
+# screen reader has it: a session bus of the run's own, the bus launcher of
+# at-spi2-core and its registry (started by the bus when first asked), so
+# that the toolkit's accessibility bridge serves the program's objects and
+# the tests can ask about them as a screen reader does.
 # TD_WINDOW_TEST_SECONDS, when set, is the time the program may run: then it
 # is stopped (SIGTERM; the window tests name the test they were in) and the
 # run fails saying so, before a caller's own time-out would kill it unheard.
@@ -31,10 +36,20 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/window-tests.XXXXXX") || {
 xvfb_pid=
 wm_pid=
 program_pid=
+bus_pid=
+a11y_pid=
 stop() {
   if [ -n "$program_pid" ]; then
     kill "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null
+  fi
+  if [ -n "$a11y_pid" ]; then
+    kill "$a11y_pid" 2>/dev/null
+    wait "$a11y_pid" 2>/dev/null
+  fi
+  if [ -n "$bus_pid" ]; then
+    kill "$bus_pid" 2>/dev/null
+    wait "$bus_pid" 2>/dev/null
   fi
   if [ -n "$wm_pid" ]; then
     kill "$wm_pid" 2>/dev/null
@@ -121,6 +136,37 @@ until "${XPROP:-xprop}" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "wi
     fail "the window manager did not take the screen $DISPLAY within $((start_ticks / 20)) s"
   sleep 0.05
 done
+
+if [ "${TD_WINDOW_A11Y:-0}" = 1 ]; then
+  launcher=${AT_SPI_BUS_LAUNCHER:-/usr/libexec/at-spi-bus-launcher}
+  [ -x "$launcher" ] || fail "the accessibility bus was asked for, but $launcher is not installed (at-spi2-core)"
+  # A session bus of this run's own: the launcher registers there, and
+  # the accessibility bus it starts is found through it.
+  "${DBUS_DAEMON:-dbus-daemon}" --session --nofork --nopidfile --print-address=3 \
+    3>"$work/bus" >"$work/bus.log" 2>&1 &
+  bus_pid=$!
+  ticks=0
+  until grep -q '^unix:' "$work/bus" 2>/dev/null; do
+    kill -0 "$bus_pid" 2>/dev/null || { show_log "the session bus" "$work/bus.log"; fail "the session bus ended before it took an address"; }
+    ticks=$((ticks + 1))
+    [ "$ticks" -lt "$start_ticks" ] || fail "the session bus took no address within $((start_ticks / 20)) s"
+    sleep 0.05
+  done
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+  "$launcher" --launch-immediately --a11y=1 >"$work/a11y.log" 2>&1 &
+  a11y_pid=$!
+  # The launcher puts the accessibility bus's address on the root window
+  # once that bus runs; the toolkit reads it there.
+  ticks=0
+  until "${XPROP:-xprop}" -root AT_SPI_BUS 2>/dev/null | grep -q 'unix:'; do
+    kill -0 "$a11y_pid" 2>/dev/null || { show_log "the bus launcher" "$work/a11y.log"; fail "the accessibility bus launcher ended before its bus ran"; }
+    ticks=$((ticks + 1))
+    [ "$ticks" -lt "$start_ticks" ] || { show_log "the bus launcher" "$work/a11y.log"; fail "the accessibility bus did not run within $((start_ticks / 20)) s"; }
+    sleep 0.05
+  done
+  export TD_WINDOW_A11Y
+fi
 
 # In the background, so that a signal to this script (its caller giving up)
 # is handled at once and stops the program too.

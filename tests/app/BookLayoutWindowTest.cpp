@@ -1,9 +1,13 @@
 // The book as a user meets it right after a SET opens, on whatever screen
 // and scale the tests run (CTest runs these at scale 1 and on two screens
 // of scale 2): the keys that move in a list select at once, and the names'
-// column holds a name as long as the name field allows.
+// column holds a name as long as the name field allows; from start-up on,
+// the book holds the keyboard once a SET is open.
 #include "app/AppTestSupport.h"
 #include "app/BookTestFrame.h"
+#include "app/DefunctAccessibles.h"
+#include "app/TDEdit.h"
+#include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 #include "app/tools/DemoSet.h"
 #include "songdb/SingleResourceStorage.h"
@@ -13,11 +17,25 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 namespace {
 
@@ -199,6 +217,233 @@ TEST_F(BookLayoutTest, AtTheFirstOpenTheNameColumnHoldsTheLongestName)
             << "at scale " << book->GetContentScaleFactor();
     }
     frame->SetModified(false);
+}
+
+// The keyboard from the first moment, as a user meets it: the program is
+// started as start-up starts it (the main window made and shown, with the
+// demo's bank file as its start-up file) and the test sets no focus
+// itself; it presses real keys and reads the focus from the toolkit and
+// from the accessible objects. Where the runs have the accessibility bus on
+// (TD_WINDOW_A11Y), a client asks the bus about every object of the
+// program as a screen reader does; the suite fails on any warning of the
+// toolkit meanwhile.
+class KeyboardReachTest : public FixtureProductsTest {
+protected:
+    void SetUp() override
+    {
+        FixtureProductsTest::SetUp();
+        // The program's own models, as the demo SET needs them.
+        UseProgramProducts();
+        folder = MakeTestFolder("keyboard-reach-");
+        std::wstring error;
+        ASSERT_TRUE(demoset::WriteDemoSet((folder / "DEMO.SET").wstring(), error));
+        ASSERT_TRUE(demoset::WriteDemoSet((folder / "OTHER.SET").wstring(), error));
+    }
+    void TearDown() override
+    {
+        if (frame) frame->SetModified(false);
+        DestroyAndWait(frame);
+        SetFolderChooserHandler(nullptr);
+        fs::remove_all(folder);
+        FixtureProductsTest::TearDown();
+    }
+
+    fs::path folder;
+    frmTDEdit* frame = nullptr;
+};
+
+std::string Describe(wxWindow* window)
+{
+    if (!window) return "no window";
+    return wxString(window->GetClassInfo()->GetClassName()).ToStdString() + " " +
+           std::to_string(window->GetId());
+}
+
+bool InBook(wxWindow* book, wxWindow* window)
+{
+    for (; window; window = window->GetParent())
+        if (window == book) return true;
+    return false;
+}
+
+// The book holds the keyboard, as the toolkit, the program and the
+// accessible objects see it, and End, Home and Down select at once: the
+// user's first key acts.
+void ExpectBookHasTheKeys(frmTDEdit* frame)
+{
+    Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
+    ASSERT_GT(book->GetItemCount(), 2);
+    const bool focused =
+        PumpUntil([&] { return frame->IsActive() && WidgetBelongsTo(FocusedWidget(frame), book); },
+                  kWindowManagerMs);
+    ASSERT_TRUE(focused) << (frame->IsActive() ? "the window is active"
+                                               : "the window is not active")
+                         << ", the toolkit's focus is "
+                         << (FocusedWidget(frame) ? "elsewhere" : "nowhere")
+                         << ", the program's on " << Describe(wxWindow::FindFocus());
+    EXPECT_TRUE(InBook(book, wxWindow::FindFocus())) << Describe(wxWindow::FindFocus());
+    EXPECT_TRUE(AccessibleReportsFocused(FocusedWidget(frame)));
+    EXPECT_NE(book->GetFocusedItem(), -1) << "no current row";
+    if (AccessibilityBusOn()) {
+        // The bus names one focused object, inside the window.
+        std::vector<SAccessibleObject> objects;
+        ASSERT_TRUE(WalkAccessibleObjects(objects));
+        std::vector<std::string> focusedObjects;
+        for (const SAccessibleObject& object : objects)
+            if (object.states.find("focused") != std::string::npos)
+                focusedObjects.push_back(object.role + " at depth " + std::to_string(object.depth));
+        EXPECT_EQ(focusedObjects.size(), 1u) << ::testing::PrintToString(focusedObjects);
+    }
+    const long last = book->GetItemCount() - 1;
+    const struct {
+        const char* name;
+        int key;
+        long selected;
+    } keys[] = {{"End", WXK_END, last}, {"Home", WXK_HOME, 0}, {"Down", WXK_DOWN, 1}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        PressKey(key.key);
+        EXPECT_EQ(SelectedRows(book), std::vector<long>{key.selected});
+        EXPECT_EQ(book->GetFocusedItem(), key.selected);
+    }
+}
+
+// Once a SET is open the book holds the keyboard: at start-up, after
+// File > Open (the focus was elsewhere before) and after a dialog closes.
+TEST_F(KeyboardReachTest, OnceASetIsOpenTheBookHoldsTheKeyboard)
+{
+    frame = CreateMainFrame<frmTDEdit>();
+    ASSERT_NE(frame, nullptr);
+    frame->SetStartupFile(
+        wxString((folder / "DEMO.SET" / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD").string()));
+    MessageBoxScript none;
+    frame->Show(true);
+    ASSERT_TRUE(PumpUntil([&] { return !frame->GetSetPath().empty(); }, kWindowManagerMs))
+        << "the start-up SET was not opened";
+    {
+        SCOPED_TRACE("at start-up");
+        ExpectBookHasTheKeys(frame);
+    }
+
+    // Tab takes the focus out of the book; File > Open (Ctrl+O) reads
+    // another SET.
+    PressKey(WXK_TAB);
+    ASSERT_FALSE(InBook(frame->GetDataList(), wxWindow::FindFocus()));
+    const wxString other((folder / "OTHER.SET").string());
+    SetFolderChooserHandler([&](const SFolderChooserRequest&, wxString& path) {
+        path = other;
+        return static_cast<int>(wxID_OK);
+    });
+    PressKey('o', wxMOD_CONTROL);
+    ASSERT_TRUE(
+        PumpUntil([&] { return frame->GetSetPath().Contains(wxS("OTHER.SET")); }, kWindowManagerMs))
+        << "File > Open did not open the SET";
+    {
+        SCOPED_TRACE("after File > Open");
+        ExpectBookHasTheKeys(frame);
+    }
+
+    // The filter dialog (Ctrl+F), closed with Escape.
+    int filters = 0;
+    ModalActions escape({[&](wxDialog*) {
+        ++filters;
+        PressKey(WXK_ESCAPE);
+    }});
+    PressKey('f', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return filters == 1 && escape.Left() == 0; }, kWindowManagerMs));
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    {
+        SCOPED_TRACE("after a dialog closed");
+        ExpectBookHasTheKeys(frame);
+    }
+}
+
+// With the accessibility bus on, a client that asks about every object of
+// the program after File > Open brings no warning of the toolkit (the
+// suite fails on each): the main window with its menus, lists and book.
+TEST_F(KeyboardReachTest, AScreenReaderAsksAboutEveryObjectAfterOpen)
+{
+    if (!AccessibilityBusOn()) GTEST_SKIP() << "the accessibility bus is off in this run";
+    frame = CreateMainFrame<frmTDEdit>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(ShowAndWait(frame));
+    const wxString set((folder / "DEMO.SET").string());
+    SetFolderChooserHandler([&](const SFolderChooserRequest&, wxString& path) {
+        path = set;
+        return static_cast<int>(wxID_OK);
+    });
+    MessageBoxScript none;
+    // File > Open as the user chooses it: the menu opened by its mnemonic,
+    // then the item by its own.
+    ASSERT_TRUE(FocusedOnScreen(frame));
+    PressKey('f', wxMOD_ALT);
+    PressKey('o');
+    ASSERT_TRUE(PumpUntil([&] { return !frame->GetSetPath().empty(); }, kWindowManagerMs))
+        << "File > Open did not open the SET";
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    std::vector<SAccessibleObject> objects;
+    ASSERT_TRUE(WalkAccessibleObjects(objects));
+    // The window, its menus and its three lists are among them.
+    const auto hasRole = [&](const std::string& role) {
+        return std::any_of(objects.begin(), objects.end(),
+                           [&](const SAccessibleObject& o) { return o.role == role; });
+    };
+    EXPECT_TRUE(hasRole("frame"));
+    EXPECT_TRUE(hasRole("menu bar"));
+    EXPECT_TRUE(hasRole("menu item"));
+    // Asked twice, as a reader does on each change of the focus.
+    ASSERT_TRUE(WalkAccessibleObjects(objects));
+}
+
+// A screen reader (or the accessibility bridge for it) may hold the
+// accessible object of a control after the control is gone, as when a
+// dialog closes while the reader is asking about it: the object then still
+// answers with its states, "defunct" among them, where the toolkit's own
+// answer for buttons, labels, text fields and windows is none (and the
+// bridge prints critical warnings when it lists such an object). The
+// program's start makes them answer; each kind of control the program
+// uses is tried, held as a reader holds it, destroyed, then asked.
+TEST(DefunctAccessibleTest, AControlThatIsGoneStillAnswersWithItsStates)
+{
+    using AccessibleOf = void* (*)(void*);
+    using Ref = void* (*)(void*);
+    using Unref = void (*)(void*);
+    // clang-format off
+    const auto accessibleOf = reinterpret_cast<AccessibleOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+    const auto ref = reinterpret_cast<Ref>(dlsym(RTLD_DEFAULT, "g_object_ref"));
+    const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    // clang-format on
+    ASSERT_TRUE(accessibleOf && ref && unref);
+    KeepDefunctAccessiblesAnswering();
+
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("Defunct"));
+    const struct {
+        const char* kind;
+        std::function<wxWindow*(wxWindow*)> make;
+    } controls[] = {
+        {"button", [](wxWindow* p) { return new wxButton(p, wxID_OK); }},
+        {"label", [](wxWindow* p) { return new wxStaticText(p, wxID_ANY, wxS("Songs")); }},
+        {"text field", [](wxWindow* p) { return new wxTextCtrl(p, wxID_ANY, wxS("x")); }},
+        {"check box", [](wxWindow* p) { return new wxCheckBox(p, wxID_ANY, wxS("All")); }},
+        {"radio button", [](wxWindow* p) { return new wxRadioButton(p, wxID_ANY, wxS("One")); }},
+        {"toggle button", [](wxWindow* p) { return new wxToggleButton(p, wxID_ANY, wxS("On")); }},
+        {"spin field", [](wxWindow* p) { return new wxSpinCtrl(p, wxID_ANY); }},
+        {"window", [](wxWindow*) { return new wxDialog(nullptr, wxID_ANY, wxS("Question")); }},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.kind);
+        wxWindow* window = control.make(frame);
+        void* accessible = accessibleOf(window->GetHandle());
+        ASSERT_NE(accessible, nullptr);
+        ref(accessible);
+        EXPECT_EQ(AccessibleHasState(accessible, "defunct"), std::optional<bool>(false))
+            << "while the control lives";
+        DestroyAndWait(window);
+        EXPECT_EQ(AccessibleHasState(accessible, "defunct"), std::optional<bool>(true))
+            << "once the control is gone";
+        unref(accessible);
+    }
+    DestroyAndWait(frame);
 }
 
 }  // namespace

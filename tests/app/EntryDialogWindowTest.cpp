@@ -13,6 +13,7 @@
 #include "app/WindowTestSupport.h"
 #include "app/DriveUnits.h"
 #include "app/ListMessageBox.h"
+#include "app/ReachableToolBar.h"
 #include "app/ScrolledRows.h"
 #include "app/SongFileBytes.h"
 #include "dialogs/FieldTables.h"
@@ -31,7 +32,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -1905,9 +1908,9 @@ TEST_F(EntryDialogTest, NewEntryKeepsWhatItsDialogShowed)
     }
 }
 
-// Every command of the dialog without the mouse, as real keys: the tools,
-// which the keyboard's focus does not reach, by the keys their tool tips
-// name, and the selection number's buttons by Space once focused.
+// Every command of the dialog without the mouse, as real keys: the tools
+// by the keys their tool tips name, and the selection number's buttons by
+// Space once focused.
 TEST_F(EntryDialogTest, EveryCommandHasAKey)
 {
     frame->Add(L"Source", kSongMidi, 1);
@@ -1981,4 +1984,113 @@ TEST_F(EntryDialogTest, EveryCommandHasAKey)
     EXPECT_EQ(Find<wxToolBar>(dialog, ID_STEP_TOOLBAR)->GetToolShortHelp(ID_NEXT_SONG),
               "Next Song (Alt+Right)");
     SetFileChooserHandler(nullptr);
+}
+
+namespace {
+
+// The tool bars of a window that the screen shows, in creation order.
+void ShownToolBars(wxWindow* window, std::vector<wxToolBar*>& bars)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (auto* bar = dynamic_cast<wxToolBar*>(child)) {
+            if (bar->IsShownOnScreen()) bars.push_back(bar);
+            continue;
+        }
+        ShownToolBars(child, bars);
+    }
+}
+
+}  // namespace
+
+// Every tool of the dialog's tool bars as a keyboard user and a screen
+// reader meet it: Tab stops on each tool that can be pressed (starting from
+// the field the dialog opens with, real keys only), Space presses the tool
+// that has the focus, and each tool is named on the accessibility bus by
+// its tool tip (the bus itself is asked where the runs have it on). For the
+// entry types whose rows differ: a MIDI entry (its files) and a style
+// entry (its direct SET).
+TEST_F(EntryDialogTest, ToolsAreReachedByTabAndNamedByTheirTips)
+{
+    struct SRow {
+        const char* name;
+        int type;
+    };
+    const SRow rows[] = {{"MIDI entry", kSongMidi}, {"style entry", kSongStyle}};
+    int number = 1;
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::wstring suffix = std::to_wstring(number);
+        frame->Add((L"Before " + suffix).c_str(), row.type, number);
+        SongPtr entry = frame->Add((L"Entry " + suffix).c_str(), row.type, number + 1);
+        frame->Add((L"After " + suffix).c_str(), row.type, number + 2);
+        number += 3;
+        const ISongDialog::Songs one{entry};
+        dialog->SetSongs(&one);
+        dialog->EnablePrevious(true);
+        dialog->EnableNext(true);
+        // A press is counted, not carried out: no chooser opens.
+        std::map<int, int> pressed;
+        const auto count = [&](wxCommandEvent& event) { ++pressed[event.GetId()]; };
+        dialog->Bind(wxEVT_TOOL, count);
+        std::vector<std::string> unreached;
+        std::vector<SAccessibleObject> objects;
+        bool walked = false;
+        ModalAction open(
+            dialog,
+            [&] {
+                EXPECT_TRUE(FocusedOnScreen(dialog));
+                // The tools that can be pressed, by their widgets; every
+                // tool named by its tip.
+                std::map<void*, std::pair<int, std::string>> tools;
+                std::vector<wxToolBar*> bars;
+                ShownToolBars(dialog, bars);
+                for (wxToolBar* bar : bars) {
+                    for (size_t pos = 0; pos < bar->GetToolsCount(); ++pos) {
+                        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(pos));
+                        void* widget = ToolWidget(bar, tool->GetId());
+                        ASSERT_NE(widget, nullptr) << tool->GetId();
+                        EXPECT_EQ(AccessibleName(widget), tool->GetShortHelp()) << tool->GetId();
+                        if (bar->IsEnabled() && tool->IsEnabled())
+                            tools[widget] = {tool->GetId(), tool->GetShortHelp().ToStdString()};
+                    }
+                }
+                EXPECT_GE(tools.size(), 7u);
+                // Tab through the dialog, twice round at most; Space on
+                // each tool the first time the focus comes to it.
+                std::set<void*> reached;
+                for (int press = 0; press < 400 && reached.size() < tools.size(); ++press) {
+                    PressKey(WXK_TAB);
+                    void* focus = FocusedWidget(dialog);
+                    const auto found = tools.find(focus);
+                    if (found == tools.end() || !reached.insert(focus).second) continue;
+                    SCOPED_TRACE(found->second.second);
+                    EXPECT_TRUE(AccessibleReportsFocused(focus));
+                    const int before = pressed[found->second.first];
+                    PressKey(WXK_SPACE);
+                    EXPECT_TRUE(
+                        PumpUntil([&] { return pressed[found->second.first] == before + 1; }));
+                    EXPECT_EQ(FocusedWidget(dialog), focus) << "the press moved the focus";
+                }
+                for (const auto& [widget, tool] : tools)
+                    if (!reached.count(widget)) unreached.push_back(tool.second);
+                if (AccessibilityBusOn()) walked = WalkAccessibleObjects(objects);
+                dialog->EndModal(wxID_CANCEL);
+            },
+            120000);
+        EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+        dialog->Unbind(wxEVT_TOOL, count);
+        EXPECT_EQ(open.Runs(), 1);
+        EXPECT_TRUE(unreached.empty()) << ::testing::PrintToString(unreached);
+        if (AccessibilityBusOn()) {
+            ASSERT_TRUE(walked);
+            // No button that the dialog shows is left without a name.
+            std::vector<std::string> unnamed;
+            for (const SAccessibleObject& object : objects)
+                if (object.role == "push button" && object.name.empty() &&
+                    object.states.find("showing") != std::string::npos)
+                    unnamed.push_back("at depth " + std::to_string(object.depth));
+            EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+        }
+    }
 }

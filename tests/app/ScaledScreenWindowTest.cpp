@@ -536,23 +536,6 @@ wxRect RowsView(wxScrolledWindow* rows)
     return view;
 }
 
-// The toolkit's widget with the keyboard focus in a top-level window (a
-// part of a control, such as a drop-down's arrow button, included).
-void* ToolkitFocus(wxWindow* window)
-{
-    using Focus = void* (*)(void*);
-    static const auto focus = reinterpret_cast<Focus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
-    return focus ? focus(window->GetHandle()) : nullptr;
-}
-
-bool WidgetInside(void* widget, void* ancestor)
-{
-    using IsAncestor = int (*)(void*, void*);
-    static const auto isAncestor =
-        reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
-    return widget && isAncestor && (widget == ancestor || isAncestor(widget, ancestor));
-}
-
 // Presses Tab (or Shift+Tab) presses times in the shown dialog, or until
 // the focus comes back to home, and after each press checks where the
 // toolkit has the focus: inside the rows, the focused widget lies inside
@@ -566,9 +549,9 @@ bool WidgetInside(void* widget, void* ancestor)
     inRows = 0;
     for (int press = 0; press < presses; ++press) {
         PressKey(WXK_TAB, modifiers);
-        void* focus = ToolkitFocus(dialog);
-        if (WidgetInside(focus, home->GetHandle())) break;
-        if (!WidgetInside(focus, rows->GetHandle())) continue;
+        void* focus = FocusedWidget(dialog);
+        if (WidgetBelongsTo(focus, home)) break;
+        if (!WidgetBelongsTo(focus, rows)) continue;
         ++inRows;
         const wxRect place = WidgetPlace(focus);
         const wxRect view = RowsView(rows);

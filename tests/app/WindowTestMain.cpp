@@ -2,7 +2,7 @@
 // with the program's application object (not its OnInit: the tests run the
 // start-up steps themselves), keeps an event loop active for the pumping
 // helpers and turns library assertions, and the warnings and critical
-// messages of GTK and GLib, into test failures.
+// messages of GTK, GLib and ATK, into test failures.
 #include "app/OrdivoApp.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
@@ -60,10 +60,11 @@ std::string FieldText(const SGLogField& field)
                             : std::string(text, static_cast<size_t>(field.length));
 }
 
-// A warning or critical message of GTK, GDK or GLib means a window asked
-// the toolkit for something it cannot do (a control below its size, a
-// call on a destroyed widget): it fails the running test. Every message is
-// printed as GLib prints it.
+// A warning or critical message of GTK, GDK, GLib or the accessibility
+// toolkit (ATK and its bridge to the bus) means a window asked the toolkit
+// for something it cannot do (a control below its size, a call on a
+// destroyed widget, an accessible object without its states): it fails
+// the running test. Every message is printed as GLib prints it.
 int RecordToolkitMessage(int level, const SGLogField* fields, size_t count, void* data)
 {
     std::string domain;
@@ -74,8 +75,8 @@ int RecordToolkitMessage(int level, const SGLogField* fields, size_t count, void
         else if (std::strcmp(fields[i].key, "MESSAGE") == 0)
             message = FieldText(fields[i]);
     }
-    const bool toolkit =
-        domain == "Gtk" || domain == "Gdk" || domain == "GLib" || domain == "GLib-GObject";
+    const bool toolkit = domain == "Gtk" || domain == "Gdk" || domain == "GLib" ||
+                         domain == "GLib-GObject" || domain == "Atk" || domain == "atk-bridge";
     if (toolkit && (level & (kGLogCritical | kGLogWarning)) &&
         ::testing::UnitTest::GetInstance()->current_test_info())
         ADD_FAILURE() << domain << ((level & kGLogCritical) ? " critical: " : " warning: ")

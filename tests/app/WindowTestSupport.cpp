@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 
@@ -845,7 +848,11 @@ std::vector<std::string> TabTraps(wxWindow* window, int* tried, int maxPresses)
         bool left = false;
         for (int press = 0; press < maxPresses && !left; ++press) {
             PressKey(WXK_TAB);
-            left = !Holds(control, wxWindow::FindFocus());
+            // The toolkit's focus too: the program learns of no move between
+            // the parts of a control that are no windows of its own (the
+            // tools of a tool bar).
+            left = !Holds(control, wxWindow::FindFocus()) ||
+                   !WidgetBelongsTo(FocusedWidget(control), control);
         }
         if (!left)
             traps.push_back(wxString(control->GetClassInfo()->GetClassName()).ToStdString() + " " +
@@ -1318,4 +1325,118 @@ void TickCheckBox(wxWindow* window, int id, bool value)
     event.SetEventObject(box);
     event.SetInt(value ? 1 : 0);
     window->GetEventHandler()->ProcessEvent(event);
+}
+
+namespace {
+
+using WindowOfWidget = void* (*)(void*);
+using FocusOf = void* (*)(void*);
+using IsAncestorOf = int (*)(void*, void*);
+using AccessibleOf = void* (*)(void*);
+using StateSetOf = void* (*)(void*);
+using StateForName = int (*)(const char*);
+using SetContains = int (*)(void*, int);
+using Unref = void (*)(void*);
+
+}  // namespace
+
+void* FocusedWidget(wxWindow* window)
+{
+    static const auto focusOf =
+        reinterpret_cast<FocusOf>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    return top && top->GetHandle() && focusOf ? focusOf(top->GetHandle()) : nullptr;
+}
+
+bool WidgetBelongsTo(void* widget, wxWindow* window)
+{
+    static const auto isAncestor =
+        reinterpret_cast<IsAncestorOf>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    if (!widget || !window || !window->GetHandle() || !isAncestor) return false;
+    return widget == window->GetHandle() || isAncestor(widget, window->GetHandle());
+}
+
+std::optional<bool> AccessibleHasState(void* accessible, const char* state)
+{
+    static const auto stateSetOf =
+        reinterpret_cast<StateSetOf>(dlsym(RTLD_DEFAULT, "atk_object_ref_state_set"));
+    static const auto stateForName =
+        reinterpret_cast<StateForName>(dlsym(RTLD_DEFAULT, "atk_state_type_for_name"));
+    static const auto contains =
+        reinterpret_cast<SetContains>(dlsym(RTLD_DEFAULT, "atk_state_set_contains_state"));
+    static const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (!accessible || !stateSetOf || !stateForName || !contains || !unref) return std::nullopt;
+    void* states = stateSetOf(accessible);
+    if (!states) return std::nullopt;
+    const bool has = contains(states, stateForName(state)) != 0;
+    unref(states);
+    return has;
+}
+
+bool AccessibleReportsFocused(void* widget)
+{
+    static const auto accessibleOf =
+        reinterpret_cast<AccessibleOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+    if (!widget || !accessibleOf) return false;
+    return AccessibleHasState(accessibleOf(widget), "focused").value_or(false);
+}
+
+bool AccessibilityBusOn()
+{
+    const char* on = std::getenv("TD_WINDOW_A11Y");
+    return on && std::strcmp(on, "1") == 0;
+}
+
+::testing::AssertionResult WalkAccessibleObjects(std::vector<SAccessibleObject>& objects,
+                                                 int timeoutMs)
+{
+    objects.clear();
+    if (!AccessibilityBusOn())
+        return ::testing::AssertionFailure() << "the accessibility bus is off";
+    const std::filesystem::path out = MakeTestFolder("accessible-walk-") / "objects.txt";
+    const std::string pid = std::to_string(getpid());
+    const std::string seconds = std::to_string(std::max(1, timeoutMs / 1000));
+    const pid_t child = fork();
+    if (child < 0) return ::testing::AssertionFailure() << "the client could not be started";
+    if (child == 0) {
+        execl(TD_ACCESSIBLE_WALK_PATH, TD_ACCESSIBLE_WALK_PATH, pid.c_str(), out.c_str(),
+              seconds.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The program answers the client from its event loop.
+    int status = 0;
+    pid_t ended = 0;
+    const bool done = PumpUntil(
+        [&] {
+            ended = waitpid(child, &status, WNOHANG);
+            return ended != 0;
+        },
+        timeoutMs);
+    if (!done) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return ::testing::AssertionFailure()
+               << "the accessibility client did not finish within " << timeoutMs << " ms";
+    }
+    if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure()
+               << "the accessibility client failed (status " << status << ")";
+    std::FILE* file = std::fopen(out.c_str(), "r");
+    if (!file) return ::testing::AssertionFailure() << "the accessibility client wrote nothing";
+    char line[4096];
+    while (std::fgets(line, sizeof line, file)) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t tab; (tab = text.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(text.substr(start, tab - start));
+        fields.push_back(text.substr(start));
+        if (fields.size() != 4) continue;
+        objects.push_back({std::atoi(fields[0].c_str()), fields[1], fields[2], fields[3]});
+    }
+    std::fclose(file);
+    std::filesystem::remove_all(out.parent_path());
+    if (objects.empty()) return ::testing::AssertionFailure() << "the client found no object";
+    return ::testing::AssertionSuccess();
 }

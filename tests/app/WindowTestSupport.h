@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -334,3 +335,36 @@ private:
     class Poller;
     Poller* poller;
 };
+
+// Whether a toolkit accessible object (an AtkObject) reports the state
+// that ATK names state ("focused", "defunct"); none when the object gives
+// no set of states or the toolkit is not GTK.
+std::optional<bool> AccessibleHasState(void* accessible, const char* state);
+
+// The keyboard focus as the toolkit holds it: the widget (a GtkWidget) that
+// has it in the top-level window of window, null when none has it.
+void* FocusedWidget(wxWindow* window);
+// The toolkit widgets of a window of the program: its own and, for a
+// control made of several (a list with its rows), every widget inside it.
+bool WidgetBelongsTo(void* widget, wxWindow* window);
+// Whether the widget's accessible object (what the accessibility bus
+// serves of it) reports the "focused" state.
+bool AccessibleReportsFocused(void* widget);
+
+// What a client of the accessibility bus learnt of this program: one line
+// per object, as tests/app/tools/AccessibleWalk.cpp writes them.
+struct SAccessibleObject {
+    int depth;
+    std::string role;
+    std::string name;
+    std::string states;
+};
+// Whether the runs of this program have the accessibility bus on
+// (scripts/run-window-tests.sh with TD_WINDOW_A11Y=1).
+bool AccessibilityBusOn();
+// Starts the client that asks the bus about every object of this program,
+// as a screen reader does, and runs the event loop (which answers it)
+// until the client is done: a failure says why it did not finish within
+// timeoutMs; objects receives what it learnt.
+::testing::AssertionResult WalkAccessibleObjects(std::vector<SAccessibleObject>& objects,
+                                                 int timeoutMs = 60000);

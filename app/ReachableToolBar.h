@@ -1,0 +1,33 @@
+// A tool bar whose tools the keyboard reaches and the accessibility bus
+// names. wxWidgets keeps a tool bar out of the Tab order, and the toolkit's
+// tool buttons take no focus and carry no text that a screen reader could
+// read: a picture is all they show. In a CReachableToolBar, once realised:
+// - Tab and Shift+Tab stop on each tool in turn, passing over a disabled or
+//   hidden one, and leave the bar after its last (or first) tool;
+// - Space or Return presses the focused tool, as a click does;
+// - each tool is named on the accessibility bus by its tool tip;
+// - a click still leaves the keyboard focus where it was.
+#pragma once
+
+#include <wx/toolbar.h>
+
+class CReachableToolBar : public wxToolBar {
+public:
+    using wxToolBar::wxToolBar;
+
+    // Takes part in the Tab order while one of its tools can be pressed.
+    bool AcceptsFocusFromKeyboard() const override;
+    // Gives the focus to the first tool that can take it.
+    void SetFocus() override;
+    // Realises the bar, then makes each of its tools reachable and named.
+    bool Realize() override;
+
+private:
+    bool focusHandled = false;
+};
+
+// The toolkit's widget of a tool (the button the keyboard focus and the
+// accessibility bus see), null when there is none (a tool bar of another
+// toolkit); and that widget's name on the accessibility bus.
+void* ToolWidget(wxToolBar* bar, int toolId);
+wxString AccessibleName(void* widget);
