@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <fcntl.h>
 #include <dirent.h>
@@ -742,67 +743,161 @@ SLeftoverDecision KeptAlone(const SLeftoverFacts& facts, EKeptBecause because)
     return Keep(facts.kept == EMarkFile::Present ? EKeptBecause::RestoredAside : because, 0);
 }
 
+// --- The decision: one question per function, asked in the order of
+// kLeftoverQuestions; each is asked only when none before it answered.
+
+// Its removal mark is there (whoever wrote it).
+bool RemovalPresent(const SLeftoverFacts& facts) { return facts.removal == EMarkFile::Present; }
+
+// A removal was begun in it: its mark is there, whole or cut short.
+bool RemovalBegun(const SLeftoverFacts& facts) { return RemovalPresent(facts) || facts.cutRemoval; }
+
+// A folder made for a build holds nothing but a mark (or nothing yet)
+// until it takes the build's name.
+bool MadeForABuild(const SLeftoverFacts& facts) { return facts.temporaryName && facts.onlyMarks; }
+
+// Whose it is: as its removal mark proves, where there is one, else as its
+// build marks prove.
+EFolderOwnership Ownership(const SLeftoverFacts& facts)
+{
+    return RemovalPresent(facts) ? facts.removalOwnership : facts.ownership;
+}
+
+// Not under a name of the editor's folders: not a leftover.
+std::optional<SLeftoverDecision> OtherName(const SLeftoverFacts& facts)
+{
+    if (!facts.leftoverName) return SLeftoverDecision();
+    return std::nullopt;
+}
+
+// What cannot be examined may be a complete copy.
+std::optional<SLeftoverDecision> EntryUnexamined(const SLeftoverFacts& facts)
+{
+    if (facts.kind == EEntryKind::Unknown) return Keep(EKeptBecause::Unexamined, facts.unexamined);
+    return std::nullopt;
+}
+
+// Only a folder is a leftover.
+std::optional<SLeftoverDecision> NotAFolder(const SLeftoverFacts& facts)
+{
+    if (facts.kind != EEntryKind::Directory) return SLeftoverDecision();
+    return std::nullopt;
+}
+
+// A folder whose marks, or the record of folders put aside, cannot be read
+// may be anything.
+std::optional<SLeftoverDecision> MarksUnexamined(const SLeftoverFacts& facts)
+{
+    if (facts.unexamined != 0 || facts.removal == EMarkFile::Unknown ||
+        facts.marks == ESaveMarks::Unknown || facts.kept == EMarkFile::Unknown)
+        return Keep(EKeptBecause::Unexamined, facts.unexamined);
+    return std::nullopt;
+}
+
+// A removal of the editor's own goes on only over what it recorded, file
+// by file.
+std::optional<SLeftoverDecision> OwnRemovalBegun(const SLeftoverFacts& facts)
+{
+    if (!RemovalPresent(facts) || facts.removalOwnership != EFolderOwnership::Proven)
+        return std::nullopt;
+    if (facts.removalRecorded) return Act(ELeftoverAction::ResumeRemoval);
+    if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
+    return Keep(EKeptBecause::RemovalUnrecorded, 0);
+}
+
+// A TuneDeck a later save replaced, proven so.
+std::optional<SLeftoverDecision> Superseded(const SLeftoverFacts& facts)
+{
+    if (facts.superseded) return Act(ELeftoverAction::RemoveSuperseded);
+    return std::nullopt;
+}
+
+// No folder of the editor's saves.
+std::optional<SLeftoverDecision> WithoutMarks(const SLeftoverFacts& facts)
+{
+    if (facts.marks == ESaveMarks::None && !RemovalBegun(facts) && !MadeForABuild(facts))
+        return KeptAlone(facts, EKeptBecause::WithoutMarks);
+    return std::nullopt;
+}
+
+// A save builds it still; a build whose run cannot be examined may be
+// written still, so it is not taken for stopped.
+std::optional<SLeftoverDecision> StillBuilt(const SLeftoverFacts& facts)
+{
+    if (facts.running == EBuildRunning::Running) return Keep(EKeptBecause::Building, 0);
+    if (facts.running == EBuildRunning::Unknown)
+        return Keep(EKeptBecause::RunUnexamined, facts.runUnexamined);
+    return std::nullopt;
+}
+
+// A folder made for a build that no save builds any more.
+std::optional<SLeftoverDecision> LeftEmptyForABuild(const SLeftoverFacts& facts)
+{
+    if (MadeForABuild(facts)) return Act(ELeftoverAction::RemoveTemporary);
+    return std::nullopt;
+}
+
+// A copy the user made of a marked folder, where the medium tells.
+std::optional<SLeftoverDecision> CopyOfAnother(const SLeftoverFacts& facts)
+{
+    if (Ownership(facts) == EFolderOwnership::Disproven)
+        return KeptAlone(facts, EKeptBecause::CopyOfAnother);
+    return std::nullopt;
+}
+
+// Nothing but marks: nothing is lost with it, whoever made it. (Equal
+// bytes are no proof: a user's backup holds exactly those.)
+std::optional<SLeftoverDecision> OnlyMarks(const SLeftoverFacts& facts)
+{
+    if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
+    return std::nullopt;
+}
+
+// A whole build: a TuneDeck a save replaced where nothing proves it the
+// editor's own, or one for opening to offer.
+std::optional<SLeftoverDecision> WholeBuild(const SLeftoverFacts& facts)
+{
+    if (facts.marks != ESaveMarks::Complete || RemovalBegun(facts)) return std::nullopt;
+    if (facts.earlier) return Keep(EKeptBecause::SupersededUnproven, 0);
+    return KeptAlone(facts, EKeptBecause::Whole);
+}
+
+// An unfinished build of the editor's own goes only as its save made it,
+// and only once a lock tells that its save no longer runs. One file it
+// does not name as made is what a save killed as it wrote that file leaves
+// (or one put there since): kept all the same.
+std::optional<SLeftoverDecision> OwnUnfinished(const SLeftoverFacts& facts)
+{
+    if (Ownership(facts) != EFolderOwnership::Proven) return std::nullopt;
+    if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::BuildingUntold, 0);
+    if (!facts.writesRecorded) return Keep(EKeptBecause::WritesUnrecorded, facts.writesUnexamined);
+    if (facts.onlyWhatASaveWrites) return Act(ELeftoverAction::RemoveUnfinished);
+    return Keep(facts.cutWhileWriting ? EKeptBecause::CutWhileWriting : EKeptBecause::Filled, 0);
+}
+
+// What is left: a removal begun or an unfinished build that nothing
+// proves the editor's own.
+SLeftoverDecision Unproven(const SLeftoverFacts& facts)
+{
+    if (RemovalBegun(facts)) return Keep(EKeptBecause::RemovalUnproven, 0);
+    if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::UnfinishedUntold, 0);
+    return Keep(EKeptBecause::UnfinishedUnproven, 0);
+}
+
+using LeftoverQuestion = std::optional<SLeftoverDecision> (*)(const SLeftoverFacts&);
+constexpr LeftoverQuestion kLeftoverQuestions[] = {
+    OtherName,  EntryUnexamined, NotAFolder,    MarksUnexamined,    OwnRemovalBegun,
+    Superseded, WithoutMarks,    StillBuilt,    LeftEmptyForABuild, CopyOfAnother,
+    OnlyMarks,  WholeBuild,      OwnUnfinished,
+};
+
 }  // namespace
 
 SLeftoverDecision Judge(const SLeftoverFacts& facts)
 {
-    if (!facts.leftoverName) return {};
-    // What cannot be examined may be a complete copy.
-    if (facts.kind == EEntryKind::Unknown) return Keep(EKeptBecause::Unexamined, facts.unexamined);
-    if (facts.kind != EEntryKind::Directory) return {};
-    if (facts.unexamined != 0 || facts.removal == EMarkFile::Unknown ||
-        facts.marks == ESaveMarks::Unknown || facts.kept == EMarkFile::Unknown)
-        return Keep(EKeptBecause::Unexamined, facts.unexamined);
-    const bool removalPresent = facts.removal == EMarkFile::Present;
-    if (removalPresent && facts.removalOwnership == EFolderOwnership::Proven) {
-        // A removal goes on only over what it recorded, file by file.
-        if (facts.removalRecorded) return Act(ELeftoverAction::ResumeRemoval);
-        if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
-        return Keep(EKeptBecause::RemovalUnrecorded, 0);
-    }
-    if (facts.superseded) return Act(ELeftoverAction::RemoveSuperseded);
-    // A folder made for a build holds nothing but a mark (or nothing yet)
-    // until it takes the build's name.
-    const bool madeForABuild = facts.temporaryName && facts.onlyMarks;
-    if (facts.marks == ESaveMarks::None && !removalPresent && !facts.cutRemoval && !madeForABuild)
-        return KeptAlone(facts, EKeptBecause::WithoutMarks);  // no folder of the editor's saves
-    // A save builds it still.
-    if (facts.running == EBuildRunning::Running) return Keep(EKeptBecause::Building, 0);
-    // A build whose run cannot be examined may be written still: it is not
-    // taken for stopped.
-    if (facts.running == EBuildRunning::Unknown)
-        return Keep(EKeptBecause::RunUnexamined, facts.runUnexamined);
-    if (madeForABuild) return Act(ELeftoverAction::RemoveTemporary);
-    const bool removalBegun = removalPresent || facts.cutRemoval;
-    const EFolderOwnership ownership = removalPresent ? facts.removalOwnership : facts.ownership;
-    // A copy the user made of a marked folder, where the medium tells.
-    if (ownership == EFolderOwnership::Disproven)
-        return KeptAlone(facts, EKeptBecause::CopyOfAnother);
-    // Nothing but marks: nothing is lost with it, whoever made it. (Equal
-    // bytes are no proof: a user's backup holds exactly those.)
-    if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
-    if (facts.marks == ESaveMarks::Complete && !removalBegun) {
-        // A TuneDeck a save replaced, where nothing proves it the editor's
-        // own; any other whole build is for opening to offer.
-        if (facts.earlier) return Keep(EKeptBecause::SupersededUnproven, 0);
-        return KeptAlone(facts, EKeptBecause::Whole);
-    }
-    if (ownership == EFolderOwnership::Proven) {
-        // Where no lock tells, the save that built it may run still.
-        if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::BuildingUntold, 0);
-        // Only what its save recorded making there is the save's.
-        if (!facts.writesRecorded)
-            return Keep(EKeptBecause::WritesUnrecorded, facts.writesUnexamined);
-        // One file it does not name as made is what a save killed as it
-        // wrote that file leaves (or one put there since): kept all the same.
-        if (!facts.onlyWhatASaveWrites)
-            return Keep(
-                facts.cutWhileWriting ? EKeptBecause::CutWhileWriting : EKeptBecause::Filled, 0);
-        return Act(ELeftoverAction::RemoveUnfinished);
-    }
-    if (removalBegun) return Keep(EKeptBecause::RemovalUnproven, 0);
-    if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::UnfinishedUntold, 0);
-    return Keep(EKeptBecause::UnfinishedUnproven, 0);
+    for (const LeftoverQuestion question : kLeftoverQuestions)
+        if (const std::optional<SLeftoverDecision> decision = question(facts)) return *decision;
+    return Unproven(facts);
 }
 
 wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& file)
