@@ -1021,6 +1021,85 @@ bool IsTemporaryOfRecord(const wxString& name, const wxChar* recordName)
     });
 }
 
+// The TuneDecks the SET held before a save, as a survey follows them: the
+// chain of "replaces" from the TuneDeck the save replaced back through the
+// candidates each link was made to replace.
+struct SReplacedChain {
+    // The fingerprint and marks of each link: the TuneDeck replaced first
+    // (none when the save replaced none), then each candidate found.
+    std::vector<STuneDeckMarks> links;
+    // Per candidate: found a link of the chain.
+    std::vector<bool> replaced;
+    // The candidates found, in the order found, each with whether it and
+    // the link it was replaced by are both proven the editor's own.
+    std::vector<std::pair<size_t, bool>> found;
+};
+
+// Whether leftover is a TuneDeck a restore put aside beside the build
+// whose marks are successor: the user's, whatever was made to replace it
+// (the record of the SET names it, or the mark an earlier version wrote
+// into it beside that build). True also when that cannot be read.
+bool PutAsideBeside(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate& leftover,
+                    const SFolderMarks& successor)
+{
+    SFolderIdentity beside;
+    const EMarkFile kept = ReadKeptMark(io, leftover.path, beside, in);
+    return kept == EMarkFile::Unknown ||
+           (kept == EMarkFile::Present &&
+            (!successor.mark.folder || beside == *successor.mark.folder)) ||
+           RecordedAside(io, leftover.path, in) != EMarkFile::Absent;
+}
+
+// The chain of TuneDecks before a save (old, with oldMarks, the one it
+// replaced; empty for none) among candidates: each exactly what its
+// successor was made to replace, not proven a copy, not one a restore put
+// aside beside it.
+SReplacedChain FollowReplaces(ISetFolderIO& io, const SInSet& in,
+                              const std::vector<SReplacedCandidate>& candidates,
+                              const wxString& old, const STuneDeckMarks& oldMarks)
+{
+    SReplacedChain chain;
+    if (!old.empty()) chain.links.push_back(oldMarks);
+    chain.replaced.assign(candidates.size(), false);
+    for (size_t link = 0; link < chain.links.size(); ++link) {
+        const SFolderMarks successor = chain.links[link].marks;
+        if (successor.state != ESaveMarks::Complete ||
+            successor.ownership == EFolderOwnership::Disproven)
+            continue;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            const SReplacedCandidate& leftover = candidates[k];
+            if (chain.replaced[k] || leftover.marks.ownership == EFolderOwnership::Disproven ||
+                leftover.fingerprint.empty() || leftover.fingerprint != successor.mark.replaces ||
+                PutAsideBeside(io, in, leftover, successor))
+                continue;
+            chain.replaced[k] = true;
+            chain.found.emplace_back(k, successor.own && leftover.marks.own);
+            chain.links.push_back({leftover.fingerprint, leftover.marks});
+        }
+    }
+    return chain;
+}
+
+// Whether a save names build, a candidate not in the chain (replaced: it
+// is), as a whole build an interrupted save left: not a removal begun, not
+// one a restore put aside, not one a save still writes or whose run cannot
+// be examined (the leftovers' judgement names that), and not a copy of a
+// build (where the medium tells: a user's, or one of a SET copied whole)
+// unless opening offered it beside the TuneDeck the save replaced (old;
+// chain's first link), else it is a folder of the user's like any other.
+bool PassedOver(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate& build, bool replaced,
+                const wxString& old, const SReplacedChain& chain)
+{
+    const bool offered = !old.empty() && OffersBeside(io, build.path, build.marks,
+                                                      build.fingerprint, chain.links.front());
+    if (replaced || build.removing ||
+        (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
+        ReadPutAside(io, build.path, in) != EMarkFile::Absent)
+        return false;
+    const EBuildRunning run = BuildRunning(io, build.path, in).value;
+    return run != EBuildRunning::Running && run != EBuildRunning::Unknown;
+}
+
 }  // namespace
 
 CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vector<wxString>& lines,
@@ -1037,40 +1116,14 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     const std::vector<SReplacedCandidate> candidates = FindCandidates(io, in, old);
     // The TuneDecks the SET held before this save, newest first: the one it
     // replaced, and those that earlier saves replaced but were interrupted
-    // before they removed them (each exactly what its successor was made
-    // to replace, not proven a copy, not one a restore put aside beside
-    // it). Those proven the editor's own, with a successor proven so, go
-    // with this save; the others are named.
-    std::vector<STuneDeckMarks> chain;
-    if (!old.empty()) chain.push_back(oldMarks);
-    std::vector<bool> replaced(candidates.size(), false);
-    for (size_t link = 0; link < chain.size(); ++link) {
-        const SFolderMarks successor = chain[link].marks;
-        if (successor.state != ESaveMarks::Complete ||
-            successor.ownership == EFolderOwnership::Disproven)
-            continue;
-        for (size_t k = 0; k < candidates.size(); ++k) {
-            const SReplacedCandidate& leftover = candidates[k];
-            if (replaced[k] || leftover.marks.ownership == EFolderOwnership::Disproven ||
-                leftover.fingerprint.empty() || leftover.fingerprint != successor.mark.replaces)
-                continue;
-            // A TuneDeck a restore put aside is the user's, whatever was
-            // made to replace it: the record of the SET names it (or the
-            // mark an earlier version wrote into it, beside that build).
-            SFolderIdentity beside;
-            const EMarkFile kept = ReadKeptMark(io, leftover.path, beside, in);
-            if (kept == EMarkFile::Unknown ||
-                (kept == EMarkFile::Present &&
-                 (!successor.mark.folder || beside == *successor.mark.folder)) ||
-                RecordedAside(io, leftover.path, in) != EMarkFile::Absent)
-                continue;
-            replaced[k] = true;
-            if (successor.own && leftover.marks.own)
-                superseded.emplace_back(leftover.path, leftover.removal);
-            else
-                earlier.push_back(leftover.path);
-            chain.push_back({leftover.fingerprint, leftover.marks});
-        }
+    // before they removed them. Those proven the editor's own, with a
+    // successor proven so, go with this save; the others are named.
+    const SReplacedChain chain = FollowReplaces(io, in, candidates, old, oldMarks);
+    for (const auto& [k, own] : chain.found) {
+        if (own)
+            superseded.emplace_back(candidates[k].path, candidates[k].removal);
+        else
+            earlier.push_back(candidates[k].path);
     }
     // Those proven the editor's own go now, the oldest first: each stays
     // until every TuneDeck before it is gone, so that a save killed at any
@@ -1082,23 +1135,10 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // Every other whole build an interrupted save left is not put out of
     // reach without a word: each save names it. This save's number is above
     // its, so opening no longer offers it; nothing is written into it.
+    // Named here, it is not named again as the leftovers are cleared.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
-        // A copy of a build (where the medium tells: a user's, or one of a
-        // SET copied whole) is named only where opening offered it beside
-        // the TuneDeck this save replaced; else it is a folder of the user's
-        // like any other.
-        const bool offered = !old.empty() && OffersBeside(io, build.path, build.marks,
-                                                          build.fingerprint, chain.front());
-        if (replaced[k] || build.removing ||
-            (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
-            ReadPutAside(io, build.path, in) != EMarkFile::Absent)
-            continue;
-        // Nor is a build a save still writes, or one whose run cannot be
-        // examined (Judge names the latter).
-        const EBuildRunning run = BuildRunning(io, build.path, in).value;
-        if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
-        // Named here, it is not named again as the leftovers are cleared.
+        if (!PassedOver(io, in, build, chain.replaced[k], old, chain)) continue;
         carried.push_back(build.path);
         leftBehind.push_back(PassedOverLine(Shown(build.path), build.marks));
     }
