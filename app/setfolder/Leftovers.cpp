@@ -640,7 +640,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
         if (!FolderIdentity(io, path, identity, in).Ok()) continue;
         // A removal renames the folder it emptied to "TuneDeck.tmp*" before
         // its mark goes.
-        if (ReadRemovalMark(io, path, removing, in) == EMarkFile::Present) {
+        if (ReadRemovalMark(io, path, removing, in).value == EMarkFile::Present) {
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
             if (!IsSameFolder(removing.folder, identity) || removing.holds.empty()) continue;
@@ -733,7 +733,7 @@ bool ReadKeptMarkEntry(ISetFolderIO& io, const wxString& folder, const SInSet& i
         entry.digestKept = true;
     }
     // Read after it was recorded: what goes is what was read, or nothing.
-    return ReadKeptMark(io, folder, beside, in) == EMarkFile::Present;
+    return ReadKeptMark(io, folder, beside, in).value == EMarkFile::Present;
 }
 
 // A folder no rule removes: kept, and named until the user moves it; the
@@ -1043,11 +1043,11 @@ bool PutAsideBeside(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate
                     const SFolderMarks& successor)
 {
     SFolderIdentity beside;
-    const EMarkFile kept = ReadKeptMark(io, leftover.path, beside, in);
+    const EMarkFile kept = ReadKeptMark(io, leftover.path, beside, in).value;
     return kept == EMarkFile::Unknown ||
            (kept == EMarkFile::Present &&
             (!successor.mark.folder || beside == *successor.mark.folder)) ||
-           RecordedAside(io, leftover.path, in) != EMarkFile::Absent;
+           RecordedAside(io, leftover.path, in).value != EMarkFile::Absent;
 }
 
 // The chain of TuneDecks before a save (old, with oldMarks, the one it
@@ -1094,7 +1094,7 @@ bool PassedOver(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate& bu
                                                       build.fingerprint, chain.links.front());
     if (replaced || build.removing ||
         (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
-        ReadPutAside(io, build.path, in) != EMarkFile::Absent)
+        ReadPutAside(io, build.path, in).value != EMarkFile::Absent)
         return false;
     const EBuildRunning run = BuildRunning(io, build.path, in).value;
     return run != EBuildRunning::Running && run != EBuildRunning::Unknown;
@@ -1157,7 +1157,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
     std::vector<wxString> names;
     std::vector<SAsideFolder> aside;
     if (!ListFolderInSet(io, in, names).Ok()) return;
-    if (ReadAsideRecord(io, set, aside, in) != EMarkFile::Present) aside.clear();
+    if (ReadAsideRecord(io, set, aside, in).value != EMarkFile::Present) aside.clear();
     const bool full = aside.size() >= kMaxAsideFolders;
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
@@ -1169,7 +1169,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
         SFolderIdentity identity;
         SFolderIdentity beside;
         if (!FolderIdentity(io, path, identity, in).Ok() ||
-            ReadKeptMark(io, path, beside, in) != EMarkFile::Absent)
+            ReadKeptMark(io, path, beside, in).value != EMarkFile::Absent)
             continue;
         std::string fingerprint;
         const bool recorded =
@@ -1234,9 +1234,9 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const CIOResult identified = FolderIdentity(io, path, judgement.identity, in);
     if (!identified.Ok()) return unexamined(identified.Error());
     SRemovalMark removing;
-    errno = 0;
-    facts.removal = ReadRemovalMark(io, path, removing, in);
-    if (facts.removal == EMarkFile::Unknown) return unexamined(errno);
+    const TIOResultOf<EMarkFile> removal = ReadRemovalMark(io, path, removing, in);
+    facts.removal = removal.value;
+    if (facts.removal == EMarkFile::Unknown) return unexamined(removal.Error());
     if (facts.removal == EMarkFile::Present) {
         facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
         facts.removalRecorded = removing.recorded;
@@ -1254,9 +1254,9 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     facts.marks = marks.state;
     facts.ownership = marks.ownership;
     facts.cutRemoval = HoldsCutRemovalMark(io, path, in);
-    errno = 0;
-    facts.kept = ReadPutAside(io, path, in);
-    if (facts.kept == EMarkFile::Unknown) return unexamined(errno);
+    const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in);
+    facts.kept = kept.value;
+    if (facts.kept == EMarkFile::Unknown) return unexamined(kept.Error());
     judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
     const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
     facts.running = run.value;

@@ -139,7 +139,7 @@ bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& co
     if (copyMarks.state != ESaveMarks::Complete) return false;
     // A TuneDeck a restore put aside was in use before the one in use now.
     if (IsAsideName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName()) ||
-        ReadPutAside(io, copy) != EMarkFile::Absent)
+        ReadPutAside(io, copy).value != EMarkFile::Absent)
         return false;
     // Made to replace exactly the TuneDeck in use: it came after it.
     const std::string& copyReplaces = copyMarks.mark.replaces;
@@ -196,7 +196,7 @@ bool LeftByASave(ISetFolderIO& io, const wxString& copy)
 {
     const SFolderMarks marks = ReadFolderMarks(io, copy);
     return marks.state == ESaveMarks::Complete && marks.own &&
-           ReadPutAside(io, copy) == EMarkFile::Absent;
+           ReadPutAside(io, copy).value == EMarkFile::Absent;
 }
 
 // The question that offers the copies in a SET without "TuneDeck", the
@@ -294,10 +294,13 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 [[nodiscard]] bool ReadAsideStill(ISetFolderIO& io, const SInSet& in,
                                   std::vector<SAsideFolder>& held, std::vector<SAsideFolder>& still)
 {
-    errno = 0;
-    const EMarkFile read = ReadAsideRecord(io, in.set, held, in);
-    if (read == EMarkFile::Unknown) return false;
-    if (read != EMarkFile::Present) held.clear();
+    const TIOResultOf<EMarkFile> read = ReadAsideRecord(io, in.set, held, in);
+    if (read.value == EMarkFile::Unknown) {
+        // Its callers pass errno on.
+        errno = read.Error();
+        return false;
+    }
+    if (read.value != EMarkFile::Present) held.clear();
     std::vector<wxString> names;
     still = held;
     if (held.empty() || !ListFolderInSet(io, in, names).Ok()) return true;
@@ -402,9 +405,9 @@ CIOResult HoldSetFolder(ISetFolderIO& io, const wxString& setFolder, int within,
     taken.clear();
     const SInSet in{setFolder, within};
     SSaveMark record;
-    const EMarkFile read = ReadTuneDeckRecord(io, setFolder, record, in);
-    if (read == EMarkFile::Unknown) return CIOResult::Failure(errno);
-    if (read != EMarkFile::Present) return CIOResult();
+    const TIOResultOf<EMarkFile> read = ReadTuneDeckRecord(io, setFolder, record, in);
+    if (read.value == EMarkFile::Unknown) return read.result;
+    if (read.value != EMarkFile::Present) return CIOResult();
     CDescriptor fd;
     int folder = kByPath;
     const CIOResult held = HoldSetFolder(io, setFolder, within, fd, folder);

@@ -414,7 +414,7 @@ ESaveStep CTuneDeckSave::NumberSave()
     // The record of a TuneDeck an earlier save installed keeps its number,
     // whatever folder is the TuneDeck now.
     SSaveMark recorded;
-    if (ReadTuneDeckRecord(io, set, recorded) == EMarkFile::Present)
+    if (ReadTuneDeckRecord(io, set, recorded).value == EMarkFile::Present)
         highest = std::max(highest, recorded.number);
     // What the build replaces, for opening to tell it newer whatever marks
     // the TuneDeck carries: the fingerprint of what the save compared, the
@@ -585,12 +585,10 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         const bool markName = relative.empty() && IsMarkName(name);
         if (markName) {
             std::string bytes;
-            const EMarkFile mark = ReadMarkBytes(io, source, bytes, MarkFileLimit(name), in);
-            if (mark == EMarkFile::Unknown) {
-                const int reason = errno;
-                return Fail(reason, failed);
-            }
-            if (mark == EMarkFile::Present && IsEditorMarkFile(name, bytes)) continue;
+            const TIOResultOf<EMarkFile> mark =
+                ReadMarkBytes(io, source, bytes, MarkFileLimit(name), in);
+            if (mark.value == EMarkFile::Unknown) return Fail(mark.Error(), failed);
+            if (mark.value == EMarkFile::Present && IsEditorMarkFile(name, bytes)) continue;
         }
         struct stat status {};
         const CIOResult kindExamined = io.StatInSet(set, source, in.within, status);

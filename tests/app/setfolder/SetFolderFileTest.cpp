@@ -2385,7 +2385,8 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         std::string bytes;
         ASSERT_EQ(
             ReadMarkBytes(io, wxString::FromUTF8((set / "TuneDeck.new5" / kBuildMarkName).string()),
-                          bytes),
+                          bytes)
+                .value,
             EMarkFile::Present);
         ASSERT_TRUE(ParseSaveMark(bytes, written));
         EXPECT_EQ(written.locksRefused, refusal != 0);
@@ -4013,7 +4014,7 @@ TEST_F(SetFolderFilesTest, SeventeenRestoresPutSeventeenFoldersAsideAndNoneIsLos
     ASSERT_EQ(held.size(), kMaxAsideFolders);
     EXPECT_EQ(held.front(), "TuneDeck.old");
     SSaveMark record;
-    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record), EMarkFile::Present);
+    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record).value, EMarkFile::Present);
     for (const char* book : {"after", "and after"}) {
         SCOPED_TRACE(book);
         const SSavedBook saved = SaveBook(local, set, book);
