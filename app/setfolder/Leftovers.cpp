@@ -296,18 +296,18 @@ CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescr
     return OpenRemoved(io, folder, within, opened);
 }
 
-ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
-                              const SRemovalMark& removal, bool write, wxString* keptIn,
-                              SFolderMovedInstead* another)
+TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
+                                           const SRemovalMark& removal, bool write,
+                                           wxString* keptIn, SFolderMovedInstead* another)
 {
     if (keptIn) *keptIn = folder;
     if (another) *another = SFolderMovedInstead();
     const wxString markPath = JoinPath(folder, kRemovalMarkName);
     const std::string markName = ToNativeName(kRemovalMarkName);
-    const auto failed = [](int reason) {
-        errno = reason;
-        return ERemoval::Failed;
+    const auto failed = [](const CIOResult& reason) -> TIOResultOf<ERemoval> {
+        return {ERemoval::Failed, reason};
     };
+    const TIOResultOf<ERemoval> changed{ERemoval::Changed};
     // Every act goes on what was checked: the folder held open, and the
     // folder that holds it (the SET the save holds; by its path, opened
     // here) for its renames and its rmdir.
@@ -316,20 +316,18 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     if (within == kByPath) {
         const CIOResult opened =
             io.Open(set.empty() ? wxString(wxS(".")) : set, O_DIRECTORY | O_NONBLOCK, parentHeld);
-        if (!opened.Ok()) return failed(opened.Error());
+        if (!opened.Ok()) return failed(opened);
     }
     const int parent = within == kByPath ? parentHeld.Get() : within;
     CDescriptor fd;
     const CIOResult opened = OpenRemoved(io, folder, within, fd);
-    if (!opened.Ok()) return failed(opened.Error());
+    if (!opened.Ok()) return failed(opened);
     // Its name in parent as this removal last gave it.
     wxString last = folder;
     std::string lastName = ToPath(WithoutTrailingSeparator(folder)).filename().string();
     // Where it stays: the folder held, where it is now.
-    const auto stays = [&](ERemoval how) {
-        const int reason = errno;
+    const auto stays = [&](const TIOResultOf<ERemoval>& how) {
         if (keptIn) *keptIn = WhereHeld(parent, set, fd.Get(), last);
-        errno = reason;
         return how;
     };
     // The removal mark goes only while, right then, it is one (whole or
@@ -352,9 +350,9 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
             cutGone = true;
             const CIOResult gone = io.RemoveRecordedFile(fd.Get(), markName, cut);
             if (!gone.Ok() && gone.Error() != ENOENT && gone.Error() != kNotRecordedError)
-                return stays(failed(gone.Error()));
+                return stays(failed(gone));
         } else if (found.Error() != ENOENT && found.Error() != kNotRecordedError) {
-            return stays(failed(found.Error()));
+            return stays(failed(found));
         }
         // Created in the folder held, whatever its name holds by now.
         const std::string text = RemovalMarkText(removal);
@@ -364,7 +362,7 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         // whose mark may be lost is not begun.
         if (marked) {
             const CIOResult synced = io.Sync(folder, false, fd.Get());
-            if (!synced.Ok()) return stays(failed(synced.Error()));
+            if (!synced.Ok()) return stays(failed(synced));
         }
     }
     // Without its mark (too wide, or its write failed) the removal still
@@ -372,15 +370,14 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
     // folder is never taken for a whole build.
     CProvingWalk walk(io, removal.entries, !marked);
     walk.Walk(fd.Get(), std::string());
-    if (walk.changed) return stays(ERemoval::Changed);
-    if (walk.failure != 0) return stays(failed(walk.failure));
+    if (walk.changed) return stays(changed);
+    if (walk.failure != 0) return stays(failed(CIOResult::Failure(walk.failure)));
     // What came in while it was walked stays, marked as it is.
     std::vector<std::string> names;
     const CIOResult listed = io.ListAt(fd.Get(), folder, names);
-    if (!listed.Ok()) return stays(failed(listed.Error()));
+    if (!listed.Ok()) return stays(failed(listed));
     for (const std::string& name : names)
-        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName))
-            return stays(ERemoval::Changed);
+        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName)) return stays(changed);
     // Emptied but for its mark, it takes a name of the editor's own before
     // the mark goes: no folder of the editor's is ever left unmarked under
     // a name a user may have chosen. The name is checked to be the folder
@@ -389,13 +386,14 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
         // Moved away (another folder may stand under its name): it stays
         // where it is, marked as it is.
         const TIOAnswer<bool> named = NameHolds(io, parent, lastName, fd.Get());
-        if (!named.value) return stays(named.error != 0 ? failed(named.error) : ERemoval::Changed);
+        if (!named.value)
+            return stays(named.error != 0 ? failed(CIOResult::Failure(named.error)) : changed);
         wxString temporary;
         if (FreeMemberName(io, set, kTemporaryName, temporary, parent).Ok() &&
             io.Rename(folder, JoinPath(set, temporary), parent).Ok()) {
             const std::string temporaryName = ToNativeName(temporary);
             const TIOAnswer<bool> moved = NameHolds(io, parent, temporaryName, fd.Get());
-            if (moved.error != 0) return stays(failed(moved.error));
+            if (moved.error != 0) return stays(failed(CIOResult::Failure(moved.error)));
             if (!moved.value) {
                 // Another folder took its name in between, and the rename
                 // moved that one: it goes back, and this one stays where it
@@ -405,7 +403,7 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
                     another->path = back.Ok() ? folder : JoinPath(set, temporary);
                     another->reason = back.Error();
                 }
-                return stays(ERemoval::Changed);
+                return stays(changed);
             }
             last = JoinPath(set, temporary);
             lastName = temporaryName;
@@ -423,17 +421,16 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int with
                              : RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
     if (!markGone.Ok() && markGone.Error() == ENOENT) markGone = CIOResult();
     if (!markGone.Ok())
-        return stays(markGone.Error() == kNotRecordedError ? ERemoval::Changed
-                                                           : failed(markGone.Error()));
+        return stays(markGone.Error() == kNotRecordedError ? changed : failed(markGone));
     // Only the folder walked goes, while its name is still it.
     const CIOResult gone = io.RemoveHeldFolder(parent, lastName, fd.Get());
-    if (gone.Ok()) return ERemoval::Removed;
+    if (gone.Ok()) return {ERemoval::Removed};
     // Something came in since the walk, or another folder stands under its
     // name: it stays, where it is now.
     return stays(gone.Error() == ENOTEMPTY || gone.Error() == EEXIST ||
                          gone.Error() == kNotRecordedError
-                     ? ERemoval::Changed
-                     : failed(gone.Error()));
+                     ? changed
+                     : failed(gone));
 }
 
 namespace {
@@ -1382,13 +1379,11 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
                         const std::function<wxString(const wxString& where)>& line,
                         const wxString& changed)
 {
-    errno = 0;
     wxString keptIn;
     SFolderMovedInstead another;
-    const ERemoval removed = RemoveRecordedFolder(io, folder, setLock ? setLock->Folder() : kByPath,
-                                                  removal, write, &keptIn, &another);
-    const int reason = errno;
-    if (removed == ERemoval::Removed) return true;
+    const TIOResultOf<ERemoval> removed = RemoveRecordedFolder(
+        io, folder, setLock ? setLock->Folder() : kByPath, removal, write, &keptIn, &another);
+    if (removed.value == ERemoval::Removed) return true;
     // Another folder, put under its name while it was removed, is where it
     // was again (else where the rename meant for the folder moved it).
     if (!another.path.empty()) {
@@ -1405,12 +1400,12 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
         carried.push_back(another.path);
     }
     // Said where the SET folder the save holds is now.
-    if (removed == ERemoval::Changed)
+    if (removed.value == ERemoval::Changed)
         leftBehind.push_back(changed +
                              wxS(" was changed while it was removed, so it was kept in '") +
                              DisplayPath(Shown(keptIn)) + wxS("'"));
     else
-        leftBehind.push_back(WithReason(line(Shown(keptIn)), reason));
+        leftBehind.push_back(WithReason(line(Shown(keptIn)), removed.Error()));
     // Named as it is now, it is not judged again under that name.
     carried.push_back(keptIn);
     return false;

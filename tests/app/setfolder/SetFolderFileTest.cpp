@@ -321,9 +321,10 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
         removal.recorded = true;
         ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
         CLocalSetFolderIO io;
-        errno = 0;
-        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
-        EXPECT_EQ(errno, EBUSY);
+        const TIOResultOf<ERemoval> removed =
+            RemoveRecordedFolder(io, folder, kByPath, removal, true);
+        EXPECT_EQ(removed.value, ERemoval::Failed);
+        EXPECT_EQ(removed.Error(), EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
         EXPECT_FALSE(fs::exists(doomed / "LISTDB.TDL"));
         EXPECT_FALSE(fs::exists(doomed / "SONGDB.TDD" / "BANK01.TDD"));
@@ -4267,7 +4268,7 @@ TEST_F(SetFolderFilesTest, RemovalRemovesAFolderOnlyWhileItsNameIsThatFolder)
             fs::create_directory(swapped);
         };
         wxString keptIn;
-        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true, &keptIn),
+        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true, &keptIn).value,
                   ERemoval::Changed);
         ASSERT_TRUE(acted);
         EXPECT_EQ(keptIn, wxString::FromUTF8((set / row.keptIn).string()));
@@ -4295,9 +4296,9 @@ TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
     errno = 0;
     EXPECT_FALSE(RecordRemoved(io, folder, kByPath, entries));
     EXPECT_EQ(errno, EIO);
-    errno = 0;
-    EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
-    EXPECT_EQ(errno, EIO);
+    const TIOResultOf<ERemoval> removed = RemoveRecordedFolder(io, folder, kByPath, removal, true);
+    EXPECT_EQ(removed.value, ERemoval::Failed);
+    EXPECT_EQ(removed.Error(), EIO);
     EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
 }
 
@@ -4321,7 +4322,8 @@ TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
         WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "changed since");
         const fs::path held = set / readOnlyFolder;
         fs::permissions(held, readOnly);
-        EXPECT_NE(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Removed);
+        EXPECT_NE(RemoveRecordedFolder(io, folder, kByPath, removal, true).value,
+                  ERemoval::Removed);
         EXPECT_EQ(fs::status(held).permissions(), readOnly);
         EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "changed since");
         fs::permissions(held, fs::perms::owner_all);
