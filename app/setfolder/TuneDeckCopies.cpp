@@ -533,22 +533,21 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
                       told);
     }
     wxString aside = old;
-    EReplaced outcome = EReplaced::Done;
+    TIOResultOf<EReplaced> outcome{EReplaced::Done};
     if (held) {
         // In one step where the file system can; the TuneDeck in use then
         // stands where the copy stood, and takes its own name after.
         outcome = ReplaceFolder(io, setFolder, within, copy, tuneDeck, aside);
-        if (outcome == EReplaced::Done && io.Rename(aside, old, within).Ok()) aside = old;
+        if (outcome.value == EReplaced::Done && io.Rename(aside, old, within).Ok()) aside = old;
     } else {
         // The record cannot hold it: it takes its own name first, then the
         // copy its place, so that no moment leaves it under a name a save
         // may remove.
         outcome = ReplaceByRenames(io, within, copy, tuneDeck, old);
     }
-    const int reason = errno;
-    if (!held && (outcome == EReplaced::Done || outcome == EReplaced::Stuck))
-        notes.push_back(AsideUnheldLine(setFolder, old) + '.');
-    if (held && (outcome == EReplaced::Done || outcome == EReplaced::Stuck)) {
+    const bool replaced = outcome.value == EReplaced::Done || outcome.value == EReplaced::Stuck;
+    if (!held && replaced) notes.push_back(AsideUnheldLine(setFolder, old) + '.');
+    if (held && replaced) {
         // Recorded under the name it has now, where that is not the copy's
         // (a medium that proves nothing by numbers finds it by that name).
         std::vector<SAsideFolder> recorded;
@@ -562,16 +561,17 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
                                            DisplayPath(aside) + wxS("'"),
                                        failure));
         }
-    } else if (outcome != EReplaced::Done && outcome != EReplaced::Stuck) {
+    } else if (!replaced) {
         // A TuneDeck that stayed in its place is kept beside nothing: the
         // records are put back as they were.
         putBack();
     }
     wxString told;
     for (const wxString& note : notes) told += wxS("\r\n") + note;
-    if (outcome != EReplaced::Done)
-        return failed(
-            ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason) + told);
+    if (outcome.value != EReplaced::Done)
+        return failed(ReplaceFailureMessage(outcome.value, true, setFolder, copy, tuneDeck, aside,
+                                            outcome.Error()) +
+                      told);
     return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
                                      wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
                                      wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +

@@ -781,19 +781,18 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
     // One step where the system can: the SET never lacks its TuneDeck
     // folder. The swap renames in the SET folder the lock holds open: the
     // folder just checked.
-    const EReplaced outcome = ReplaceFolder(io, set, setLock.Folder(), building, previous, old);
-    const int swapError = errno;
+    const TIOResultOf<EReplaced> outcome =
+        ReplaceFolder(io, set, setLock.Folder(), building, previous, old);
     // The SET the lock holds may have been moved meanwhile (another put
     // under its name): what the swap did is looked at, and said, there.
     FollowSet({&old});
-    errno = swapError;
-    if (outcome != EReplaced::Done) {
-        const int reason = errno;
+    if (outcome.value != EReplaced::Done) {
         const wxString moved = building;
         // Neither folder could take the name: both are kept.
-        if (outcome != EReplaced::Stuck) Abandon();
+        if (outcome.value != EReplaced::Stuck) Abandon();
         // What is left is known once the build was cleared.
-        error = ReplaceFailureMessage(outcome, false, set, moved, previous, old, reason);
+        error =
+            ReplaceFailureMessage(outcome.value, false, set, moved, previous, old, outcome.Error());
         return ESaveStep::Failed;
     }
     // The swap may have met another save's work, where no lock kept it
@@ -930,11 +929,10 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     // cannot swap).
     wxString aside;
     wxString from = old;
-    errno = 0;
-    const EReplaced back = ReplaceFolder(io, set, setLock.Folder(), from, previous, aside);
-    const int failure = errno;
+    const TIOResultOf<EReplaced> back =
+        ReplaceFolder(io, set, setLock.Folder(), from, previous, aside);
     FollowSet({&from, &aside});
-    if (back != EReplaced::Done) {
+    if (back.value != EReplaced::Done) {
         // The build stays where it is now (the TuneDeck, unless neither
         // folder could take that name); what it moved aside is named.
         wxString text = wxS("The save replaced the TuneDeck of the SET '") +
@@ -942,11 +940,11 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
                         wxS("' while it was changed by another program, and could not put it "
                             "back.\r\nThe folder it moved aside is in '") +
                         DisplayPath(from) + wxS("'");
-        if (back == EReplaced::Stuck)
+        if (back.value == EReplaced::Stuck)
             text += wxS(", the new TuneDeck in '") + DisplayPath(aside) + wxS("'");
         building.clear();
         lock.Reset();
-        error = WithReason(text, failure);
+        error = WithReason(text, back.Error());
         return ESaveStep::Failed;
     }
     building = aside;

@@ -3101,7 +3101,8 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
             local.lockRefusal = row.otherLocks ? 0 : ENOLCK;
             wxString aside;
             ASSERT_EQ(ReplaceFolder(local, setFolder, kByPath, built,
-                                    wxString::FromUTF8((set / "TuneDeck").string()), aside),
+                                    wxString::FromUTF8((set / "TuneDeck").string()), aside)
+                          .value,
                       EReplaced::Done);
             if (row.otherSaves) {
                 CTuneDeckSave other(local, setFolder);
