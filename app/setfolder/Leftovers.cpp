@@ -1097,6 +1097,171 @@ bool PassedOver(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate& bu
     return run != EBuildRunning::Running && run != EBuildRunning::Unknown;
 }
 
+// --- The facts of one folder, gathered step by step as a save judges it
+
+// What a save gathers about one folder of its SET (named name there): the
+// facts and the judgement made of them, and what the steps pass on.
+struct SGathering {
+    explicit SGathering(const wxString& name)
+    {
+        // The name a restore gives the TuneDeck it puts aside is one of the
+        // editor's too: a folder under it is named, but never removed (the
+        // record of folders put aside may have lost it).
+        asideName = IsAsideName(name);
+        facts.leftoverName = IsLeftoverName(name) || asideName;
+        facts.temporaryName = IsNumbered(name, kTemporaryName);
+    }
+    SLeftoverFacts facts;
+    SLeftoverJudgement judgement;
+    bool asideName = false;
+    wxString cutFile;                      // the one file its save's record does not name
+    SFolderMarks marks;                    // its build marks
+    STuneDeckSnapshot held;                // what it holds
+    SWrittenRecord written;                // what its save recorded making there
+    std::vector<STuneDeckEntry> ownMarks;  // the marks that save wrote there
+};
+
+// What the facts decide: a folder under the name a restore gives is never
+// removed, but kept as one put aside.
+SLeftoverDecision Decide(const SGathering& gathering)
+{
+    SLeftoverDecision decision = Judge(gathering.facts);
+    if (gathering.asideName && decision.action != ELeftoverAction::Leave &&
+        decision.action != ELeftoverAction::KeepAndName) {
+        decision.action = ELeftoverAction::KeepAndName;
+        decision.because = EKeptBecause::RestoredAside;
+    }
+    return decision;
+}
+
+// Whether path, looked at as in says, is a folder: the kind found in
+// facts, and the reason where it cannot be examined.
+bool IsFolderInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, SLeftoverFacts& facts)
+{
+    struct stat status {};
+    const CIOResult stated =
+        path.empty() ? CIOResult() : io.StatInSet(in.set, path, in.within, status);
+    facts.kind = path.empty() ? EEntryKind::Missing : KindFound(stated, status);
+    facts.unexamined = facts.kind == EEntryKind::Directory ? 0 : stated.Error();
+    return facts.kind == EEntryKind::Directory;
+}
+
+// The marks of the folder at path, looked at as in says: its identity, its
+// removal mark, its build marks, a removal mark cut short, whether a
+// restore put it aside (and the mark an earlier version wrote for that),
+// whether its save still runs. Failed with the reason of the first that
+// cannot be read.
+CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const wxString& path,
+                            SGathering& gathering)
+{
+    SLeftoverFacts& facts = gathering.facts;
+    SLeftoverJudgement& judgement = gathering.judgement;
+    const CIOResult identified = FolderIdentity(io, path, judgement.identity, in);
+    if (!identified.Ok()) return identified;
+    SRemovalMark removing;
+    const TIOResultOf<EMarkFile> removal = ReadRemovalMark(io, path, removing, in);
+    facts.removal = removal.value;
+    if (facts.removal == EMarkFile::Unknown) return CIOResult::Failure(removal.Error());
+    if (facts.removal == EMarkFile::Present) {
+        facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
+        facts.removalRecorded = removing.recorded;
+        if (facts.removalOwnership == EFolderOwnership::Proven && removing.recorded)
+            judgement.removal = removing;
+    }
+    gathering.marks = ReadFolderMarks(io, path, in);
+    if (gathering.marks.state == ESaveMarks::Unknown)
+        return CIOResult::Failure(gathering.marks.error);
+    facts.marks = gathering.marks.state;
+    facts.ownership = gathering.marks.ownership;
+    facts.cutRemoval = HoldsCutRemovalMark(io, path, in);
+    const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in);
+    facts.kept = kept.value;
+    if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
+    judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
+    const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
+    facts.running = run.value;
+    facts.runUnexamined = run.error;
+    return CIOResult();
+}
+
+// Whether the folder carries a mark of the editor's: without one, what it
+// holds matters to nothing but a folder made for a build.
+bool CarriesMarks(const SLeftoverFacts& facts)
+{
+    return facts.marks != ESaveMarks::None || facts.removal == EMarkFile::Present ||
+           facts.cutRemoval;
+}
+
+// What the folder at path holds: what a removal of it may take, and what
+// is told of it; each file with its digest but in a whole build (which is
+// only ever left, named or offered), to tell the members a build kept from
+// the TuneDeck.
+CIOResult RecordLeftover(ISetFolderIO& io, const SInSet& in, const wxString& path,
+                         SGathering& gathering)
+{
+    SLeftoverFacts& facts = gathering.facts;
+    const bool whole = facts.marks == ESaveMarks::Complete && !facts.cutRemoval &&
+                       facts.removal != EMarkFile::Present;
+    const CIOResult recorded = RecordHeld(io, path, in, !whole, gathering.held);
+    if (recorded.Ok()) facts.onlyMarks = OnlyMarks(gathering.held);
+    return recorded;
+}
+
+// What its save made in the folder at path, as the record in it says, when
+// the record is of this very folder; read, as its marks are, in the folder
+// held open in the SET the save holds: whether the folder holds that alone,
+// or one file besides that the save was writing last. Failed with the
+// reason where the marks the save wrote cannot be told.
+CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const SInSet& in, const wxString& path,
+                              SGathering& gathering)
+{
+    SLeftoverFacts& facts = gathering.facts;
+    CDescriptor fd;
+    STuneDeckEntry record;
+    CIOResult read = io.OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fd);
+    if (read.Ok())
+        read = MarkEntry(
+            io, fd.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
+            [&](const std::string& bytes) {
+                return ParseWrittenRecord(bytes, gathering.written) &&
+                       CompareIdentity(gathering.written.folder, gathering.judgement.identity) ==
+                           EFolderOwnership::Proven;
+            },
+            record);
+    // Only marks by their names, and by their bytes too.
+    if (facts.onlyMarks)
+        facts.onlyMarks = fd.IsOpen() && MarksAreMarks(io, fd.Get(), gathering.held);
+    facts.writesRecorded = read.Ok();
+    if (!read.Ok() && read.Error() != ENOENT && read.Error() != kNotRecordedError)
+        facts.writesUnexamined = read.Error();
+    if (!facts.writesRecorded || gathering.marks.state == ESaveMarks::None) return CIOResult();
+    const CIOResult gathered = GatherBuildMarks(io, fd.Get(), gathering.held, gathering.marks.mark,
+                                                gathering.written, gathering.ownMarks);
+    if (!gathered.Ok()) return gathered;
+    const std::vector<std::string> others =
+        NotWrittenByItsSave(gathering.held, gathering.written.entries, gathering.ownMarks);
+    facts.onlyWhatASaveWrites = others.empty();
+    facts.cutWhileWriting =
+        others.size() == 1 && WrittenLast(gathering.written.entries, others.front());
+    if (facts.cutWhileWriting) gathering.cutFile = FromNativeName(others.front());
+    return CIOResult();
+}
+
+// What a removal of the folder takes where nothing else said so: what it
+// holds, an unfinished build only as its save made it.
+void TakeAsHeld(SGathering& gathering)
+{
+    SLeftoverJudgement& judgement = gathering.judgement;
+    if (gathering.facts.superseded || !judgement.removal.entries.empty()) return;
+    const std::string replaces = gathering.marks.state == ESaveMarks::Complete
+                                     ? gathering.marks.mark.replaces
+                                     : std::string();
+    judgement.removal = RemovalOf(judgement.identity, gathering.held, replaces);
+    if (gathering.facts.onlyWhatASaveWrites)
+        judgement.removal.entries =
+            MadeByItsSave(gathering.held, gathering.written.entries, gathering.ownMarks);
+}
+
 }  // namespace
 
 CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vector<wxString>& lines,
@@ -1187,25 +1352,14 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
 
 SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name, const wxString&)
 {
-    SLeftoverFacts facts;
-    SLeftoverJudgement judgement;
-    wxString cutFile;  // the one file its save's record does not name
-    // The name a restore gives the TuneDeck it puts aside is one of the
-    // editor's too: a folder under it is named, but never removed (the
-    // record of folders put aside may have lost it).
-    const bool asideName = IsAsideName(name);
-    facts.leftoverName = IsLeftoverName(name) || asideName;
-    facts.temporaryName = IsNumbered(name, kTemporaryName);
+    SGathering gathering(name);
+    SLeftoverFacts& facts = gathering.facts;
     const auto judged = [&] {
-        SLeftoverDecision decision = ::Judge(facts);
-        if (asideName && decision.action != ELeftoverAction::Leave &&
-            decision.action != ELeftoverAction::KeepAndName) {
-            decision.action = ELeftoverAction::KeepAndName;
-            decision.because = EKeptBecause::RestoredAside;
-        }
+        const SLeftoverDecision decision = Decide(gathering);
+        SLeftoverJudgement& judgement = gathering.judgement;
         judgement.action = decision.action;
         if (decision.action == ELeftoverAction::KeepAndName) {
-            judgement.line = KeptLine(Shown(path), decision.because, cutFile);
+            judgement.line = KeptLine(Shown(path), decision.because, gathering.cutFile);
             judgement.reason = decision.reason;
         }
         judgement.keptMark = judgement.keptMark &&
@@ -1213,109 +1367,32 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
                              decision.because == EKeptBecause::RestoredAside;
         return judgement;
     };
-    if (!facts.leftoverName) return judged();
-    // Every fact is looked at in the SET folder the save holds, where its
-    // renames go, whatever the SET's path names by then.
-    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
-    struct stat status {};
-    const CIOResult stated =
-        path.empty() ? CIOResult() : io.StatInSet(in.set, path, in.within, status);
-    facts.kind = path.empty() ? EEntryKind::Missing : KindFound(stated, status);
-    facts.unexamined = stated.Error();
-    if (facts.kind != EEntryKind::Directory) return judged();
-    facts.unexamined = 0;
     const auto unexamined = [&](int reason) {
         facts.unexamined = reason != 0 ? reason : EIO;
         return judged();
     };
-    const CIOResult identified = FolderIdentity(io, path, judgement.identity, in);
-    if (!identified.Ok()) return unexamined(identified.Error());
-    SRemovalMark removing;
-    const TIOResultOf<EMarkFile> removal = ReadRemovalMark(io, path, removing, in);
-    facts.removal = removal.value;
-    if (facts.removal == EMarkFile::Unknown) return unexamined(removal.Error());
-    if (facts.removal == EMarkFile::Present) {
-        facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
-        facts.removalRecorded = removing.recorded;
-        if (facts.removalOwnership == EFolderOwnership::Proven && removing.recorded)
-            judgement.removal = removing;
-    }
+    // Every fact is looked at in the SET folder the save holds, where its
+    // renames go, whatever the SET's path names by then.
+    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    if (!facts.leftoverName || !IsFolderInSet(io, in, path, facts)) return judged();
+    const CIOResult marksRead = ReadLeftoverMarks(io, in, path, gathering);
+    if (!marksRead.Ok()) return unexamined(marksRead.Error());
     for (const auto& replaced : superseded)
         if (replaced.first == path) {
             facts.superseded = true;
-            judgement.removal = replaced.second;
+            gathering.judgement.removal = replaced.second;
         }
     facts.earlier = Contains(earlier, path);
-    const SFolderMarks marks = ReadFolderMarks(io, path, in);
-    if (marks.state == ESaveMarks::Unknown) return unexamined(marks.error);
-    facts.marks = marks.state;
-    facts.ownership = marks.ownership;
-    facts.cutRemoval = HoldsCutRemovalMark(io, path, in);
-    const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in);
-    facts.kept = kept.value;
-    if (facts.kept == EMarkFile::Unknown) return unexamined(kept.Error());
-    judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
-    const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
-    facts.running = run.value;
-    facts.runUnexamined = run.error;
-    // A folder without a mark of the editor's is left alone unless it was
-    // made for a build: what it holds matters to nothing else.
-    const bool marked =
-        facts.marks != ESaveMarks::None || facts.removal == EMarkFile::Present || facts.cutRemoval;
+    const bool marked = CarriesMarks(facts);
     if (!marked && !facts.temporaryName) return judged();
-    // What it holds: what a removal of it may take, and what is told of
-    // it; each file with its digest but in a whole build (which is only
-    // ever left, named or offered), to tell the members a build kept from
-    // the TuneDeck.
-    const bool whole = facts.marks == ESaveMarks::Complete && !facts.cutRemoval &&
-                       facts.removal != EMarkFile::Present;
-    STuneDeckSnapshot held;
-    const CIOResult recorded = RecordHeld(io, path, in, !whole, held);
+    const CIOResult recorded = RecordLeftover(io, in, path, gathering);
     if (!recorded.Ok()) return marked ? unexamined(recorded.Error()) : judged();
-    facts.onlyMarks = OnlyMarks(held);
-    // What its save made there, as the record in it says, when the record
-    // is of this very folder; read, as its marks are, in the folder held
-    // open in the SET the save holds.
-    SWrittenRecord written;
-    std::vector<STuneDeckEntry> ownMarks;
-    CDescriptor fd;
-    STuneDeckEntry record;
-    CIOResult read = io.OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fd);
-    if (read.Ok())
-        read = MarkEntry(
-            io, fd.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
-            [&](const std::string& bytes) {
-                return ParseWrittenRecord(bytes, written) &&
-                       CompareIdentity(written.folder, judgement.identity) ==
-                           EFolderOwnership::Proven;
-            },
-            record);
-    // Only marks by their names, and by their bytes too.
-    if (facts.onlyMarks) facts.onlyMarks = fd.IsOpen() && MarksAreMarks(io, fd.Get(), held);
-    facts.writesRecorded = read.Ok();
-    if (!read.Ok() && read.Error() != ENOENT && read.Error() != kNotRecordedError)
-        facts.writesUnexamined = read.Error();
-    if (facts.writesRecorded && marks.state != ESaveMarks::None) {
-        const CIOResult gathered =
-            GatherBuildMarks(io, fd.Get(), held, marks.mark, written, ownMarks);
-        if (!gathered.Ok()) {
-            facts.unexamined = gathered.Error();
-            return judged();
-        }
-        const std::vector<std::string> others =
-            NotWrittenByItsSave(held, written.entries, ownMarks);
-        facts.onlyWhatASaveWrites = others.empty();
-        facts.cutWhileWriting = others.size() == 1 && WrittenLast(written.entries, others.front());
-        if (facts.cutWhileWriting) cutFile = FromNativeName(others.front());
+    const CIOResult made = ReadWhatItsSaveMade(io, in, path, gathering);
+    if (!made.Ok()) {
+        facts.unexamined = made.Error();
+        return judged();
     }
-    const std::string replaces =
-        marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string();
-    if (!facts.superseded && judgement.removal.entries.empty()) {
-        judgement.removal = RemovalOf(judgement.identity, held, replaces);
-        // An unfinished build goes only as its save made it.
-        if (facts.onlyWhatASaveWrites)
-            judgement.removal.entries = MadeByItsSave(held, written.entries, ownMarks);
-    }
+    TakeAsHeld(gathering);
     return judged();
 }
 
