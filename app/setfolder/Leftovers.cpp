@@ -1402,13 +1402,14 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
     // The SET folder the save holds, where its renames go.
-    if (!ListFolderInSet(io, {set, setLock ? setLock->Folder() : kByPath}, names).Ok()) {
-        const int reason = errno;
+    const CIOResult listed =
+        ListFolderInSet(io, {set, setLock ? setLock->Folder() : kByPath}, names);
+    if (!listed.Ok()) {
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                             DisplayPath(WithTrailingSeparator(Shown(set))) +
                                             wxS("' could not be searched for folders that "
                                                 "interrupted saves left"),
-                                        reason));
+                                        listed.Error()));
         return;
     }
     std::sort(names.begin(), names.end());
