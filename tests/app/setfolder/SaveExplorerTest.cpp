@@ -24,7 +24,8 @@
 // the seam answers for a medium that numbers its folders anew and cannot
 // swap two folders in one step (a FUSE file system, exFAT); and an exFAT
 // stick through FUSE on a loop device, in a mount namespace of its own,
-// where the test may mount (else the case is skipped, with the reason).
+// where the test may mount (else the case is skipped, with the reason,
+// and its CTest entry of its own says "Skipped").
 //
 // How far it goes (the environment variable TD_SAVE_EXPLORER):
 //   unset   CI's bound: on the local disk every second step that changes
@@ -38,7 +39,16 @@
 // Each run costs about a second and a half in the sanitizer build (it
 // makes its starting SET through the program's own saves, then follows
 // the run with five saves and two openings): "steps" takes about an hour
-// per scenario and medium, "wide" about ten.
+// per scenario and medium there, "wide" about ten. An optimised build
+// makes a run in about a tenth of a second (the stick's in about two
+// thirds): CI runs "steps" there (a tree configured with
+// TD_BUILD_EXPLORER=ON builds this test alone, as setfolder_explorer),
+// every step on the local disk and on the medium that answers as FUSE,
+// and every tenth step on the stick (TD_EXPLORER_STRIDE=10), whose code
+// paths are those of the medium that answers as FUSE and whose runs cost
+// several times as much. TD_EXPLORER_SLICE=i/n makes the i-th of n
+// processes make every n-th of the runs, each as one process would make
+// it; TD_EXPLORER_STRIDE=n takes every n-th step.
 // TD_SAVE_EXPLORER_ALL=1 also reports the violations that
 // kExpectedUntilMended lists; TD_EXPLORER_ONLY=<step> runs that step
 // alone and TD_EXPLORER_KEEP=1 keeps the last run's SET, to turn a case
@@ -72,6 +82,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -96,18 +107,7 @@ struct SExpected {
     const char* also;       // another part of it
     const char* fault;      // what is wrong, in plain words
 };
-const std::vector<SExpected> kExpectedUntilMended = {
-    {"bytes-lost", "Save As into a SET", "step 3 ",
-     "(no mend under way yet) Save As: a file another program puts into the destination's "
-     "TuneDeck, or rewrites there, as the window records the state the user agreed to replace "
-     "counts as agreed, and the save replaces it without a question"},
-    {"bytes-lost", "Save As into a SET", "step 5 ",
-     "(no mend under way yet) the same, a step later"},
-    {"bytes-lost", "Save As into a SET", "step 28 ", "(no mend under way yet) the same, later"},
-    {"path-elsewhere", "exFAT stick", "the SET moved away",
-     "(under examination) on the exFAT stick, a SET moved away early in a save is said by the "
-     "path it was given, while the explorer finds the save worked in the moved SET"},
-};
+const std::vector<SExpected> kExpectedUntilMended = {};
 
 // --- The steps as the seam sees them
 
@@ -152,8 +152,10 @@ public:
     ExplorerIO& operator=(const ExplorerIO&) = delete;
     ExplorerIO()
     {
-        FailingIO::before = [this](const std::string&) {
-            if (Number([this] { return pending; }))
+        FailingIO::before = [this](const std::string& step) {
+            const std::function<SStep()> describe = std::move(pending);
+            pending = nullptr;
+            if (Number([&] { return describe ? describe() : Undescribed(step); }))
                 failing.insert(static_cast<int>(steps.size()) - 1);
         };
         FailingIO::atWrite = [this](ESafeSaveStep step, int folder, const std::string& name) {
@@ -283,70 +285,90 @@ public:
 
     CIOResult MakeFolder(const wxString& path, int within) override
     {
-        Pending("make", path, path);
+        Pending(
+            "make", [&] { return path; }, [&] { return path; });
         return FailingIO::MakeFolder(path, within);
     }
     CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
-        Pending("rename", from, InSet(to, within));
+        Pending(
+            "rename", [&] { return from; }, [&] { return InSet(to, within); });
         return FailingIO::Rename(from, to, within);
     }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
-        Pending("exchange", a, wxString());
+        Pending(
+            "exchange", [&] { return a; }, nullptr);
         failExchange = renumbering;
         return FailingIO::Exchange(a, b, within);
     }
     CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
                    int toFolder) override
     {
-        Pending("copy", from, InSet(to, toFolder));
+        Pending(
+            "copy", [&] { return from; }, [&] { return InSet(to, toFolder); });
         return FailingIO::Copy(from, to, made, fromFolder, toFolder);
     }
     CIOResult Sync(const wxString& path, bool whole, int held) override
     {
-        Pending(whole ? "sync" : "sync entries of", path, wxString());
+        Pending(
+            whole ? "sync" : "sync entries of", [&] { return path; }, nullptr);
         return FailingIO::Sync(path, whole, held);
     }
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
     {
-        Pending("write", wxString(), wxString());
+        Pending("write", nullptr, nullptr);
         return FailingIO::WriteExport(exporter, made);
     }
     CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                         int within) override
     {
-        Pending("mark", path, path);
+        Pending(
+            "mark", [&] { return path; }, [&] { return path; });
         return FailingIO::WriteMark(path, text, held, within);
     }
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
-        Pending("record", path, InSet(path, within));
+        Pending(
+            "record", [&] { return path; }, [&] { return InSet(path, within); });
         return FailingIO::WriteRecord(path, text, within);
     }
     CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
     {
-        Pending("mark in", HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName(),
-                wxString());
+        Pending(
+            "mark in",
+            [&] { return HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName(); },
+            nullptr);
         return FailingIO::WriteMarkIn(folder, path, text);
     }
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override
     {
-        Pending("unlink at", HeldFolderPath(folder) + wxS("/") + FromNativeName(name), wxString());
+        Pending(
+            "unlink at", [&] { return HeldFolderPath(folder) + wxS("/") + FromNativeName(name); },
+            nullptr);
         return FailingIO::RemoveRecordedFile(folder, name, recorded);
     }
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
     {
-        Pending("rmdir at",
-                (folder == AT_FDCWD ? wxString() : HeldFolderPath(folder) + wxS("/")) +
-                    FromNativeName(name),
-                wxString());
+        Pending(
+            "rmdir at",
+            [&] {
+                return (folder == AT_FDCWD ? wxString() : HeldFolderPath(folder) + wxS("/")) +
+                       FromNativeName(name);
+            },
+            nullptr);
         return FailingIO::RemoveEmptyFolderAt(folder, name);
     }
 
+protected:
+    // A kill here is the end of a process, and the page cache outlives it:
+    // a real flush would only cost time. The steps that flush are numbered
+    // and treated all the same (a Sync step fails where the treatment says).
+    int Flush(int, bool) override { return 0; }
+
 private:
-    SStep pending;
+    std::function<SStep()> pending;
 
     // A name in the folder within holds, as it is named now.
     static wxString InSet(const wxString& path, int within)
@@ -357,13 +379,29 @@ private:
                    ? path
                    : JoinPath(folder, wxFileName(WithoutTrailingSeparator(path)).GetFullName());
     }
-    void Pending(const char* what, const wxString& path, const wxString& target)
+    // What the change about to be asked for does: described only where a
+    // step is looked at, since a description looks its folder up. path and
+    // target are called during that change alone (null: none).
+    using Describe = std::function<wxString()>;
+    void Pending(const char* what, Describe path, Describe target)
     {
-        pending = SStep();
-        pending.kind = EStepKind::Change;
-        pending.what = what;
-        pending.path = Narrow(path);
-        pending.target = Narrow(target);
+        pending = [what, path = std::move(path), target = std::move(target)] {
+            SStep step;
+            step.kind = EStepKind::Change;
+            step.what = what;
+            if (path) step.path = Narrow(path());
+            if (target) step.target = Narrow(target());
+            return step;
+        };
+    }
+    // A change the seam numbers that was not described before it (its
+    // kind and name as the file system below numbers it).
+    static SStep Undescribed(const std::string& step)
+    {
+        SStep described;
+        described.kind = EStepKind::Change;
+        described.what = step;
+        return described;
     }
     // Numbers step and runs at; true when it is to fail.
     template <typename Describe>
@@ -486,59 +524,48 @@ public:
         Read(name, lock, id);
     }
 
-    // A save as the window makes it (SaveInto, SaveUnlessChanged, SaveSET);
-    // the book's number.
-    int Save(const std::string& name)
+    // A save as the window makes it (SaveInto, SaveUnlessChanged,
+    // LockIfUnchanged, SaveSET); the book's number. asked: the state of the
+    // TuneDeck the user was asked about (Save As), else the one read here,
+    // else the one the SET holds as the save is asked for.
+    int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr)
     {
         const int number = ledger.nextBook++;
         ledger.books[BookEntries(number)] = number;
         ledger.books[BookLists(number)] = number;
-        const auto id = FolderId(set);
-        const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, setFolder);
-        STuneDeckSnapshot agreed = readState;
-        if (!readHere) (void)RecordTuneDeckState(IO(), setFolder, agreed);
-        for (int round = 0; round < 3; ++round) {
-            CSetLock lock;
-            const bool lockable = EntryKind(IO(), setFolder) == EEntryKind::Directory;
-            if (lockable) {
-                const auto taken = lock.Take(IO(), setFolder);
-                if (taken.value != CSetLock::ETake::Taken) {
-                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.error)),
-                        id);
-                    return number;
-                }
-                STuneDeckSnapshot now;
-                const auto recorded = RecordTuneDeckState(IO(), setFolder, now);
-                if (recorded.value == ETuneDeckState::Unknown) {
-                    Say(name, "the SET cannot be examined", id);
-                    return number;
-                }
-                if (!SameTuneDeck(now, agreed)) {
-                    // The question whether to replace what changed: Yes.
-                    lock.Release();
-                    Ask(name + " changed elsewhere");
-                    agreed = now;
-                    continue;
-                }
-            }
-            const ESaveStep saved = SaveSet(name, number, lock, agreed, readHere, id);
-            if (saved != ESaveStep::Changed) return number;
-            Ask(name + " changed as it saved");
+        STuneDeckSnapshot agreed;
+        if (asked)
+            agreed = *asked;
+        else if (!readSet.empty() && SameFolder(IO(), readSet, setFolder))
+            agreed = readState;
+        else
             (void)RecordTuneDeckState(IO(), setFolder, agreed);
+        bool askAnyway = false;
+        questions = 0;
+        for (;;) {
+            CSetLock lock;
+            if (!LockIfUnchanged(name, agreed, askAnyway, lock)) return number;
+            const ESaveStep saved = SaveSet(name, number, lock, agreed);
+            if (saved != ESaveStep::Changed) return number;
+            // Changed after the check: asked about as it is now, whatever
+            // it holds.
+            askAnyway = true;
         }
-        return number;
     }
 
-    // Save As into this SET from a book read elsewhere: the question that
-    // the SET holds TuneDeck data (Yes), then the save.
+    // Save As into this SET from a book read elsewhere: what the TuneDeck
+    // holds is recorded, then the question that the SET holds TuneDeck data
+    // (Yes), then the save of what was recorded as the user was asked.
     int SaveAs(const std::string& name)
     {
         readSet.clear();
+        STuneDeckSnapshot asked;
+        (void)RecordTuneDeckState(IO(), setFolder, asked);
         const EEntryKind existing = TuneDeckKind(IO(), setFolder);
         if (existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
             !FindTuneDeckCopy(IO(), setFolder).empty())
             Ask(name + " holds data");
-        return Save(name);
+        return Save(name, &asked);
     }
 
     std::string Said() const { return said; }
@@ -553,8 +580,20 @@ private:
     STuneDeckSnapshot readState;
     std::set<wxString> readMembers;
     std::string said;
+    // The questions of the save under way about a changed TuneDeck.
+    int questions = 0;
+    static constexpr int kMostQuestions = 6;
 
     ExplorerIO& IO() const { return *seam; }
+    // The identity of the SET folder lock holds, else of the one its path
+    // names now.
+    std::optional<std::pair<dev_t, ino_t>> HeldSetId(const CSetLock& lock) const
+    {
+        struct stat status {};
+        if (lock.Held() && ::fstat(lock.Folder(), &status) == 0)
+            return std::make_pair(status.st_dev, status.st_ino);
+        return FolderId(set);
+    }
     void Say(const std::string& source, const std::string& text,
              const std::optional<std::pair<dev_t, ino_t>>& id)
     {
@@ -608,22 +647,82 @@ private:
         lock.Release();
     }
 
+    // Takes the lock of the SET (when it is a folder) and compares its
+    // TuneDeck under it with the state agreed; while it differs (or
+    // askAnyway), the lock is let go and the user asked (Yes) about the
+    // state recorded under the lock, which the next look compares with.
+    // False when the save stops (said, of the SET its path names).
+    bool LockIfUnchanged(const std::string& name, STuneDeckSnapshot& agreed, bool& askAnyway,
+                         CSetLock& lock)
+    {
+        const bool lockable = EntryKind(IO(), setFolder) == EEntryKind::Directory;
+        std::optional<STuneDeckSnapshot> asked;
+        for (;;) {
+            if (lockable) {
+                const auto taken = lock.Take(IO(), setFolder);
+                if (taken.value != CSetLock::ETake::Taken) {
+                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.error)),
+                        FolderId(set));
+                    return false;
+                }
+            }
+            if (asked) {
+                agreed = *asked;
+                askAnyway = false;
+                asked.reset();
+            }
+            STuneDeckSnapshot now;
+            const auto recorded = RecordTuneDeckState(IO(), setFolder, now);
+            if (recorded.value == ETuneDeckState::Unknown) {
+                lock.Release();
+                Say(name, "the SET cannot be examined", FolderId(set));
+                return false;
+            }
+            if (!askAnyway && SameTuneDeck(now, agreed)) return true;
+            EEntryKind setKind = EEntryKind::Unknown;
+            (void)ExamineEntry(IO(), setFolder, true, setKind);
+            if (setKind == EEntryKind::Unknown) {
+                lock.Release();
+                Say(name, "the SET cannot be examined", FolderId(set));
+                return false;
+            }
+            // The question whether to replace what changed: Yes. A save
+            // that asks again and again about a SET no one changes any
+            // more never ends for the user either.
+            asked = now;
+            lock.Release();
+            if (++questions > kMostQuestions) {
+                ledger.violations.push_back("asks-forever: " + name + " asked " +
+                                            std::to_string(kMostQuestions) +
+                                            " times whether to replace a changed TuneDeck, "
+                                            "answered Yes each time");
+                return false;
+            }
+            Ask(name + " changed elsewhere");
+        }
+    }
+
     ESaveStep SaveSet(const std::string& name, int number, CSetLock& lock,
-                      const STuneDeckSnapshot& agreed, bool readHere,
-                      const std::optional<std::pair<dev_t, ino_t>>& id)
+                      const STuneDeckSnapshot& agreed)
     {
         CTuneDeckSave save(IO(), setFolder, &lock);
         const auto sayAll = [&](bool saved) {
             std::string text = Narrow(save.GetError());
             for (const wxString& line : save.GetLeftBehind())
                 text += (text.empty() ? "" : "\n") + Narrow(line);
+            // The SET the save worked in is the one it holds (locked): one
+            // moved away before the lock was taken, with a copy put in its
+            // place, is not it.
+            const auto id = HeldSetId(lock);
             save.ReleaseLocks();
             lock.Release();
             Say(name + (saved ? " saved" : " failed"), text, id);
         };
         const ESaveStep began = save.Begin(agreed);
+        // A TuneDeck found changed is said by nobody here: the caller asks.
         if (began == ESaveStep::Changed) {
-            sayAll(false);
+            save.ReleaseLocks();
+            lock.Release();
             return began;
         }
         if (began != ESaveStep::Done) {
@@ -650,11 +749,18 @@ private:
             sayAll(false);
             return ESaveStep::Failed;
         }
+        // Only the SET read here keeps what it holds besides.
+        const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, setFolder);
         if (readHere && !save.KeepUnread(readMembers)) {
             sayAll(false);
             return ESaveStep::Failed;
         }
         const ESaveStep committed = save.Commit();
+        if (committed == ESaveStep::Changed && save.GetLeftBehind().empty()) {
+            save.ReleaseLocks();
+            lock.Release();
+            return committed;
+        }
         if (committed != ESaveStep::Done) {
             sayAll(false);
             return committed;
@@ -1269,6 +1375,36 @@ bool ReportAll()
     return setting && std::string(setting) == "1";
 }
 
+// Which of the chosen runs this process makes: TD_EXPLORER_SLICE="i/n"
+// takes every n-th from the i-th, so that n processes together make every
+// run once, each with the same step and treatment as one process would
+// ({0, 1} when unset).
+std::pair<size_t, size_t> Slice()
+{
+    const char* setting = std::getenv("TD_EXPLORER_SLICE");
+    size_t index = 0;
+    size_t count = 1;
+    if (setting && std::sscanf(setting, "%zu/%zu", &index, &count) == 2 && count > 0 &&
+        index < count)
+        return {index, count};
+    if (setting) ADD_FAILURE() << "TD_EXPLORER_SLICE='" << setting << "' is not 'i/n' with i < n";
+    return {0, 1};
+}
+
+// Every how many steps the explorer takes one: TD_EXPLORER_STRIDE=n takes
+// the steps 0, n, 2n, ... (1 when unset: every step the reach gives).
+size_t Stride()
+{
+    const char* setting = std::getenv("TD_EXPLORER_STRIDE");
+    if (!setting) return 1;
+    const long stride = std::strtol(setting, nullptr, 10);
+    if (stride < 1) {
+        ADD_FAILURE() << "TD_EXPLORER_STRIDE='" << setting << "' is not a number from 1";
+        return 1;
+    }
+    return static_cast<size_t>(stride);
+}
+
 // The steps CI explores on a medium: every change (and every step of a
 // file written) on the local disk, every second one on the other media,
 // and examinations at a stride; a different stride start per medium, so
@@ -1322,15 +1458,18 @@ protected:
                 const std::string& said, std::map<std::string, int>& known, int& failed)
     {
         bool saidShown = false;
+        // The scenario and the medium are part of what an expected fault
+        // names, with the step, the treatment and the violation.
+        const std::string run = std::string(ScenarioName(GetParam().scenario)) + ", on the " +
+                                MediumName(medium) + ", " + where;
         for (const std::string& violation : found) {
             std::string fault;
-            if (!ReportAll() && Expected(where + ": " + violation, fault)) {
+            if (!ReportAll() && Expected(run + ": " + violation, fault)) {
                 ++known[fault];
                 continue;
             }
             if (++failed > 40) continue;
-            ADD_FAILURE() << ScenarioName(GetParam().scenario) << ", on the " << MediumName(medium)
-                          << ", " << where << ":\n  " << violation
+            ADD_FAILURE() << run << ":\n  " << violation
                           << (saidShown ? std::string() : "\n  what was said:\n" + said);
             saidShown = true;
         }
@@ -1349,10 +1488,12 @@ protected:
         // each treated run reports what it finds besides.
         std::set<std::string> baseline;
         for (const std::string& violation : untouched) baseline.insert(Generic(violation));
-        if (param.part == 0)
+        const auto [slice, slices] = Slice();
+        if (param.part == 0 && slice == 0)
             Report(untouched, "untouched", medium, untouchedSaid, expected, failures);
         int runs = 0;
         const std::string reach = Reach();
+        const size_t stride = Stride();
         size_t changes = 0;
         size_t examinations = 0;
         size_t chosen = 0;
@@ -1360,8 +1501,10 @@ protected:
             if (reach.empty() &&
                 !InCiBound(steps[at], param.scenario, medium, changes, examinations))
                 continue;
+            if (at % stride != 0) continue;
             const size_t turn = chosen++;
             if (static_cast<int>(turn % static_cast<size_t>(param.parts)) != param.part) continue;
+            if ((turn / static_cast<size_t>(param.parts)) % slices != slice) continue;
             const char* only = std::getenv("TD_EXPLORER_ONLY");
             if (only && std::to_string(at) != only) continue;
             std::vector<ETreatment> treatments;
@@ -1394,10 +1537,10 @@ protected:
                        medium, said, expected, failures);
             }
         }
-        std::printf("[ explorer ] %s on the %s, part %d of %d: %zu steps, %d runs, %d "
-                    "violations reported\n",
+        std::printf("[ explorer ] %s on the %s, part %d of %d, slice %zu of %zu: %zu steps, %d "
+                    "runs, %d violations reported\n",
                     ScenarioName(param.scenario), MediumName(medium), param.part + 1, param.parts,
-                    steps.size(), runs, failures);
+                    slice + 1, slices, steps.size(), runs, failures);
         for (const auto& [fault, count] : expected)
             std::printf("[ explorer ]   expected until mended (%d): %s\n", count, fault.c_str());
     }

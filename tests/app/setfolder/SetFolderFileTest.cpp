@@ -321,9 +321,10 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
         removal.recorded = true;
         ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
         CLocalSetFolderIO io;
-        errno = 0;
-        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
-        EXPECT_EQ(errno, EBUSY);
+        const TIOResultOf<ERemoval> removed =
+            RemoveRecordedFolder(io, folder, kByPath, removal, true);
+        EXPECT_EQ(removed.value, ERemoval::Failed);
+        EXPECT_EQ(removed.Error(), EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
         EXPECT_FALSE(fs::exists(doomed / "LISTDB.TDL"));
         EXPECT_FALSE(fs::exists(doomed / "SONGDB.TDD" / "BANK01.TDD"));
@@ -2385,7 +2386,8 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         std::string bytes;
         ASSERT_EQ(
             ReadMarkBytes(io, wxString::FromUTF8((set / "TuneDeck.new5" / kBuildMarkName).string()),
-                          bytes),
+                          bytes)
+                .value,
             EMarkFile::Present);
         ASSERT_TRUE(ParseSaveMark(bytes, written));
         EXPECT_EQ(written.locksRefused, refusal != 0);
@@ -3099,7 +3101,8 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
             local.lockRefusal = row.otherLocks ? 0 : ENOLCK;
             wxString aside;
             ASSERT_EQ(ReplaceFolder(local, setFolder, kByPath, built,
-                                    wxString::FromUTF8((set / "TuneDeck").string()), aside),
+                                    wxString::FromUTF8((set / "TuneDeck").string()), aside)
+                          .value,
                       EReplaced::Done);
             if (row.otherSaves) {
                 CTuneDeckSave other(local, setFolder);
@@ -4013,7 +4016,7 @@ TEST_F(SetFolderFilesTest, SeventeenRestoresPutSeventeenFoldersAsideAndNoneIsLos
     ASSERT_EQ(held.size(), kMaxAsideFolders);
     EXPECT_EQ(held.front(), "TuneDeck.old");
     SSaveMark record;
-    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record), EMarkFile::Present);
+    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record).value, EMarkFile::Present);
     for (const char* book : {"after", "and after"}) {
         SCOPED_TRACE(book);
         const SSavedBook saved = SaveBook(local, set, book);
@@ -4266,7 +4269,7 @@ TEST_F(SetFolderFilesTest, RemovalRemovesAFolderOnlyWhileItsNameIsThatFolder)
             fs::create_directory(swapped);
         };
         wxString keptIn;
-        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true, &keptIn),
+        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true, &keptIn).value,
                   ERemoval::Changed);
         ASSERT_TRUE(acted);
         EXPECT_EQ(keptIn, wxString::FromUTF8((set / row.keptIn).string()));
@@ -4294,9 +4297,9 @@ TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
     errno = 0;
     EXPECT_FALSE(RecordRemoved(io, folder, kByPath, entries));
     EXPECT_EQ(errno, EIO);
-    errno = 0;
-    EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
-    EXPECT_EQ(errno, EIO);
+    const TIOResultOf<ERemoval> removed = RemoveRecordedFolder(io, folder, kByPath, removal, true);
+    EXPECT_EQ(removed.value, ERemoval::Failed);
+    EXPECT_EQ(removed.Error(), EIO);
     EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
 }
 
@@ -4320,7 +4323,8 @@ TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
         WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "changed since");
         const fs::path held = set / readOnlyFolder;
         fs::permissions(held, readOnly);
-        EXPECT_NE(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Removed);
+        EXPECT_NE(RemoveRecordedFolder(io, folder, kByPath, removal, true).value,
+                  ERemoval::Removed);
         EXPECT_EQ(fs::status(held).permissions(), readOnly);
         EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "changed since");
         fs::permissions(held, fs::perms::owner_all);
