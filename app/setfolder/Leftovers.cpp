@@ -231,20 +231,23 @@ bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, boo
 
 }  // namespace
 
-bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
-                   std::vector<STuneDeckEntry>& entries)
+CIOResult RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
+                        std::vector<STuneDeckEntry>& entries)
 {
     entries.clear();
     CDescriptor fd;
-    if (!OpenRemoved(io, folder, within, fd).Ok()) return false;
+    const CIOResult opened = OpenRemoved(io, folder, within, fd);
+    if (!opened.Ok()) return opened;
     struct statfs medium {};
-    if (!io.StatMedium(fd.Get(), folder, medium).Ok()) return false;
+    const CIOResult examined = io.StatMedium(fd.Get(), folder, medium);
+    if (!examined.Ok()) return examined;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
     if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries))
-        return true;
+        return CIOResult();
+    const int reason = errno;
     entries.clear();
-    return false;
+    return CIOResult::Failure(reason);
 }
 
 CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
@@ -1288,7 +1291,7 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     const int within = setLock ? setLock->Folder() : kByPath;
     std::vector<SAsideFolder> before;
     bool held = false;
-    if (!RecordPutAside(io, set, within, folder, folder, wxString(), before, held)) return;
+    if (!RecordPutAside(io, set, within, folder, folder, wxString(), before, held).Ok()) return;
     // A full record cannot hold it: its mark goes on naming it.
     if (!held) {
         leftBehind.push_back(AsideUnheldLine(set, folder));

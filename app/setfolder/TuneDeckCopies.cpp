@@ -321,15 +321,12 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 
 // Writes the record of the folders put aside in the SET folder setFolder
 // (within: the SET folder the restore holds open).
-[[nodiscard]] bool WriteAsideRecord(ISetFolderIO& io, const wxString& setFolder, int within,
-                                    const std::vector<SAsideFolder>& aside)
+CIOResult WriteAsideRecord(ISetFolderIO& io, const wxString& setFolder, int within,
+                           const std::vector<SAsideFolder>& aside)
 {
     const std::string text = AsideRecordText(aside);
-    if (text.empty()) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    return io.WriteRecord(JoinPath(setFolder, kAsideRecordName), text, within).Ok();
+    if (text.empty()) return CIOResult::Failure(ENAMETOOLONG);
+    return io.WriteRecord(JoinPath(setFolder, kAsideRecordName), text, within);
 }
 
 }  // namespace
@@ -343,16 +340,17 @@ wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
            DisplayPath(unheld) + wxS("'; that folder is kept all the same");
 }
 
-bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
-                    const wxString& tuneDeck, const wxString& name, const wxString& formerly,
-                    std::vector<SAsideFolder>& before, bool& held)
+CIOResult RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
+                         const wxString& tuneDeck, const wxString& name, const wxString& formerly,
+                         std::vector<SAsideFolder>& before, bool& held)
 {
     held = false;
     const SInSet in{setFolder, within};
     std::vector<SAsideFolder> aside;
-    if (!ReadAsideStill(io, in, before, aside)) return false;
+    if (!ReadAsideStill(io, in, before, aside)) return CIOResult::Failure(errno);
     SAsideFolder putAside;
-    if (!FolderIdentity(io, tuneDeck, putAside.folder, in).Ok()) return false;
+    const CIOResult identified = FolderIdentity(io, tuneDeck, putAside.folder, in);
+    if (!identified.Ok()) return identified;
     putAside.holds = TuneDeckFingerprint(io, tuneDeck);
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
     const auto nameOf = [](const wxString& path) {
@@ -371,11 +369,11 @@ bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
                 aside.end());
     // A full record drops none of the folders it holds: this one it cannot
     // hold is said by the caller.
-    if (aside.size() >= kMaxAsideFolders) return true;
+    if (aside.size() >= kMaxAsideFolders) return CIOResult();
     aside.push_back(putAside);
-    if (!WriteAsideRecord(io, setFolder, within, aside)) return false;
-    held = true;
-    return true;
+    const CIOResult written = WriteAsideRecord(io, setFolder, within, aside);
+    held = written.Ok();
+    return written;
 }
 
 namespace {
@@ -494,8 +492,9 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
     std::vector<SAsideFolder> before;
     std::string record;
     const auto putBack = [&] {
-        if (!WriteAsideRecord(io, setFolder, within, before))
-            notes.push_back(WithReason(recordOf + wxS("put back as it was"), errno));
+        const CIOResult aside = WriteAsideRecord(io, setFolder, within, before);
+        if (!aside.Ok())
+            notes.push_back(WithReason(recordOf + wxS("put back as it was"), aside.Error()));
         if (!record.empty() &&
             !io.WriteRecord(JoinPath(setFolder, kRecordName), record, within).Ok())
             notes.push_back(WithReason(wxS("The record of the TuneDeck in the SET folder '") +
@@ -507,10 +506,12 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
     // the folder put aside is named as such, and no longer as the TuneDeck
     // a save installed (which a later save would take for one it replaced).
     bool held = false;
-    if (!RecordPutAside(io, setFolder, within, tuneDeck, copy, wxString(), before, held)) {
+    const CIOResult recorded =
+        RecordPutAside(io, setFolder, within, tuneDeck, copy, wxString(), before, held);
+    if (!recorded.Ok()) {
         // The TuneDeck in use must stay beside the copy, named: without its
         // record nothing is restored.
-        const int reason = errno;
+        const int reason = recorded.Error();
         return failed(WithReason(wxS("Cannot record in the SET folder '") +
                                      DisplayPath(WithTrailingSeparator(setFolder)) +
                                      wxS("' that the TuneDeck folder '") + DisplayPath(tuneDeck) +
@@ -550,9 +551,11 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
         // (a medium that proves nothing by numbers finds it by that name).
         std::vector<SAsideFolder> recorded;
         bool stillHeld = false;
-        if (aside != copy &&
-            !RecordPutAside(io, setFolder, within, aside, aside, copy, recorded, stillHeld)) {
-            const int failure = errno;
+        const CIOResult renamed = aside != copy ? RecordPutAside(io, setFolder, within, aside,
+                                                                 aside, copy, recorded, stillHeld)
+                                                : CIOResult();
+        if (!renamed.Ok()) {
+            const int failure = renamed.Error();
             notes.push_back(WithReason(recordOf +
                                            wxS("updated, so later saves may not name the "
                                                "folder '") +

@@ -92,12 +92,11 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
 // gone now, leave it. A record that is full drops none: held is then false
 // and nothing is written (AsideUnheldLine says so). within: kByPath, or the
 // SET folder held open (ISetFolderIO::WriteRecord). before: the record as
-// it was, for a restore to put back where it fails. False (errno at the
-// reason) when it cannot be read or written.
-[[nodiscard]] bool RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
-                                  const wxString& tuneDeck, const wxString& name,
-                                  const wxString& formerly, std::vector<SAsideFolder>& before,
-                                  bool& held);
+// it was, for a restore to put back where it fails. Failed, with the
+// reason, when it cannot be read or written.
+CIOResult RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
+                         const wxString& tuneDeck, const wxString& name, const wxString& formerly,
+                         std::vector<SAsideFolder>& before, bool& held);
 // What the user reads of a folder put aside that the record of the SET
 // folder setFolder cannot hold, for it is full.
 wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld);

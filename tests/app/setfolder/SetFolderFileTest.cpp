@@ -319,7 +319,7 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
         ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
         removal.holds = std::string(kFingerprintDigits, '0');
         removal.recorded = true;
-        ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
+        ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries).Ok());
         CLocalSetFolderIO io;
         errno = 0;
         EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
@@ -4228,7 +4228,7 @@ void MakeRecordedRemoval(ISetFolderIO& io, const fs::path& doomed, SRemovalMark&
     ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
     removal.holds = std::string(kFingerprintDigits, '0');
     removal.recorded = true;
-    ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
+    ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries).Ok());
 }
 
 }  // namespace
@@ -4291,9 +4291,9 @@ TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
         return wxFileName(path).GetFullName() == wxS("SONGDB.TDD") ? EIO : 0;
     };
     std::vector<STuneDeckEntry> entries;
-    errno = 0;
-    EXPECT_FALSE(RecordRemoved(io, folder, kByPath, entries));
-    EXPECT_EQ(errno, EIO);
+    const CIOResult recorded = RecordRemoved(io, folder, kByPath, entries);
+    EXPECT_EQ(recorded.Error(), EIO);
+    EXPECT_TRUE(entries.empty());
     errno = 0;
     EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
     EXPECT_EQ(errno, EIO);
