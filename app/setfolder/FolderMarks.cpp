@@ -131,12 +131,24 @@ bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
-                             const SInSet& in)
+EMarkFile ReadSetRecord(ISetFolderIO& io, const wxString& setFolder, SSetRecord& record,
+                        const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(setFolder, kRecordName),
-        [&](const std::string& bytes) { return ParseTuneDeckRecord(bytes, record); }, in);
+        [&](const std::string& bytes) { return ParseSetRecord(bytes, record); }, in,
+        kMaxSetRecordSize);
+}
+
+EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
+                             const SInSet& in)
+{
+    SSetRecord read;
+    const EMarkFile found = ReadSetRecord(io, setFolder, read, in);
+    if (found != EMarkFile::Present) return found;
+    if (!read.tuneDeck) return EMarkFile::Absent;
+    record = *read.tuneDeck;
+    return EMarkFile::Present;
 }
 
 EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
@@ -147,13 +159,72 @@ EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity
         [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); }, in);
 }
 
-EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                          std::vector<SAsideFolder>& aside, const SInSet& in)
+EMarkFile ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                 std::vector<SAsideFolder>& aside, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(setFolder, kAsideRecordName),
         [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); }, in,
         kMaxAsideRecordSize);
+}
+
+namespace {
+
+// The folders of earlier that aside does not hold yet.
+std::vector<SAsideFolder> NotHeld(const std::vector<SAsideFolder>& aside,
+                                  const std::vector<SAsideFolder>& earlier)
+{
+    std::vector<SAsideFolder> missing;
+    for (const SAsideFolder& each : earlier)
+        if (std::find(aside.begin(), aside.end(), each) == aside.end()) missing.push_back(each);
+    return missing;
+}
+
+}  // namespace
+
+EMarkFile ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder, SSetRecord& record,
+                                   bool& earlierLeft, const SInSet& in)
+{
+    earlierLeft = false;
+    SSetRecord read;
+    const EMarkFile found = ReadSetRecord(io, setFolder, read, in);
+    if (found == EMarkFile::Unknown) return found;
+    if (found != EMarkFile::Present) read = SSetRecord();
+    std::vector<SAsideFolder> earlier;
+    const EMarkFile before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
+    if (before == EMarkFile::Unknown) return before;
+    if (before == EMarkFile::Present) {
+        const std::vector<SAsideFolder> missing = NotHeld(read.aside, earlier);
+        // Where the record cannot take them all, it takes none: the earlier
+        // record stays, and goes on naming them.
+        if (read.aside.size() + missing.size() <= kMaxAsideFolders)
+            read.aside.insert(read.aside.end(), missing.begin(), missing.end());
+        else
+            earlierLeft = true;
+    }
+    record = std::move(read);
+    return found == EMarkFile::Present || before == EMarkFile::Present ? EMarkFile::Present : found;
+}
+
+bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>& earlier)
+{
+    return NotHeld(record.aside, earlier).empty();
+}
+
+EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                          std::vector<SAsideFolder>& aside, const SInSet& in)
+{
+    SSetRecord record;
+    const EMarkFile found = ReadSetRecord(io, setFolder, record, in);
+    if (found == EMarkFile::Unknown) return found;
+    std::vector<SAsideFolder> earlier;
+    const EMarkFile before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
+    if (before == EMarkFile::Unknown) return before;
+    if (found != EMarkFile::Present && before != EMarkFile::Present)
+        return found == EMarkFile::NotAMark ? found : before;
+    aside = record.aside;
+    for (SAsideFolder& each : NotHeld(record.aside, earlier)) aside.push_back(std::move(each));
+    return EMarkFile::Present;
 }
 
 bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,

@@ -1289,9 +1289,10 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     // The fact goes into the SET's record first: a save killed between the
     // two steps leaves it said twice, never lost.
     const int within = setLock ? setLock->Folder() : kByPath;
-    std::vector<SAsideFolder> before;
+    SSetRecord before;
     bool held = false;
-    if (!RecordPutAside(io, set, within, folder, folder, wxString(), before, held).Ok()) return;
+    if (!RecordPutAside(io, set, within, folder, folder, wxString(), false, before, held).Ok())
+        return;
     // A full record cannot hold it: its mark goes on naming it.
     if (!held) {
         leftBehind.push_back(AsideUnheldLine(set, folder));
@@ -1314,8 +1315,8 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
             std::vector<SAsideFolder> folders;
             return ParseAsideRecord(bytes, folders);
         }
-        SSaveMark record;
-        return ParseTuneDeckRecord(bytes, record);
+        SSetRecord record;
+        return ParseSetRecord(bytes, record);
     };
     CDescriptor opened;
     int folder = in.within;
@@ -1326,7 +1327,7 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
     }
     if (gone.Ok())
         gone = RemoveMark(io, folder, ToNativeName(name),
-                          aside ? kMaxAsideRecordSize : kMaxMarkSize, isRecord);
+                          aside ? kMaxAsideRecordSize : kMaxSetRecordSize, isRecord);
     if (gone.Ok()) return;
     const wxString shown = wxS("'") + DisplayPath(Shown(JoinPath(set, name))) + wxS("'");
     const bool another = gone.Error() == kNotRecordedError;
