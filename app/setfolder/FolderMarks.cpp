@@ -70,25 +70,29 @@ bool IsMarkName(const wxString& name)
                        [&](const wxChar* mark) { return SameNameIgnoringCase(name, mark); });
 }
 
-EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes, size_t limit,
-                        const SInSet& in)
+TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
+                                     size_t limit, const SInSet& in)
 {
     bytes.clear();
     // Not through a link, and never waiting on a pipe.
     CDescriptor mark;
     const CIOResult opened = io.OpenInSet(in, path, O_NONBLOCK, mark);
-    if (!opened.Ok())
-        return opened.Error() == ENOENT  ? EMarkFile::Absent
-               : opened.Error() == ELOOP ? EMarkFile::NotAMark
-                                         : EMarkFile::Unknown;
-    struct stat status {};
-    if (!io.StatAt(mark.Get(), std::string(), status).Ok()) return EMarkFile::Unknown;
-    if (!S_ISREG(status.st_mode)) return EMarkFile::NotAMark;
-    if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
-        bytes.clear();
-        return EMarkFile::Unknown;
+    if (!opened.Ok()) {
+        if (opened.Error() == ENOENT) return {EMarkFile::Absent};
+        if (opened.Error() == ELOOP) return {EMarkFile::NotAMark};
+        return {EMarkFile::Unknown, opened};
     }
-    return EMarkFile::Present;
+    struct stat status {};
+    const CIOResult stated = io.StatAt(mark.Get(), std::string(), status);
+    if (!stated.Ok()) return {EMarkFile::Unknown, stated};
+    if (!S_ISREG(status.st_mode)) return {EMarkFile::NotAMark};
+    if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
+        // The reader's reason, taken right as it failed.
+        const CIOResult read = CIOResult::Failure(errno);
+        bytes.clear();
+        return {EMarkFile::Unknown, read};
+    }
+    return {EMarkFile::Present};
 }
 
 namespace {
@@ -96,16 +100,17 @@ namespace {
 // The mark file at path as parse reads its bytes: Present when it is one,
 // NotAMark when it is not, else as ReadMarkBytes found it.
 template <typename Parse>
-EMarkFile ReadParsedMark(ISetFolderIO& io, const wxString& path, Parse parse, const SInSet& in,
-                         size_t limit = kMaxMarkSize)
+TIOResultOf<EMarkFile> ReadParsedMark(ISetFolderIO& io, const wxString& path, Parse parse,
+                                      const SInSet& in, size_t limit = kMaxMarkSize)
 {
     std::string bytes;
-    const EMarkFile read = ReadMarkBytes(io, path, bytes, limit, in);
-    if (read != EMarkFile::Present) return read;
-    return parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
+    const TIOResultOf<EMarkFile> read = ReadMarkBytes(io, path, bytes, limit, in);
+    if (read.value != EMarkFile::Present) return read;
+    return {parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark};
 }
 
-EMarkFile ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark, const SInSet& in)
+TIOResultOf<EMarkFile> ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark,
+                                    const SInSet& in)
 {
     return ReadParsedMark(
         io, path, [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); }, in);
@@ -113,8 +118,8 @@ EMarkFile ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark, 
 
 }  // namespace
 
-EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing,
-                          const SInSet& in)
+TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const wxString& folder,
+                                       SRemovalMark& removing, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(folder, kRemovalMarkName),
@@ -126,13 +131,13 @@ bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet&
 {
     std::string bytes;
     SRemovalMark removal;
-    return ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in) ==
-               EMarkFile::Present &&
+    return ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in)
+                   .value == EMarkFile::Present &&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-EMarkFile ReadSetRecord(ISetFolderIO& io, const wxString& setFolder, SSetRecord& record,
-                        const SInSet& in)
+TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const wxString& setFolder,
+                                     SSetRecord& record, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(setFolder, kRecordName),
@@ -140,27 +145,27 @@ EMarkFile ReadSetRecord(ISetFolderIO& io, const wxString& setFolder, SSetRecord&
         kMaxSetRecordSize);
 }
 
-EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
-                             const SInSet& in)
+TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
+                                          SSaveMark& record, const SInSet& in)
 {
     SSetRecord read;
-    const EMarkFile found = ReadSetRecord(io, setFolder, read, in);
-    if (found != EMarkFile::Present) return found;
-    if (!read.tuneDeck) return EMarkFile::Absent;
+    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, setFolder, read, in);
+    if (found.value != EMarkFile::Present) return found;
+    if (!read.tuneDeck) return {EMarkFile::Absent};
     record = *read.tuneDeck;
-    return EMarkFile::Present;
+    return found;
 }
 
-EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
-                       const SInSet& in)
+TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
+                                    SFolderIdentity& beside, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(folder, kKeptMarkName),
         [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); }, in);
 }
 
-EMarkFile ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                                 std::vector<SAsideFolder>& aside, const SInSet& in)
+TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                              std::vector<SAsideFolder>& aside, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(setFolder, kAsideRecordName),
@@ -182,18 +187,19 @@ std::vector<SAsideFolder> NotHeld(const std::vector<SAsideFolder>& aside,
 
 }  // namespace
 
-EMarkFile ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder, SSetRecord& record,
-                                   bool& earlierLeft, const SInSet& in)
+TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder,
+                                                SSetRecord& record, bool& earlierLeft,
+                                                const SInSet& in)
 {
     earlierLeft = false;
     SSetRecord read;
-    const EMarkFile found = ReadSetRecord(io, setFolder, read, in);
-    if (found == EMarkFile::Unknown) return found;
-    if (found != EMarkFile::Present) read = SSetRecord();
+    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, setFolder, read, in);
+    if (found.value == EMarkFile::Unknown) return found;
+    if (found.value != EMarkFile::Present) read = SSetRecord();
     std::vector<SAsideFolder> earlier;
-    const EMarkFile before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
-    if (before == EMarkFile::Unknown) return before;
-    if (before == EMarkFile::Present) {
+    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
+    if (before.value == EMarkFile::Unknown) return before;
+    if (before.value == EMarkFile::Present) {
         const std::vector<SAsideFolder> missing = NotHeld(read.aside, earlier);
         // Where the record cannot take them all, it takes none: the earlier
         // record stays, and goes on naming them.
@@ -203,7 +209,9 @@ EMarkFile ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder, 
             earlierLeft = true;
     }
     record = std::move(read);
-    return found == EMarkFile::Present || before == EMarkFile::Present ? EMarkFile::Present : found;
+    if (found.value == EMarkFile::Present || before.value == EMarkFile::Present)
+        return {EMarkFile::Present};
+    return found;
 }
 
 bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>& earlier)
@@ -211,20 +219,20 @@ bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>
     return NotHeld(record.aside, earlier).empty();
 }
 
-EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                          std::vector<SAsideFolder>& aside, const SInSet& in)
+TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                       std::vector<SAsideFolder>& aside, const SInSet& in)
 {
     SSetRecord record;
-    const EMarkFile found = ReadSetRecord(io, setFolder, record, in);
-    if (found == EMarkFile::Unknown) return found;
+    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, setFolder, record, in);
+    if (found.value == EMarkFile::Unknown) return found;
     std::vector<SAsideFolder> earlier;
-    const EMarkFile before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
-    if (before == EMarkFile::Unknown) return before;
-    if (found != EMarkFile::Present && before != EMarkFile::Present)
-        return found == EMarkFile::NotAMark ? found : before;
+    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
+    if (before.value == EMarkFile::Unknown) return before;
+    if (found.value != EMarkFile::Present && before.value != EMarkFile::Present)
+        return found.value == EMarkFile::NotAMark ? found : before;
     aside = record.aside;
     for (SAsideFolder& each : NotHeld(record.aside, earlier)) aside.push_back(std::move(each));
-    return EMarkFile::Present;
+    return {EMarkFile::Present};
 }
 
 bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
@@ -244,39 +252,44 @@ bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& 
     return !fingerprint.empty() && fingerprint == aside.holds;
 }
 
-EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     const wxFileName path(WithoutTrailingSeparator(folder));
     std::vector<SAsideFolder> aside;
-    switch (ReadAsideRecord(io, path.GetPath(), aside, in)) {
-    case EMarkFile::Unknown: return EMarkFile::Unknown;
+    const TIOResultOf<EMarkFile> read = ReadAsideRecord(io, path.GetPath(), aside, in);
+    switch (read.value) {
+    case EMarkFile::Unknown: return read;
     case EMarkFile::Present: break;
-    default: return EMarkFile::Absent;
+    default: return {EMarkFile::Absent};
     }
     SFolderIdentity identity;
     const CIOResult identified = FolderIdentity(io, folder, identity, in);
-    if (!identified.Ok())
-        return identified.Error() == ENOENT || identified.Error() == ENOTDIR ? EMarkFile::Absent
-                                                                             : EMarkFile::Unknown;
+    if (!identified.Ok()) {
+        if (identified.Error() == ENOENT || identified.Error() == ENOTDIR)
+            return {EMarkFile::Absent};
+        return {EMarkFile::Unknown, identified};
+    }
     std::string fingerprint;
     for (const SAsideFolder& each : aside)
-        if (IsFolderAside(io, each, folder, identity, fingerprint)) return EMarkFile::Present;
-    return EMarkFile::Absent;
+        if (IsFolderAside(io, each, folder, identity, fingerprint)) return {EMarkFile::Present};
+    return {EMarkFile::Absent};
 }
 
-EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     SFolderIdentity beside;
-    const EMarkFile kept = ReadKeptMark(io, folder, beside, in);
-    if (kept == EMarkFile::Present) return kept;
-    const EMarkFile recorded = RecordedAside(io, folder, in);
-    return recorded != EMarkFile::Absent ? recorded : kept;
+    const TIOResultOf<EMarkFile> kept = ReadKeptMark(io, folder, beside, in);
+    if (kept.value == EMarkFile::Present) return kept;
+    const TIOResultOf<EMarkFile> recorded = RecordedAside(io, folder, in);
+    // Where both cannot be read, the first reason is said.
+    if (recorded.value == EMarkFile::Present) return recorded;
+    if (kept.value == EMarkFile::Unknown) return kept;
+    return recorded.value != EMarkFile::Absent ? recorded : kept;
 }
 
 namespace {
 
-// Marks that cannot be read, for reason (a mark reader's failure leaves it
-// in errno).
+// Marks that cannot be read, for reason.
 SFolderMarks UnknownMarks(int reason)
 {
     SFolderMarks marks;
@@ -291,8 +304,9 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     SFolderMarks marks;
     const wxFileName path(WithoutTrailingSeparator(folder));
     SSaveMark record;
-    switch (ReadTuneDeckRecord(io, path.GetPath(), record, in)) {
-    case EMarkFile::Unknown: return UnknownMarks(errno);
+    const TIOResultOf<EMarkFile> read = ReadTuneDeckRecord(io, path.GetPath(), record, in);
+    switch (read.value) {
+    case EMarkFile::Unknown: return UnknownMarks(read.Error());
     case EMarkFile::Present: break;
     default: return marks;
     }
@@ -324,16 +338,20 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SIn
 {
     SFolderMarks marks;
     SSaveMark built;
-    switch (ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, in)) {
-    case EMarkFile::Unknown: return UnknownMarks(errno);
+    const TIOResultOf<EMarkFile> buildMark =
+        ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, in);
+    switch (buildMark.value) {
+    case EMarkFile::Unknown: return UnknownMarks(buildMark.Error());
     case EMarkFile::Present: break;
     // The TuneDeck a save installed carries its marks in the record.
     case EMarkFile::Absent: return RecordedMarks(io, folder, in);
     default: return marks;
     }
     SSaveMark done;
-    switch (ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, in)) {
-    case EMarkFile::Unknown: return UnknownMarks(errno);
+    const TIOResultOf<EMarkFile> doneMark =
+        ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, in);
+    switch (doneMark.value) {
+    case EMarkFile::Unknown: return UnknownMarks(doneMark.Error());
     case EMarkFile::Present:
         // Marks of two saves in one folder are none of a save's.
         if (!(done == built)) return marks;
@@ -369,7 +387,7 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder)
 {
     std::string bytes;
     const EMarkFile read =
-        ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize);
+        ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize).value;
     SRemovalMark removal;
     return read == EMarkFile::Unknown ||
            (read == EMarkFile::Present &&
@@ -382,7 +400,7 @@ TIOAnswer<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, 
     // A mark its save wrote without a lock says nothing by a lock this
     // editor may take on it.
     SSaveMark built;
-    if (ReadMarkFile(io, mark, built, in) == EMarkFile::Present && built.locksRefused)
+    if (ReadMarkFile(io, mark, built, in).value == EMarkFile::Present && built.locksRefused)
         return {EBuildRunning::Untold};
     CDescriptor fd;
     const CIOResult opened = io.OpenInSet(in, mark, O_NONBLOCK, fd);

@@ -72,47 +72,50 @@ enum class EMarkFile { Absent, NotAMark, Present, Unknown };
 // the paths alone, or below the SET folder a save holds open.
 //
 // The bytes of a mark file (at most limit + 1 of them), never through a
-// link.
-EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
-                        size_t limit = kMaxMarkSize, const SInSet& in = SInSet());
+// link; Unknown with the reason when it cannot be read.
+TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
+                                     size_t limit = kMaxMarkSize, const SInSet& in = SInSet());
 // The removal mark of folder: Present (in removing), Absent, NotAMark or
-// Unknown.
-EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing,
-                          const SInSet& in = SInSet());
+// Unknown (with the reason).
+TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const wxString& folder,
+                                       SRemovalMark& removing, const SInSet& in = SInSet());
 // Whether folder holds a removal mark that was being written: empty, or the
 // start of one cut short.
 bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // The mark earlier versions wrote into a TuneDeck a restore put aside (the
 // copy's identity in beside).
-EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
-                       const SInSet& in = SInSet());
+TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
+                                    SFolderIdentity& beside, const SInSet& in = SInSet());
 
 // The record of the SET folder setFolder (SaveMarks.h): Present (in
-// record), Absent, NotAMark or Unknown (errno at the reason).
-EMarkFile ReadSetRecord(ISetFolderIO& io, const wxString& setFolder, SSetRecord& record,
-                        const SInSet& in = SInSet());
+// record), Absent, NotAMark or Unknown (with the reason).
+TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const wxString& setFolder,
+                                     SSetRecord& record, const SInSet& in = SInSet());
 // The record of the folders put aside that earlier versions kept in a file
 // of its own (".TDEditAside"), as ReadSetRecord reads the record.
-EMarkFile ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                                 std::vector<SAsideFolder>& aside, const SInSet& in = SInSet());
+TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                              std::vector<SAsideFolder>& aside,
+                                              const SInSet& in = SInSet());
 // The record as the editor writes it anew: the SET's record (none where
 // there is none, or what is there is none) with the folders put aside that
 // the earlier versions' record names and it does not hold; where it cannot
 // take them all, it takes none of them and earlierLeft says so (that
 // record then stays, and names them). Present when either record is there;
-// Unknown (errno at the reason) when either cannot be read.
-EMarkFile ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder, SSetRecord& record,
-                                   bool& earlierLeft, const SInSet& in = SInSet());
+// Unknown (with the reason) when either cannot be read.
+TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder,
+                                                SSetRecord& record, bool& earlierLeft,
+                                                const SInSet& in = SInSet());
 // Whether record holds every folder earlier names.
 bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>& earlier);
 // The folders restores put aside in the SET folder setFolder, as its
 // records name them: those of its record, then those of the earlier
 // versions' record that it does not hold. Present (in aside) when either
 // record is there, NotAMark when what is under the record's name is none
-// and no earlier record is there, Absent, or Unknown (errno at the reason)
+// and no earlier record is there, Absent, or Unknown (with the reason)
 // when either cannot be read.
-EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                          std::vector<SAsideFolder>& aside, const SInSet& in = SInSet());
+TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                       std::vector<SAsideFolder>& aside,
+                                       const SInSet& in = SInSet());
 // Whether one folder of that record is the folder at folder (of identity,
 // when it could be examined): the folder of its identity, where the medium
 // proves it; where nothing proves it (a medium that numbers folders anew,
@@ -122,13 +125,15 @@ EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
 bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
                    const SFolderIdentity& identity, std::string& fingerprint);
 // Whether the record of folder's SET names it as put aside by a restore:
-// Present, Absent, or Unknown (errno at the reason).
-EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+// Present, Absent, or Unknown (with the reason).
+TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder,
+                                     const SInSet& in = SInSet());
 // Whether folder is a TuneDeck a restore put aside: Present when the mark
 // of an earlier version in it, or the record of its SET, says so; else
-// Unknown when either cannot be read; else as ReadKeptMark found the mark
-// (NotAMark, Absent).
-EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+// Unknown when either cannot be read (with the reason of the first that
+// could not); else as ReadKeptMark found the mark (NotAMark, Absent).
+TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder,
+                                    const SInSet& in = SInSet());
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty (errno at the reason) when
@@ -137,9 +142,9 @@ std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck);
 
 // The TuneDeck in use as the record of the SET folder setFolder names it:
 // Present (in record), Absent (also where the record names none), NotAMark
-// or Unknown (errno at the reason).
-EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
-                             const SInSet& in = SInSet());
+// or Unknown (with the reason).
+TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
+                                          SSaveMark& record, const SInSet& in = SInSet());
 
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or

@@ -139,7 +139,7 @@ bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& co
     if (copyMarks.state != ESaveMarks::Complete) return false;
     // A TuneDeck a restore put aside was in use before the one in use now.
     if (IsAsideName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName()) ||
-        ReadPutAside(io, copy) != EMarkFile::Absent)
+        ReadPutAside(io, copy).value != EMarkFile::Absent)
         return false;
     // Made to replace exactly the TuneDeck in use: it came after it.
     const std::string& copyReplaces = copyMarks.mark.replaces;
@@ -196,7 +196,7 @@ bool LeftByASave(ISetFolderIO& io, const wxString& copy)
 {
     const SFolderMarks marks = ReadFolderMarks(io, copy);
     return marks.state == ESaveMarks::Complete && marks.own &&
-           ReadPutAside(io, copy) == EMarkFile::Absent;
+           ReadPutAside(io, copy).value == EMarkFile::Absent;
 }
 
 // The question that offers the copies in a SET without "TuneDeck", the
@@ -295,11 +295,10 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 CIOResult ReadRecordStill(ISetFolderIO& io, const SInSet& in, SSetRecord& held,
                           std::vector<SAsideFolder>& still)
 {
-    errno = 0;
     bool earlierLeft = false;
-    const EMarkFile read = ReadSetRecordWithEarlier(io, in.set, held, earlierLeft, in);
-    if (read == EMarkFile::Unknown) return CIOResult::Failure(errno);
-    if (read != EMarkFile::Present) held = SSetRecord();
+    const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, in.set, held, earlierLeft, in);
+    if (read.value == EMarkFile::Unknown) return read.result;
+    if (read.value != EMarkFile::Present) held = SSetRecord();
     std::vector<wxString> names;
     still = held.aside;
     if (held.aside.empty() || !ListFolderInSet(io, in, names).Ok()) return CIOResult();
@@ -506,22 +505,21 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
                                  reason));
     }
     wxString aside = old;
-    EReplaced outcome = EReplaced::Done;
+    TIOResultOf<EReplaced> outcome{EReplaced::Done};
     if (held) {
         // In one step where the file system can; the TuneDeck in use then
         // stands where the copy stood, and takes its own name after.
         outcome = ReplaceFolder(io, setFolder, within, copy, tuneDeck, aside);
-        if (outcome == EReplaced::Done && io.Rename(aside, old, within).Ok()) aside = old;
+        if (outcome.value == EReplaced::Done && io.Rename(aside, old, within).Ok()) aside = old;
     } else {
         // The record cannot hold it: it takes its own name first, then the
         // copy its place, so that no moment leaves it under a name a save
         // may remove.
         outcome = ReplaceByRenames(io, within, copy, tuneDeck, old);
     }
-    const int reason = errno;
-    if (!held && (outcome == EReplaced::Done || outcome == EReplaced::Stuck))
-        notes.push_back(AsideUnheldLine(setFolder, old) + '.');
-    if (held && (outcome == EReplaced::Done || outcome == EReplaced::Stuck)) {
+    const bool replaced = outcome.value == EReplaced::Done || outcome.value == EReplaced::Stuck;
+    if (!held && replaced) notes.push_back(AsideUnheldLine(setFolder, old) + '.');
+    if (held && replaced) {
         // Recorded under the name it has now, where that is not the copy's
         // (a medium that proves nothing by numbers finds it by that name).
         SSetRecord recorded;
@@ -538,16 +536,17 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
                                            DisplayPath(aside) + wxS("'"),
                                        failure));
         }
-    } else if (outcome != EReplaced::Done && outcome != EReplaced::Stuck) {
+    } else if (!replaced) {
         // A TuneDeck that stayed in its place is kept beside nothing: the
         // record is put back as it was.
         putBack();
     }
     wxString told;
     for (const wxString& note : notes) told += wxS("\r\n") + note;
-    if (outcome != EReplaced::Done)
-        return failed(
-            ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason) + told);
+    if (outcome.value != EReplaced::Done)
+        return failed(ReplaceFailureMessage(outcome.value, true, setFolder, copy, tuneDeck, aside,
+                                            outcome.Error()) +
+                      told);
     return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
                                      wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
                                      wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +

@@ -321,9 +321,10 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
         removal.recorded = true;
         ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries).Ok());
         CLocalSetFolderIO io;
-        errno = 0;
-        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
-        EXPECT_EQ(errno, EBUSY);
+        const TIOResultOf<ERemoval> removed =
+            RemoveRecordedFolder(io, folder, kByPath, removal, true);
+        EXPECT_EQ(removed.value, ERemoval::Failed);
+        EXPECT_EQ(removed.Error(), EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
         EXPECT_FALSE(fs::exists(doomed / "LISTDB.TDL"));
         EXPECT_FALSE(fs::exists(doomed / "SONGDB.TDD" / "BANK01.TDD"));
@@ -2494,7 +2495,8 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         std::string bytes;
         ASSERT_EQ(
             ReadMarkBytes(io, wxString::FromUTF8((set / "TuneDeck.new5" / kBuildMarkName).string()),
-                          bytes),
+                          bytes)
+                .value,
             EMarkFile::Present);
         ASSERT_TRUE(ParseSaveMark(bytes, written));
         EXPECT_EQ(written.locksRefused, refusal != 0);
@@ -3208,7 +3210,8 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
             local.lockRefusal = row.otherLocks ? 0 : ENOLCK;
             wxString aside;
             ASSERT_EQ(ReplaceFolder(local, setFolder, kByPath, built,
-                                    wxString::FromUTF8((set / "TuneDeck").string()), aside),
+                                    wxString::FromUTF8((set / "TuneDeck").string()), aside)
+                          .value,
                       EReplaced::Done);
             if (row.otherSaves) {
                 CTuneDeckSave other(local, setFolder);
@@ -3948,7 +3951,7 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
             } else {
                 // Whatever else the record holds stays.
                 SSetRecord full;
-                ReadSetRecord(io, setFolder, full);
+                (void)ReadSetRecord(io, setFolder, full);
                 full.aside = aside;
                 WriteFile(set / wxString(kRecordName).utf8_string(), SetRecordText(full));
             }
@@ -3975,7 +3978,7 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
             // The one record holds them all, and no longer the TuneDeck
             // put aside as the one in use; the earlier record is gone.
             SSetRecord now;
-            ASSERT_EQ(ReadSetRecord(io, setFolder, now), EMarkFile::Present);
+            ASSERT_EQ(ReadSetRecord(io, setFolder, now).value, EMarkFile::Present);
             EXPECT_EQ(now.aside.size(), kMaxAsideFolders);
             EXPECT_FALSE(now.tuneDeck);
             EXPECT_FALSE(fs::exists(set / wxString(kAsideRecordName).utf8_string()));
@@ -4139,7 +4142,7 @@ TEST_F(SetFolderFilesTest, SeventeenRestoresPutSeventeenFoldersAsideAndNoneIsLos
     ASSERT_EQ(held.size(), kMaxAsideFolders);
     EXPECT_EQ(held.front(), "TuneDeck.old");
     SSaveMark record;
-    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record), EMarkFile::Present);
+    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record).value, EMarkFile::Present);
     for (const char* book : {"after", "and after"}) {
         SCOPED_TRACE(book);
         const SSavedBook saved = SaveBook(local, set, book);
@@ -4392,7 +4395,7 @@ TEST_F(SetFolderFilesTest, RemovalRemovesAFolderOnlyWhileItsNameIsThatFolder)
             fs::create_directory(swapped);
         };
         wxString keptIn;
-        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true, &keptIn),
+        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true, &keptIn).value,
                   ERemoval::Changed);
         ASSERT_TRUE(acted);
         EXPECT_EQ(keptIn, wxString::FromUTF8((set / row.keptIn).string()));
@@ -4420,9 +4423,9 @@ TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
     const CIOResult recorded = RecordRemoved(io, folder, kByPath, entries);
     EXPECT_EQ(recorded.Error(), EIO);
     EXPECT_TRUE(entries.empty());
-    errno = 0;
-    EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
-    EXPECT_EQ(errno, EIO);
+    const TIOResultOf<ERemoval> removed = RemoveRecordedFolder(io, folder, kByPath, removal, true);
+    EXPECT_EQ(removed.value, ERemoval::Failed);
+    EXPECT_EQ(removed.Error(), EIO);
     EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
 }
 
@@ -4446,7 +4449,8 @@ TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
         WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "changed since");
         const fs::path held = set / readOnlyFolder;
         fs::permissions(held, readOnly);
-        EXPECT_NE(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Removed);
+        EXPECT_NE(RemoveRecordedFolder(io, folder, kByPath, removal, true).value,
+                  ERemoval::Removed);
         EXPECT_EQ(fs::status(held).permissions(), readOnly);
         EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "changed since");
         fs::permissions(held, fs::perms::owner_all);

@@ -79,7 +79,7 @@ inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
 {
     CLocalSetFolderIO io;
     std::vector<SAsideFolder> aside;
-    const EMarkFile read = ReadAsideRecord(io, wxString::FromUTF8(set.string()), aside);
+    const EMarkFile read = ReadAsideRecord(io, wxString::FromUTF8(set.string()), aside).value;
     EXPECT_TRUE(read == EMarkFile::Present || read == EMarkFile::Absent);
     std::vector<std::string> names;
     for (const SAsideFolder& folder : aside) names.push_back(folder.name);
@@ -121,6 +121,9 @@ inline bool WriteIntoBuild(
     CSafeFileSave file(folder.Get(),
                        slash == std::string::npos ? relative : relative.substr(slash + 1));
     file.SetPlace(ESafeSavePlace::InPlace);
+    // As the program's writer into a build: the save's Sync step flushes
+    // the build whole before it takes its place.
+    file.SetSyncDeferred(true);
     file.SetListener(&heard);
     return file.Begin() &&
            ::write(file.GetDescriptor(), bytes.data(), bytes.size()) ==

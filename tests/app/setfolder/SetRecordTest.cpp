@@ -67,7 +67,7 @@ protected:
     SSetRecord RecordNow()
     {
         SSetRecord record;
-        EXPECT_EQ(ReadSetRecord(io, setFolder, record), EMarkFile::Present);
+        EXPECT_EQ(ReadSetRecord(io, setFolder, record).value, EMarkFile::Present);
         return record;
     }
 };
@@ -202,7 +202,7 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     restoring.before = [&](const std::string& step) {
         if (step.rfind("exchange", 0) == 0 || step.rfind("rename", 0) == 0) {
             SSetRecord record;
-            EXPECT_EQ(ReadSetRecord(io, setFolder, record), EMarkFile::Present);
+            EXPECT_EQ(ReadSetRecord(io, setFolder, record).value, EMarkFile::Present);
             atMove.push_back(record);
         }
     };
@@ -287,9 +287,9 @@ TEST_F(SetRecordTest, ABadRecordIsNoneAndNothingGoesOnItsWord)
             WriteFile(set / kRecordFile, bytes);
         }
         SSetRecord read;
-        EXPECT_EQ(ReadSetRecord(io, setFolder, read), EMarkFile::NotAMark);
+        EXPECT_EQ(ReadSetRecord(io, setFolder, read).value, EMarkFile::NotAMark);
         SSaveMark inUse;
-        EXPECT_NE(ReadTuneDeckRecord(io, setFolder, inUse), EMarkFile::Present);
+        EXPECT_NE(ReadTuneDeckRecord(io, setFolder, inUse).value, EMarkFile::Present);
         const SSavedBook saved = SaveBook(io, set, "second");
         EXPECT_TRUE(saved.saved) << saved.error;
         EXPECT_EQ(Tree(set / "TuneDeck.bak"), users);
