@@ -232,20 +232,23 @@ bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, boo
 
 }  // namespace
 
-bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
-                   std::vector<STuneDeckEntry>& entries)
+CIOResult RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
+                        std::vector<STuneDeckEntry>& entries)
 {
     entries.clear();
     CDescriptor fd;
-    if (!OpenRemoved(io, folder, within, fd).Ok()) return false;
+    const CIOResult opened = OpenRemoved(io, folder, within, fd);
+    if (!opened.Ok()) return opened;
     struct statfs medium {};
-    if (!io.StatMedium(fd.Get(), folder, medium).Ok()) return false;
+    const CIOResult examined = io.StatMedium(fd.Get(), folder, medium);
+    if (!examined.Ok()) return examined;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
     if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries))
-        return true;
+        return CIOResult();
+    const int reason = errno;
     entries.clear();
-    return false;
+    return CIOResult::Failure(reason);
 }
 
 CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
@@ -1494,9 +1497,10 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     // The fact goes into the SET's record first: a save killed between the
     // two steps leaves it said twice, never lost.
     const int within = setLock ? setLock->Folder() : kByPath;
-    std::vector<SAsideFolder> before;
+    SSetRecord before;
     bool held = false;
-    if (!RecordPutAside(io, set, within, folder, folder, wxString(), before, held)) return;
+    if (!RecordPutAside(io, set, within, folder, folder, wxString(), false, before, held).Ok())
+        return;
     // A full record cannot hold it: its mark goes on naming it.
     if (!held) {
         leftBehind.push_back(AsideUnheldLine(set, folder));
@@ -1519,8 +1523,8 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
             std::vector<SAsideFolder> folders;
             return ParseAsideRecord(bytes, folders);
         }
-        SSaveMark record;
-        return ParseTuneDeckRecord(bytes, record);
+        SSetRecord record;
+        return ParseSetRecord(bytes, record);
     };
     CDescriptor opened;
     int folder = in.within;
@@ -1531,7 +1535,7 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
     }
     if (gone.Ok())
         gone = RemoveMark(io, folder, ToNativeName(name),
-                          aside ? kMaxAsideRecordSize : kMaxMarkSize, isRecord);
+                          aside ? kMaxAsideRecordSize : kMaxSetRecordSize, isRecord);
     if (gone.Ok()) return;
     const wxString shown = wxS("'") + DisplayPath(Shown(JoinPath(set, name))) + wxS("'");
     const bool another = gone.Error() == kNotRecordedError;

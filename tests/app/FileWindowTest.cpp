@@ -2602,7 +2602,7 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
     const SRow rows[] = {
         {"the record that keeps the TuneDeck in use",
          false,
-         {"record .TDEditAside"},
+         {"record .TDEditTuneDeck"},
          wxS("Cannot record in the SET folder '") + set + wxS("/' that the TuneDeck folder '") +
              tuneDeck + wxS("' is kept"),
          true},
@@ -2663,9 +2663,10 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
             // The TuneDeck left in its place is as that editor read it: its
             // save asks nothing (it names the copy it goes past).
             auto now = Tree(run);
-            // The SET's record of folders put aside, as the restore put it
-            // back, names none.
-            now.erase(setfoldertest::kAsideRecordFile);
+            // The SET's record, as the restore put it back, is as it was
+            // (where there was none, it names nothing).
+            if (before.count(setfoldertest::kRecordFile) == 0)
+                now.erase(setfoldertest::kRecordFile);
             EXPECT_EQ(now, before);
             EXPECT_TRUE(setfoldertest::AsideNames(run).empty());
             other->AddEntry(L"Theirs");
