@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +303,28 @@ TEST_F(StartupMessagesTest, StartupFileOpensOnceTheWindowIsPlaced)
     }
 }
 
+// Writes the demo SET into home, as the build writes it for the README's
+// command, and gives its bank file, the start-up file of that command;
+// empty when it could not be written.
+std::string WriteDemoStartupFile(const std::filesystem::path& home)
+{
+    const std::filesystem::path set = home / "DEMO.SET";
+    std::wstring error;
+    if (!demoset::WriteDemoSet(set.wstring(), error)) return std::string();
+    return std::filesystem::path(demoset::DemoBankFile(set.wstring())).string();
+}
+
+// No line of what the program printed is a toolkit's warning or critical.
+void ExpectNoToolkitWarnings(const std::filesystem::path& output)
+{
+    std::ifstream printed(output);
+    std::string line;
+    while (std::getline(printed, line))
+        EXPECT_TRUE(line.find("-CRITICAL") == std::string::npos &&
+                    line.find("-WARNING") == std::string::npos)
+            << line;
+}
+
 // The program itself, run as a child process with a configuration folder
 // of its own, its output in a file and, when not empty, a file name on its
 // command line; ended and reaped at the latest when the object goes.
@@ -348,6 +372,17 @@ public:
         return ended;
     }
     int Status() const { return status; }
+    // Closes the main window as with its close box and waits, for a minute
+    // at most, until the program has ended of itself with status 0.
+    ::testing::AssertionResult CloseAndEnd(unsigned long window)
+    {
+        if (!RequestClose(window)) return ::testing::AssertionFailure() << "no close request sent";
+        if (!PumpUntil([&] { return Ended(); }, 60000))
+            return ::testing::AssertionFailure() << "the program runs on";
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return ::testing::AssertionFailure() << "the program ended with status " << status;
+        return ::testing::AssertionSuccess();
+    }
     // Runs the event loop until the program's main window (after the
     // splash; its title holds the text, by default that of the new SET) is
     // framed and ready says so, or the program ended, for a minute at most;
@@ -434,17 +469,9 @@ TEST(ProgramStartTest, MainWindowComesBackWhereItWasLeft)
             }
 
             // Closed as with its close box: it writes what it shows.
-            ASSERT_TRUE(RequestClose(window));
-            ASSERT_TRUE(PumpUntil([&] { return program.Ended(); }, 60000)) << "the program runs on";
-            EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
-                << program.Status();
+            ASSERT_TRUE(program.CloseAndEnd(window));
         }
-        std::ifstream printed(output);
-        std::string line;
-        while (std::getline(printed, line))
-            EXPECT_TRUE(line.find("-CRITICAL") == std::string::npos &&
-                        line.find("-WARNING") == std::string::npos)
-                << line;
+        ExpectNoToolkitWarnings(output);
         wxFileConfig written(wxEmptyString, wxEmptyString, ini.GetFullPath(), wxEmptyString,
                              wxCONFIG_USE_LOCAL_FILE);
         EXPECT_EQ(written.ReadLong(wxS("/TDFrame/Maximized"), -1),
@@ -487,10 +514,7 @@ TEST(ProgramStartTest, TheFirstResizeOfAFirstRunSharesTheHeight)
                     PumpUntil([&] { return FrameOnScreenOf(window).GetSize() == larger; }, 10000))
                     << Text(FrameOnScreenOf(window));
             }
-            ASSERT_TRUE(RequestClose(window));
-            ASSERT_TRUE(PumpUntil([&] { return program.Ended(); }, 60000)) << "the program runs on";
-            EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
-                << program.Status();
+            ASSERT_TRUE(program.CloseAndEnd(window));
         }
         wxFileConfig written(wxEmptyString, wxEmptyString, ini.GetFullPath(), wxEmptyString,
                              wxCONFIG_USE_LOCAL_FILE);
@@ -545,10 +569,8 @@ TEST(ProgramRestartTest, RestartsWithoutAChangeWriteTheSameConfiguration)
 {
     namespace fs = std::filesystem;
     const fs::path home = MakeTestFolder("tdedit-restart-");
-    const fs::path set = home / "DEMO.SET";
-    std::wstring error;
-    ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error));
-    const std::string startup = (set / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD").string();
+    const std::string startup = WriteDemoStartupFile(home);
+    ASSERT_FALSE(startup.empty()) << "the demo SET was not written";
     const wxFileName ini = BuildConfigFilePath(wxS(TD_PROGRAM_PATH), wxString(home.string()),
                                                kVendorName, kApplicationName);
     std::map<std::string, std::string> previous;
@@ -562,10 +584,7 @@ TEST(ProgramRestartTest, RestartsWithoutAChangeWriteTheSameConfiguration)
                 program.WaitForMainWindow([](unsigned long) { return true; }, "DEMO.SET/]");
             ASSERT_FALSE(program.Ended()) << "the program ended";
             ASSERT_NE(window, 0u) << "the demo SET was not opened";
-            ASSERT_TRUE(RequestClose(window));
-            ASSERT_TRUE(PumpUntil([&] { return program.Ended(); }, 60000)) << "the program runs on";
-            EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
-                << program.Status();
+            ASSERT_TRUE(program.CloseAndEnd(window));
         }
         const std::map<std::string, std::string> written = WrittenValues(ini);
         ASSERT_NE(written.count("/TDFrame/Splitters"), 0u) << "no configuration written";
@@ -585,6 +604,163 @@ TEST(ProgramRestartTest, RestartsWithoutAChangeWriteTheSameConfiguration)
         }
         previous = written;
     }
+    fs::remove_all(home);
+}
+
+// The display's clipboard through the toolkit's own synchronous calls
+// (found at run time, as the toolkit is not linked here by name): the
+// library's clipboard object, polled while the program takes the selection
+// over, asserts on answers that come in for requests it no longer waits
+// for.
+struct SClipboardCalls {
+    void* (*atom)(const char*, int) = nullptr;
+    void* (*get)(void*) = nullptr;
+    char* (*waitForText)(void*) = nullptr;
+    void (*setText)(void*, const char*, int) = nullptr;
+    void (*free)(void*) = nullptr;
+    void* Clipboard() const
+    {
+        return atom && get && waitForText && setText && free ? get(atom("CLIPBOARD", 0)) : nullptr;
+    }
+};
+
+const SClipboardCalls& ClipboardCalls()
+{
+    static const SClipboardCalls calls = [] {
+        SClipboardCalls c;
+        c.atom = reinterpret_cast<decltype(c.atom)>(dlsym(RTLD_DEFAULT, "gdk_atom_intern"));
+        c.get = reinterpret_cast<decltype(c.get)>(dlsym(RTLD_DEFAULT, "gtk_clipboard_get"));
+        c.waitForText = reinterpret_cast<decltype(c.waitForText)>(
+            dlsym(RTLD_DEFAULT, "gtk_clipboard_wait_for_text"));
+        c.setText =
+            reinterpret_cast<decltype(c.setText)>(dlsym(RTLD_DEFAULT, "gtk_clipboard_set_text"));
+        c.free = reinterpret_cast<decltype(c.free)>(dlsym(RTLD_DEFAULT, "g_free"));
+        return c;
+    }();
+    return calls;
+}
+
+// The text on the clipboard of the display, whoever holds it; empty when
+// it holds none.
+wxString ClipboardText()
+{
+    const SClipboardCalls& c = ClipboardCalls();
+    void* clipboard = c.Clipboard();
+    if (!clipboard) return wxString();
+    char* text = c.waitForText(clipboard);
+    const wxString result = text ? wxString::FromUTF8(text) : wxString();
+    if (text) c.free(text);
+    return result;
+}
+
+// Puts a text of this process on the display's clipboard, so that a copy
+// of the program afterwards shows as a change.
+bool PutOnClipboard(const wxString& text)
+{
+    const SClipboardCalls& c = ClipboardCalls();
+    void* clipboard = c.Clipboard();
+    if (!clipboard) return false;
+    c.setText(clipboard, text.utf8_str(), -1);
+    return true;
+}
+
+// The names of the demo entries that a copied text holds, in the order in
+// which the text shows them.
+std::vector<std::string> DemoNamesIn(const wxString& text)
+{
+    std::vector<std::pair<size_t, std::string>> found;
+    for (const demoset::SDemoEntry& entry : demoset::DemoEntries()) {
+        const size_t at = text.find(wxString(entry.name));
+        if (at != wxString::npos) found.emplace_back(at, wxString(entry.name).ToStdString());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (const auto& one : found) names.push_back(one.second);
+    return names;
+}
+
+// The program started on the demo SET as a user starts it, with a fresh
+// configuration, and nothing here sets a focus: once its title names the
+// SET, the accessibility bus (where the run has it on) reports one focused
+// object inside the window, and End and Home, pressed through the X
+// server to whichever window has the focus, select the book's last and
+// first rows at once. What the keys selected is read from outside as a
+// user reads it: Edit > Copy (Ctrl+C) puts the selected entries on the
+// display's clipboard, and Select All (Ctrl+A) and Copy give the book's
+// order to compare with.
+TEST(KeyboardReachProgramTest, StartedAsAUserStartsItTheBookTakesTheFirstKeys)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = MakeTestFolder("tdedit-keys-");
+    const std::string startup = WriteDemoStartupFile(home);
+    ASSERT_FALSE(startup.empty()) << "the demo SET was not written";
+    const fs::path output = home / "output.txt";
+    {
+        ProgramRun program(home, output, startup);
+        ASSERT_EQ(program.Error(), 0) << std::strerror(program.Error());
+        const unsigned long window =
+            program.WaitForMainWindow([](unsigned long) { return true; }, "DEMO.SET/]");
+        ASSERT_FALSE(program.Ended()) << "the program ended";
+        ASSERT_NE(window, 0u) << "the demo SET was not opened";
+
+        if (AccessibilityBusOn()) {
+            // The focus comes to the book a moment after the window shows:
+            // ask until one object inside the window reports it.
+            std::vector<std::string> focused;
+            const bool one = PumpUntil(
+                [&] {
+                    std::vector<SAccessibleObject> objects;
+                    focused.clear();
+                    if (!WalkAccessibleObjectsOf(program.Pid(), objects, 20000)) return false;
+                    for (const SAccessibleObject& object : objects)
+                        if (object.states.find("focused") != std::string::npos)
+                            focused.push_back(object.role + " at depth " +
+                                              std::to_string(object.depth));
+                    return focused.size() == 1;
+                },
+                60000);
+            EXPECT_TRUE(one) << "focused on the bus: " << ::testing::PrintToString(focused);
+        }
+
+        // Copies what the program's selection holds, with the key given
+        // first, and waits until the program's copy is on the clipboard.
+        const auto copyAfter = [&](int key, int modifiers) {
+            const wxString marker = wxS("nothing copied yet");
+            EXPECT_TRUE(PutOnClipboard(marker));
+            PressKey(key, modifiers);
+            PressKey('c', wxMOD_CONTROL);
+            wxString text;
+            PumpUntil(
+                [&] {
+                    text = ClipboardText();
+                    return !text.empty() && text != marker;
+                },
+                10000);
+            return text == marker ? wxString() : text;
+        };
+        const struct {
+            const char* name;
+            int key;
+            bool last;  // the book's last row, or its first
+        } keys[] = {{"End", WXK_END, true}, {"Home", WXK_HOME, false}};
+        std::vector<std::vector<std::string>> selected;
+        for (const auto& key : keys) {
+            SCOPED_TRACE(key.name);
+            selected.push_back(DemoNamesIn(copyAfter(key.key, wxMOD_NONE)));
+            EXPECT_EQ(selected.back().size(), 1u)
+                << "the key selected " << ::testing::PrintToString(selected.back());
+        }
+        const std::vector<std::string> book = DemoNamesIn(copyAfter('a', wxMOD_CONTROL));
+        ASSERT_GE(book.size(), 3u) << "Select All copied " << ::testing::PrintToString(book);
+        for (size_t k = 0; k < selected.size(); ++k) {
+            SCOPED_TRACE(keys[k].name);
+            EXPECT_EQ(selected[k],
+                      std::vector<std::string>{keys[k].last ? book.back() : book.front()});
+        }
+
+        ASSERT_TRUE(program.CloseAndEnd(window));
+    }
+    ExpectNoToolkitWarnings(output);
     fs::remove_all(home);
 }
 

@@ -1392,11 +1392,17 @@ bool AccessibilityBusOn()
 ::testing::AssertionResult WalkAccessibleObjects(std::vector<SAccessibleObject>& objects,
                                                  int timeoutMs)
 {
+    return WalkAccessibleObjectsOf(getpid(), objects, timeoutMs);
+}
+
+::testing::AssertionResult
+WalkAccessibleObjectsOf(long program, std::vector<SAccessibleObject>& objects, int timeoutMs)
+{
     objects.clear();
     if (!AccessibilityBusOn())
         return ::testing::AssertionFailure() << "the accessibility bus is off";
     const std::filesystem::path out = MakeTestFolder("accessible-walk-") / "objects.txt";
-    const std::string pid = std::to_string(getpid());
+    const std::string pid = std::to_string(program);
     const std::string seconds = std::to_string(std::max(1, timeoutMs / 1000));
     const pid_t child = fork();
     if (child < 0) return ::testing::AssertionFailure() << "the client could not be started";

@@ -368,6 +368,10 @@ bool AccessibilityBusOn();
 // timeoutMs; objects receives what it learnt.
 ::testing::AssertionResult WalkAccessibleObjects(std::vector<SAccessibleObject>& objects,
                                                  int timeoutMs = 60000);
+// The same of another process, such as the program started as a user
+// starts it, which answers the client from its own event loop.
+::testing::AssertionResult
+WalkAccessibleObjectsOf(long pid, std::vector<SAccessibleObject>& objects, int timeoutMs = 60000);
 
 // The tools of the tool bars of a dialog, as a keyboard user and a screen
 // reader meet them: the dialog is shown modally and, once it has the
