@@ -98,7 +98,8 @@ EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
 // holds what it held (fingerprint: of folder, taken only when asked for
 // and kept for the next one; empty when it cannot be recorded).
 bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
-                   const SFolderIdentity& identity, std::string& fingerprint);
+                   const SFolderIdentity& identity, std::string& fingerprint,
+                   const SInSet& in = SInSet());
 // Whether the record of folder's SET names it as put aside by a restore:
 // Present, Absent, or Unknown (errno at the reason).
 EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
@@ -110,8 +111,9 @@ EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& i
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty (errno at the reason) when
-// it cannot be recorded.
-std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck);
+// it cannot be recorded. in: where tuneDeck is looked up.
+std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck,
+                                const SInSet& in = SInSet());
 
 // The record of the TuneDeck in the SET folder setFolder: Present (in
 // record), Absent, NotAMark or Unknown (errno at the reason).
@@ -143,7 +145,7 @@ struct SFolderMarks {
 ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& number);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
-bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder);
+bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // Whether a save still builds folder: Running while a save holds the lock
 // of its build mark; Stopped when this editor takes that lock at once;
 // Untold when no lock can tell (the mark says its save could take none, or

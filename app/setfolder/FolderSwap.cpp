@@ -86,27 +86,28 @@ wxString RenameMessage(const wxString& lead, const wxString& from, const wxStrin
                               {from, to}, error, saving);
 }
 
-EReplaced ReplaceFolder(ISetFolderIO& io, const wxString& set, int within, const wxString& folder,
+EReplaced ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                         const wxString& target, wxString& aside)
 {
     aside = folder;
-    const CIOResult swapped = io.Exchange(folder, target, within);
+    const CIOResult swapped = io.Exchange(folder, target, set.Fd());
     if (swapped.Ok()) return EReplaced::Done;
     if (!ExchangeRefused(swapped.Error())) return EReplaced::SwapFailed;
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).
     wxString name;
-    if (!FreeMemberName(io, set, kBackupName, name, within).Ok()) {
+    if (!FreeMemberName(io, set.Path(), kBackupName, name, set.Fd()).Ok()) {
         aside.clear();
         return EReplaced::NoFreeName;
     }
-    aside = JoinPath(set, name);
-    return ReplaceByRenames(io, within, folder, target, aside);
+    aside = set.Member(name);
+    return ReplaceByRenames(io, set, folder, target, aside);
 }
 
-EReplaced ReplaceByRenames(ISetFolderIO& io, int within, const wxString& folder,
+EReplaced ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                            const wxString& target, const wxString& aside)
 {
+    const int within = set.Fd();
     if (!io.Rename(target, aside, within).Ok()) return EReplaced::AsideFailed;
     // folder takes target's own spelling of the name.
     const CIOResult moved = io.Rename(folder, target, within);

@@ -867,38 +867,21 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
     return shown;
 }
 
-wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, wxString* setNow)
+wxString ShownInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& path,
+                    wxString* setNow)
 {
-    if (in.within == kByPath) return path;
-    const wxString set = WithoutTrailingSeparator(in.set);
-    const wxString from = WithTrailingSeparator(set);
-    const bool below = path.StartsWith(from) && path.length() > from.length();
-    if (!below && WithoutTrailingSeparator(path) != set) return path;
-    const wxString now = HeldFolderPath(in.within);
-    if (now.empty() || now == set) return path;
-    struct stat open {};
-    struct stat named {};
-    if (!io.StatAt(in.within, std::string(), open).Ok()) return path;
-    const auto names = [&](const wxString& folder) {
-        return io.Stat(folder, true, named).Ok() && named.st_dev == open.st_dev &&
-               named.st_ino == open.st_ino;
-    };
-    // Only a SET that its path no longer names, and that is where the
-    // system says it is.
-    if (names(set) || !names(now)) return path;
-    if (setNow) *setNow = now;
-    if (below) return JoinPath(now, path.Mid(from.length()));
-    return path.length() > set.length() ? WithTrailingSeparator(now) : now;
+    bool moved = false;
+    const wxString shown = set.ShownPath(io, path, &moved);
+    if (moved && setNow) *setNow = set.Shown(io);
+    return shown;
 }
 
-wxString SayWhereTheSetIs(ISetFolderIO& io, const SInSet& in, const wxString& text,
+wxString SayWhereTheSetIs(ISetFolderIO& io, const CHeldFolder& set, const wxString& text,
                           const std::set<wxString>& spellings)
 {
-    wxString now;
-    (void)ShownInSet(io, in, in.set, &now);
-    if (now.empty()) now = in.set;
+    const wxString now = set.Shown(io);
     std::set<wxString> former = spellings;
-    former.insert(WithoutTrailingSeparator(in.set));
+    former.insert(set.Path());
     former.erase(WithoutTrailingSeparator(now));
     wxString said = text;
     const wxString is = DisplayPath(WithoutTrailingSeparator(now));
@@ -993,7 +976,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         // SET copied whole) is named only where opening offered it beside
         // the TuneDeck this save replaced; else it is a folder of the user's
         // like any other.
-        const bool offered = !old.empty() && OffersBeside(io, build.path, build.marks,
+        const bool offered = !old.empty() && OffersBeside(io, Held(), build.path, build.marks,
                                                           build.fingerprint, chain.front());
         if (replaced[k] || build.removing ||
             (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
@@ -1285,10 +1268,9 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
 {
     // The fact goes into the SET's record first: a save killed between the
     // two steps leaves it said twice, never lost.
-    const int within = setLock ? setLock->Folder() : kByPath;
     std::vector<SAsideFolder> before;
     bool held = false;
-    if (!RecordPutAside(io, set, within, folder, folder, wxString(), before, held)) return;
+    if (!RecordPutAside(io, Held(), folder, folder, wxString(), before, held)) return;
     // A full record cannot hold it: its mark goes on naming it.
     if (!held) {
         leftBehind.push_back(AsideUnheldLine(set, folder));
@@ -1296,7 +1278,7 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     }
     CDescriptor fd;
     // Only the file read goes: anything put under its name since stays.
-    if (OpenRemoved(io, folder, within, fd).Ok())
+    if (OpenRemoved(io, folder, Held().Fd(), fd).Ok())
         (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);
 }
 
@@ -1338,7 +1320,12 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
 wxString CLeftovers::Shown(const wxString& path) const
 {
     wxString now;
-    const wxString shown = ShownInSet(io, {set, setLock ? setLock->Folder() : kByPath}, path, &now);
+    const wxString shown = ShownInSet(io, Held(), path, &now);
     if (!now.empty()) shownAs.insert(now);
     return shown;
+}
+
+CHeldFolder CLeftovers::Held() const
+{
+    return CHeldFolder::Borrow(setLock ? setLock->Folder() : kByPath, set);
 }

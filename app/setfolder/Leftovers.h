@@ -192,20 +192,20 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts);
 // for CutWhileWriting, the file its record does not name (relative to it).
 wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& file = wxString());
 
-// Where path (the SET folder in.set, or a path below it) is now, as the
-// SET folder held open at in.within names it: a SET moved away while a
-// save held it (another perhaps put under its name) is shown where it is;
-// path itself where nothing else is known. setNow (when given): where the
-// SET folder is now, when path was shown there.
-wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path,
+// Where path (the SET folder set, or a path below it) is now, as the SET
+// folder held open names it (CHeldFolder::ShownPath): a SET moved away
+// while a save held it (another perhaps put under its name) is shown where
+// it is; path itself where nothing else is known. setNow (when given):
+// where the SET folder is now, when path was shown there.
+wxString ShownInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& path,
                     wxString* setNow = nullptr);
 // text with every quoted path of the SET folder, by any of the paths
-// spellings (in.set among them), or below it, said where the SET is now
-// (ShownInSet): words made before the SET was moved away name the folder
-// where it is, never another put under its old name. A quoted path is
-// changed only whole, or up to a separator ("A.SET" is never
+// spellings (set.Path() among them), or below it, said where the SET is
+// now (ShownInSet): words made before the SET was moved away name the
+// folder where it is, never another put under its old name. A quoted path
+// is changed only whole, or up to a separator ("A.SET" is never
 // "A.SET-moved").
-wxString SayWhereTheSetIs(ISetFolderIO& io, const SInSet& in, const wxString& text,
+wxString SayWhereTheSetIs(ISetFolderIO& io, const CHeldFolder& set, const wxString& text,
                           const std::set<wxString>& spellings = {});
 
 struct SLeftoverJudgement {
@@ -281,6 +281,9 @@ private:
     void ClearRecordTemporary(const wxString& name);
     // path as the SET folder the save holds shows it now.
     wxString Shown(const wxString& path) const;
+    // The SET folder the save's lock holds open (borrowed from the lock),
+    // shown by set.
+    CHeldFolder Held() const;
     ISetFolderIO& io;
     const wxString& set;
     std::vector<wxString>& leftBehind;

@@ -199,7 +199,7 @@ CTuneDeckSave::~CTuneDeckSave() { Release(); }
 
 void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
 {
-    const wxString now = ShownInSet(io, {set, setLock.Folder()}, set);
+    const wxString now = ShownInSet(io, CHeldFolder::Borrow(setLock.Folder(), set), set);
     if (now == set) return;
     const wxString from = WithTrailingSeparator(set);
     std::vector<wxString*> paths = {&building, &built, &previous};
@@ -216,9 +216,9 @@ void CTuneDeckSave::SayWhereTheSetIs()
     std::set<wxString> former = spelledAs;
     former.insert(leftovers.ShownAs().begin(), leftovers.ShownAs().end());
     if (former.empty()) return;
-    const SInSet in{set, setLock.Folder()};
-    error = ::SayWhereTheSetIs(io, in, error, former);
-    for (wxString& line : leftBehind) line = ::SayWhereTheSetIs(io, in, line, former);
+    const CHeldFolder held = CHeldFolder::Borrow(setLock.Folder(), set);
+    error = ::SayWhereTheSetIs(io, held, error, former);
+    for (wxString& line : leftBehind) line = ::SayWhereTheSetIs(io, held, line, former);
 }
 
 const wxString& CTuneDeckSave::GetError()
@@ -749,7 +749,8 @@ ESaveStep CTuneDeckSave::Commit()
     } else {
         // One step where the system can: the SET never lacks its TuneDeck
         // folder.
-        const EReplaced outcome = ReplaceFolder(io, set, within, building, previous, old);
+        const EReplaced outcome =
+            ReplaceFolder(io, CHeldFolder::Borrow(within, set), building, previous, old);
         const int swapError = errno;
         // The SET the lock holds may have been moved meanwhile (another put
         // under its name): what the swap did is looked at, and said, there.
@@ -899,7 +900,8 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     wxString aside;
     wxString from = old;
     errno = 0;
-    const EReplaced back = ReplaceFolder(io, set, setLock.Folder(), from, previous, aside);
+    const EReplaced back =
+        ReplaceFolder(io, CHeldFolder::Borrow(setLock.Folder(), set), from, previous, aside);
     const int failure = errno;
     FollowSet({&from, &aside});
     if (back != EReplaced::Done) {

@@ -1,17 +1,28 @@
-// The SET folder held open as opening and the saves work on it: what
-// CHeldFolder shows.
+// The SET folder held open as opening's offer and the restore work on it:
+// what CHeldFolder shows, that no step looks the SET up by its path again
+// once it is held, and that a SET moved between two steps is the one
+// examined, restored and named.
 #include "app/setfolder/HeldFolder.h"
+#include "app/setfolder/Leftovers.h"
+#include "app/setfolder/SetLock.h"
+#include "app/setfolder/TuneDeckCopies.h"
+#include "app/setfolder/TuneDeckSave.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "tests/app/setfolder/SetFolderTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using setfoldertest::ReadFile;
 using setfoldertest::WriteFile;
 
 namespace {
@@ -32,6 +43,105 @@ protected:
 
     static wxString Path(const fs::path& path) { return wxString::FromUTF8(path.string()); }
 };
+
+// The local file system, noting every step that finds an entry of the SET
+// folder set (the folder itself, or anything below it) by resolving a path
+// string from the root: a stat, a listing, an opening, a resolution, a
+// medium's look, a rename or a record written without the folder held.
+// Steps that look below a held descriptor (StatInSet and OpenInSet with the
+// folder held, the *At steps) are not noted.
+class CountingIO : public CLocalSetFolderIO {
+public:
+    wxString set;
+    std::vector<std::string> byPath;
+
+    CIOResult Stat(const wxString& path, bool follow, struct stat& status) override
+    {
+        Note(follow ? "stat" : "lstat", path);
+        return CLocalSetFolderIO::Stat(path, follow, status);
+    }
+    CIOResult StatInSet(const wxString& in, const wxString& path, int within,
+                        struct stat& status) override
+    {
+        if (!Below(in, path, within)) Note("lstat", path);
+        return CLocalSetFolderIO::StatInSet(in, path, within, status);
+    }
+    CIOResult ResolvePath(const wxString& path, wxString& resolved) override
+    {
+        Note("resolve", path);
+        return CLocalSetFolderIO::ResolvePath(path, resolved);
+    }
+    CIOResult List(const wxString& folder, std::vector<wxString>& names) override
+    {
+        Note("list", folder);
+        return CLocalSetFolderIO::List(folder, names);
+    }
+    CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override
+    {
+        Note("open", path);
+        return CLocalSetFolderIO::Open(path, flags, opened);
+    }
+    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
+                        CDescriptor& opened) override
+    {
+        if (!Below(in.set, path, in.within)) Note("open", path);
+        return CLocalSetFolderIO::OpenInSet(in, path, flags, opened);
+    }
+    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
+    {
+        if (fd == kByPath) Note("statfs", path);
+        return CLocalSetFolderIO::StatMedium(fd, path, medium);
+    }
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override
+    {
+        if (within == kByPath) Note("rename", from);
+        return CLocalSetFolderIO::Rename(from, to, within);
+    }
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
+    {
+        if (within == kByPath) Note("exchange", a);
+        return CLocalSetFolderIO::Exchange(a, b, within);
+    }
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
+    {
+        if (within == kByPath) Note("record", path);
+        return CLocalSetFolderIO::WriteRecord(path, text, within);
+    }
+
+private:
+    static bool Below(const wxString& in, const wxString& path, int within)
+    {
+        return within != kByPath && path.StartsWith(WithTrailingSeparator(in));
+    }
+    void Note(const char* step, const wxString& path)
+    {
+        const wxString bare = WithoutTrailingSeparator(path);
+        if (set.empty()) return;
+        if (bare == set)
+            byPath.push_back(std::string(step) + " SET");
+        else if (bare.StartsWith(set + wxS("/")))
+            byPath.push_back(std::string(step) + " SET" + bare.Mid(set.length()).utf8_string());
+    }
+};
+
+// Leaves in the SET a whole build of a save killed at its swap, beside the
+// TuneDeck it was to replace: what opening offers beside a TuneDeck.
+void LeaveWholeBuild(const fs::path& set)
+{
+    class KilledAtTheSwap : public FailingIO {
+    public:
+        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
+    } killing;
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "in use");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO plain;
+    STuneDeckSnapshot agreed;
+    ASSERT_EQ(RecordTuneDeckState(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
+    CTuneDeckSave killed(killing, setFolder);
+    ASSERT_EQ(killed.Begin(agreed), ESaveStep::Done) << killed.GetError();
+    WriteFile(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD", "newer");
+    EXPECT_THROW((void)killed.Commit(), int);
+}
 
 }  // namespace
 
@@ -99,4 +209,87 @@ TEST_F(HeldFolderTest, ShowsTheFolderWhereItIsNow)
     EXPECT_FALSE(none.Hold(io, Path(root / "FILE.SET")).Ok());
     EXPECT_FALSE(none.IsHeld());
     EXPECT_FALSE(none.Hold(io, Path(root / "MISSING.SET")).Ok());
+}
+
+// Once the lock holds the SET, opening's offer (examining the TuneDeck,
+// finding the copies, asking) and the restore of the copy find nothing of
+// the SET by its path: every look and every rename goes below the folder
+// held. The only look by the path left is the words' check that the path
+// still names the folder held (CHeldFolder::Shown). Before the folder
+// travelled as one type, the offer beside a TuneDeck resolved the SET's
+// path, or a path in it, 79 times, and the restore 14 more.
+TEST_F(HeldFolderTest, OfferAndRestoreLookUpNothingByTheSetPath)
+{
+    struct SRow {
+        const char* name;
+        bool beside;  // a whole build beside the TuneDeck; else a copy in a SET without one
+    };
+    for (const SRow& row : {SRow{"build beside the TuneDeck", true},
+                            SRow{"copy in a SET without a TuneDeck", false}}) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / (std::string(row.beside ? "BESIDE" : "NONE") + ".SET");
+        if (row.beside) {
+            ASSERT_NO_FATAL_FAILURE(LeaveWholeBuild(set));
+        } else {
+            WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "copy");
+        }
+        const wxString setFolder = Path(set);
+        CountingIO io;
+        io.set = setFolder;
+        CSetLock lock;
+        ASSERT_EQ(lock.Take(io, setFolder + wxS("/")).value, CSetLock::ETake::Taken);
+        // Taking the lock opens the SET by its path, once.
+        EXPECT_EQ(io.byPath, std::vector<std::string>{"open SET"});
+        io.byPath.clear();
+        const STuneDeckFound found = ExamineSetTuneDeck(io, lock.Set());
+        ASSERT_TRUE(found.unreadable.empty()) << found.unreadable;
+        const STuneDeckOffer offer = FindTuneDeckOffer(io, lock.Set(), found);
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, lock.Set(), offer);
+        EXPECT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        for (const std::string& step : io.byPath) EXPECT_EQ(step, "stat SET");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"),
+                  row.beside ? "newer" : "copy");
+    }
+}
+
+// A SET moved away after opening took its lock, another SET put under its
+// old path: the offer examines, asks about and restores the SET the lock
+// holds, and every path its words quote is where that SET is now. Looked
+// up by its path again, the offer found the other SET (no copy there) and
+// the user was never asked about the build the SET held.
+TEST_F(HeldFolderTest, SetMovedAfterItsLockIsOfferedAndRestoredWhereItIs)
+{
+    const fs::path a = root / "A.SET";
+    const fs::path b = root / "B.SET";
+    ASSERT_NO_FATAL_FAILURE(LeaveWholeBuild(a));
+    const wxString setFolder = Path(a);
+    CLocalSetFolderIO io;
+    CSetLock lock;
+    ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
+    fs::rename(a, b);
+    WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+
+    const STuneDeckFound found = ExamineSetTuneDeck(io, lock.Set());
+    ASSERT_TRUE(found.unreadable.empty()) << found.unreadable;
+    const STuneDeckOffer offer = FindTuneDeckOffer(io, lock.Set(), found);
+    ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer) << offer.text;
+    EXPECT_NE(offer.text.Find(wxS("'") + Path(b) + wxS("/TuneDeck.new")), wxNOT_FOUND)
+        << offer.text;
+    EXPECT_EQ(offer.text.Find(wxS("'") + setFolder + wxS("/")), wxNOT_FOUND) << offer.text;
+
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, lock.Set(), offer);
+    lock.Release();
+    EXPECT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+    EXPECT_NE(restored.message.Find(wxS("'") + Path(b) + wxS("/")), wxNOT_FOUND)
+        << restored.message;
+    EXPECT_EQ(restored.message.Find(wxS("'") + setFolder + wxS("/")), wxNOT_FOUND)
+        << restored.message;
+    EXPECT_EQ(ReadFile(b / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "newer");
+    EXPECT_EQ(ReadFile(b / "TuneDeck.old" / "SONGDB.TDD" / "BANK01.TDD"), "in use");
+    // The SET put under the old path is untouched.
+    EXPECT_EQ(setfoldertest::Tree(a), (std::map<std::string, std::string>{
+                                          {"TuneDeck/", ""},
+                                          {"TuneDeck/SONGDB.TDD/", ""},
+                                          {"TuneDeck/SONGDB.TDD/BANK01.TDD", "another SET"}}));
 }

@@ -197,6 +197,7 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
 }
 
 using setfoldertest::AsideNames;
+using setfoldertest::Held;
 using setfoldertest::kRecordFile;
 using setfoldertest::kSetUnchanged;
 using setfoldertest::Names;
@@ -868,7 +869,8 @@ TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
                 fs::last_write_time(item.path(), now - std::chrono::seconds(age));
         }
         std::vector<std::string> order;
-        for (const wxString& copy : FindTuneDeckCopies(io, wxString::FromUTF8(set.string())))
+        for (const wxString& copy :
+             FindTuneDeckCopies(io, Held(io, wxString::FromUTF8(set.string()))))
             order.push_back(fs::path(copy.utf8_string()).filename().string());
         EXPECT_EQ(order, row.order);
     }
@@ -915,8 +917,9 @@ TEST_F(SetFolderFilesTest, NewerCopyByTheNumbersOfTheSaves)
             for (const auto& item : fs::recursive_directory_iterator(set / name))
                 fs::last_write_time(item.path(), now - std::chrono::seconds(age));
         }
-        const wxString newer = FindNewerTuneDeckCopy(
-            io, wxString::FromUTF8(set.string()), wxString::FromUTF8((set / "TUNEDECK").string()));
+        const wxString newer =
+            FindNewerTuneDeckCopy(io, Held(io, wxString::FromUTF8(set.string())),
+                                  wxString::FromUTF8((set / "TUNEDECK").string()));
         EXPECT_EQ(newer,
                   *row.newer == '\0' ? wxString() : wxString::FromUTF8((set / row.newer).string()));
     }
@@ -1503,9 +1506,9 @@ TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
     FailingIO failing;
     failing.examinationFault = [](const wxString&) { return EIO; };
     FailingIO plain;
-    const STuneDeckFound unread = ExamineSetTuneDeck(failing, setFolder);
+    const STuneDeckFound unread = ExamineSetTuneDeck(failing, Held(failing, setFolder));
     EXPECT_EQ(unread.unreadable, WithReason(UnreadableSetMessage(setFolder), EIO));
-    EXPECT_TRUE(ExamineSetTuneDeck(plain, setFolder).Readable());
+    EXPECT_TRUE(ExamineSetTuneDeck(plain, Held(plain, setFolder)).Readable());
     STuneDeckSnapshot state;
     EXPECT_EQ(RecordTuneDeckState(failing, setFolder, state).value, ETuneDeckState::Unknown);
     EXPECT_EQ(RecordTuneDeckState(plain, setFolder, state).value, ETuneDeckState::Recorded);
@@ -1720,7 +1723,7 @@ TEST_F(SetFolderFilesTest, CopiesOfTheHighestNumberInTheOrderOfWhatTheyReplaced)
     };
     const auto copies = [&] {
         std::vector<std::string> names;
-        for (const wxString& copy : FindTuneDeckCopies(io, setFolder))
+        for (const wxString& copy : FindTuneDeckCopies(io, Held(io, setFolder)))
             names.push_back(fs::path(copy.utf8_string()).filename().string());
         return names;
     };
@@ -1840,9 +1843,10 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
         ASSERT_TRUE(setfoldertest::WriteIntoBuild(killed, "SONGDB.TDD/BANK02.TDD", "x"));
         EXPECT_THROW((void)killed.Commit(), int);
     }
-    EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), setFolder + wxS("/TuneDeck.new"));
+    EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck),
+              setFolder + wxS("/TuneDeck.new"));
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD");
-    EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), wxString());
+    EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck), wxString());
 }
 
 // A file system that keeps no locks (flock refused with ENOLCK, EOPNOTSUPP
@@ -2212,7 +2216,7 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         const EBuildRunning run = answer.value;
         const int reason = answer.error;
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         io.lockFault = nullptr;
         if (held >= 0) ::close(held);
         if (!row.unmarked) {
@@ -2300,14 +2304,14 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         if (!row.tuneDeck) fs::remove_all(set / "TuneDeck");
         const auto inUse = Tree(set / "TuneDeck");
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         FailingStepsIO io;
         io.error = row.error;
         io.failRename = row.failRename;
         io.failRecord = row.failRecord;
         io.failExchange = row.failExchange;
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
         if (row.restored) {
             EXPECT_EQ(restored.outcome, ERestored::Restored);
             EXPECT_EQ(restored.message, row.message);
@@ -2369,7 +2373,7 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         }
         const wxString build = setFolder + wxS("/TuneDeck.new");
         ahead(set / "TuneDeck.new");
-        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), build);
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck), build);
         fs::remove_all(set / "TuneDeck.new");
 
         // An unfinished build of a save that is gone, its mark written
@@ -3005,7 +3009,8 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
         EXPECT_EQ(Tree(fs::path(build.utf8_string())), built);
         save.ReleaseLocks();
         // What the save said of it, opening does.
-        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, setFolder + wxS("/TuneDeck")), wxString());
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), setFolder + wxS("/TuneDeck")),
+                  wxString());
     }
 }
 
@@ -3098,7 +3103,7 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
             FailingIO local;
             local.lockRefusal = row.otherLocks ? 0 : ENOLCK;
             wxString aside;
-            ASSERT_EQ(ReplaceFolder(local, setFolder, kByPath, built,
+            ASSERT_EQ(ReplaceFolder(local, Held(local, setFolder), built,
                                     wxString::FromUTF8((set / "TuneDeck").string()), aside),
                       EReplaced::Done);
             if (row.otherSaves) {
@@ -3629,14 +3634,14 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
                 ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
             }
             const auto inUse = Tree(set / "TuneDeck");
-            const STuneDeckOffer offer =
-                FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            const STuneDeckOffer offer = FindTuneDeckOffer(
+                io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
             ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
             EXPECT_TRUE(offer.text.EndsWith(wxS("in\r\n'") + aside + wxS("'"))) << offer.text;
             FailingStepsIO io;
             io.failExchange = twoRenames;
             io.error = EINVAL;
-            const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+            const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
             ASSERT_EQ(restored.outcome, ERestored::Restored);
             EXPECT_TRUE(restored.message.EndsWith(wxS("is kept in '") + aside + wxS("'.")))
                 << restored.message;
@@ -3688,11 +3693,11 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
         }
         putAside.push_back(Tree(set / "TuneDeck"));
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         ASSERT_EQ(offer.copy, setFolder + wxS("/TuneDeck.new"));
         CLocalSetFolderIO io;
-        ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+        ASSERT_EQ(RestoreTuneDeckCopy(io, Held(io, setFolder), offer).outcome, ERestored::Restored);
     }
     EXPECT_EQ(AsideNames(set), (std::vector<std::string>{"TuneDeck.old", "TuneDeck.old2"}));
     CLocalSetFolderIO local;
@@ -3773,12 +3778,12 @@ TEST_F(SetFolderFilesTest, TuneDeckPutAsideIsNotOfferedAsLeftByASave)
     };
     EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
     const STuneDeckOffer offer =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
-    ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+    ASSERT_EQ(RestoreTuneDeckCopy(io, Held(io, setFolder), offer).outcome, ERestored::Restored);
     fs::rename(set / "TuneDeck", root / "elsewhere");
     const STuneDeckOffer again =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(again.kind, STuneDeckOffer::EKind::Offer);
     EXPECT_EQ(again.copy, setFolder + wxS("/TuneDeck.old"));
     EXPECT_EQ(again.text, wxS("The SET has no TuneDeck folder, but it holds a complete copy of a "
@@ -3835,7 +3840,7 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
             WriteFile(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
         }
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         FailingIO io;
         io.failExchange = row.renameFailing != nullptr;
@@ -3847,7 +3852,7 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
             if (step == record && ++records == 2 && row.recordFailing) io.failing.insert(number);
         };
         const auto heldBefore = AsideNames(set);
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
         EXPECT_EQ(restored.outcome, row.outcome);
         EXPECT_TRUE(restored.message.EndsWith(row.said)) << restored.message;
         if (row.full) {
@@ -3867,14 +3872,14 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
     ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
     const auto inUse = Tree(set / "TuneDeck");
     const STuneDeckOffer offer =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     FailingIO io;
     io.failExchange = true;
     io.before = [&](const std::string& step) {
         if (step == "rename TuneDeck.bak") io.failing.insert(static_cast<int>(io.steps.size()) - 1);
     };
-    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
     EXPECT_EQ(restored.outcome, ERestored::Restored);
     EXPECT_TRUE(restored.message.EndsWith(wxS("is kept in '") + setFolder + wxS("/TuneDeck.bak'.")))
         << restored.message;
@@ -3928,7 +3933,7 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
     FailingIO killing;
     KillAtTheSwap(killing);
     EXPECT_THROW(SaveBook(killing, set, "killed"), FailingIO::SKilled);
-    ASSERT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), killedBuild);
+    ASSERT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck), killedBuild);
     const auto killed = Tree(set / "TuneDeck.new");
     const std::vector<wxString> passedOver = {
         wxS("A save that was interrupted left a complete copy of the TuneDeck in '") + killedBuild +
@@ -3941,15 +3946,15 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
         EXPECT_EQ(Tree(set / "TuneDeck.new"), killed);
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), std::string(book) + " lists");
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         EXPECT_EQ(offer.kind, STuneDeckOffer::EKind::None) << offer.text;
-        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), wxString());
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck), wxString());
     }
     // A save after S2, killed at its swap, leaves a build of a higher number.
     EXPECT_THROW(SaveBook(killing, set, "newer"), FailingIO::SKilled);
     const wxString newerBuild = setFolder + wxS("/TuneDeck.new2");
     const STuneDeckOffer offer =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     ASSERT_EQ(offer.copy, newerBuild);
     EXPECT_EQ(ReadFolderMarks(io, newerBuild).mark.number, 5u);
@@ -3965,13 +3970,15 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
                   setFolder + wxS("/TuneDeck.old'"));
     for (const wxString& line : wxSplit(offer.text, '\n', '\0'))
         EXPECT_FALSE(LongLine(line)) << line;
-    ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+    ASSERT_EQ(RestoreTuneDeckCopy(io, Held(io, setFolder), offer).outcome, ERestored::Restored);
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "newer lists");
     EXPECT_EQ(ReadFile(set / "TuneDeck.old" / "LISTDB.TDL"), "S2 lists");
     EXPECT_EQ(Tree(set / "TuneDeck.new"), killed);
     // The restored TuneDeck is the newest: nothing is offered over it.
-    EXPECT_EQ(FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder)).kind,
-              STuneDeckOffer::EKind::None);
+    EXPECT_EQ(
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)))
+            .kind,
+        STuneDeckOffer::EKind::None);
 }
 
 // Seventeen restores put seventeen TuneDecks aside, each under a name of
@@ -3994,12 +4001,12 @@ TEST_F(SetFolderFilesTest, SeventeenRestoresPutSeventeenFoldersAsideAndNoneIsLos
         SCOPED_TRACE(k);
         EXPECT_THROW(SaveBook(killing, set, "book " + std::to_string(k)), FailingIO::SKilled);
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         const std::string name = k == 1 ? "TuneDeck.old" : "TuneDeck.old" + std::to_string(k);
         ASSERT_EQ(offer.aside, setFolder + wxS("/") + wxString::FromUTF8(name));
         const auto inUse = Tree(set / "TuneDeck");
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
         ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
         EXPECT_EQ(Tree(set / name), inUse);
         putAside[name] = inUse;
@@ -5348,7 +5355,7 @@ TEST_F(SetFolderFilesTest, RestoreOfAMovedSetSaysWhereItIs)
     const wxString setFolder = wxString::FromUTF8(set.string());
     ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
     const STuneDeckOffer offer =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     FailingIO io;
     CSetLock lock;
@@ -5360,7 +5367,7 @@ TEST_F(SetFolderFilesTest, RestoreOfAMovedSetSaysWhereItIs)
         fs::rename(set, moved);
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
     };
-    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, lock.Folder(), offer);
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, lock.Set(), offer);
     lock.Release();
     EXPECT_TRUE(ran);
     EXPECT_EQ(restored.outcome, ERestored::Restored) << restored.message;
