@@ -231,12 +231,12 @@ bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, boo
 
 }  // namespace
 
-bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
+bool RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                    std::vector<STuneDeckEntry>& entries)
 {
     entries.clear();
     CDescriptor fd;
-    if (!OpenRemoved(io, folder, within, fd).Ok()) return false;
+    if (!OpenRemoved(io, folder, set.Fd(), fd).Ok()) return false;
     struct statfs medium {};
     if (!io.StatMedium(fd.Get(), folder, medium).Ok()) return false;
     const bool changeTimes =
@@ -290,15 +290,17 @@ std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
     };
 }
 
-CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
+CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
+                    CDescriptor& opened)
 {
-    return OpenRemoved(io, folder, within, opened);
+    return OpenRemoved(io, folder, set.Fd(), opened);
 }
 
-ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
+ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held, const wxString& folder,
                               const SRemovalMark& removal, bool write, wxString* keptIn,
                               SFolderMovedInstead* another)
 {
+    const int within = held.Fd();
     if (keptIn) *keptIn = folder;
     if (another) *another = SFolderMovedInstead();
     const wxString markPath = JoinPath(folder, kRemovalMarkName);
@@ -1233,8 +1235,8 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
     errno = 0;
     wxString keptIn;
     SFolderMovedInstead another;
-    const ERemoval removed = RemoveRecordedFolder(io, folder, setLock ? setLock->Folder() : kByPath,
-                                                  removal, write, &keptIn, &another);
+    const ERemoval removed =
+        RemoveRecordedFolder(io, Held(), folder, removal, write, &keptIn, &another);
     const int reason = errno;
     if (removed == ERemoval::Removed) return true;
     // Another folder, put under its name while it was removed, is where it
@@ -1278,7 +1280,7 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     }
     CDescriptor fd;
     // Only the file read goes: anything put under its name since stays.
-    if (OpenRemoved(io, folder, Held().Fd(), fd).Ok())
+    if (OpenInSet(io, Held(), folder, fd).Ok())
         (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);
 }
 

@@ -72,9 +72,9 @@ enum class ERemoval { Removed, Changed, Failed };
 // that a removal cut short never leaves what looks like a whole build.
 // Without write, the folder carries that mark already, or holds nothing
 // that needs one. Emptied but for its removal mark, it takes a
-// "TuneDeck.tmp*" name of its own before the mark goes. within: kByPath, or
-// the descriptor of the SET folder that holds folder, where it is opened,
-// renamed and removed.
+// "TuneDeck.tmp*" name of its own before the mark goes. set: the SET folder
+// that holds folder, held open, where folder is opened by its name,
+// renamed and removed (holding nothing: set's path is opened for that).
 //
 // Every act goes on the folder held open: its mark is created in it, its
 // rename is checked (before and after) to move it and no other folder (a
@@ -83,9 +83,9 @@ enum class ERemoval { Removed, Changed, Failed };
 // its name is, right then, the folder walked. Nothing changes a mode: a
 // folder that cannot be emptied stays. keptIn (when given): where the
 // folder is when it stays (where the folder held is by then).
-[[nodiscard]] ERemoval RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
-                                            const SRemovalMark& removal, bool write,
-                                            wxString* keptIn = nullptr,
+[[nodiscard]] ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& set,
+                                            const wxString& folder, const SRemovalMark& removal,
+                                            bool write, wxString* keptIn = nullptr,
                                             SFolderMovedInstead* another = nullptr);
 
 // The entry of the mark name of the folder open at folder, when it is a
@@ -105,19 +105,21 @@ CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_
 // else with the reason.
 CIOResult RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
                      const std::function<bool(const std::string& bytes)>& isMark);
-// Opens the folder at folder as a removal does: in the SET folder open at
-// within (kByPath: by its path), never through a link.
-CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened);
+// Opens the folder at folder as a removal does: by its name in the SET
+// folder set holds open (holding nothing: by its path), never through a
+// link.
+CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
+                    CDescriptor& opened);
 // Whether bytes are whole, or what a write of whole cut short leaves: the
 // mark a save wrote, or began to (an isMark of MarkEntry and RemoveMark).
 std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole);
 
 // Records what the folder at folder holds, as a removal that takes it as
-// it is now (a save's own build) records it: through descriptors (within as
+// it is now (a save's own build) records it: through descriptors (set as
 // for RemoveRecordedFolder), each file with its change time and inode where
 // the medium keeps them, else its digest. False (errno at the reason) when
 // anything cannot be examined.
-[[nodiscard]] bool RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
+[[nodiscard]] bool RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                                  std::vector<STuneDeckEntry>& entries);
 
 // What a save does with one folder of its SET.

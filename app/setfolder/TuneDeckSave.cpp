@@ -40,19 +40,19 @@ wxString ResolvedFolder(ISetFolderIO& io, const wxString& path)
 }
 
 // Whether the entry a descriptor holds open is the one path (in the SET
-// folder set) names, not through a link, looked up below the folder within
-// holds open (kByPath: by the path alone): where the swap renames. False
-// also when either cannot be examined, with the reason (none when it is
-// another).
-TIOAnswer<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const wxString& set,
-                            const wxString& path, int within)
+// folder set) names, not through a link, looked up below the SET folder
+// held open (holding nothing: by the path alone): where the swap renames.
+// False also when either cannot be examined, with the reason (none when it
+// is another).
+TIOAnswer<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const CHeldFolder& set,
+                            const wxString& path)
 {
     struct stat open {};
     struct stat named {};
     if (!held.IsOpen()) return {false};
     const CIOResult openStated = io.StatAt(held.Get(), std::string(), open);
     if (!openStated.Ok()) return {false, openStated.Error()};
-    const CIOResult namedStated = io.StatInSet(set, path, within, named);
+    const CIOResult namedStated = io.StatInSet(set.Path(), path, set.Fd(), named);
     if (!namedStated.Ok()) return {false, namedStated.Error()};
     return {open.st_dev == named.st_dev && open.st_ino == named.st_ino};
 }
@@ -199,7 +199,7 @@ CTuneDeckSave::~CTuneDeckSave() { Release(); }
 
 void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
 {
-    const wxString now = ShownInSet(io, CHeldFolder::Borrow(setLock.Folder(), set), set);
+    const wxString now = ShownInSet(io, Held(), set);
     if (now == set) return;
     const wxString from = WithTrailingSeparator(set);
     std::vector<wxString*> paths = {&building, &built, &previous};
@@ -216,7 +216,7 @@ void CTuneDeckSave::SayWhereTheSetIs()
     std::set<wxString> former = spelledAs;
     former.insert(leftovers.ShownAs().begin(), leftovers.ShownAs().end());
     if (former.empty()) return;
-    const CHeldFolder held = CHeldFolder::Borrow(setLock.Folder(), set);
+    const CHeldFolder held = Held();
     error = ::SayWhereTheSetIs(io, held, error, former);
     for (wxString& line : leftBehind) line = ::SayWhereTheSetIs(io, held, line, former);
 }
@@ -460,7 +460,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!temporaryNamed.Ok()) return FailAndAbandon(temporaryNamed.Error(), Unreadable());
     // Made, and looked at, in the SET folder the lock holds, whatever its
     // path names by then.
-    const SInSet in{set, setLock.Folder()};
+    const SInSet in = Held().In();
     if (!io.MakeFolder(JoinPath(set, temporary), in.within).Ok()) return failedHere();
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
@@ -488,7 +488,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
              .Ok())
         return failedHere();
     CDescriptor buildFolder;
-    if (!OpenInSet(io, building, setLock.Folder(), buildFolder).Ok() ||
+    if (!OpenInSet(io, Held(), building, buildFolder).Ok() ||
         !EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
         return failedHere();
     const bool changeTimes =
@@ -541,7 +541,7 @@ TIOAnswer<bool> CTuneDeckSave::StillPinned() const
     if (previous.empty()) return {kind != EEntryKind::Directory && kind != EEntryKind::Link};
     // Looked up where the swap renames: in the SET folder the lock holds.
     if (now != previous) return {false};
-    const TIOAnswer<bool> still = IsHeldEntry(io, pinned, set, now, setLock.Folder());
+    const TIOAnswer<bool> still = IsHeldEntry(io, pinned, Held(), now);
     // What is gone is not the folder pinned.
     if (still.error == ENOENT || still.error == ENOTDIR) return {false};
     return still;
@@ -563,7 +563,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
 {
     // Both folders are looked at in the SET folder the lock holds, and the
     // members copied between the folders held open there.
-    const SInSet in{set, setLock.Folder()};
+    const SInSet in = Held().In();
     std::vector<wxString> names;
     CDescriptor fromFolder;
     CIOResult listed = io.OpenInSet(in, from, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fromFolder);
@@ -749,8 +749,7 @@ ESaveStep CTuneDeckSave::Commit()
     } else {
         // One step where the system can: the SET never lacks its TuneDeck
         // folder.
-        const EReplaced outcome =
-            ReplaceFolder(io, CHeldFolder::Borrow(within, set), building, previous, old);
+        const EReplaced outcome = ReplaceFolder(io, Held(), building, previous, old);
         const int swapError = errno;
         // The SET the lock holds may have been moved meanwhile (another put
         // under its name): what the swap did is looked at, and said, there.
@@ -808,8 +807,7 @@ void CTuneDeckSave::TakeMarksOut()
 {
     // Only out of the build this save put in place: the build mark it holds
     // open is the one in the TuneDeck.
-    if (!mark.folder ||
-        !IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()).value)
+    if (!mark.folder || !IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName)).value)
         return;
     const auto notTakenOut = [&](int reason) {
         // Left in, they are the TuneDeck's as the record beside it (or, where
@@ -835,7 +833,7 @@ void CTuneDeckSave::TakeMarksOut()
     // of first: a file system that keeps a removed file that is still open
     // under a hidden name (FUSE) would keep it in the TuneDeck.
     CDescriptor tuneDeck;
-    CIOResult out = OpenInSet(io, previous, setLock.Folder(), tuneDeck);
+    CIOResult out = OpenInSet(io, Held(), previous, tuneDeck);
     if (out.Ok() && !EntryHoldsFile(tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get()))
         out = CIOResult::Failure(errno);
     lock.Reset();
@@ -874,7 +872,6 @@ TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& 
 
 TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::CheckSwap(const wxString& old) const
 {
-    const int within = setLock.Folder();
     // Another entry, or none, is no swap of this save's; one that cannot be
     // examined tells nothing.
     const auto notSwapped = [](int reason) -> TIOAnswer<ESwapped> {
@@ -883,11 +880,10 @@ TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::CheckSwap(const wxString& old)
                 reason};
     };
     // In the TuneDeck's place: this save's build, its mark the one it holds.
-    const TIOAnswer<bool> built =
-        IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), within);
+    const TIOAnswer<bool> built = IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName));
     if (!built.value) return notSwapped(built.error);
     // Moved aside: the folder pinned, holding what was compared.
-    const TIOAnswer<bool> aside = IsHeldEntry(io, pinned, set, old, within);
+    const TIOAnswer<bool> aside = IsHeldEntry(io, pinned, Held(), old);
     if (!aside.value) return notSwapped(aside.error);
     return HoldsCompared(old);
 }
@@ -900,8 +896,7 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     wxString aside;
     wxString from = old;
     errno = 0;
-    const EReplaced back =
-        ReplaceFolder(io, CHeldFolder::Borrow(setLock.Folder(), set), from, previous, aside);
+    const EReplaced back = ReplaceFolder(io, Held(), from, previous, aside);
     const int failure = errno;
     FollowSet({&from, &aside});
     if (back != EReplaced::Done) {
@@ -943,7 +938,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
                              wxS("', was changed by another program while it was saved, so it "
                                  "was kept");
-    if (!IsHeldEntry(io, pinned, set, old, setLock.Folder()).value) {
+    if (!IsHeldEntry(io, pinned, Held(), old).value) {
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
         return;
@@ -960,7 +955,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.error)); return;
     }
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, old, identity, {set, setLock.Folder()});
+    const CIOResult identified = FolderIdentity(io, old, identity, Held().In());
     if (!identified.Ok()) {
         leftBehind.push_back(WithReason(line(old), identified.Error()));
         return;
@@ -1001,7 +996,7 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     made.state = STuneDeckSnapshot::EState::Present;
     made.entries = record.Entries();
     CDescriptor fd;
-    const CIOResult opened = OpenInSet(io, folder, setLock.Folder(), fd);
+    const CIOResult opened = OpenInSet(io, Held(), folder, fd);
     if (!opened.Ok()) {
         leftBehind.push_back(WithReason(line(folder), opened.Error()));
         return false;
@@ -1052,11 +1047,10 @@ bool CTuneDeckSave::IsOwnBuild() const
     // The build mark this save holds open is the one in the folder: the
     // folder is the build (its inode number may not last on some media).
     if (lock.IsOpen())
-        return IsHeldEntry(io, lock, set, JoinPath(building, kBuildMarkName), setLock.Folder())
-            .value;
+        return IsHeldEntry(io, lock, Held(), JoinPath(building, kBuildMarkName)).value;
     // Not marked yet: the folder this save made, as it was found then.
     SFolderIdentity now;
-    return mark.folder && FolderIdentity(io, building, now, {set, setLock.Folder()}).Ok() &&
+    return mark.folder && FolderIdentity(io, building, now, Held().In()).Ok() &&
            now == *mark.folder;
 }
 
@@ -1116,9 +1110,8 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
     // folder that holds it.
     SFolderIdentity now;
     CDescriptor made;
-    if (!madeBuild || begunMark.empty() ||
-        !FolderIdentity(io, building, now, {set, setLock.Folder()}).Ok() || !(now == *madeBuild) ||
-        !OpenInSet(io, building, setLock.Folder(), made).Ok())
+    if (!madeBuild || begunMark.empty() || !FolderIdentity(io, building, now, Held().In()).Ok() ||
+        !(now == *madeBuild) || !OpenInSet(io, Held(), building, made).Ok())
         return;
     (void)RemoveMark(io, made.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
                      WrittenOrBegun(begunMark));
@@ -1140,3 +1133,5 @@ void CTuneDeckSave::RemoveMadeSet()
                                         wxS("' could not be removed"),
                                     failure));
 }
+
+CHeldFolder CTuneDeckSave::Held() const { return CHeldFolder::Borrow(setLock.Folder(), set); }

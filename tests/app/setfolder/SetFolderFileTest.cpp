@@ -198,6 +198,7 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
 
 using setfoldertest::AsideNames;
 using setfoldertest::Held;
+using setfoldertest::HeldParent;
 using setfoldertest::kRecordFile;
 using setfoldertest::kSetUnchanged;
 using setfoldertest::Names;
@@ -320,10 +321,11 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
         ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
         removal.holds = std::string(kFingerprintDigits, '0');
         removal.recorded = true;
-        ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
+        ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries));
         CLocalSetFolderIO io;
         errno = 0;
-        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
+        EXPECT_EQ(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true),
+                  ERemoval::Failed);
         EXPECT_EQ(errno, EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
         EXPECT_FALSE(fs::exists(doomed / "LISTDB.TDL"));
@@ -4235,7 +4237,7 @@ void MakeRecordedRemoval(ISetFolderIO& io, const fs::path& doomed, SRemovalMark&
     ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
     removal.holds = std::string(kFingerprintDigits, '0');
     removal.recorded = true;
-    ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries));
+    ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries));
 }
 
 }  // namespace
@@ -4273,7 +4275,7 @@ TEST_F(SetFolderFilesTest, RemovalRemovesAFolderOnlyWhileItsNameIsThatFolder)
             fs::create_directory(swapped);
         };
         wxString keptIn;
-        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true, &keptIn),
+        EXPECT_EQ(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true, &keptIn),
                   ERemoval::Changed);
         ASSERT_TRUE(acted);
         EXPECT_EQ(keptIn, wxString::FromUTF8((set / row.keptIn).string()));
@@ -4299,10 +4301,11 @@ TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
     };
     std::vector<STuneDeckEntry> entries;
     errno = 0;
-    EXPECT_FALSE(RecordRemoved(io, folder, kByPath, entries));
+    EXPECT_FALSE(RecordRemoved(io, HeldParent(io, folder), folder, entries));
     EXPECT_EQ(errno, EIO);
     errno = 0;
-    EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Failed);
+    EXPECT_EQ(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true),
+              ERemoval::Failed);
     EXPECT_EQ(errno, EIO);
     EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
 }
@@ -4327,7 +4330,8 @@ TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
         WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "changed since");
         const fs::path held = set / readOnlyFolder;
         fs::permissions(held, readOnly);
-        EXPECT_NE(RemoveRecordedFolder(io, folder, kByPath, removal, true), ERemoval::Removed);
+        EXPECT_NE(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true),
+                  ERemoval::Removed);
         EXPECT_EQ(fs::status(held).permissions(), readOnly);
         EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "changed since");
         fs::permissions(held, fs::perms::owner_all);

@@ -53,6 +53,13 @@ inline CHeldFolder Held(ISetFolderIO& io, const wxString& path)
     return held;
 }
 
+// The folder that holds the folder at path, held open as Held does.
+inline CHeldFolder HeldParent(ISetFolderIO& io, const wxString& path)
+{
+    const std::filesystem::path folder(ToNativeName(WithoutTrailingSeparator(path)));
+    return Held(io, FromNativeName(folder.parent_path().native()));
+}
+
 // The names of the entries directly in folder (in a SET folder, the records
 // aside: the tests of the records look for them themselves).
 inline std::set<std::string> Names(const std::filesystem::path& folder)
