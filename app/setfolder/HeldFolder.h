@@ -17,11 +17,12 @@
 //
 // Ownership: a CHeldFolder opened by Hold owns its descriptor and closes it
 // when it goes; it moves, it is never copied. The SET lock (CSetLock) holds
-// the SET folder as one, and every step of opening's offer, the restore,
-// the save and its removals takes it by const reference from there: a
-// step never outlives the folder it was given. One that refers to a
-// descriptor another owner keeps open (Borrow) closes nothing; its owner
-// keeps the descriptor open for as long as it is used.
+// the SET folder as one, and opening's offer and the restore take it by
+// const reference from there: a step never outlives the folder it was
+// given. One made by Borrow refers to a descriptor another owner keeps
+// open for as long as it is used, and closes nothing: a save and its
+// removals borrow the descriptor of the lock the save holds, shown by the
+// path the save names the SET by (it follows the SET where it was moved).
 #pragma once
 
 #include "app/setfolder/SetFolderIO.h"

@@ -923,7 +923,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
 {
     if (surveyed) return;
     surveyed = true;
-    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const SInSet in = Held().In();
     const std::vector<SReplacedCandidate> candidates = FindCandidates(io, in, old);
     // The TuneDecks the SET held before this save, newest first: the one it
     // replaced, and those that earlier saves replaced but were interrupted
@@ -1003,7 +1003,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
     // a restore gives (it may not hold them). A folder of the mark an
     // earlier version wrote is left to Judge, which moves that mark into
     // the record.
-    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const SInSet in = Held().In();
     std::vector<wxString> names;
     std::vector<SAsideFolder> aside;
     if (!ListFolderInSet(io, in, names).Ok()) return;
@@ -1069,7 +1069,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     if (!facts.leftoverName) return judged();
     // Every fact is looked at in the SET folder the save holds, where its
     // renames go, whatever the SET's path names by then.
-    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const SInSet in = Held().In();
     struct stat status {};
     const CIOResult stated =
         path.empty() ? CIOResult() : io.StatInSet(in.set, path, in.within, status);
@@ -1178,7 +1178,7 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
     // The SET folder the save holds, where its renames go.
-    if (!ListFolderInSet(io, {set, setLock ? setLock->Folder() : kByPath}, names).Ok()) {
+    if (!ListFolderInSet(io, Held().In(), names).Ok()) {
         const int reason = errno;
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                             DisplayPath(WithTrailingSeparator(Shown(set))) +
@@ -1286,7 +1286,7 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
 
 void CLeftovers::ClearRecordTemporary(const wxString& name)
 {
-    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const SInSet in = Held().In();
     const bool aside = IsTemporaryOfRecord(name, kAsideRecordName);
     // Whole, it was forced to the disk before it was to take the record's
     // name: its bytes are a record of the editor's, or it is not this.

@@ -475,12 +475,12 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
                           FolderIdentityText(io, found.tuneDeck, in) + '\n' +
                           TuneDeckFingerprint(io, found.tuneDeck, in);
     }
-    // Said where the SET is as the question is made, should it have been
-    // moved meanwhile.
-    offer.text = SayWhereTheSetIs(io, set, offer.text);
     for (const wxString& each : copies) offer.situation += '\n' + ToNativeName(each);
     offer.situation +=
         '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(io, offer.copy, in);
+    // Said where the SET is once everything was examined, should it have
+    // been moved meanwhile.
+    offer.text = SayWhereTheSetIs(io, set, offer.text);
     return offer;
 }
 

@@ -342,14 +342,15 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
 {
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
-    if (!LookUpMember(io, set, kTuneDeckName, previous).Ok()) {
+    const SInSet in = Held().In();
+    if (!LookUpMember(io, set, kTuneDeckName, previous, in).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
     EEntryKind kind = EEntryKind::Unknown;
-    const int examined = ExamineEntry(io, previous, false, kind).Error();
+    const int examined = ExamineEntryInSet(io, in, previous, false, kind).Error();
     if (kind == EEntryKind::Unknown)
         return FailAndAbandon(examined, UnreadableTuneDeckMessage(previous));
     if (kind == EEntryKind::Link) {
@@ -369,7 +370,7 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // that one, and only that one is removed once it was moved aside. The
     // descriptor keeps its identity (an unreferenced folder's inode number
     // may change on some file systems).
-    const CIOResult opened = io.Open(previous, O_DIRECTORY | O_NOFOLLOW, pinned);
+    const CIOResult opened = io.OpenInSet(in, previous, O_DIRECTORY, pinned);
     if (!opened.Ok()) return FailAndAbandon(opened.Error(), UnreadableTuneDeckMessage(previous));
     return ESaveStep::Done;
 }
@@ -381,7 +382,8 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     // (a SET folder this save or another just made, a file system that
     // keeps no locks) this comparison is what keeps another save's work.
     STuneDeckSnapshot now;
-    const TIOAnswer<ETuneDeckState> recorded = RecordTuneDeckFolder(io, previous, now);
+    const TIOAnswer<ETuneDeckState> recorded =
+        RecordTuneDeckFolder(io, previous, now, EContentDigests::ByMedium, Held().In());
     if (recorded.value == ETuneDeckState::Unknown)
         return FailAndAbandon(recorded.error, UnreadableTuneDeckMessage(previous));
     const TIOAnswer<bool> still = StillPinned();
@@ -402,8 +404,9 @@ ESaveStep CTuneDeckSave::NumberSave()
     // This save's number follows every number that the marks in the SET
     // hold.
     uint64_t highest = 0;
+    const SInSet in = Held().In();
     if (!previous.empty()) {
-        const SFolderMarks marks = ReadFolderMarks(io, previous);
+        const SFolderMarks marks = ReadFolderMarks(io, previous, in);
         if (marks.state == ESaveMarks::Unknown)
             return FailAndAbandon(marks.error, UnreadableTuneDeckMessage(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
@@ -414,7 +417,7 @@ ESaveStep CTuneDeckSave::NumberSave()
     // The record of a TuneDeck an earlier save installed keeps its number,
     // whatever folder is the TuneDeck now.
     SSaveMark recorded;
-    if (ReadTuneDeckRecord(io, set, recorded) == EMarkFile::Present)
+    if (ReadTuneDeckRecord(io, set, recorded, in) == EMarkFile::Present)
         highest = std::max(highest, recorded.number);
     // What the build replaces, for opening to tell it newer whatever marks
     // the TuneDeck carries: the fingerprint of what the save compared, the
@@ -424,13 +427,13 @@ ESaveStep CTuneDeckSave::NumberSave()
     mark.replaces = SnapshotFingerprint(compared);
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
-    if (!ListFolder(io, set, names).Ok()) {
+    if (!ListFolderInSet(io, in, names).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name));
+        const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name), in);
         if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
             highest = std::max(highest, marks.mark.number);
     }
@@ -533,10 +536,11 @@ bool CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) co
 TIOAnswer<bool> CTuneDeckSave::StillPinned() const
 {
     wxString now;
-    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, now);
+    const SInSet in = Held().In();
+    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, now, in);
     if (!looked.Ok()) return {false, looked.Error()};
     EEntryKind kind = EEntryKind::Unknown;
-    const CIOResult examined = ExamineEntry(io, now, false, kind);
+    const CIOResult examined = ExamineEntryInSet(io, in, now, false, kind);
     if (kind == EEntryKind::Unknown) return {false, examined.Error()};
     if (previous.empty()) return {kind != EEntryKind::Directory && kind != EEntryKind::Link};
     // Looked up where the swap renames: in the SET folder the lock holds.
@@ -863,7 +867,8 @@ wxString CTuneDeckSave::ChangedWhileSaved() const
 TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& folder) const
 {
     STuneDeckSnapshot now;
-    const TIOAnswer<ETuneDeckState> recorded = RecordTuneDeckFolder(io, folder, now);
+    const TIOAnswer<ETuneDeckState> recorded =
+        RecordTuneDeckFolder(io, folder, now, EContentDigests::ByMedium, Held().In());
     if (recorded.value == ETuneDeckState::Unknown) return {ESwapped::Unknown, recorded.error};
     return {recorded.value == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
                 ? ESwapped::AsCompared

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -292,4 +295,143 @@ TEST_F(HeldFolderTest, SetMovedAfterItsLockIsOfferedAndRestoredWhereItIs)
                                           {"TuneDeck/", ""},
                                           {"TuneDeck/SONGDB.TDD/", ""},
                                           {"TuneDeck/SONGDB.TDD/BANK01.TDD", "another SET"}}));
+}
+
+// Once its lock holds the SET, a save finds nothing of the SET by its path:
+// the TuneDeck it pins, what it compares, the numbers of the marks, the
+// build, the swap and the removal go below the folder held. Before it holds
+// it, the save resolves the path it was given once, looks whether it is a
+// folder (it makes a missing one) and opens it for the lock. Before the
+// folder travelled as one type, Begin resolved paths in the SET 16 more
+// times and Commit 16.
+TEST_F(HeldFolderTest, SaveLooksUpNothingByTheSetPathOnceItHoldsIt)
+{
+    struct SRow {
+        const char* name;
+        bool leftovers;  // a whole build a killed save left, and its removal begun
+    };
+    for (const SRow& row :
+         {SRow{"a TuneDeck alone", false}, SRow{"a TuneDeck with what killed saves left", true}}) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / (std::string(row.leftovers ? "LEFT" : "ALONE") + ".SET");
+        if (row.leftovers) {
+            ASSERT_NO_FATAL_FAILURE(LeaveWholeBuild(set));
+            WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "a user's copy");
+        } else {
+            WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old");
+        }
+        const wxString setFolder = Path(set);
+        CLocalSetFolderIO plain;
+        STuneDeckSnapshot agreed;
+        ASSERT_EQ(RecordTuneDeckState(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
+        CountingIO io;
+        io.set = setFolder;
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_EQ(save.Begin(agreed), ESaveStep::Done) << save.GetError();
+        EXPECT_EQ(io.byPath, (std::vector<std::string>{"resolve SET", "stat SET", "open SET"}));
+        io.byPath.clear();
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new"));
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        EXPECT_EQ(io.byPath, std::vector<std::string>());
+        if (row.leftovers) {
+            EXPECT_FALSE(save.GetLeftBehind().empty());
+        }
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new");
+    }
+}
+
+// A SET moved away just as the save took its lock, another SET put under
+// its old path (a copy with another TuneDeck): the save pins, compares and
+// replaces the TuneDeck of the SET its lock holds, which is the one the
+// user agreed to replace, and leaves the other SET as it is. Looked up by
+// its path again, the save pinned the other SET's TuneDeck and answered
+// that the TuneDeck had been changed by another program.
+TEST_F(HeldFolderTest, SetMovedAsItsSaveLocksItIsSavedWhereItIs)
+{
+    const fs::path a = root / "A.SET";
+    const fs::path b = root / "B.SET";
+    WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "agreed");
+    const wxString setFolder = Path(a);
+    CLocalSetFolderIO plain;
+    STuneDeckSnapshot agreed;
+    ASSERT_EQ(RecordTuneDeckState(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
+    // The first lock taken through it is the SET's.
+    class MovedAtTheLock : public CLocalSetFolderIO {
+    public:
+        std::function<void()> moveSet;
+        CIOResult Lock(int fd, int operation) override
+        {
+            const CIOResult locked = CLocalSetFolderIO::Lock(fd, operation);
+            if (moveSet) std::exchange(moveSet, nullptr)();
+            return locked;
+        }
+    } io;
+    io.moveSet = [&] {
+        fs::rename(a, b);
+        WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+    };
+    CTuneDeckSave save(io, setFolder);
+    ASSERT_EQ(save.Begin(agreed), ESaveStep::Done) << save.GetError();
+    EXPECT_FALSE(io.moveSet);
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new"));
+    ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+    for (const wxString& line : save.GetLeftBehind())
+        EXPECT_EQ(line.Find(wxS("'") + setFolder + wxS("/")), wxNOT_FOUND) << line;
+    save.ReleaseLocks();
+    EXPECT_EQ(ReadFile(b / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new");
+    EXPECT_EQ(setfoldertest::Tree(a), (std::map<std::string, std::string>{
+                                          {"TuneDeck/", ""},
+                                          {"TuneDeck/SONGDB.TDD/", ""},
+                                          {"TuneDeck/SONGDB.TDD/BANK01.TDD", "another SET"}}));
+}
+
+// The SET moved away (a copy with no build put under its old path) at any
+// look the offer takes at a folder's identity, the last one included (the
+// identity of the copy offered, which goes into what the question
+// describes): the question names every folder where the SET is once the
+// offer was made, never under the old path.
+TEST_F(HeldFolderTest, OfferNamesTheSetWhereItIsWheneverItMoved)
+{
+    // Moves the SET at the look numbered moveAt (from 0); counts the looks.
+    class MovedAtALook : public CLocalSetFolderIO {
+    public:
+        int looks = 0;
+        int moveAt = -1;
+        std::function<void()> moveSet;
+        CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override
+        {
+            if (looks++ == moveAt) moveSet();
+            return CLocalSetFolderIO::StatIdentity(fd, mask, status);
+        }
+    };
+    const auto offerMovedAt = [&](int moveAt, int* looks) {
+        fs::remove_all(root);
+        const fs::path a = root / "A.SET";
+        const fs::path b = root / "B.SET";
+        LeaveWholeBuild(a);
+        MovedAtALook io;
+        io.moveAt = moveAt;
+        io.moveSet = [&] {
+            fs::rename(a, b);
+            WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+        };
+        CSetLock lock;
+        EXPECT_EQ(lock.Take(io, Path(a)).value, CSetLock::ETake::Taken);
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, lock.Set(), ExamineSetTuneDeck(io, lock.Set()));
+        if (looks) *looks = io.looks;
+        EXPECT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        if (moveAt >= 0) {
+            EXPECT_EQ(offer.text.Find(wxS("'") + Path(a) + wxS("/")), wxNOT_FOUND) << offer.text;
+            EXPECT_NE(offer.text.Find(wxS("'") + Path(b) + wxS("/TuneDeck")), wxNOT_FOUND)
+                << offer.text;
+        }
+    };
+    int looks = 0;
+    offerMovedAt(-1, &looks);
+    ASSERT_GT(looks, 0);
+    for (int moveAt = 0; moveAt < looks; ++moveAt) {
+        SCOPED_TRACE("moved at look " + std::to_string(moveAt) + " of " + std::to_string(looks));
+        offerMovedAt(moveAt, nullptr);
+    }
 }
