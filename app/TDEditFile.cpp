@@ -475,7 +475,7 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     // What the TuneDeck holds as it is read: a save checks that it is
     // still so before it replaces it.
     STuneDeckSnapshot opened;
-    (void)RecordTuneDeckState(GetSetFolderIO(), folder, opened);
+    (void)RecordTuneDeckState(GetSetFolderIO(), lock.Set().Path(), opened, lock.Set().In());
     const EListsFile lists = ReadTuneDeck(folder, found);
     // Everything read: saves may go on while the user reads the messages
     // below.

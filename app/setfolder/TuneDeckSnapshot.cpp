@@ -276,14 +276,14 @@ CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
 }
 
 TIOAnswer<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                              STuneDeckSnapshot& snapshot)
+                                              STuneDeckSnapshot& snapshot, const SInSet& in)
 {
     snapshot = STuneDeckSnapshot();
     wxString tuneDeck;
     const CIOResult looked =
-        LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck);
+        LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck, in);
     if (!looked.Ok()) return {ETuneDeckState::Unknown, looked.Error()};
-    return RecordTuneDeckFolder(io, tuneDeck, snapshot);
+    return RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium, in);
 }
 
 TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,

@@ -72,8 +72,11 @@ bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
 // Recorded leaves a snapshot that is not Unknown; Changing and Unknown come
 // with the reason.
 enum class ETuneDeckState { Recorded, Changing, Unknown };
+// in: where the SET folder's members are looked up (below it, held open,
+// or by its path).
 TIOAnswer<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                              STuneDeckSnapshot& snapshot);
+                                              STuneDeckSnapshot& snapshot,
+                                              const SInSet& in = SInSet());
 // Whether a snapshot holds the digest of each file: where the medium keeps
 // no change time (or that cannot be told), always, or never.
 enum class EContentDigests { ByMedium, Always, Never };

@@ -282,7 +282,15 @@ TEST_F(HeldFolderTest, SetMovedAfterItsLockIsOfferedAndRestoredWhereItIs)
     EXPECT_EQ(offer.text.Find(wxS("'") + setFolder + wxS("/")), wxNOT_FOUND) << offer.text;
 
     const SRestoreOutcome restored = RestoreTuneDeckCopy(io, lock.Set(), offer);
+    // What opening then records of the TuneDeck it reads is the restored
+    // one, in the SET the lock holds.
+    STuneDeckSnapshot opened;
+    ASSERT_EQ(RecordTuneDeckState(io, lock.Set().Path(), opened, lock.Set().In()).value,
+              ETuneDeckState::Recorded);
     lock.Release();
+    STuneDeckSnapshot inB;
+    ASSERT_EQ(RecordTuneDeckState(io, Path(b), inB).value, ETuneDeckState::Recorded);
+    EXPECT_TRUE(SameTuneDeck(opened, inB));
     EXPECT_EQ(restored.outcome, ERestored::Restored) << restored.message;
     EXPECT_NE(restored.message.Find(wxS("'") + Path(b) + wxS("/")), wxNOT_FOUND)
         << restored.message;
