@@ -70,25 +70,29 @@ bool IsMarkName(const wxString& name)
                        [&](const wxChar* mark) { return SameNameIgnoringCase(name, mark); });
 }
 
-EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes, size_t limit,
-                        const SInSet& in)
+TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
+                                     size_t limit, const SInSet& in)
 {
     bytes.clear();
     // Not through a link, and never waiting on a pipe.
     CDescriptor mark;
     const CIOResult opened = io.OpenInSet(in, path, O_NONBLOCK, mark);
-    if (!opened.Ok())
-        return opened.Error() == ENOENT  ? EMarkFile::Absent
-               : opened.Error() == ELOOP ? EMarkFile::NotAMark
-                                         : EMarkFile::Unknown;
-    struct stat status {};
-    if (!io.StatAt(mark.Get(), std::string(), status).Ok()) return EMarkFile::Unknown;
-    if (!S_ISREG(status.st_mode)) return EMarkFile::NotAMark;
-    if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
-        bytes.clear();
-        return EMarkFile::Unknown;
+    if (!opened.Ok()) {
+        if (opened.Error() == ENOENT) return {EMarkFile::Absent};
+        if (opened.Error() == ELOOP) return {EMarkFile::NotAMark};
+        return {EMarkFile::Unknown, opened};
     }
-    return EMarkFile::Present;
+    struct stat status {};
+    const CIOResult stated = io.StatAt(mark.Get(), std::string(), status);
+    if (!stated.Ok()) return {EMarkFile::Unknown, stated};
+    if (!S_ISREG(status.st_mode)) return {EMarkFile::NotAMark};
+    if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
+        // The reader's reason, taken right as it failed.
+        const CIOResult read = CIOResult::Failure(errno);
+        bytes.clear();
+        return {EMarkFile::Unknown, read};
+    }
+    return {EMarkFile::Present};
 }
 
 namespace {
@@ -96,16 +100,17 @@ namespace {
 // The mark file at path as parse reads its bytes: Present when it is one,
 // NotAMark when it is not, else as ReadMarkBytes found it.
 template <typename Parse>
-EMarkFile ReadParsedMark(ISetFolderIO& io, const wxString& path, Parse parse, const SInSet& in,
-                         size_t limit = kMaxMarkSize)
+TIOResultOf<EMarkFile> ReadParsedMark(ISetFolderIO& io, const wxString& path, Parse parse,
+                                      const SInSet& in, size_t limit = kMaxMarkSize)
 {
     std::string bytes;
-    const EMarkFile read = ReadMarkBytes(io, path, bytes, limit, in);
-    if (read != EMarkFile::Present) return read;
-    return parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark;
+    const TIOResultOf<EMarkFile> read = ReadMarkBytes(io, path, bytes, limit, in);
+    if (read.value != EMarkFile::Present) return read;
+    return {parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark};
 }
 
-EMarkFile ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark, const SInSet& in)
+TIOResultOf<EMarkFile> ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark,
+                                    const SInSet& in)
 {
     return ReadParsedMark(
         io, path, [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); }, in);
@@ -113,8 +118,8 @@ EMarkFile ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark, 
 
 }  // namespace
 
-EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing,
-                          const SInSet& in)
+TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const wxString& folder,
+                                       SRemovalMark& removing, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(folder, kRemovalMarkName),
@@ -126,29 +131,29 @@ bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet&
 {
     std::string bytes;
     SRemovalMark removal;
-    return ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in) ==
-               EMarkFile::Present &&
+    return ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in)
+                   .value == EMarkFile::Present &&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
-                             const SInSet& in)
+TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
+                                          SSaveMark& record, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(setFolder, kRecordName),
         [&](const std::string& bytes) { return ParseTuneDeckRecord(bytes, record); }, in);
 }
 
-EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
-                       const SInSet& in)
+TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
+                                    SFolderIdentity& beside, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(folder, kKeptMarkName),
         [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); }, in);
 }
 
-EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                          std::vector<SAsideFolder>& aside, const SInSet& in)
+TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                       std::vector<SAsideFolder>& aside, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(setFolder, kAsideRecordName),
@@ -173,39 +178,44 @@ bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& 
     return !fingerprint.empty() && fingerprint == aside.holds;
 }
 
-EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     const wxFileName path(WithoutTrailingSeparator(folder));
     std::vector<SAsideFolder> aside;
-    switch (ReadAsideRecord(io, path.GetPath(), aside, in)) {
-    case EMarkFile::Unknown: return EMarkFile::Unknown;
+    const TIOResultOf<EMarkFile> read = ReadAsideRecord(io, path.GetPath(), aside, in);
+    switch (read.value) {
+    case EMarkFile::Unknown: return read;
     case EMarkFile::Present: break;
-    default: return EMarkFile::Absent;
+    default: return {EMarkFile::Absent};
     }
     SFolderIdentity identity;
     const CIOResult identified = FolderIdentity(io, folder, identity, in);
-    if (!identified.Ok())
-        return identified.Error() == ENOENT || identified.Error() == ENOTDIR ? EMarkFile::Absent
-                                                                             : EMarkFile::Unknown;
+    if (!identified.Ok()) {
+        if (identified.Error() == ENOENT || identified.Error() == ENOTDIR)
+            return {EMarkFile::Absent};
+        return {EMarkFile::Unknown, identified};
+    }
     std::string fingerprint;
     for (const SAsideFolder& each : aside)
-        if (IsFolderAside(io, each, folder, identity, fingerprint, in)) return EMarkFile::Present;
-    return EMarkFile::Absent;
+        if (IsFolderAside(io, each, folder, identity, fingerprint, in)) return {EMarkFile::Present};
+    return {EMarkFile::Absent};
 }
 
-EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     SFolderIdentity beside;
-    const EMarkFile kept = ReadKeptMark(io, folder, beside, in);
-    if (kept == EMarkFile::Present) return kept;
-    const EMarkFile recorded = RecordedAside(io, folder, in);
-    return recorded != EMarkFile::Absent ? recorded : kept;
+    const TIOResultOf<EMarkFile> kept = ReadKeptMark(io, folder, beside, in);
+    if (kept.value == EMarkFile::Present) return kept;
+    const TIOResultOf<EMarkFile> recorded = RecordedAside(io, folder, in);
+    // Where both cannot be read, the first reason is said.
+    if (recorded.value == EMarkFile::Present) return recorded;
+    if (kept.value == EMarkFile::Unknown) return kept;
+    return recorded.value != EMarkFile::Absent ? recorded : kept;
 }
 
 namespace {
 
-// Marks that cannot be read, for reason (a mark reader's failure leaves it
-// in errno).
+// Marks that cannot be read, for reason.
 SFolderMarks UnknownMarks(int reason)
 {
     SFolderMarks marks;
@@ -220,8 +230,9 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     SFolderMarks marks;
     const wxFileName path(WithoutTrailingSeparator(folder));
     SSaveMark record;
-    switch (ReadTuneDeckRecord(io, path.GetPath(), record, in)) {
-    case EMarkFile::Unknown: return UnknownMarks(errno);
+    const TIOResultOf<EMarkFile> read = ReadTuneDeckRecord(io, path.GetPath(), record, in);
+    switch (read.value) {
+    case EMarkFile::Unknown: return UnknownMarks(read.Error());
     case EMarkFile::Present: break;
     default: return marks;
     }
@@ -253,16 +264,20 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SIn
 {
     SFolderMarks marks;
     SSaveMark built;
-    switch (ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, in)) {
-    case EMarkFile::Unknown: return UnknownMarks(errno);
+    const TIOResultOf<EMarkFile> buildMark =
+        ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, in);
+    switch (buildMark.value) {
+    case EMarkFile::Unknown: return UnknownMarks(buildMark.Error());
     case EMarkFile::Present: break;
     // The TuneDeck a save installed carries its marks in the record.
     case EMarkFile::Absent: return RecordedMarks(io, folder, in);
     default: return marks;
     }
     SSaveMark done;
-    switch (ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, in)) {
-    case EMarkFile::Unknown: return UnknownMarks(errno);
+    const TIOResultOf<EMarkFile> doneMark =
+        ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, in);
+    switch (doneMark.value) {
+    case EMarkFile::Unknown: return UnknownMarks(doneMark.Error());
     case EMarkFile::Present:
         // Marks of two saves in one folder are none of a save's.
         if (!(done == built)) return marks;
@@ -298,7 +313,7 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in
 {
     std::string bytes;
     const EMarkFile read =
-        ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in);
+        ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in).value;
     SRemovalMark removal;
     return read == EMarkFile::Unknown ||
            (read == EMarkFile::Present &&
@@ -311,7 +326,7 @@ TIOAnswer<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, 
     // A mark its save wrote without a lock says nothing by a lock this
     // editor may take on it.
     SSaveMark built;
-    if (ReadMarkFile(io, mark, built, in) == EMarkFile::Present && built.locksRefused)
+    if (ReadMarkFile(io, mark, built, in).value == EMarkFile::Present && built.locksRefused)
         return {EBuildRunning::Untold};
     CDescriptor fd;
     const CIOResult opened = io.OpenInSet(in, mark, O_NONBLOCK, fd);

@@ -72,25 +72,26 @@ enum class EMarkFile { Absent, NotAMark, Present, Unknown };
 // the paths alone, or below the SET folder a save holds open.
 //
 // The bytes of a mark file (at most limit + 1 of them), never through a
-// link.
-EMarkFile ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
-                        size_t limit = kMaxMarkSize, const SInSet& in = SInSet());
+// link; Unknown with the reason when it cannot be read.
+TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
+                                     size_t limit = kMaxMarkSize, const SInSet& in = SInSet());
 // The removal mark of folder: Present (in removing), Absent, NotAMark or
-// Unknown.
-EMarkFile ReadRemovalMark(ISetFolderIO& io, const wxString& folder, SRemovalMark& removing,
-                          const SInSet& in = SInSet());
+// Unknown (with the reason).
+TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const wxString& folder,
+                                       SRemovalMark& removing, const SInSet& in = SInSet());
 // Whether folder holds a removal mark that was being written: empty, or the
 // start of one cut short.
 bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // The mark earlier versions wrote into a TuneDeck a restore put aside (the
 // copy's identity in beside).
-EMarkFile ReadKeptMark(ISetFolderIO& io, const wxString& folder, SFolderIdentity& beside,
-                       const SInSet& in = SInSet());
+TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
+                                    SFolderIdentity& beside, const SInSet& in = SInSet());
 
 // The record of the folders restores put aside in the SET folder setFolder:
-// Present (in aside), Absent, NotAMark or Unknown (errno at the reason).
-EMarkFile ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                          std::vector<SAsideFolder>& aside, const SInSet& in = SInSet());
+// Present (in aside), Absent, NotAMark or Unknown (with the reason).
+TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                       std::vector<SAsideFolder>& aside,
+                                       const SInSet& in = SInSet());
 // Whether one folder of that record is the folder at folder (of identity,
 // when it could be examined): the folder of its identity, where the medium
 // proves it; where nothing proves it (a medium that numbers folders anew,
@@ -101,13 +102,15 @@ bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& 
                    const SFolderIdentity& identity, std::string& fingerprint,
                    const SInSet& in = SInSet());
 // Whether the record of folder's SET names it as put aside by a restore:
-// Present, Absent, or Unknown (errno at the reason).
-EMarkFile RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+// Present, Absent, or Unknown (with the reason).
+TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder,
+                                     const SInSet& in = SInSet());
 // Whether folder is a TuneDeck a restore put aside: Present when the mark
 // of an earlier version in it, or the record of its SET, says so; else
-// Unknown when either cannot be read; else as ReadKeptMark found the mark
-// (NotAMark, Absent).
-EMarkFile ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+// Unknown when either cannot be read (with the reason of the first that
+// could not); else as ReadKeptMark found the mark (NotAMark, Absent).
+TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder,
+                                    const SInSet& in = SInSet());
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty (errno at the reason) when
@@ -116,9 +119,9 @@ std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck,
                                 const SInSet& in = SInSet());
 
 // The record of the TuneDeck in the SET folder setFolder: Present (in
-// record), Absent, NotAMark or Unknown (errno at the reason).
-EMarkFile ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder, SSaveMark& record,
-                             const SInSet& in = SInSet());
+// record), Absent, NotAMark or Unknown (with the reason).
+TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
+                                          SSaveMark& record, const SInSet& in = SInSet());
 
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or

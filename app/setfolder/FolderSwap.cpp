@@ -86,35 +86,40 @@ wxString RenameMessage(const wxString& lead, const wxString& from, const wxStrin
                               {from, to}, error, saving);
 }
 
-EReplaced ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
-                        const wxString& target, wxString& aside)
+TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
+                                     const wxString& folder, const wxString& target,
+                                     wxString& aside)
 {
     aside = folder;
     const CIOResult swapped = io.Exchange(folder, target, set.Fd());
-    if (swapped.Ok()) return EReplaced::Done;
-    if (!ExchangeRefused(swapped.Error())) return EReplaced::SwapFailed;
+    if (swapped.Ok()) return {EReplaced::Done};
+    if (!ExchangeRefused(swapped.Error())) return {EReplaced::SwapFailed, swapped};
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).
     wxString name;
-    if (!FreeMemberName(io, set.Path(), kBackupName, name, set.Fd()).Ok()) {
+    const CIOResult named = FreeMemberName(io, set.Path(), kBackupName, name, set.Fd());
+    if (!named.Ok()) {
         aside.clear();
-        return EReplaced::NoFreeName;
+        return {EReplaced::NoFreeName, named};
     }
     aside = set.Member(name);
     return ReplaceByRenames(io, set, folder, target, aside);
 }
 
-EReplaced ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
-                           const wxString& target, const wxString& aside)
+TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set,
+                                        const wxString& folder, const wxString& target,
+                                        const wxString& aside)
 {
     const int within = set.Fd();
-    if (!io.Rename(target, aside, within).Ok()) return EReplaced::AsideFailed;
+    const CIOResult movedAside = io.Rename(target, aside, within);
+    if (!movedAside.Ok()) return {EReplaced::AsideFailed, movedAside};
     // folder takes target's own spelling of the name.
     const CIOResult moved = io.Rename(folder, target, within);
-    if (moved.Ok()) return EReplaced::Done;
+    if (moved.Ok()) return {EReplaced::Done};
+    // The reason said is the one of the rename that failed, whatever the
+    // way back answers.
     const bool putBack = io.Rename(aside, target, within).Ok();
-    errno = moved.Error();
-    return putBack ? EReplaced::PutBack : EReplaced::Stuck;
+    return {putBack ? EReplaced::PutBack : EReplaced::Stuck, moved};
 }
 
 wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,

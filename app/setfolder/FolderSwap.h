@@ -17,18 +17,19 @@ enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck
 // one step where the file system can (target then in folder's former
 // place), else by renames: target to a free "TuneDeck.bak*" name, folder
 // to target's own spelling, target put back when that fails. aside is
-// where target went, or was to go; errno at the reason of the step that
-// failed. Every rename goes in the SET folder the caller checked, held
-// open (ISetFolderIO::Rename), whatever its path names by then.
-[[nodiscard]] EReplaced ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
-                                      const wxString& folder, const wxString& target,
-                                      wxString& aside);
+// where target went, or was to go; with the outcome, the system's reason
+// of the step that failed. Every rename goes in the SET folder the caller
+// checked, held open (ISetFolderIO::Rename), whatever its path names by
+// then.
+TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
+                                     const wxString& folder, const wxString& target,
+                                     wxString& aside);
 // The two renames of ReplaceFolder: target to aside, then folder to
-// target's name, target put back when that fails; the outcomes and errno
+// target's name, target put back when that fails; the outcomes and reasons
 // as there.
-[[nodiscard]] EReplaced ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set,
-                                         const wxString& folder, const wxString& target,
-                                         const wxString& aside);
+TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set,
+                                        const wxString& folder, const wxString& target,
+                                        const wxString& aside);
 // The message of an outcome other than Done, with the reason error: of a
 // save (folder is its build), which but for Stuck ends as every failed
 // save's does (SaveFailedMessage), or of the restore of a copy.

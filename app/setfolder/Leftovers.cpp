@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <fcntl.h>
 #include <dirent.h>
@@ -296,19 +297,20 @@ CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& fo
     return OpenRemoved(io, folder, set.Fd(), opened);
 }
 
-ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held, const wxString& folder,
-                              const SRemovalMark& removal, bool write, wxString* keptIn,
-                              SFolderMovedInstead* another)
+TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held,
+                                           const wxString& folder, const SRemovalMark& removal,
+                                           bool write, wxString* keptIn,
+                                           SFolderMovedInstead* another)
 {
     const int within = held.Fd();
     if (keptIn) *keptIn = folder;
     if (another) *another = SFolderMovedInstead();
     const wxString markPath = JoinPath(folder, kRemovalMarkName);
     const std::string markName = ToNativeName(kRemovalMarkName);
-    const auto failed = [](int reason) {
-        errno = reason;
-        return ERemoval::Failed;
+    const auto failed = [](const CIOResult& reason) -> TIOResultOf<ERemoval> {
+        return {ERemoval::Failed, reason};
     };
+    const TIOResultOf<ERemoval> changed{ERemoval::Changed};
     // Every act goes on what was checked: the folder held open, and the
     // folder that holds it (the SET the save holds; by its path, opened
     // here) for its renames and its rmdir.
@@ -317,20 +319,18 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held, const w
     if (within == kByPath) {
         const CIOResult opened =
             io.Open(set.empty() ? wxString(wxS(".")) : set, O_DIRECTORY | O_NONBLOCK, parentHeld);
-        if (!opened.Ok()) return failed(opened.Error());
+        if (!opened.Ok()) return failed(opened);
     }
     const int parent = within == kByPath ? parentHeld.Get() : within;
     CDescriptor fd;
     const CIOResult opened = OpenRemoved(io, folder, within, fd);
-    if (!opened.Ok()) return failed(opened.Error());
+    if (!opened.Ok()) return failed(opened);
     // Its name in parent as this removal last gave it.
     wxString last = folder;
     std::string lastName = ToPath(WithoutTrailingSeparator(folder)).filename().string();
     // Where it stays: the folder held, where it is now.
-    const auto stays = [&](ERemoval how) {
-        const int reason = errno;
+    const auto stays = [&](const TIOResultOf<ERemoval>& how) {
         if (keptIn) *keptIn = WhereHeld(parent, set, fd.Get(), last);
-        errno = reason;
         return how;
     };
     // The removal mark goes only while, right then, it is one (whole or
@@ -353,9 +353,9 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held, const w
             cutGone = true;
             const CIOResult gone = io.RemoveRecordedFile(fd.Get(), markName, cut);
             if (!gone.Ok() && gone.Error() != ENOENT && gone.Error() != kNotRecordedError)
-                return stays(failed(gone.Error()));
+                return stays(failed(gone));
         } else if (found.Error() != ENOENT && found.Error() != kNotRecordedError) {
-            return stays(failed(found.Error()));
+            return stays(failed(found));
         }
         // Created in the folder held, whatever its name holds by now.
         const std::string text = RemovalMarkText(removal);
@@ -365,7 +365,7 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held, const w
         // whose mark may be lost is not begun.
         if (marked) {
             const CIOResult synced = io.Sync(folder, false, fd.Get());
-            if (!synced.Ok()) return stays(failed(synced.Error()));
+            if (!synced.Ok()) return stays(failed(synced));
         }
     }
     // Without its mark (too wide, or its write failed) the removal still
@@ -373,15 +373,14 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held, const w
     // folder is never taken for a whole build.
     CProvingWalk walk(io, removal.entries, !marked);
     walk.Walk(fd.Get(), std::string());
-    if (walk.changed) return stays(ERemoval::Changed);
-    if (walk.failure != 0) return stays(failed(walk.failure));
+    if (walk.changed) return stays(changed);
+    if (walk.failure != 0) return stays(failed(CIOResult::Failure(walk.failure)));
     // What came in while it was walked stays, marked as it is.
     std::vector<std::string> names;
     const CIOResult listed = io.ListAt(fd.Get(), folder, names);
-    if (!listed.Ok()) return stays(failed(listed.Error()));
+    if (!listed.Ok()) return stays(failed(listed));
     for (const std::string& name : names)
-        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName))
-            return stays(ERemoval::Changed);
+        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName)) return stays(changed);
     // Emptied but for its mark, it takes a name of the editor's own before
     // the mark goes: no folder of the editor's is ever left unmarked under
     // a name a user may have chosen. The name is checked to be the folder
@@ -390,13 +389,14 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held, const w
         // Moved away (another folder may stand under its name): it stays
         // where it is, marked as it is.
         const TIOAnswer<bool> named = NameHolds(io, parent, lastName, fd.Get());
-        if (!named.value) return stays(named.error != 0 ? failed(named.error) : ERemoval::Changed);
+        if (!named.value)
+            return stays(named.error != 0 ? failed(CIOResult::Failure(named.error)) : changed);
         wxString temporary;
         if (FreeMemberName(io, set, kTemporaryName, temporary, parent).Ok() &&
             io.Rename(folder, JoinPath(set, temporary), parent).Ok()) {
             const std::string temporaryName = ToNativeName(temporary);
             const TIOAnswer<bool> moved = NameHolds(io, parent, temporaryName, fd.Get());
-            if (moved.error != 0) return stays(failed(moved.error));
+            if (moved.error != 0) return stays(failed(CIOResult::Failure(moved.error)));
             if (!moved.value) {
                 // Another folder took its name in between, and the rename
                 // moved that one: it goes back, and this one stays where it
@@ -406,7 +406,7 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held, const w
                     another->path = back.Ok() ? folder : JoinPath(set, temporary);
                     another->reason = back.Error();
                 }
-                return stays(ERemoval::Changed);
+                return stays(changed);
             }
             last = JoinPath(set, temporary);
             lastName = temporaryName;
@@ -424,17 +424,16 @@ ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held, const w
                              : RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
     if (!markGone.Ok() && markGone.Error() == ENOENT) markGone = CIOResult();
     if (!markGone.Ok())
-        return stays(markGone.Error() == kNotRecordedError ? ERemoval::Changed
-                                                           : failed(markGone.Error()));
+        return stays(markGone.Error() == kNotRecordedError ? changed : failed(markGone));
     // Only the folder walked goes, while its name is still it.
     const CIOResult gone = io.RemoveHeldFolder(parent, lastName, fd.Get());
-    if (gone.Ok()) return ERemoval::Removed;
+    if (gone.Ok()) return {ERemoval::Removed};
     // Something came in since the walk, or another folder stands under its
     // name: it stays, where it is now.
     return stays(gone.Error() == ENOTEMPTY || gone.Error() == EEXIST ||
                          gone.Error() == kNotRecordedError
-                     ? ERemoval::Changed
-                     : failed(gone.Error()));
+                     ? changed
+                     : failed(gone));
 }
 
 namespace {
@@ -641,7 +640,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
         if (!FolderIdentity(io, path, identity, in).Ok()) continue;
         // A removal renames the folder it emptied to "TuneDeck.tmp*" before
         // its mark goes.
-        if (ReadRemovalMark(io, path, removing, in) == EMarkFile::Present) {
+        if (ReadRemovalMark(io, path, removing, in).value == EMarkFile::Present) {
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
             if (!IsSameFolder(removing.folder, identity) || removing.holds.empty()) continue;
@@ -734,7 +733,7 @@ bool ReadKeptMarkEntry(ISetFolderIO& io, const wxString& folder, const SInSet& i
         entry.digestKept = true;
     }
     // Read after it was recorded: what goes is what was read, or nothing.
-    return ReadKeptMark(io, folder, beside, in) == EMarkFile::Present;
+    return ReadKeptMark(io, folder, beside, in).value == EMarkFile::Present;
 }
 
 // A folder no rule removes: kept, and named until the user moves it; the
@@ -744,67 +743,161 @@ SLeftoverDecision KeptAlone(const SLeftoverFacts& facts, EKeptBecause because)
     return Keep(facts.kept == EMarkFile::Present ? EKeptBecause::RestoredAside : because, 0);
 }
 
+// --- The decision: one question per function, asked in the order of
+// kLeftoverQuestions; each is asked only when none before it answered.
+
+// Its removal mark is there (whoever wrote it).
+bool RemovalPresent(const SLeftoverFacts& facts) { return facts.removal == EMarkFile::Present; }
+
+// A removal was begun in it: its mark is there, whole or cut short.
+bool RemovalBegun(const SLeftoverFacts& facts) { return RemovalPresent(facts) || facts.cutRemoval; }
+
+// A folder made for a build holds nothing but a mark (or nothing yet)
+// until it takes the build's name.
+bool MadeForABuild(const SLeftoverFacts& facts) { return facts.temporaryName && facts.onlyMarks; }
+
+// Whose it is: as its removal mark proves, where there is one, else as its
+// build marks prove.
+EFolderOwnership Ownership(const SLeftoverFacts& facts)
+{
+    return RemovalPresent(facts) ? facts.removalOwnership : facts.ownership;
+}
+
+// Not under a name of the editor's folders: not a leftover.
+std::optional<SLeftoverDecision> OtherName(const SLeftoverFacts& facts)
+{
+    if (!facts.leftoverName) return SLeftoverDecision();
+    return std::nullopt;
+}
+
+// What cannot be examined may be a complete copy.
+std::optional<SLeftoverDecision> EntryUnexamined(const SLeftoverFacts& facts)
+{
+    if (facts.kind == EEntryKind::Unknown) return Keep(EKeptBecause::Unexamined, facts.unexamined);
+    return std::nullopt;
+}
+
+// Only a folder is a leftover.
+std::optional<SLeftoverDecision> NotAFolder(const SLeftoverFacts& facts)
+{
+    if (facts.kind != EEntryKind::Directory) return SLeftoverDecision();
+    return std::nullopt;
+}
+
+// A folder whose marks, or the record of folders put aside, cannot be read
+// may be anything.
+std::optional<SLeftoverDecision> MarksUnexamined(const SLeftoverFacts& facts)
+{
+    if (facts.unexamined != 0 || facts.removal == EMarkFile::Unknown ||
+        facts.marks == ESaveMarks::Unknown || facts.kept == EMarkFile::Unknown)
+        return Keep(EKeptBecause::Unexamined, facts.unexamined);
+    return std::nullopt;
+}
+
+// A removal of the editor's own goes on only over what it recorded, file
+// by file.
+std::optional<SLeftoverDecision> OwnRemovalBegun(const SLeftoverFacts& facts)
+{
+    if (!RemovalPresent(facts) || facts.removalOwnership != EFolderOwnership::Proven)
+        return std::nullopt;
+    if (facts.removalRecorded) return Act(ELeftoverAction::ResumeRemoval);
+    if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
+    return Keep(EKeptBecause::RemovalUnrecorded, 0);
+}
+
+// A TuneDeck a later save replaced, proven so.
+std::optional<SLeftoverDecision> Superseded(const SLeftoverFacts& facts)
+{
+    if (facts.superseded) return Act(ELeftoverAction::RemoveSuperseded);
+    return std::nullopt;
+}
+
+// No folder of the editor's saves.
+std::optional<SLeftoverDecision> WithoutMarks(const SLeftoverFacts& facts)
+{
+    if (facts.marks == ESaveMarks::None && !RemovalBegun(facts) && !MadeForABuild(facts))
+        return KeptAlone(facts, EKeptBecause::WithoutMarks);
+    return std::nullopt;
+}
+
+// A save builds it still; a build whose run cannot be examined may be
+// written still, so it is not taken for stopped.
+std::optional<SLeftoverDecision> StillBuilt(const SLeftoverFacts& facts)
+{
+    if (facts.running == EBuildRunning::Running) return Keep(EKeptBecause::Building, 0);
+    if (facts.running == EBuildRunning::Unknown)
+        return Keep(EKeptBecause::RunUnexamined, facts.runUnexamined);
+    return std::nullopt;
+}
+
+// A folder made for a build that no save builds any more.
+std::optional<SLeftoverDecision> LeftEmptyForABuild(const SLeftoverFacts& facts)
+{
+    if (MadeForABuild(facts)) return Act(ELeftoverAction::RemoveTemporary);
+    return std::nullopt;
+}
+
+// A copy the user made of a marked folder, where the medium tells.
+std::optional<SLeftoverDecision> CopyOfAnother(const SLeftoverFacts& facts)
+{
+    if (Ownership(facts) == EFolderOwnership::Disproven)
+        return KeptAlone(facts, EKeptBecause::CopyOfAnother);
+    return std::nullopt;
+}
+
+// Nothing but marks: nothing is lost with it, whoever made it. (Equal
+// bytes are no proof: a user's backup holds exactly those.)
+std::optional<SLeftoverDecision> OnlyMarks(const SLeftoverFacts& facts)
+{
+    if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
+    return std::nullopt;
+}
+
+// A whole build: a TuneDeck a save replaced where nothing proves it the
+// editor's own, or one for opening to offer.
+std::optional<SLeftoverDecision> WholeBuild(const SLeftoverFacts& facts)
+{
+    if (facts.marks != ESaveMarks::Complete || RemovalBegun(facts)) return std::nullopt;
+    if (facts.earlier) return Keep(EKeptBecause::SupersededUnproven, 0);
+    return KeptAlone(facts, EKeptBecause::Whole);
+}
+
+// An unfinished build of the editor's own goes only as its save made it,
+// and only once a lock tells that its save no longer runs. One file it
+// does not name as made is what a save killed as it wrote that file leaves
+// (or one put there since): kept all the same.
+std::optional<SLeftoverDecision> OwnUnfinished(const SLeftoverFacts& facts)
+{
+    if (Ownership(facts) != EFolderOwnership::Proven) return std::nullopt;
+    if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::BuildingUntold, 0);
+    if (!facts.writesRecorded) return Keep(EKeptBecause::WritesUnrecorded, facts.writesUnexamined);
+    if (facts.onlyWhatASaveWrites) return Act(ELeftoverAction::RemoveUnfinished);
+    return Keep(facts.cutWhileWriting ? EKeptBecause::CutWhileWriting : EKeptBecause::Filled, 0);
+}
+
+// What is left: a removal begun or an unfinished build that nothing
+// proves the editor's own.
+SLeftoverDecision Unproven(const SLeftoverFacts& facts)
+{
+    if (RemovalBegun(facts)) return Keep(EKeptBecause::RemovalUnproven, 0);
+    if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::UnfinishedUntold, 0);
+    return Keep(EKeptBecause::UnfinishedUnproven, 0);
+}
+
+using LeftoverQuestion = std::optional<SLeftoverDecision> (*)(const SLeftoverFacts&);
+constexpr LeftoverQuestion kLeftoverQuestions[] = {
+    OtherName,  EntryUnexamined, NotAFolder,    MarksUnexamined,    OwnRemovalBegun,
+    Superseded, WithoutMarks,    StillBuilt,    LeftEmptyForABuild, CopyOfAnother,
+    OnlyMarks,  WholeBuild,      OwnUnfinished,
+};
+
 }  // namespace
 
 SLeftoverDecision Judge(const SLeftoverFacts& facts)
 {
-    if (!facts.leftoverName) return {};
-    // What cannot be examined may be a complete copy.
-    if (facts.kind == EEntryKind::Unknown) return Keep(EKeptBecause::Unexamined, facts.unexamined);
-    if (facts.kind != EEntryKind::Directory) return {};
-    if (facts.unexamined != 0 || facts.removal == EMarkFile::Unknown ||
-        facts.marks == ESaveMarks::Unknown || facts.kept == EMarkFile::Unknown)
-        return Keep(EKeptBecause::Unexamined, facts.unexamined);
-    const bool removalPresent = facts.removal == EMarkFile::Present;
-    if (removalPresent && facts.removalOwnership == EFolderOwnership::Proven) {
-        // A removal goes on only over what it recorded, file by file.
-        if (facts.removalRecorded) return Act(ELeftoverAction::ResumeRemoval);
-        if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
-        return Keep(EKeptBecause::RemovalUnrecorded, 0);
-    }
-    if (facts.superseded) return Act(ELeftoverAction::RemoveSuperseded);
-    // A folder made for a build holds nothing but a mark (or nothing yet)
-    // until it takes the build's name.
-    const bool madeForABuild = facts.temporaryName && facts.onlyMarks;
-    if (facts.marks == ESaveMarks::None && !removalPresent && !facts.cutRemoval && !madeForABuild)
-        return KeptAlone(facts, EKeptBecause::WithoutMarks);  // no folder of the editor's saves
-    // A save builds it still.
-    if (facts.running == EBuildRunning::Running) return Keep(EKeptBecause::Building, 0);
-    // A build whose run cannot be examined may be written still: it is not
-    // taken for stopped.
-    if (facts.running == EBuildRunning::Unknown)
-        return Keep(EKeptBecause::RunUnexamined, facts.runUnexamined);
-    if (madeForABuild) return Act(ELeftoverAction::RemoveTemporary);
-    const bool removalBegun = removalPresent || facts.cutRemoval;
-    const EFolderOwnership ownership = removalPresent ? facts.removalOwnership : facts.ownership;
-    // A copy the user made of a marked folder, where the medium tells.
-    if (ownership == EFolderOwnership::Disproven)
-        return KeptAlone(facts, EKeptBecause::CopyOfAnother);
-    // Nothing but marks: nothing is lost with it, whoever made it. (Equal
-    // bytes are no proof: a user's backup holds exactly those.)
-    if (facts.onlyMarks) return Act(ELeftoverAction::RemoveTemporary);
-    if (facts.marks == ESaveMarks::Complete && !removalBegun) {
-        // A TuneDeck a save replaced, where nothing proves it the editor's
-        // own; any other whole build is for opening to offer.
-        if (facts.earlier) return Keep(EKeptBecause::SupersededUnproven, 0);
-        return KeptAlone(facts, EKeptBecause::Whole);
-    }
-    if (ownership == EFolderOwnership::Proven) {
-        // Where no lock tells, the save that built it may run still.
-        if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::BuildingUntold, 0);
-        // Only what its save recorded making there is the save's.
-        if (!facts.writesRecorded)
-            return Keep(EKeptBecause::WritesUnrecorded, facts.writesUnexamined);
-        // One file it does not name as made is what a save killed as it
-        // wrote that file leaves (or one put there since): kept all the same.
-        if (!facts.onlyWhatASaveWrites)
-            return Keep(
-                facts.cutWhileWriting ? EKeptBecause::CutWhileWriting : EKeptBecause::Filled, 0);
-        return Act(ELeftoverAction::RemoveUnfinished);
-    }
-    if (removalBegun) return Keep(EKeptBecause::RemovalUnproven, 0);
-    if (facts.running == EBuildRunning::Untold) return Keep(EKeptBecause::UnfinishedUntold, 0);
-    return Keep(EKeptBecause::UnfinishedUnproven, 0);
+    for (const LeftoverQuestion question : kLeftoverQuestions)
+        if (const std::optional<SLeftoverDecision> decision = question(facts)) return *decision;
+    return Unproven(facts);
 }
 
 wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& file)
@@ -911,6 +1004,251 @@ bool IsTemporaryOfRecord(const wxString& name, const wxChar* recordName)
     });
 }
 
+// The TuneDecks the SET held before a save, as a survey follows them: the
+// chain of "replaces" from the TuneDeck the save replaced back through the
+// candidates each link was made to replace.
+struct SReplacedChain {
+    // The fingerprint and marks of each link: the TuneDeck replaced first
+    // (none when the save replaced none), then each candidate found.
+    std::vector<STuneDeckMarks> links;
+    // Per candidate: found a link of the chain.
+    std::vector<bool> replaced;
+    // The candidates found, in the order found, each with whether it and
+    // the link it was replaced by are both proven the editor's own.
+    std::vector<std::pair<size_t, bool>> found;
+};
+
+// Whether leftover is a TuneDeck a restore put aside beside the build
+// whose marks are successor: the user's, whatever was made to replace it
+// (the record of the SET names it, or the mark an earlier version wrote
+// into it beside that build). True also when that cannot be read.
+bool PutAsideBeside(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate& leftover,
+                    const SFolderMarks& successor)
+{
+    SFolderIdentity beside;
+    const EMarkFile kept = ReadKeptMark(io, leftover.path, beside, in).value;
+    return kept == EMarkFile::Unknown ||
+           (kept == EMarkFile::Present &&
+            (!successor.mark.folder || beside == *successor.mark.folder)) ||
+           RecordedAside(io, leftover.path, in).value != EMarkFile::Absent;
+}
+
+// The chain of TuneDecks before a save (old, with oldMarks, the one it
+// replaced; empty for none) among candidates: each exactly what its
+// successor was made to replace, not proven a copy, not one a restore put
+// aside beside it.
+SReplacedChain FollowReplaces(ISetFolderIO& io, const SInSet& in,
+                              const std::vector<SReplacedCandidate>& candidates,
+                              const wxString& old, const STuneDeckMarks& oldMarks)
+{
+    SReplacedChain chain;
+    if (!old.empty()) chain.links.push_back(oldMarks);
+    chain.replaced.assign(candidates.size(), false);
+    for (size_t link = 0; link < chain.links.size(); ++link) {
+        const SFolderMarks successor = chain.links[link].marks;
+        if (successor.state != ESaveMarks::Complete ||
+            successor.ownership == EFolderOwnership::Disproven)
+            continue;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            const SReplacedCandidate& leftover = candidates[k];
+            if (chain.replaced[k] || leftover.marks.ownership == EFolderOwnership::Disproven ||
+                leftover.fingerprint.empty() || leftover.fingerprint != successor.mark.replaces ||
+                PutAsideBeside(io, in, leftover, successor))
+                continue;
+            chain.replaced[k] = true;
+            chain.found.emplace_back(k, successor.own && leftover.marks.own);
+            chain.links.push_back({leftover.fingerprint, leftover.marks});
+        }
+    }
+    return chain;
+}
+
+// Whether a save names build, a candidate not in the chain (replaced: it
+// is), as a whole build an interrupted save left: not a removal begun, not
+// one a restore put aside, not one a save still writes or whose run cannot
+// be examined (the leftovers' judgement names that), and not a copy of a
+// build (where the medium tells: a user's, or one of a SET copied whole)
+// unless opening offered it beside the TuneDeck the save replaced (old;
+// chain's first link), else it is a folder of the user's like any other.
+bool PassedOver(ISetFolderIO& io, const CHeldFolder& set, const SReplacedCandidate& build,
+                bool replaced, const wxString& old, const SReplacedChain& chain)
+{
+    const SInSet in = set.In();
+    const bool offered = !old.empty() && OffersBeside(io, set, build.path, build.marks,
+                                                      build.fingerprint, chain.links.front());
+    if (replaced || build.removing ||
+        (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
+        ReadPutAside(io, build.path, in).value != EMarkFile::Absent)
+        return false;
+    const EBuildRunning run = BuildRunning(io, build.path, in).value;
+    return run != EBuildRunning::Running && run != EBuildRunning::Unknown;
+}
+
+// --- The facts of one folder, gathered step by step as a save judges it
+
+// What a save gathers about one folder of its SET (named name there): the
+// facts and the judgement made of them, and what the steps pass on.
+struct SGathering {
+    explicit SGathering(const wxString& name)
+    {
+        // The name a restore gives the TuneDeck it puts aside is one of the
+        // editor's too: a folder under it is named, but never removed (the
+        // record of folders put aside may have lost it).
+        asideName = IsAsideName(name);
+        facts.leftoverName = IsLeftoverName(name) || asideName;
+        facts.temporaryName = IsNumbered(name, kTemporaryName);
+    }
+    SLeftoverFacts facts;
+    SLeftoverJudgement judgement;
+    bool asideName = false;
+    wxString cutFile;                      // the one file its save's record does not name
+    SFolderMarks marks;                    // its build marks
+    STuneDeckSnapshot held;                // what it holds
+    SWrittenRecord written;                // what its save recorded making there
+    std::vector<STuneDeckEntry> ownMarks;  // the marks that save wrote there
+};
+
+// What the facts decide: a folder under the name a restore gives is never
+// removed, but kept as one put aside.
+SLeftoverDecision Decide(const SGathering& gathering)
+{
+    SLeftoverDecision decision = Judge(gathering.facts);
+    if (gathering.asideName && decision.action != ELeftoverAction::Leave &&
+        decision.action != ELeftoverAction::KeepAndName) {
+        decision.action = ELeftoverAction::KeepAndName;
+        decision.because = EKeptBecause::RestoredAside;
+    }
+    return decision;
+}
+
+// Whether path, looked at as in says, is a folder: the kind found in
+// facts, and the reason where it cannot be examined.
+bool IsFolderInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, SLeftoverFacts& facts)
+{
+    struct stat status {};
+    const CIOResult stated =
+        path.empty() ? CIOResult() : io.StatInSet(in.set, path, in.within, status);
+    facts.kind = path.empty() ? EEntryKind::Missing : KindFound(stated, status);
+    facts.unexamined = facts.kind == EEntryKind::Directory ? 0 : stated.Error();
+    return facts.kind == EEntryKind::Directory;
+}
+
+// The marks of the folder at path, looked at as in says: its identity, its
+// removal mark, its build marks, a removal mark cut short, whether a
+// restore put it aside (and the mark an earlier version wrote for that),
+// whether its save still runs. Failed with the reason of the first that
+// cannot be read.
+CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const wxString& path,
+                            SGathering& gathering)
+{
+    SLeftoverFacts& facts = gathering.facts;
+    SLeftoverJudgement& judgement = gathering.judgement;
+    const CIOResult identified = FolderIdentity(io, path, judgement.identity, in);
+    if (!identified.Ok()) return identified;
+    SRemovalMark removing;
+    const TIOResultOf<EMarkFile> removal = ReadRemovalMark(io, path, removing, in);
+    facts.removal = removal.value;
+    if (facts.removal == EMarkFile::Unknown) return CIOResult::Failure(removal.Error());
+    if (facts.removal == EMarkFile::Present) {
+        facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
+        facts.removalRecorded = removing.recorded;
+        if (facts.removalOwnership == EFolderOwnership::Proven && removing.recorded)
+            judgement.removal = removing;
+    }
+    gathering.marks = ReadFolderMarks(io, path, in);
+    if (gathering.marks.state == ESaveMarks::Unknown)
+        return CIOResult::Failure(gathering.marks.error);
+    facts.marks = gathering.marks.state;
+    facts.ownership = gathering.marks.ownership;
+    facts.cutRemoval = HoldsCutRemovalMark(io, path, in);
+    const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in);
+    facts.kept = kept.value;
+    if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
+    judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
+    const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
+    facts.running = run.value;
+    facts.runUnexamined = run.error;
+    return CIOResult();
+}
+
+// Whether the folder carries a mark of the editor's: without one, what it
+// holds matters to nothing but a folder made for a build.
+bool CarriesMarks(const SLeftoverFacts& facts)
+{
+    return facts.marks != ESaveMarks::None || facts.removal == EMarkFile::Present ||
+           facts.cutRemoval;
+}
+
+// What the folder at path holds: what a removal of it may take, and what
+// is told of it; each file with its digest but in a whole build (which is
+// only ever left, named or offered), to tell the members a build kept from
+// the TuneDeck.
+CIOResult RecordLeftover(ISetFolderIO& io, const SInSet& in, const wxString& path,
+                         SGathering& gathering)
+{
+    SLeftoverFacts& facts = gathering.facts;
+    const bool whole = facts.marks == ESaveMarks::Complete && !facts.cutRemoval &&
+                       facts.removal != EMarkFile::Present;
+    const CIOResult recorded = RecordHeld(io, path, in, !whole, gathering.held);
+    if (recorded.Ok()) facts.onlyMarks = OnlyMarks(gathering.held);
+    return recorded;
+}
+
+// What its save made in the folder at path, as the record in it says, when
+// the record is of this very folder; read, as its marks are, in the folder
+// held open in the SET the save holds: whether the folder holds that alone,
+// or one file besides that the save was writing last. Failed with the
+// reason where the marks the save wrote cannot be told.
+CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const SInSet& in, const wxString& path,
+                              SGathering& gathering)
+{
+    SLeftoverFacts& facts = gathering.facts;
+    CDescriptor fd;
+    STuneDeckEntry record;
+    CIOResult read = io.OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fd);
+    if (read.Ok())
+        read = MarkEntry(
+            io, fd.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
+            [&](const std::string& bytes) {
+                return ParseWrittenRecord(bytes, gathering.written) &&
+                       CompareIdentity(gathering.written.folder, gathering.judgement.identity) ==
+                           EFolderOwnership::Proven;
+            },
+            record);
+    // Only marks by their names, and by their bytes too.
+    if (facts.onlyMarks)
+        facts.onlyMarks = fd.IsOpen() && MarksAreMarks(io, fd.Get(), gathering.held);
+    facts.writesRecorded = read.Ok();
+    if (!read.Ok() && read.Error() != ENOENT && read.Error() != kNotRecordedError)
+        facts.writesUnexamined = read.Error();
+    if (!facts.writesRecorded || gathering.marks.state == ESaveMarks::None) return CIOResult();
+    const CIOResult gathered = GatherBuildMarks(io, fd.Get(), gathering.held, gathering.marks.mark,
+                                                gathering.written, gathering.ownMarks);
+    if (!gathered.Ok()) return gathered;
+    const std::vector<std::string> others =
+        NotWrittenByItsSave(gathering.held, gathering.written.entries, gathering.ownMarks);
+    facts.onlyWhatASaveWrites = others.empty();
+    facts.cutWhileWriting =
+        others.size() == 1 && WrittenLast(gathering.written.entries, others.front());
+    if (facts.cutWhileWriting) gathering.cutFile = FromNativeName(others.front());
+    return CIOResult();
+}
+
+// What a removal of the folder takes where nothing else said so: what it
+// holds, an unfinished build only as its save made it.
+void TakeAsHeld(SGathering& gathering)
+{
+    SLeftoverJudgement& judgement = gathering.judgement;
+    if (gathering.facts.superseded || !judgement.removal.entries.empty()) return;
+    const std::string replaces = gathering.marks.state == ESaveMarks::Complete
+                                     ? gathering.marks.mark.replaces
+                                     : std::string();
+    judgement.removal = RemovalOf(judgement.identity, gathering.held, replaces);
+    if (gathering.facts.onlyWhatASaveWrites)
+        judgement.removal.entries =
+            MadeByItsSave(gathering.held, gathering.written.entries, gathering.ownMarks);
+}
+
 }  // namespace
 
 CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vector<wxString>& lines,
@@ -927,40 +1265,14 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     const std::vector<SReplacedCandidate> candidates = FindCandidates(io, in, old);
     // The TuneDecks the SET held before this save, newest first: the one it
     // replaced, and those that earlier saves replaced but were interrupted
-    // before they removed them (each exactly what its successor was made
-    // to replace, not proven a copy, not one a restore put aside beside
-    // it). Those proven the editor's own, with a successor proven so, go
-    // with this save; the others are named.
-    std::vector<STuneDeckMarks> chain;
-    if (!old.empty()) chain.push_back(oldMarks);
-    std::vector<bool> replaced(candidates.size(), false);
-    for (size_t link = 0; link < chain.size(); ++link) {
-        const SFolderMarks successor = chain[link].marks;
-        if (successor.state != ESaveMarks::Complete ||
-            successor.ownership == EFolderOwnership::Disproven)
-            continue;
-        for (size_t k = 0; k < candidates.size(); ++k) {
-            const SReplacedCandidate& leftover = candidates[k];
-            if (replaced[k] || leftover.marks.ownership == EFolderOwnership::Disproven ||
-                leftover.fingerprint.empty() || leftover.fingerprint != successor.mark.replaces)
-                continue;
-            // A TuneDeck a restore put aside is the user's, whatever was
-            // made to replace it: the record of the SET names it (or the
-            // mark an earlier version wrote into it, beside that build).
-            SFolderIdentity beside;
-            const EMarkFile kept = ReadKeptMark(io, leftover.path, beside, in);
-            if (kept == EMarkFile::Unknown ||
-                (kept == EMarkFile::Present &&
-                 (!successor.mark.folder || beside == *successor.mark.folder)) ||
-                RecordedAside(io, leftover.path, in) != EMarkFile::Absent)
-                continue;
-            replaced[k] = true;
-            if (successor.own && leftover.marks.own)
-                superseded.emplace_back(leftover.path, leftover.removal);
-            else
-                earlier.push_back(leftover.path);
-            chain.push_back({leftover.fingerprint, leftover.marks});
-        }
+    // before they removed them. Those proven the editor's own, with a
+    // successor proven so, go with this save; the others are named.
+    const SReplacedChain chain = FollowReplaces(io, in, candidates, old, oldMarks);
+    for (const auto& [k, own] : chain.found) {
+        if (own)
+            superseded.emplace_back(candidates[k].path, candidates[k].removal);
+        else
+            earlier.push_back(candidates[k].path);
     }
     // Those proven the editor's own go now, the oldest first: each stays
     // until every TuneDeck before it is gone, so that a save killed at any
@@ -972,23 +1284,10 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // Every other whole build an interrupted save left is not put out of
     // reach without a word: each save names it. This save's number is above
     // its, so opening no longer offers it; nothing is written into it.
+    // Named here, it is not named again as the leftovers are cleared.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
-        // A copy of a build (where the medium tells: a user's, or one of a
-        // SET copied whole) is named only where opening offered it beside
-        // the TuneDeck this save replaced; else it is a folder of the user's
-        // like any other.
-        const bool offered = !old.empty() && OffersBeside(io, Held(), build.path, build.marks,
-                                                          build.fingerprint, chain.front());
-        if (replaced[k] || build.removing ||
-            (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
-            ReadPutAside(io, build.path, in) != EMarkFile::Absent)
-            continue;
-        // Nor is a build a save still writes, or one whose run cannot be
-        // examined (Judge names the latter).
-        const EBuildRunning run = BuildRunning(io, build.path, in).value;
-        if (run == EBuildRunning::Running || run == EBuildRunning::Unknown) continue;
-        // Named here, it is not named again as the leftovers are cleared.
+        if (!PassedOver(io, Held(), build, chain.replaced[k], old, chain)) continue;
         carried.push_back(build.path);
         leftBehind.push_back(PassedOverLine(Shown(build.path), build.marks));
     }
@@ -1007,7 +1306,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
     std::vector<wxString> names;
     std::vector<SAsideFolder> aside;
     if (!ListFolderInSet(io, in, names).Ok()) return;
-    if (ReadAsideRecord(io, set, aside, in) != EMarkFile::Present) aside.clear();
+    if (ReadAsideRecord(io, set, aside, in).value != EMarkFile::Present) aside.clear();
     const bool full = aside.size() >= kMaxAsideFolders;
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
@@ -1019,7 +1318,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
         SFolderIdentity identity;
         SFolderIdentity beside;
         if (!FolderIdentity(io, path, identity, in).Ok() ||
-            ReadKeptMark(io, path, beside, in) != EMarkFile::Absent)
+            ReadKeptMark(io, path, beside, in).value != EMarkFile::Absent)
             continue;
         std::string fingerprint;
         const bool recorded =
@@ -1040,25 +1339,14 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
 
 SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name, const wxString&)
 {
-    SLeftoverFacts facts;
-    SLeftoverJudgement judgement;
-    wxString cutFile;  // the one file its save's record does not name
-    // The name a restore gives the TuneDeck it puts aside is one of the
-    // editor's too: a folder under it is named, but never removed (the
-    // record of folders put aside may have lost it).
-    const bool asideName = IsAsideName(name);
-    facts.leftoverName = IsLeftoverName(name) || asideName;
-    facts.temporaryName = IsNumbered(name, kTemporaryName);
+    SGathering gathering(name);
+    SLeftoverFacts& facts = gathering.facts;
     const auto judged = [&] {
-        SLeftoverDecision decision = ::Judge(facts);
-        if (asideName && decision.action != ELeftoverAction::Leave &&
-            decision.action != ELeftoverAction::KeepAndName) {
-            decision.action = ELeftoverAction::KeepAndName;
-            decision.because = EKeptBecause::RestoredAside;
-        }
+        const SLeftoverDecision decision = Decide(gathering);
+        SLeftoverJudgement& judgement = gathering.judgement;
         judgement.action = decision.action;
         if (decision.action == ELeftoverAction::KeepAndName) {
-            judgement.line = KeptLine(Shown(path), decision.because, cutFile);
+            judgement.line = KeptLine(Shown(path), decision.because, gathering.cutFile);
             judgement.reason = decision.reason;
         }
         judgement.keptMark = judgement.keptMark &&
@@ -1066,109 +1354,32 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
                              decision.because == EKeptBecause::RestoredAside;
         return judgement;
     };
-    if (!facts.leftoverName) return judged();
-    // Every fact is looked at in the SET folder the save holds, where its
-    // renames go, whatever the SET's path names by then.
-    const SInSet in = Held().In();
-    struct stat status {};
-    const CIOResult stated =
-        path.empty() ? CIOResult() : io.StatInSet(in.set, path, in.within, status);
-    facts.kind = path.empty() ? EEntryKind::Missing : KindFound(stated, status);
-    facts.unexamined = stated.Error();
-    if (facts.kind != EEntryKind::Directory) return judged();
-    facts.unexamined = 0;
     const auto unexamined = [&](int reason) {
         facts.unexamined = reason != 0 ? reason : EIO;
         return judged();
     };
-    const CIOResult identified = FolderIdentity(io, path, judgement.identity, in);
-    if (!identified.Ok()) return unexamined(identified.Error());
-    SRemovalMark removing;
-    errno = 0;
-    facts.removal = ReadRemovalMark(io, path, removing, in);
-    if (facts.removal == EMarkFile::Unknown) return unexamined(errno);
-    if (facts.removal == EMarkFile::Present) {
-        facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
-        facts.removalRecorded = removing.recorded;
-        if (facts.removalOwnership == EFolderOwnership::Proven && removing.recorded)
-            judgement.removal = removing;
-    }
+    // Every fact is looked at in the SET folder the save holds, where its
+    // renames go, whatever the SET's path names by then.
+    const SInSet in = Held().In();
+    if (!facts.leftoverName || !IsFolderInSet(io, in, path, facts)) return judged();
+    const CIOResult marksRead = ReadLeftoverMarks(io, in, path, gathering);
+    if (!marksRead.Ok()) return unexamined(marksRead.Error());
     for (const auto& replaced : superseded)
         if (replaced.first == path) {
             facts.superseded = true;
-            judgement.removal = replaced.second;
+            gathering.judgement.removal = replaced.second;
         }
     facts.earlier = Contains(earlier, path);
-    const SFolderMarks marks = ReadFolderMarks(io, path, in);
-    if (marks.state == ESaveMarks::Unknown) return unexamined(marks.error);
-    facts.marks = marks.state;
-    facts.ownership = marks.ownership;
-    facts.cutRemoval = HoldsCutRemovalMark(io, path, in);
-    errno = 0;
-    facts.kept = ReadPutAside(io, path, in);
-    if (facts.kept == EMarkFile::Unknown) return unexamined(errno);
-    judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
-    const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
-    facts.running = run.value;
-    facts.runUnexamined = run.error;
-    // A folder without a mark of the editor's is left alone unless it was
-    // made for a build: what it holds matters to nothing else.
-    const bool marked =
-        facts.marks != ESaveMarks::None || facts.removal == EMarkFile::Present || facts.cutRemoval;
+    const bool marked = CarriesMarks(facts);
     if (!marked && !facts.temporaryName) return judged();
-    // What it holds: what a removal of it may take, and what is told of
-    // it; each file with its digest but in a whole build (which is only
-    // ever left, named or offered), to tell the members a build kept from
-    // the TuneDeck.
-    const bool whole = facts.marks == ESaveMarks::Complete && !facts.cutRemoval &&
-                       facts.removal != EMarkFile::Present;
-    STuneDeckSnapshot held;
-    const CIOResult recorded = RecordHeld(io, path, in, !whole, held);
+    const CIOResult recorded = RecordLeftover(io, in, path, gathering);
     if (!recorded.Ok()) return marked ? unexamined(recorded.Error()) : judged();
-    facts.onlyMarks = OnlyMarks(held);
-    // What its save made there, as the record in it says, when the record
-    // is of this very folder; read, as its marks are, in the folder held
-    // open in the SET the save holds.
-    SWrittenRecord written;
-    std::vector<STuneDeckEntry> ownMarks;
-    CDescriptor fd;
-    STuneDeckEntry record;
-    CIOResult read = io.OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fd);
-    if (read.Ok())
-        read = MarkEntry(
-            io, fd.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
-            [&](const std::string& bytes) {
-                return ParseWrittenRecord(bytes, written) &&
-                       CompareIdentity(written.folder, judgement.identity) ==
-                           EFolderOwnership::Proven;
-            },
-            record);
-    // Only marks by their names, and by their bytes too.
-    if (facts.onlyMarks) facts.onlyMarks = fd.IsOpen() && MarksAreMarks(io, fd.Get(), held);
-    facts.writesRecorded = read.Ok();
-    if (!read.Ok() && read.Error() != ENOENT && read.Error() != kNotRecordedError)
-        facts.writesUnexamined = read.Error();
-    if (facts.writesRecorded && marks.state != ESaveMarks::None) {
-        const CIOResult gathered =
-            GatherBuildMarks(io, fd.Get(), held, marks.mark, written, ownMarks);
-        if (!gathered.Ok()) {
-            facts.unexamined = gathered.Error();
-            return judged();
-        }
-        const std::vector<std::string> others =
-            NotWrittenByItsSave(held, written.entries, ownMarks);
-        facts.onlyWhatASaveWrites = others.empty();
-        facts.cutWhileWriting = others.size() == 1 && WrittenLast(written.entries, others.front());
-        if (facts.cutWhileWriting) cutFile = FromNativeName(others.front());
+    const CIOResult made = ReadWhatItsSaveMade(io, in, path, gathering);
+    if (!made.Ok()) {
+        facts.unexamined = made.Error();
+        return judged();
     }
-    const std::string replaces =
-        marks.state == ESaveMarks::Complete ? marks.mark.replaces : std::string();
-    if (!facts.superseded && judgement.removal.entries.empty()) {
-        judgement.removal = RemovalOf(judgement.identity, held, replaces);
-        // An unfinished build goes only as its save made it.
-        if (facts.onlyWhatASaveWrites)
-            judgement.removal.entries = MadeByItsSave(held, written.entries, ownMarks);
-    }
+    TakeAsHeld(gathering);
     return judged();
 }
 
@@ -1178,13 +1389,13 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
     // The SET folder the save holds, where its renames go.
-    if (!ListFolderInSet(io, Held().In(), names).Ok()) {
-        const int reason = errno;
+    const CIOResult listed = ListFolderInSet(io, Held().In(), names);
+    if (!listed.Ok()) {
         leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                             DisplayPath(WithTrailingSeparator(Shown(set))) +
                                             wxS("' could not be searched for folders that "
                                                 "interrupted saves left"),
-                                        reason));
+                                        listed.Error()));
         return;
     }
     std::sort(names.begin(), names.end());
@@ -1232,13 +1443,11 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
                         const std::function<wxString(const wxString& where)>& line,
                         const wxString& changed)
 {
-    errno = 0;
     wxString keptIn;
     SFolderMovedInstead another;
-    const ERemoval removed =
+    const TIOResultOf<ERemoval> removed =
         RemoveRecordedFolder(io, Held(), folder, removal, write, &keptIn, &another);
-    const int reason = errno;
-    if (removed == ERemoval::Removed) return true;
+    if (removed.value == ERemoval::Removed) return true;
     // Another folder, put under its name while it was removed, is where it
     // was again (else where the rename meant for the folder moved it).
     if (!another.path.empty()) {
@@ -1255,12 +1464,12 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
         carried.push_back(another.path);
     }
     // Said where the SET folder the save holds is now.
-    if (removed == ERemoval::Changed)
+    if (removed.value == ERemoval::Changed)
         leftBehind.push_back(changed +
                              wxS(" was changed while it was removed, so it was kept in '") +
                              DisplayPath(Shown(keptIn)) + wxS("'"));
     else
-        leftBehind.push_back(WithReason(line(Shown(keptIn)), reason));
+        leftBehind.push_back(WithReason(line(Shown(keptIn)), removed.Error()));
     // Named as it is now, it is not judged again under that name.
     carried.push_back(keptIn);
     return false;

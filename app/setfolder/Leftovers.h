@@ -63,7 +63,8 @@ struct SFolderMovedInstead {
 
 // How a removal ended: the folder is gone; something in it is not what
 // was recorded (it was added or changed since), so that and the folder
-// holding it stay; or a step failed (errno at the first reason).
+// holding it stay; or a step failed (with the system's reason of the first
+// that did).
 enum class ERemoval { Removed, Changed, Failed };
 // Removes the folder at folder, proving as it goes (see above), over the
 // entries of removal. With write, removal is first written into it as its
@@ -83,10 +84,10 @@ enum class ERemoval { Removed, Changed, Failed };
 // its name is, right then, the folder walked. Nothing changes a mode: a
 // folder that cannot be emptied stays. keptIn (when given): where the
 // folder is when it stays (where the folder held is by then).
-[[nodiscard]] ERemoval RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& set,
-                                            const wxString& folder, const SRemovalMark& removal,
-                                            bool write, wxString* keptIn = nullptr,
-                                            SFolderMovedInstead* another = nullptr);
+TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& set,
+                                           const wxString& folder, const SRemovalMark& removal,
+                                           bool write, wxString* keptIn = nullptr,
+                                           SFolderMovedInstead* another = nullptr);
 
 // The entry of the mark name of the folder open at folder, when it is a
 // regular file (not through a link) of at most limit bytes that isMark

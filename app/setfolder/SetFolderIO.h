@@ -110,6 +110,18 @@ struct [[nodiscard]] TIOAnswer {
     int error = 0;
 };
 
+// What a step that answers with one of several outcomes came to: the
+// outcome, and the step's result: done, or the system's reason where the
+// outcome is that it failed or could not tell. The reason travels with the
+// outcome, so that no caller reads errno after the step, and none is lost
+// to a step taken in between.
+template <typename Outcome>
+struct [[nodiscard]] TIOResultOf {
+    Outcome value{};
+    CIOResult result{};
+    int Error() const { return result.Error(); }
+};
+
 // --- Names as the file system holds them
 
 // The text of a name's bytes: each UTF-8 sequence as its character, any

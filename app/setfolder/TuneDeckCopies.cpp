@@ -168,7 +168,7 @@ bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy
     if (copyMarks.state != ESaveMarks::Complete) return false;
     // A TuneDeck a restore put aside was in use before the one in use now.
     if (IsAsideName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName()) ||
-        ReadPutAside(io, copy, set.In()) != EMarkFile::Absent)
+        ReadPutAside(io, copy, set.In()).value != EMarkFile::Absent)
         return false;
     // Made to replace exactly the TuneDeck in use: it came after it.
     const std::string& copyReplaces = copyMarks.mark.replaces;
@@ -225,7 +225,7 @@ bool LeftByASave(ISetFolderIO& io, const SInSet& in, const wxString& copy)
 {
     const SFolderMarks marks = ReadFolderMarks(io, copy, in);
     return marks.state == ESaveMarks::Complete && marks.own &&
-           ReadPutAside(io, copy, in) == EMarkFile::Absent;
+           ReadPutAside(io, copy, in).value == EMarkFile::Absent;
 }
 
 // The question that offers the copies in a SET without "TuneDeck", the
@@ -323,10 +323,13 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 [[nodiscard]] bool ReadAsideStill(ISetFolderIO& io, const SInSet& in,
                                   std::vector<SAsideFolder>& held, std::vector<SAsideFolder>& still)
 {
-    errno = 0;
-    const EMarkFile read = ReadAsideRecord(io, in.set, held, in);
-    if (read == EMarkFile::Unknown) return false;
-    if (read != EMarkFile::Present) held.clear();
+    const TIOResultOf<EMarkFile> read = ReadAsideRecord(io, in.set, held, in);
+    if (read.value == EMarkFile::Unknown) {
+        // Its callers pass errno on.
+        errno = read.Error();
+        return false;
+    }
+    if (read.value != EMarkFile::Present) held.clear();
     std::vector<wxString> names;
     still = held;
     if (held.empty() || !ListFolderInSet(io, in, names).Ok()) return true;
@@ -419,9 +422,9 @@ namespace {
 {
     taken.clear();
     SSaveMark record;
-    const EMarkFile read = ReadTuneDeckRecord(io, set.Path(), record, set.In());
-    if (read == EMarkFile::Unknown) return CIOResult::Failure(errno);
-    if (read != EMarkFile::Present) return CIOResult();
+    const TIOResultOf<EMarkFile> read = ReadTuneDeckRecord(io, set.Path(), record, set.In());
+    if (read.value == EMarkFile::Unknown) return read.result;
+    if (read.value != EMarkFile::Present) return CIOResult();
     if (!set.IsHeld()) return CIOResult::Failure(EBADF);
     const std::string bytes = TuneDeckRecordText(record);
     const CIOResult out = RemoveMark(io, set.Fd(), ToNativeName(kRecordName), kMaxMarkSize,
@@ -553,22 +556,21 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
                       told);
     }
     wxString aside = old;
-    EReplaced outcome = EReplaced::Done;
+    TIOResultOf<EReplaced> outcome{EReplaced::Done};
     if (held) {
         // In one step where the file system can; the TuneDeck in use then
         // stands where the copy stood, and takes its own name after.
         outcome = ReplaceFolder(io, set, copy, tuneDeck, aside);
-        if (outcome == EReplaced::Done && io.Rename(aside, old, within).Ok()) aside = old;
+        if (outcome.value == EReplaced::Done && io.Rename(aside, old, within).Ok()) aside = old;
     } else {
         // The record cannot hold it: it takes its own name first, then the
         // copy its place, so that no moment leaves it under a name a save
         // may remove.
         outcome = ReplaceByRenames(io, set, copy, tuneDeck, old);
     }
-    const int reason = errno;
-    if (!held && (outcome == EReplaced::Done || outcome == EReplaced::Stuck))
-        notes.push_back(AsideUnheldLine(setFolder, old) + '.');
-    if (held && (outcome == EReplaced::Done || outcome == EReplaced::Stuck)) {
+    const bool replaced = outcome.value == EReplaced::Done || outcome.value == EReplaced::Stuck;
+    if (!held && replaced) notes.push_back(AsideUnheldLine(setFolder, old) + '.');
+    if (held && replaced) {
         // Recorded under the name it has now, where that is not the copy's
         // (a medium that proves nothing by numbers finds it by that name).
         std::vector<SAsideFolder> recorded;
@@ -581,16 +583,17 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
                                            DisplayPath(aside) + wxS("'"),
                                        failure));
         }
-    } else if (outcome != EReplaced::Done && outcome != EReplaced::Stuck) {
+    } else if (!replaced) {
         // A TuneDeck that stayed in its place is kept beside nothing: the
         // records are put back as they were.
         putBack();
     }
     wxString told;
     for (const wxString& note : notes) told += wxS("\r\n") + note;
-    if (outcome != EReplaced::Done)
-        return failed(
-            ReplaceFailureMessage(outcome, true, setFolder, copy, tuneDeck, aside, reason) + told);
+    if (outcome.value != EReplaced::Done)
+        return failed(ReplaceFailureMessage(outcome.value, true, setFolder, copy, tuneDeck, aside,
+                                            outcome.Error()) +
+                      told);
     return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
                                      wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
                                      wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +

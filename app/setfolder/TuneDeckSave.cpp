@@ -417,7 +417,7 @@ ESaveStep CTuneDeckSave::NumberSave()
     // The record of a TuneDeck an earlier save installed keeps its number,
     // whatever folder is the TuneDeck now.
     SSaveMark recorded;
-    if (ReadTuneDeckRecord(io, set, recorded, in) == EMarkFile::Present)
+    if (ReadTuneDeckRecord(io, set, recorded, in).value == EMarkFile::Present)
         highest = std::max(highest, recorded.number);
     // What the build replaces, for opening to tell it newer whatever marks
     // the TuneDeck carries: the fingerprint of what the save compared, the
@@ -589,12 +589,10 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         const bool markName = relative.empty() && IsMarkName(name);
         if (markName) {
             std::string bytes;
-            const EMarkFile mark = ReadMarkBytes(io, source, bytes, MarkFileLimit(name), in);
-            if (mark == EMarkFile::Unknown) {
-                const int reason = errno;
-                return Fail(reason, failed);
-            }
-            if (mark == EMarkFile::Present && IsEditorMarkFile(name, bytes)) continue;
+            const TIOResultOf<EMarkFile> mark =
+                ReadMarkBytes(io, source, bytes, MarkFileLimit(name), in);
+            if (mark.value == EMarkFile::Unknown) return Fail(mark.Error(), failed);
+            if (mark.value == EMarkFile::Present && IsEditorMarkFile(name, bytes)) continue;
         }
         struct stat status {};
         const CIOResult kindExamined = io.StatInSet(set, source, in.within, status);
@@ -697,6 +695,30 @@ void CTuneDeckSave::SayRenamedMarks()
 ESaveStep CTuneDeckSave::Commit()
 {
     FollowSet();
+    ESaveStep step = MakeBuildWhole();
+    if (step == ESaveStep::Done) step = CheckStillPinned();
+    wxString old;
+    if (step == ESaveStep::Done) step = previous.empty() ? TakeTuneDeckName() : SwapIn(old);
+    if (step != ESaveStep::Done) return step;
+    RecordInstalled();
+    if (!FlushSetFolder(old)) {
+        // The TuneDeck installed keeps no mark all the same: the record
+        // beside it, forced to the disk with the SET folder's entries,
+        // speaks for it.
+        TakeMarksOut();
+        return ESaveStep::Done;
+    }
+    RemoveReplaced(old);
+    // Whether what it replaced went or stays (kept and named), the TuneDeck
+    // installed keeps no mark.
+    TakeMarksOut();
+    lock.Reset();
+    pinned.Reset();
+    return ESaveStep::Done;
+}
+
+ESaveStep CTuneDeckSave::MakeBuildWhole()
+{
     if (building.empty())
         return FailAndAbandon(0, wxS("The new TuneDeck folder could not be made in the SET '") +
                                      DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
@@ -716,95 +738,103 @@ ESaveStep CTuneDeckSave::Commit()
             reason, wxS("The new TuneDeck could not be written to the disk in the SET '") +
                         DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     }
+    return ESaveStep::Done;
+}
+
+ESaveStep CTuneDeckSave::CheckStillPinned()
+{
     // A program that put another TuneDeck in place while this save built
     // keeps its work: this save replaces nothing, and the caller asks.
     const TIOAnswer<bool> still = StillPinned();
     if (still.error != 0) return FailAndAbandon(still.error, Unreadable());
-    if (!still.value) {
-        error = ChangedWhileSaved();
-        Abandon();
-        return ESaveStep::Changed;
-    }
-    // The swap renames in the SET folder the lock holds open: the folder
+    if (still.value) return ESaveStep::Done;
+    error = ChangedWhileSaved();
+    Abandon();
+    return ESaveStep::Changed;
+}
+
+ESaveStep CTuneDeckSave::TakeTuneDeckName()
+{
+    // The rename goes in the SET folder the lock holds open: the folder
     // just checked.
-    const int within = setLock.Folder();
-    wxString old;
-    if (previous.empty()) {
-        const wxString tuneDeck = JoinPath(set, kTuneDeckName);
-        if (!io.Rename(building, tuneDeck, within).Ok()) {
-            const int reason = errno;
-            // Another save put its TuneDeck there since the check (where no
-            // lock kept it out): it stays, and so does the SET.
-            const bool another = (reason == ENOTEMPTY || reason == EEXIST) &&
-                                 TuneDeckKind(io, set) == EEntryKind::Directory;
-            const wxString moved = building;
-            Abandon();
-            error = another ? SaveFailedMessage(wxS("Another editor saved a TuneDeck into the "
-                                                    "SET '") +
-                                                    DisplayPath(WithTrailingSeparator(set)) +
-                                                    wxS("' while this save ran, so this save "
-                                                        "did not replace it"),
-                                                wxString())
-                            : RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), moved,
-                                            tuneDeck, reason, true);
-            return ESaveStep::Failed;
-        }
+    const wxString tuneDeck = JoinPath(set, kTuneDeckName);
+    const CIOResult renamed = io.Rename(building, tuneDeck, setLock.Folder());
+    if (renamed.Ok()) {
         previous = tuneDeck;
-    } else {
-        // One step where the system can: the SET never lacks its TuneDeck
-        // folder.
-        const EReplaced outcome = ReplaceFolder(io, Held(), building, previous, old);
-        const int swapError = errno;
-        // The SET the lock holds may have been moved meanwhile (another put
-        // under its name): what the swap did is looked at, and said, there.
-        FollowSet({&old});
-        errno = swapError;
-        if (outcome != EReplaced::Done) {
-            const int reason = errno;
-            const wxString moved = building;
-            // Neither folder could take the name: both are kept.
-            if (outcome != EReplaced::Stuck) Abandon();
-            // What is left is known once the build was cleared.
-            error = ReplaceFailureMessage(outcome, false, set, moved, previous, old, reason);
-            return ESaveStep::Failed;
-        }
-        // The swap may have met another save's work, where no lock kept it
-        // out: nothing but the folder pinned, as compared, is moved aside.
-        const TIOAnswer<ESwapped> swapped = CheckSwap(old);
-        if (swapped.value != ESwapped::AsCompared)
-            return PutBack(old, swapped.value, swapped.error);
+        return ESaveStep::Done;
     }
+    const int reason = renamed.Error();
+    // Another save put its TuneDeck there since the check (where no lock
+    // kept it out): it stays, and so does the SET.
+    const bool another =
+        (reason == ENOTEMPTY || reason == EEXIST) && TuneDeckKind(io, set) == EEntryKind::Directory;
+    const wxString moved = building;
+    Abandon();
+    error = another ? SaveFailedMessage(wxS("Another editor saved a TuneDeck into the SET '") +
+                                            DisplayPath(WithTrailingSeparator(set)) +
+                                            wxS("' while this save ran, so this save did not "
+                                                "replace it"),
+                                        wxString())
+                    : RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), moved, tuneDeck,
+                                    reason, true);
+    return ESaveStep::Failed;
+}
+
+ESaveStep CTuneDeckSave::SwapIn(wxString& old)
+{
+    // One step where the system can: the SET never lacks its TuneDeck
+    // folder. The swap renames in the SET folder the lock holds open: the
+    // folder just checked.
+    const TIOResultOf<EReplaced> outcome = ReplaceFolder(io, Held(), building, previous, old);
+    // The SET the lock holds may have been moved meanwhile (another put
+    // under its name): what the swap did is looked at, and said, there.
+    FollowSet({&old});
+    if (outcome.value != EReplaced::Done) {
+        const wxString moved = building;
+        // Neither folder could take the name: both are kept.
+        if (outcome.value != EReplaced::Stuck) Abandon();
+        // What is left is known once the build was cleared.
+        error =
+            ReplaceFailureMessage(outcome.value, false, set, moved, previous, old, outcome.Error());
+        return ESaveStep::Failed;
+    }
+    // The swap may have met another save's work, where no lock kept it
+    // out: nothing but the folder pinned, as compared, is moved aside.
+    const TIOAnswer<ESwapped> swapped = CheckSwap(old);
+    if (swapped.value != ESwapped::AsCompared) return PutBack(old, swapped.value, swapped.error);
+    return ESaveStep::Done;
+}
+
+void CTuneDeckSave::RecordInstalled()
+{
     building.clear();
     createdSet = false;  // it holds the TuneDeck now
     SayRenamedMarks();
+}
+
+bool CTuneDeckSave::FlushSetFolder(const wxString& old)
+{
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
-    if (!io.Sync(set, false, setLock.Folder()).Ok()) {
-        const int reason = errno;
-        wxString line = wxS("The changes of the SET folder '") +
-                        DisplayPath(WithTrailingSeparator(set)) +
-                        wxS("' could not be forced to the disk");
-        if (!old.empty())
-            line += wxS(", so the previous TuneDeck is kept in '") + DisplayPath(old) + wxS("'");
-        leftBehind.push_back(WithReason(line, reason));
-        // The TuneDeck installed keeps no mark all the same: the record
-        // beside it, forced to the disk with the SET folder's entries,
-        // speaks for it.
-        TakeMarksOut();
-        return ESaveStep::Done;
-    }
+    const CIOResult synced = io.Sync(set, false, setLock.Folder());
+    if (synced.Ok()) return true;
+    wxString line = wxS("The changes of the SET folder '") +
+                    DisplayPath(WithTrailingSeparator(set)) +
+                    wxS("' could not be forced to the disk");
+    if (!old.empty())
+        line += wxS(", so the previous TuneDeck is kept in '") + DisplayPath(old) + wxS("'");
+    leftBehind.push_back(WithReason(line, synced.Error()));
+    return false;
+}
+
+void CTuneDeckSave::RemoveReplaced(wxString& old)
+{
     // Removed, and what is left named, where the SET the lock holds is now.
     FollowSet({&old});
     if (!old.empty()) RemoveOld(old);
     // What is left is named where the SET the lock holds is now.
     FollowSet({&old});
     ClearLeftovers(old);
-    // Whether what it replaced went or stays (kept and named), the TuneDeck
-    // installed keeps no mark.
-    TakeMarksOut();
-    lock.Reset();
-    pinned.Reset();
-    return ESaveStep::Done;
 }
 
 void CTuneDeckSave::TakeMarksOut()
@@ -900,11 +930,9 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     // cannot swap).
     wxString aside;
     wxString from = old;
-    errno = 0;
-    const EReplaced back = ReplaceFolder(io, Held(), from, previous, aside);
-    const int failure = errno;
+    const TIOResultOf<EReplaced> back = ReplaceFolder(io, Held(), from, previous, aside);
     FollowSet({&from, &aside});
-    if (back != EReplaced::Done) {
+    if (back.value != EReplaced::Done) {
         // The build stays where it is now (the TuneDeck, unless neither
         // folder could take that name); what it moved aside is named.
         wxString text = wxS("The save replaced the TuneDeck of the SET '") +
@@ -912,11 +940,11 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
                         wxS("' while it was changed by another program, and could not put it "
                             "back.\r\nThe folder it moved aside is in '") +
                         DisplayPath(from) + wxS("'");
-        if (back == EReplaced::Stuck)
+        if (back.value == EReplaced::Stuck)
             text += wxS(", the new TuneDeck in '") + DisplayPath(aside) + wxS("'");
         building.clear();
         lock.Reset();
-        error = WithReason(text, failure);
+        error = WithReason(text, back.Error());
         return ESaveStep::Failed;
     }
     building = aside;

@@ -209,6 +209,27 @@ private:
     [[nodiscard]] ESaveStep CompareWithAgreed(const STuneDeckSnapshot& agreed);
     [[nodiscard]] ESaveStep NumberSave();
     [[nodiscard]] ESaveStep MakeBuild();
+    // The steps of Commit, each Done or the save's answer (its message in
+    // GetError): the build flushed and marked whole; the TuneDeck checked
+    // to be still the folder Begin pinned; the build put in place, under
+    // the TuneDeck's name where the SET had none (TakeTuneDeckName), else
+    // swapped with the TuneDeck, which goes to old (SwapIn).
+    [[nodiscard]] ESaveStep MakeBuildWhole();
+    [[nodiscard]] ESaveStep CheckStillPinned();
+    [[nodiscard]] ESaveStep TakeTuneDeckName();
+    [[nodiscard]] ESaveStep SwapIn(wxString& old);
+    // Once the build is the TuneDeck: it is no build any more, the SET is
+    // no longer this save's to remove, and the members kept under another
+    // name are said.
+    void RecordInstalled();
+    // Forces the SET folder's changed entries to the disk before what the
+    // save replaced (old, empty for none) goes; false, said with where that
+    // stays, when they cannot be.
+    [[nodiscard]] bool FlushSetFolder(const wxString& old);
+    // Removes what the save replaced (old, empty for none, followed to
+    // where the SET the lock holds is now) and clears the leftovers of
+    // earlier saves.
+    void RemoveReplaced(wxString& old);
     // Whether the SET's TuneDeck is still the folder Begin pinned (none
     // when it pinned none), by the descriptor it holds: within one mount
     // the folder's identity; false with the reason when it cannot be

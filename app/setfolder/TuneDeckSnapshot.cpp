@@ -331,13 +331,12 @@ TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString&
     }
     for (const wxString& name : marks) {
         std::string bytes;
-        // A mark not read leaves errno at the reason.
-        const EMarkFile read =
+        const TIOResultOf<EMarkFile> read =
             ReadMarkBytes(io, JoinPath(tuneDeck, name), bytes, MarkFileLimit(name), in);
-        if (read == EMarkFile::Unknown) return NotRecorded(snapshot, errno);
-        if (read == EMarkFile::Absent) return NotRecorded(snapshot, ENOENT);
+        if (read.value == EMarkFile::Unknown) return NotRecorded(snapshot, read.Error());
+        if (read.value == EMarkFile::Absent) return NotRecorded(snapshot, ENOENT);
         recorded.marks += ToNativeName(name) + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
-        if (read == EMarkFile::Present && IsEditorMarkFile(name, bytes))
+        if (read.value == EMarkFile::Present && IsEditorMarkFile(name, bytes))
             recorded.markFiles.insert(ToNativeName(name));
     }
     snapshot = std::move(recorded);

@@ -323,10 +323,10 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
         removal.recorded = true;
         ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries));
         CLocalSetFolderIO io;
-        errno = 0;
-        EXPECT_EQ(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true),
-                  ERemoval::Failed);
-        EXPECT_EQ(errno, EBUSY);
+        const TIOResultOf<ERemoval> removed =
+            RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true);
+        EXPECT_EQ(removed.value, ERemoval::Failed);
+        EXPECT_EQ(removed.Error(), EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
         EXPECT_FALSE(fs::exists(doomed / "LISTDB.TDL"));
         EXPECT_FALSE(fs::exists(doomed / "SONGDB.TDD" / "BANK01.TDD"));
@@ -2391,7 +2391,8 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         std::string bytes;
         ASSERT_EQ(
             ReadMarkBytes(io, wxString::FromUTF8((set / "TuneDeck.new5" / kBuildMarkName).string()),
-                          bytes),
+                          bytes)
+                .value,
             EMarkFile::Present);
         ASSERT_TRUE(ParseSaveMark(bytes, written));
         EXPECT_EQ(written.locksRefused, refusal != 0);
@@ -3106,7 +3107,8 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
             local.lockRefusal = row.otherLocks ? 0 : ENOLCK;
             wxString aside;
             ASSERT_EQ(ReplaceFolder(local, Held(local, setFolder), built,
-                                    wxString::FromUTF8((set / "TuneDeck").string()), aside),
+                                    wxString::FromUTF8((set / "TuneDeck").string()), aside)
+                          .value,
                       EReplaced::Done);
             if (row.otherSaves) {
                 CTuneDeckSave other(local, setFolder);
@@ -4022,7 +4024,7 @@ TEST_F(SetFolderFilesTest, SeventeenRestoresPutSeventeenFoldersAsideAndNoneIsLos
     ASSERT_EQ(held.size(), kMaxAsideFolders);
     EXPECT_EQ(held.front(), "TuneDeck.old");
     SSaveMark record;
-    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record), EMarkFile::Present);
+    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record).value, EMarkFile::Present);
     for (const char* book : {"after", "and after"}) {
         SCOPED_TRACE(book);
         const SSavedBook saved = SaveBook(local, set, book);
@@ -4275,8 +4277,9 @@ TEST_F(SetFolderFilesTest, RemovalRemovesAFolderOnlyWhileItsNameIsThatFolder)
             fs::create_directory(swapped);
         };
         wxString keptIn;
-        EXPECT_EQ(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true, &keptIn),
-                  ERemoval::Changed);
+        EXPECT_EQ(
+            RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true, &keptIn).value,
+            ERemoval::Changed);
         ASSERT_TRUE(acted);
         EXPECT_EQ(keptIn, wxString::FromUTF8((set / row.keptIn).string()));
         EXPECT_TRUE(fs::is_directory(swapped));
@@ -4303,10 +4306,10 @@ TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
     errno = 0;
     EXPECT_FALSE(RecordRemoved(io, HeldParent(io, folder), folder, entries));
     EXPECT_EQ(errno, EIO);
-    errno = 0;
-    EXPECT_EQ(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true),
-              ERemoval::Failed);
-    EXPECT_EQ(errno, EIO);
+    const TIOResultOf<ERemoval> removed =
+        RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true);
+    EXPECT_EQ(removed.value, ERemoval::Failed);
+    EXPECT_EQ(removed.Error(), EIO);
     EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
 }
 
@@ -4330,7 +4333,7 @@ TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
         WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "changed since");
         const fs::path held = set / readOnlyFolder;
         fs::permissions(held, readOnly);
-        EXPECT_NE(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true),
+        EXPECT_NE(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true).value,
                   ERemoval::Removed);
         EXPECT_EQ(fs::status(held).permissions(), readOnly);
         EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "changed since");

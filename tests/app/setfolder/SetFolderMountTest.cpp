@@ -731,7 +731,8 @@ SSaveMark RecordOf(const fs::path& set)
 {
     CLocalSetFolderIO io;
     SSaveMark record;
-    EXPECT_EQ(ReadTuneDeckRecord(io, wxString::FromUTF8(set.string()), record), EMarkFile::Present);
+    EXPECT_EQ(ReadTuneDeckRecord(io, wxString::FromUTF8(set.string()), record).value,
+              EMarkFile::Present);
     return record;
 }
 

@@ -96,7 +96,7 @@ inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
 {
     CLocalSetFolderIO io;
     std::vector<SAsideFolder> aside;
-    const EMarkFile read = ReadAsideRecord(io, wxString::FromUTF8(set.string()), aside);
+    const EMarkFile read = ReadAsideRecord(io, wxString::FromUTF8(set.string()), aside).value;
     EXPECT_TRUE(read == EMarkFile::Present || read == EMarkFile::Absent);
     std::vector<std::string> names;
     for (const SAsideFolder& folder : aside) names.push_back(folder.name);

@@ -1,0 +1,228 @@
+// The leftover decision as a pure function of the facts a save gathers
+// about one folder of its SET: which rule wins where several facts hold at
+// once (a removal of the editor's own over a running save, a superseded
+// TuneDeck over a missing mark, a running save over a folder made for a
+// build, a copy over a folder that holds only marks ...), and what each
+// folder kept is named for, with the system's reason where one is known.
+#include "app/setfolder/Leftovers.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+// A folder under the name of one a save leaves, examined, without a mark:
+// each row changes what it needs.
+SLeftoverFacts LeftoverFolder()
+{
+    SLeftoverFacts facts;
+    facts.leftoverName = true;
+    facts.kind = EEntryKind::Directory;
+    return facts;
+}
+
+TEST(LeftoverDecisionTest, TheFirstRuleThatAppliesDecides)
+{
+    using F = SLeftoverFacts&;
+    struct Row {
+        const char* name;
+        std::function<void(SLeftoverFacts&)> facts;
+        ELeftoverAction action;
+        EKeptBecause because;  // for KeepAndName
+        int reason;            // for KeepAndName
+    };
+    const auto own = [](F f, ESaveMarks marks) {
+        f.marks = marks;
+        f.ownership = EFolderOwnership::Proven;
+    };
+    const auto ownRemoval = [](F f) {
+        f.removal = EMarkFile::Present;
+        f.removalOwnership = EFolderOwnership::Proven;
+    };
+    const Row rows[] = {
+        {"another name, whatever it is",
+         [](F f) {
+             f.leftoverName = false;
+             f.kind = EEntryKind::Unknown;
+         },
+         ELeftoverAction::Leave, EKeptBecause::Unexamined, 0},
+        {"a leftover's name that cannot be examined",
+         [](F f) {
+             f.kind = EEntryKind::Unknown;
+             f.unexamined = EACCES;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::Unexamined, EACCES},
+        {"a file under a leftover's name", [](F f) { f.kind = EEntryKind::RegularFile; },
+         ELeftoverAction::Leave, EKeptBecause::Unexamined, 0},
+        {"marks that cannot be read, even with a removal of its own",
+         [&](F f) {
+             ownRemoval(f);
+             f.removalRecorded = true;
+             f.marks = ESaveMarks::Unknown;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::Unexamined, 0},
+        {"a removal mark that cannot be read", [](F f) { f.removal = EMarkFile::Unknown; },
+         ELeftoverAction::KeepAndName, EKeptBecause::Unexamined, 0},
+        {"a record of folders put aside that cannot be read",
+         [](F f) {
+             f.kept = EMarkFile::Unknown;
+             f.unexamined = EIO;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::Unexamined, EIO},
+        {"a recorded removal of its own, though a save seems to build it",
+         [&](F f) {
+             ownRemoval(f);
+             f.removalRecorded = true;
+             f.running = EBuildRunning::Running;
+         },
+         ELeftoverAction::ResumeRemoval, EKeptBecause::Unexamined, 0},
+        {"an unrecorded removal of its own that left only marks",
+         [&](F f) {
+             ownRemoval(f);
+             f.onlyMarks = true;
+         },
+         ELeftoverAction::RemoveTemporary, EKeptBecause::Unexamined, 0},
+        {"an unrecorded removal of its own that left files", ownRemoval,
+         ELeftoverAction::KeepAndName, EKeptBecause::RemovalUnrecorded, 0},
+        {"a superseded TuneDeck, though a save seems to build it",
+         [](F f) {
+             f.superseded = true;
+             f.running = EBuildRunning::Running;
+         },
+         ELeftoverAction::RemoveSuperseded, EKeptBecause::Unexamined, 0},
+        {"no mark of the editor's", [](F) {}, ELeftoverAction::KeepAndName,
+         EKeptBecause::WithoutMarks, 0},
+        {"no mark, put aside by a restore", [](F f) { f.kept = EMarkFile::Present; },
+         ELeftoverAction::KeepAndName, EKeptBecause::RestoredAside, 0},
+        {"made for a build that a save still runs",
+         [](F f) {
+             f.temporaryName = true;
+             f.onlyMarks = true;
+             f.running = EBuildRunning::Running;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::Building, 0},
+        {"a build whose run cannot be examined",
+         [&](F f) {
+             own(f, ESaveMarks::Unfinished);
+             f.running = EBuildRunning::Unknown;
+             f.runUnexamined = EIO;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::RunUnexamined, EIO},
+        {"made for a build, marks of a copy",
+         [](F f) {
+             f.temporaryName = true;
+             f.onlyMarks = true;
+             f.marks = ESaveMarks::Complete;
+         },
+         ELeftoverAction::RemoveTemporary, EKeptBecause::Unexamined, 0},
+        {"a copy of a marked folder that holds only marks",
+         [](F f) {
+             f.marks = ESaveMarks::Complete;
+             f.onlyMarks = true;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::CopyOfAnother, 0},
+        {"a copy of a folder a restore put aside",
+         [](F f) {
+             f.marks = ESaveMarks::Complete;
+             f.kept = EMarkFile::Present;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::RestoredAside, 0},
+        {"a removal begun that proves another folder",
+         [](F f) {
+             f.removal = EMarkFile::Present;
+             f.ownership = EFolderOwnership::Proven;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::CopyOfAnother, 0},
+        {"only marks where nothing proves whose",
+         [](F f) {
+             f.marks = ESaveMarks::Unfinished;
+             f.ownership = EFolderOwnership::Unprovable;
+             f.onlyMarks = true;
+         },
+         ELeftoverAction::RemoveTemporary, EKeptBecause::Unexamined, 0},
+        {"a replaced TuneDeck nothing proves the editor's own",
+         [](F f) {
+             f.marks = ESaveMarks::Complete;
+             f.ownership = EFolderOwnership::Unprovable;
+             f.earlier = true;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::SupersededUnproven, 0},
+        {"a whole build of its own", [&](F f) { own(f, ESaveMarks::Complete); },
+         ELeftoverAction::KeepAndName, EKeptBecause::Whole, 0},
+        {"a whole build of its own whose removal mark was cut short",
+         [&](F f) {
+             own(f, ESaveMarks::Complete);
+             f.cutRemoval = true;
+             f.writesRecorded = true;
+             f.onlyWhatASaveWrites = true;
+         },
+         ELeftoverAction::RemoveUnfinished, EKeptBecause::Unexamined, 0},
+        {"an unfinished build of its own, no lock tells",
+         [&](F f) {
+             own(f, ESaveMarks::Unfinished);
+             f.running = EBuildRunning::Untold;
+             f.writesRecorded = true;
+             f.onlyWhatASaveWrites = true;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::BuildingUntold, 0},
+        {"an unfinished build of its own, its record unreadable",
+         [&](F f) {
+             own(f, ESaveMarks::Unfinished);
+             f.writesUnexamined = EIO;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::WritesUnrecorded, EIO},
+        {"an unfinished build of its own, cut while a file was written",
+         [&](F f) {
+             own(f, ESaveMarks::Unfinished);
+             f.writesRecorded = true;
+             f.cutWhileWriting = true;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::CutWhileWriting, 0},
+        {"an unfinished build of its own with files put in",
+         [&](F f) {
+             own(f, ESaveMarks::Unfinished);
+             f.writesRecorded = true;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::Filled, 0},
+        {"an unfinished build of its own as its save made it",
+         [&](F f) {
+             own(f, ESaveMarks::Unfinished);
+             f.writesRecorded = true;
+             f.onlyWhatASaveWrites = true;
+         },
+         ELeftoverAction::RemoveUnfinished, EKeptBecause::Unexamined, 0},
+        {"a removal cut short nothing proves the editor's",
+         [](F f) {
+             f.removal = EMarkFile::Present;
+             f.removalOwnership = EFolderOwnership::Unprovable;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::RemovalUnproven, 0},
+        {"an unfinished build, no lock, nothing proves it",
+         [](F f) {
+             f.marks = ESaveMarks::Unfinished;
+             f.ownership = EFolderOwnership::Unprovable;
+             f.running = EBuildRunning::Untold;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::UnfinishedUntold, 0},
+        {"an unfinished build nothing proves the editor's",
+         [](F f) {
+             f.marks = ESaveMarks::Unfinished;
+             f.ownership = EFolderOwnership::Unprovable;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::UnfinishedUnproven, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SLeftoverFacts facts = LeftoverFolder();
+        row.facts(facts);
+        const SLeftoverDecision decision = Judge(facts);
+        EXPECT_EQ(decision.action, row.action);
+        if (row.action != ELeftoverAction::KeepAndName) continue;
+        EXPECT_EQ(decision.because, row.because);
+        EXPECT_EQ(decision.reason, row.reason);
+    }
+}
+
+}  // namespace
