@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers (and the
 # program once optimised, warnings as errors) and runs every test: the unit
-# tests, the layering check, the benchmark smoke runs and the bounded fuzz
-# runs.
+# tests, the layering check, the benchmark smoke runs, the bounded fuzz runs
+# and, in the optimised build, the save explorer at every step.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -22,10 +22,12 @@ cmake --build build/test -j "$JOBS"
 # The program once more as the README's editor command builds it (optimised,
 # no sanitizers), with warnings as errors: the optimiser warns of things the
 # build above never sees. Only the program's target, in a folder of its own
-# that later runs build on.
+# that later runs build on; and over the same objects the save explorer,
+# which makes every step there in the time the sanitizer build makes a
+# bounded choice of them (its CTest entries are the only ones of this tree).
 cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DTD_WERROR=ON -DTD_BUILD_TESTS=OFF -DTD_BUILD_BENCHMARKS=OFF
-cmake --build build/optimised -j "$JOBS" --target tdedit
+      -DTD_WERROR=ON -DTD_BUILD_TESTS=OFF -DTD_BUILD_BENCHMARKS=OFF -DTD_BUILD_EXPLORER=ON
+cmake --build build/optimised -j "$JOBS" --target tdedit setfolder_explorer
 
 # Data member names against each library's rule (needs the built tree's
 # compile commands and dependency log).
@@ -43,3 +45,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Every test carries its own timeout; --timeout covers any test added without one.
 ctest --test-dir build/test --output-on-failure -j "$JOBS" --timeout 300
 ctest --test-dir build/fuzz --output-on-failure -j "$JOBS" --timeout 300
+# The save explorer, every step, in the optimised build.
+ctest --test-dir build/optimised --output-on-failure -j "$JOBS" --timeout 900

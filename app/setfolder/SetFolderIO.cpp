@@ -1132,8 +1132,13 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
             return RenameAt(fromFolder, from, toFolder, to, flags);
         });
     save.SetReplaceCheck(isRecord);
+    // Its bytes are flushed here, through Flush as every flush of a save
+    // is, before Commit names it; the folder's entries once it is named.
+    save.SetSyncDeferred(true);
     if (!save.Begin()) return CIOResult::Failure(save.GetPlatformError());
-    if (!WriteAll(save.GetDescriptor(), text.data(), text.size())) return CIOResult::Failure(errno);
+    if (!WriteAll(save.GetDescriptor(), text.data(), text.size()) ||
+        Flush(save.GetDescriptor(), false) != 0)
+        return CIOResult::Failure(errno);
     if (!save.Commit()) {
         if (save.GetPlatformError() != kSafeSaveUnsupportedError)
             return CIOResult::Failure(save.GetPlatformError());

@@ -97,20 +97,23 @@ bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest)
 {
     if (bytes) bytes->clear();
     if (digest) *digest = kEmptyDigest;
-    std::vector<unsigned char> block(1 << 16);
+    // On the stack and not cleared: most files read are marks of a few
+    // bytes, and a block allocated and cleared for each was time spent on
+    // nothing.
+    unsigned char block[1 << 16];
     for (;;) {
         // Bytes alone stop one past the limit: that tells "too long".
-        size_t want = block.size();
+        size_t want = sizeof block;
         if (bytes && !digest) want = std::min(want, limit - std::min(limit, bytes->size()) + 1);
-        const ssize_t got = ::read(fd, block.data(), want);
+        const ssize_t got = ::read(fd, block, want);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
         const auto size = static_cast<size_t>(got);
-        if (digest) *digest = ContentDigest(*digest, block.data(), size);
+        if (digest) *digest = ContentDigest(*digest, block, size);
         if (bytes && bytes->size() <= limit) {
             const size_t room = limit + 1 - bytes->size();
-            bytes->append(reinterpret_cast<const char*>(block.data()), std::min(room, size));
+            bytes->append(reinterpret_cast<const char*>(block), std::min(room, size));
             if (!digest && bytes->size() > limit) return true;
         }
     }

@@ -24,7 +24,8 @@
 // the seam answers for a medium that numbers its folders anew and cannot
 // swap two folders in one step (a FUSE file system, exFAT); and an exFAT
 // stick through FUSE on a loop device, in a mount namespace of its own,
-// where the test may mount (else the case is skipped, with the reason).
+// where the test may mount (else the case is skipped, with the reason,
+// and its CTest entry of its own says "Skipped").
 //
 // How far it goes (the environment variable TD_SAVE_EXPLORER):
 //   unset   CI's bound: on the local disk every second step that changes
@@ -38,7 +39,16 @@
 // Each run costs about a second and a half in the sanitizer build (it
 // makes its starting SET through the program's own saves, then follows
 // the run with five saves and two openings): "steps" takes about an hour
-// per scenario and medium, "wide" about ten.
+// per scenario and medium there, "wide" about ten. An optimised build
+// makes a run in about a tenth of a second (the stick's in about two
+// thirds): CI runs "steps" there (a tree configured with
+// TD_BUILD_EXPLORER=ON builds this test alone, as setfolder_explorer),
+// every step on the local disk and on the medium that answers as FUSE,
+// and every tenth step on the stick (TD_EXPLORER_STRIDE=10), whose code
+// paths are those of the medium that answers as FUSE and whose runs cost
+// several times as much. TD_EXPLORER_SLICE=i/n makes the i-th of n
+// processes make every n-th of the runs, each as one process would make
+// it; TD_EXPLORER_STRIDE=n takes every n-th step.
 // TD_SAVE_EXPLORER_ALL=1 also reports the violations that
 // kExpectedUntilMended lists; TD_EXPLORER_ONLY=<step> runs that step
 // alone and TD_EXPLORER_KEEP=1 keeps the last run's SET, to turn a case
@@ -72,6 +82,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -153,8 +164,10 @@ public:
     ExplorerIO& operator=(const ExplorerIO&) = delete;
     ExplorerIO()
     {
-        FailingIO::before = [this](const std::string&) {
-            if (Number([this] { return pending; }))
+        FailingIO::before = [this](const std::string& step) {
+            const std::function<SStep()> describe = std::move(pending);
+            pending = nullptr;
+            if (Number([&] { return describe ? describe() : Undescribed(step); }))
                 failing.insert(static_cast<int>(steps.size()) - 1);
         };
         FailingIO::atWrite = [this](ESafeSaveStep step, int folder, const std::string& name) {
@@ -284,70 +297,90 @@ public:
 
     CIOResult MakeFolder(const wxString& path, int within) override
     {
-        Pending("make", path, path);
+        Pending(
+            "make", [&] { return path; }, [&] { return path; });
         return FailingIO::MakeFolder(path, within);
     }
     CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
-        Pending("rename", from, InSet(to, within));
+        Pending(
+            "rename", [&] { return from; }, [&] { return InSet(to, within); });
         return FailingIO::Rename(from, to, within);
     }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
-        Pending("exchange", a, wxString());
+        Pending(
+            "exchange", [&] { return a; }, nullptr);
         failExchange = renumbering;
         return FailingIO::Exchange(a, b, within);
     }
     CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
                    int toFolder) override
     {
-        Pending("copy", from, InSet(to, toFolder));
+        Pending(
+            "copy", [&] { return from; }, [&] { return InSet(to, toFolder); });
         return FailingIO::Copy(from, to, made, fromFolder, toFolder);
     }
     CIOResult Sync(const wxString& path, bool whole, int held) override
     {
-        Pending(whole ? "sync" : "sync entries of", path, wxString());
+        Pending(
+            whole ? "sync" : "sync entries of", [&] { return path; }, nullptr);
         return FailingIO::Sync(path, whole, held);
     }
     int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
     {
-        Pending("write", wxString(), wxString());
+        Pending("write", nullptr, nullptr);
         return FailingIO::WriteExport(exporter, made);
     }
     CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                         int within) override
     {
-        Pending("mark", path, path);
+        Pending(
+            "mark", [&] { return path; }, [&] { return path; });
         return FailingIO::WriteMark(path, text, held, within);
     }
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
-        Pending("record", path, InSet(path, within));
+        Pending(
+            "record", [&] { return path; }, [&] { return InSet(path, within); });
         return FailingIO::WriteRecord(path, text, within);
     }
     CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
     {
-        Pending("mark in", HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName(),
-                wxString());
+        Pending(
+            "mark in",
+            [&] { return HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName(); },
+            nullptr);
         return FailingIO::WriteMarkIn(folder, path, text);
     }
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override
     {
-        Pending("unlink at", HeldFolderPath(folder) + wxS("/") + FromNativeName(name), wxString());
+        Pending(
+            "unlink at", [&] { return HeldFolderPath(folder) + wxS("/") + FromNativeName(name); },
+            nullptr);
         return FailingIO::RemoveRecordedFile(folder, name, recorded);
     }
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
     {
-        Pending("rmdir at",
-                (folder == AT_FDCWD ? wxString() : HeldFolderPath(folder) + wxS("/")) +
-                    FromNativeName(name),
-                wxString());
+        Pending(
+            "rmdir at",
+            [&] {
+                return (folder == AT_FDCWD ? wxString() : HeldFolderPath(folder) + wxS("/")) +
+                       FromNativeName(name);
+            },
+            nullptr);
         return FailingIO::RemoveEmptyFolderAt(folder, name);
     }
 
+protected:
+    // A kill here is the end of a process, and the page cache outlives it:
+    // a real flush would only cost time. The steps that flush are numbered
+    // and treated all the same (a Sync step fails where the treatment says).
+    int Flush(int, bool) override { return 0; }
+
 private:
-    SStep pending;
+    std::function<SStep()> pending;
 
     // A name in the folder within holds, as it is named now.
     static wxString InSet(const wxString& path, int within)
@@ -358,13 +391,29 @@ private:
                    ? path
                    : JoinPath(folder, wxFileName(WithoutTrailingSeparator(path)).GetFullName());
     }
-    void Pending(const char* what, const wxString& path, const wxString& target)
+    // What the change about to be asked for does: described only where a
+    // step is looked at, since a description looks its folder up. path and
+    // target are called during that change alone (null: none).
+    using Describe = std::function<wxString()>;
+    void Pending(const char* what, Describe path, Describe target)
     {
-        pending = SStep();
-        pending.kind = EStepKind::Change;
-        pending.what = what;
-        pending.path = Narrow(path);
-        pending.target = Narrow(target);
+        pending = [what, path = std::move(path), target = std::move(target)] {
+            SStep step;
+            step.kind = EStepKind::Change;
+            step.what = what;
+            if (path) step.path = Narrow(path());
+            if (target) step.target = Narrow(target());
+            return step;
+        };
+    }
+    // A change the seam numbers that was not described before it (its
+    // kind and name as the file system below numbers it).
+    static SStep Undescribed(const std::string& step)
+    {
+        SStep described;
+        described.kind = EStepKind::Change;
+        described.what = step;
+        return described;
     }
     // Numbers step and runs at; true when it is to fail.
     template <typename Describe>
@@ -1268,6 +1317,36 @@ bool ReportAll()
     return setting && std::string(setting) == "1";
 }
 
+// Which of the chosen runs this process makes: TD_EXPLORER_SLICE="i/n"
+// takes every n-th from the i-th, so that n processes together make every
+// run once, each with the same step and treatment as one process would
+// ({0, 1} when unset).
+std::pair<size_t, size_t> Slice()
+{
+    const char* setting = std::getenv("TD_EXPLORER_SLICE");
+    size_t index = 0;
+    size_t count = 1;
+    if (setting && std::sscanf(setting, "%zu/%zu", &index, &count) == 2 && count > 0 &&
+        index < count)
+        return {index, count};
+    if (setting) ADD_FAILURE() << "TD_EXPLORER_SLICE='" << setting << "' is not 'i/n' with i < n";
+    return {0, 1};
+}
+
+// Every how many steps the explorer takes one: TD_EXPLORER_STRIDE=n takes
+// the steps 0, n, 2n, ... (1 when unset: every step the reach gives).
+size_t Stride()
+{
+    const char* setting = std::getenv("TD_EXPLORER_STRIDE");
+    if (!setting) return 1;
+    const long stride = std::strtol(setting, nullptr, 10);
+    if (stride < 1) {
+        ADD_FAILURE() << "TD_EXPLORER_STRIDE='" << setting << "' is not a number from 1";
+        return 1;
+    }
+    return static_cast<size_t>(stride);
+}
+
 // The steps CI explores on a medium: every change (and every step of a
 // file written) on the local disk, every second one on the other media,
 // and examinations at a stride; a different stride start per medium, so
@@ -1321,15 +1400,18 @@ protected:
                 const std::string& said, std::map<std::string, int>& known, int& failed)
     {
         bool saidShown = false;
+        // The scenario and the medium are part of what an expected fault
+        // names, with the step, the treatment and the violation.
+        const std::string run = std::string(ScenarioName(GetParam().scenario)) + ", on the " +
+                                MediumName(medium) + ", " + where;
         for (const std::string& violation : found) {
             std::string fault;
-            if (!ReportAll() && Expected(where + ": " + violation, fault)) {
+            if (!ReportAll() && Expected(run + ": " + violation, fault)) {
                 ++known[fault];
                 continue;
             }
             if (++failed > 40) continue;
-            ADD_FAILURE() << ScenarioName(GetParam().scenario) << ", on the " << MediumName(medium)
-                          << ", " << where << ":\n  " << violation
+            ADD_FAILURE() << run << ":\n  " << violation
                           << (saidShown ? std::string() : "\n  what was said:\n" + said);
             saidShown = true;
         }
@@ -1348,10 +1430,12 @@ protected:
         // each treated run reports what it finds besides.
         std::set<std::string> baseline;
         for (const std::string& violation : untouched) baseline.insert(Generic(violation));
-        if (param.part == 0)
+        const auto [slice, slices] = Slice();
+        if (param.part == 0 && slice == 0)
             Report(untouched, "untouched", medium, untouchedSaid, expected, failures);
         int runs = 0;
         const std::string reach = Reach();
+        const size_t stride = Stride();
         size_t changes = 0;
         size_t examinations = 0;
         size_t chosen = 0;
@@ -1359,8 +1443,10 @@ protected:
             if (reach.empty() &&
                 !InCiBound(steps[at], param.scenario, medium, changes, examinations))
                 continue;
+            if (at % stride != 0) continue;
             const size_t turn = chosen++;
             if (static_cast<int>(turn % static_cast<size_t>(param.parts)) != param.part) continue;
+            if ((turn / static_cast<size_t>(param.parts)) % slices != slice) continue;
             const char* only = std::getenv("TD_EXPLORER_ONLY");
             if (only && std::to_string(at) != only) continue;
             std::vector<ETreatment> treatments;
@@ -1393,10 +1479,10 @@ protected:
                        medium, said, expected, failures);
             }
         }
-        std::printf("[ explorer ] %s on the %s, part %d of %d: %zu steps, %d runs, %d "
-                    "violations reported\n",
+        std::printf("[ explorer ] %s on the %s, part %d of %d, slice %zu of %zu: %zu steps, %d "
+                    "runs, %d violations reported\n",
                     ScenarioName(param.scenario), MediumName(medium), param.part + 1, param.parts,
-                    steps.size(), runs, failures);
+                    slice + 1, slices, steps.size(), runs, failures);
         for (const auto& [fault, count] : expected)
             std::printf("[ explorer ]   expected until mended (%d): %s\n", count, fault.c_str());
     }

@@ -138,6 +138,9 @@ inline bool WriteIntoBuild(
     CSafeFileSave file(folder.Get(),
                        slash == std::string::npos ? relative : relative.substr(slash + 1));
     file.SetPlace(ESafeSavePlace::InPlace);
+    // As the program's writer into a build: the save's Sync step flushes
+    // the build whole before it takes its place.
+    file.SetSyncDeferred(true);
     file.SetListener(&heard);
     return file.Begin() &&
            ::write(file.GetDescriptor(), bytes.data(), bytes.size()) ==

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -87,9 +88,14 @@ OnLoopMedium(const std::filesystem::path& root, const std::string& make,
 
 // An exFAT stick through FUSE (Debian's exfat-fuse), which numbers its
 // inodes anew at each mount and keeps no birth time that statx reports.
+// With TD_TEST_NO_STICK=1 in the environment no stick is mounted, as where
+// the test may not mount one: the part does not run, and the test says so.
 inline std::string OnStick(const std::filesystem::path& root,
                            const std::function<void(SLoopMedium& stick)>& part)
 {
+    const char* noStick = std::getenv("TD_TEST_NO_STICK");
+    if (noStick && std::string(noStick) == "1")
+        return "no exFAT stick is mounted where TD_TEST_NO_STICK=1";
     for (const char* tool : {"/usr/sbin/mkfs.exfat", "/usr/sbin/mount.exfat-fuse"})
         if (::access(tool, X_OK) != 0)
             return std::string(tool) + " is not installed (packages exfatprogs, exfat-fuse)";
