@@ -108,18 +108,7 @@ struct SExpected {
     const char* also;       // another part of it
     const char* fault;      // what is wrong, in plain words
 };
-const std::vector<SExpected> kExpectedUntilMended = {
-    {"bytes-lost", "Save As into a SET", "step 3 ",
-     "(no mend under way yet) Save As: a file another program puts into the destination's "
-     "TuneDeck, or rewrites there, as the window records the state the user agreed to replace "
-     "counts as agreed, and the save replaces it without a question"},
-    {"bytes-lost", "Save As into a SET", "step 5 ",
-     "(no mend under way yet) the same, a step later"},
-    {"bytes-lost", "Save As into a SET", "step 28 ", "(no mend under way yet) the same, later"},
-    {"path-elsewhere", "exFAT stick", "the SET moved away",
-     "(under examination) on the exFAT stick, a SET moved away early in a save is said by the "
-     "path it was given, while the explorer finds the save worked in the moved SET"},
-};
+const std::vector<SExpected> kExpectedUntilMended = {};
 
 // --- The steps as the seam sees them
 
@@ -534,59 +523,48 @@ public:
         Read(name, lock, id);
     }
 
-    // A save as the window makes it (SaveInto, SaveUnlessChanged, SaveSET);
-    // the book's number.
-    int Save(const std::string& name)
+    // A save as the window makes it (SaveInto, SaveUnlessChanged,
+    // LockIfUnchanged, SaveSET); the book's number. asked: the state of the
+    // TuneDeck the user was asked about (Save As), else the one read here,
+    // else the one the SET holds as the save is asked for.
+    int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr)
     {
         const int number = ledger.nextBook++;
         ledger.books[BookEntries(number)] = number;
         ledger.books[BookLists(number)] = number;
-        const auto id = FolderId(set);
-        const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, setFolder);
-        STuneDeckSnapshot agreed = readState;
-        if (!readHere) (void)RecordTuneDeckState(IO(), setFolder, agreed);
-        for (int round = 0; round < 3; ++round) {
-            CSetLock lock;
-            const bool lockable = EntryKind(IO(), setFolder) == EEntryKind::Directory;
-            if (lockable) {
-                const auto taken = lock.Take(IO(), setFolder);
-                if (taken.value != CSetLock::ETake::Taken) {
-                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.error)),
-                        id);
-                    return number;
-                }
-                STuneDeckSnapshot now;
-                const auto recorded = RecordTuneDeckState(IO(), setFolder, now);
-                if (recorded.value == ETuneDeckState::Unknown) {
-                    Say(name, "the SET cannot be examined", id);
-                    return number;
-                }
-                if (!SameTuneDeck(now, agreed)) {
-                    // The question whether to replace what changed: Yes.
-                    lock.Release();
-                    Ask(name + " changed elsewhere");
-                    agreed = now;
-                    continue;
-                }
-            }
-            const ESaveStep saved = SaveSet(name, number, lock, agreed, readHere, id);
-            if (saved != ESaveStep::Changed) return number;
-            Ask(name + " changed as it saved");
+        STuneDeckSnapshot agreed;
+        if (asked)
+            agreed = *asked;
+        else if (!readSet.empty() && SameFolder(IO(), readSet, setFolder))
+            agreed = readState;
+        else
             (void)RecordTuneDeckState(IO(), setFolder, agreed);
+        bool askAnyway = false;
+        questions = 0;
+        for (;;) {
+            CSetLock lock;
+            if (!LockIfUnchanged(name, agreed, askAnyway, lock)) return number;
+            const ESaveStep saved = SaveSet(name, number, lock, agreed);
+            if (saved != ESaveStep::Changed) return number;
+            // Changed after the check: asked about as it is now, whatever
+            // it holds.
+            askAnyway = true;
         }
-        return number;
     }
 
-    // Save As into this SET from a book read elsewhere: the question that
-    // the SET holds TuneDeck data (Yes), then the save.
+    // Save As into this SET from a book read elsewhere: what the TuneDeck
+    // holds is recorded, then the question that the SET holds TuneDeck data
+    // (Yes), then the save of what was recorded as the user was asked.
     int SaveAs(const std::string& name)
     {
         readSet.clear();
+        STuneDeckSnapshot asked;
+        (void)RecordTuneDeckState(IO(), setFolder, asked);
         const EEntryKind existing = TuneDeckKind(IO(), setFolder);
         if (existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
             !FindTuneDeckCopy(IO(), Held(IO(), setFolder)).empty())
             Ask(name + " holds data");
-        return Save(name);
+        return Save(name, &asked);
     }
 
     std::string Said() const { return said; }
@@ -601,8 +579,20 @@ private:
     STuneDeckSnapshot readState;
     std::set<wxString> readMembers;
     std::string said;
+    // The questions of the save under way about a changed TuneDeck.
+    int questions = 0;
+    static constexpr int kMostQuestions = 6;
 
     ExplorerIO& IO() const { return *seam; }
+    // The identity of the SET folder lock holds, else of the one its path
+    // names now.
+    std::optional<std::pair<dev_t, ino_t>> HeldSetId(const CSetLock& lock) const
+    {
+        struct stat status {};
+        if (lock.Held() && ::fstat(lock.Folder(), &status) == 0)
+            return std::make_pair(status.st_dev, status.st_ino);
+        return FolderId(set);
+    }
     void Say(const std::string& source, const std::string& text,
              const std::optional<std::pair<dev_t, ino_t>>& id)
     {
@@ -656,22 +646,82 @@ private:
         lock.Release();
     }
 
+    // Takes the lock of the SET (when it is a folder) and compares its
+    // TuneDeck under it with the state agreed; while it differs (or
+    // askAnyway), the lock is let go and the user asked (Yes) about the
+    // state recorded under the lock, which the next look compares with.
+    // False when the save stops (said, of the SET its path names).
+    bool LockIfUnchanged(const std::string& name, STuneDeckSnapshot& agreed, bool& askAnyway,
+                         CSetLock& lock)
+    {
+        const bool lockable = EntryKind(IO(), setFolder) == EEntryKind::Directory;
+        std::optional<STuneDeckSnapshot> asked;
+        for (;;) {
+            if (lockable) {
+                const auto taken = lock.Take(IO(), setFolder);
+                if (taken.value != CSetLock::ETake::Taken) {
+                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.error)),
+                        FolderId(set));
+                    return false;
+                }
+            }
+            if (asked) {
+                agreed = *asked;
+                askAnyway = false;
+                asked.reset();
+            }
+            STuneDeckSnapshot now;
+            const auto recorded = RecordTuneDeckState(IO(), setFolder, now);
+            if (recorded.value == ETuneDeckState::Unknown) {
+                lock.Release();
+                Say(name, "the SET cannot be examined", FolderId(set));
+                return false;
+            }
+            if (!askAnyway && SameTuneDeck(now, agreed)) return true;
+            EEntryKind setKind = EEntryKind::Unknown;
+            (void)ExamineEntry(IO(), setFolder, true, setKind);
+            if (setKind == EEntryKind::Unknown) {
+                lock.Release();
+                Say(name, "the SET cannot be examined", FolderId(set));
+                return false;
+            }
+            // The question whether to replace what changed: Yes. A save
+            // that asks again and again about a SET no one changes any
+            // more never ends for the user either.
+            asked = now;
+            lock.Release();
+            if (++questions > kMostQuestions) {
+                ledger.violations.push_back("asks-forever: " + name + " asked " +
+                                            std::to_string(kMostQuestions) +
+                                            " times whether to replace a changed TuneDeck, "
+                                            "answered Yes each time");
+                return false;
+            }
+            Ask(name + " changed elsewhere");
+        }
+    }
+
     ESaveStep SaveSet(const std::string& name, int number, CSetLock& lock,
-                      const STuneDeckSnapshot& agreed, bool readHere,
-                      const std::optional<std::pair<dev_t, ino_t>>& id)
+                      const STuneDeckSnapshot& agreed)
     {
         CTuneDeckSave save(IO(), setFolder, &lock);
         const auto sayAll = [&](bool saved) {
             std::string text = Narrow(save.GetError());
             for (const wxString& line : save.GetLeftBehind())
                 text += (text.empty() ? "" : "\n") + Narrow(line);
+            // The SET the save worked in is the one it holds (locked): one
+            // moved away before the lock was taken, with a copy put in its
+            // place, is not it.
+            const auto id = HeldSetId(lock);
             save.ReleaseLocks();
             lock.Release();
             Say(name + (saved ? " saved" : " failed"), text, id);
         };
         const ESaveStep began = save.Begin(agreed);
+        // A TuneDeck found changed is said by nobody here: the caller asks.
         if (began == ESaveStep::Changed) {
-            sayAll(false);
+            save.ReleaseLocks();
+            lock.Release();
             return began;
         }
         if (began != ESaveStep::Done) {
@@ -698,11 +748,18 @@ private:
             sayAll(false);
             return ESaveStep::Failed;
         }
+        // Only the SET read here keeps what it holds besides.
+        const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, setFolder);
         if (readHere && !save.KeepUnread(readMembers)) {
             sayAll(false);
             return ESaveStep::Failed;
         }
         const ESaveStep committed = save.Commit();
+        if (committed == ESaveStep::Changed && save.GetLeftBehind().empty()) {
+            save.ReleaseLocks();
+            lock.Release();
+            return committed;
+        }
         if (committed != ESaveStep::Done) {
             sayAll(false);
             return committed;
