@@ -21,6 +21,8 @@
 
 #include <set>
 
+#include <dlfcn.h>
+
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -65,11 +67,33 @@ void TakeLook(wxWindow* to, const wxStaticText* sample)
     to->SetBackgroundColour(sample->GetBackgroundColour());
 }
 
+// Whether the keyboard focus of window's top-level window lies in window,
+// as the toolkit keeps it also while another window (a dialog) is active.
+bool HoldsKeyboardFocus(wxWindow* window)
+{
+    using FocusOf = void* (*)(void* gtkWindow);
+    using IsAncestor = int (*)(void* widget, void* ancestor);
+    static const auto focusOf =
+        reinterpret_cast<FocusOf>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    static const auto isAncestor =
+        reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    wxWindow* const top = wxGetTopLevelParent(window);
+    if (!focusOf || !isAncestor || !top) return false;
+    void* const focus = focusOf(top->GetHandle());
+    void* const own = window->GetHandle();
+    return focus && own && (focus == own || isAncestor(focus, own));
+}
+
+// Hides the window and shows it again. Hiding takes the keyboard focus
+// from it and the toolkit gives it to no other control: a window that held
+// the focus holds it again.
 void ShowAgain(wxWindow* window)
 {
     if (!window) return;
+    const bool focused = HoldsKeyboardFocus(window);
     window->Show(false);
     window->Show(true);
+    if (focused) window->SetFocus();
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ wxString OpenStopMessage(EOpenStop stop, const wxString& path)
 {
     switch (stop) {
     case EOpenStop::NotTdd: return wxS("This program can only read .TDD files");
-    case EOpenStop::NotInSet: return wxS("The file you tried to open is not in an Arvo SET");
-    case EOpenStop::NotSet: return wxS("The specified folder is not an Arvo SET");
+    case EOpenStop::NotInSet: return wxS("The file you tried to open is not in a Arvo SET");
+    case EOpenStop::NotSet: return wxS("The specified folder is not a Arvo SET");
     case EOpenStop::NotFound: return wxS("SET '") + DisplayPath(path) + wxS("' not found");
     case EOpenStop::NoTuneDeck: return wxS("The specified SET does not contain any TuneDeck data");
     default: return wxString();

@@ -1,6 +1,7 @@
 #include "app/TDRemap.h"
 
 #include "app/BrowseForSET.h"
+#include "app/ReachableToolBar.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
 
@@ -54,8 +55,9 @@ wxTextCtrl* AddPathRow(wxWindow* parent, wxBoxSizer* row, int fieldId, int barId
     auto* field = new wxTextCtrl(parent, fieldId, wxEmptyString);
     field->SetMinSize(wxSize(40, -1));
     row->Add(field, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    bar = new wxToolBar(parent, barId, wxDefaultPosition, wxDefaultSize,
-                        wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
+    // Its tool is reached by Tab and named by its tip, as every tool.
+    bar = new CReachableToolBar(parent, barId, wxDefaultPosition, wxDefaultSize,
+                                wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
     bar->SetToolBitmapSize(wxSize(15, 15));
     bar->AddTool(toolId, wxEmptyString, frmTDRemap::GetBitmapResource(kFolderPictureName), toolTip);
     bar->Realize();

@@ -136,12 +136,24 @@ bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
-                                          SSaveMark& record, const SInSet& in)
+TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const wxString& setFolder,
+                                     SSetRecord& record, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(setFolder, kRecordName),
-        [&](const std::string& bytes) { return ParseTuneDeckRecord(bytes, record); }, in);
+        [&](const std::string& bytes) { return ParseSetRecord(bytes, record); }, in,
+        kMaxSetRecordSize);
+}
+
+TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
+                                          SSaveMark& record, const SInSet& in)
+{
+    SSetRecord read;
+    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, setFolder, read, in);
+    if (found.value != EMarkFile::Present) return found;
+    if (!read.tuneDeck) return {EMarkFile::Absent};
+    record = *read.tuneDeck;
+    return found;
 }
 
 TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
@@ -152,13 +164,75 @@ TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
         [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); }, in);
 }
 
-TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                                       std::vector<SAsideFolder>& aside, const SInSet& in)
+TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                              std::vector<SAsideFolder>& aside, const SInSet& in)
 {
     return ReadParsedMark(
         io, JoinPath(setFolder, kAsideRecordName),
         [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); }, in,
         kMaxAsideRecordSize);
+}
+
+namespace {
+
+// The folders of earlier that aside does not hold yet.
+std::vector<SAsideFolder> NotHeld(const std::vector<SAsideFolder>& aside,
+                                  const std::vector<SAsideFolder>& earlier)
+{
+    std::vector<SAsideFolder> missing;
+    for (const SAsideFolder& each : earlier)
+        if (std::find(aside.begin(), aside.end(), each) == aside.end()) missing.push_back(each);
+    return missing;
+}
+
+}  // namespace
+
+TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder,
+                                                SSetRecord& record, bool& earlierLeft,
+                                                const SInSet& in)
+{
+    earlierLeft = false;
+    SSetRecord read;
+    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, setFolder, read, in);
+    if (found.value == EMarkFile::Unknown) return found;
+    if (found.value != EMarkFile::Present) read = SSetRecord();
+    std::vector<SAsideFolder> earlier;
+    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
+    if (before.value == EMarkFile::Unknown) return before;
+    if (before.value == EMarkFile::Present) {
+        const std::vector<SAsideFolder> missing = NotHeld(read.aside, earlier);
+        // Where the record cannot take them all, it takes none: the earlier
+        // record stays, and goes on naming them.
+        if (read.aside.size() + missing.size() <= kMaxAsideFolders)
+            read.aside.insert(read.aside.end(), missing.begin(), missing.end());
+        else
+            earlierLeft = true;
+    }
+    record = std::move(read);
+    if (found.value == EMarkFile::Present || before.value == EMarkFile::Present)
+        return {EMarkFile::Present};
+    return found;
+}
+
+bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>& earlier)
+{
+    return NotHeld(record.aside, earlier).empty();
+}
+
+TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                       std::vector<SAsideFolder>& aside, const SInSet& in)
+{
+    SSetRecord record;
+    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, setFolder, record, in);
+    if (found.value == EMarkFile::Unknown) return found;
+    std::vector<SAsideFolder> earlier;
+    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
+    if (before.value == EMarkFile::Unknown) return before;
+    if (found.value != EMarkFile::Present && before.value != EMarkFile::Present)
+        return found.value == EMarkFile::NotAMark ? found : before;
+    aside = record.aside;
+    for (SAsideFolder& each : NotHeld(record.aside, earlier)) aside.push_back(std::move(each));
+    return {EMarkFile::Present};
 }
 
 bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,

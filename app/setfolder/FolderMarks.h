@@ -34,11 +34,11 @@ extern const wxChar* const kDoneMarkName;
 extern const wxChar* const kRemovalMarkName;
 extern const wxChar* const kKeptMarkName;
 extern const wxChar* const kOfferedMarkName;
-// The record of the TuneDeck a save installed, a hidden file of the SET
-// folder (SaveMarks.h).
+// The record of the SET, a hidden file of the SET folder (SaveMarks.h).
 extern const wxChar* const kRecordName;
-// The record of the folders restores put aside, a hidden file of the SET
-// folder (SaveMarks.h).
+// The record of the folders restores put aside that earlier versions kept
+// in a hidden file of its own in the SET folder: read, and taken out once
+// the SET's record holds them.
 extern const wxChar* const kAsideRecordName;
 // The hidden folder a removal moves a folder's members into before it
 // deletes them.
@@ -87,8 +87,32 @@ bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet&
 TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
                                     SFolderIdentity& beside, const SInSet& in = SInSet());
 
-// The record of the folders restores put aside in the SET folder setFolder:
-// Present (in aside), Absent, NotAMark or Unknown (with the reason).
+// The record of the SET folder setFolder (SaveMarks.h): Present (in
+// record), Absent, NotAMark or Unknown (with the reason).
+TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const wxString& setFolder,
+                                     SSetRecord& record, const SInSet& in = SInSet());
+// The record of the folders put aside that earlier versions kept in a file
+// of its own (".TDEditAside"), as ReadSetRecord reads the record.
+TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
+                                              std::vector<SAsideFolder>& aside,
+                                              const SInSet& in = SInSet());
+// The record as the editor writes it anew: the SET's record (none where
+// there is none, or what is there is none) with the folders put aside that
+// the earlier versions' record names and it does not hold; where it cannot
+// take them all, it takes none of them and earlierLeft says so (that
+// record then stays, and names them). Present when either record is there;
+// Unknown (with the reason) when either cannot be read.
+TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder,
+                                                SSetRecord& record, bool& earlierLeft,
+                                                const SInSet& in = SInSet());
+// Whether record holds every folder earlier names.
+bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>& earlier);
+// The folders restores put aside in the SET folder setFolder, as its
+// records name them: those of its record, then those of the earlier
+// versions' record that it does not hold. Present (in aside) when either
+// record is there, NotAMark when what is under the record's name is none
+// and no earlier record is there, Absent, or Unknown (with the reason)
+// when either cannot be read.
 TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
                                        std::vector<SAsideFolder>& aside,
                                        const SInSet& in = SInSet());
@@ -118,8 +142,9 @@ TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder,
 std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck,
                                 const SInSet& in = SInSet());
 
-// The record of the TuneDeck in the SET folder setFolder: Present (in
-// record), Absent, NotAMark or Unknown (with the reason).
+// The TuneDeck in use as the record of the SET folder setFolder names it:
+// Present (in record), Absent (also where the record names none), NotAMark
+// or Unknown (with the reason).
 TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
                                           SSaveMark& record, const SInSet& in = SInSet());
 

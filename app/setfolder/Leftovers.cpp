@@ -232,20 +232,23 @@ bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, boo
 
 }  // namespace
 
-bool RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
-                   std::vector<STuneDeckEntry>& entries)
+CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
+                        std::vector<STuneDeckEntry>& entries)
 {
     entries.clear();
     CDescriptor fd;
-    if (!OpenRemoved(io, folder, set.Fd(), fd).Ok()) return false;
+    const CIOResult opened = OpenRemoved(io, folder, set.Fd(), fd);
+    if (!opened.Ok()) return opened;
     struct statfs medium {};
-    if (!io.StatMedium(fd.Get(), folder, medium).Ok()) return false;
+    const CIOResult examined = io.StatMedium(fd.Get(), folder, medium);
+    if (!examined.Ok()) return examined;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
     if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries))
-        return true;
+        return CIOResult();
+    const int reason = errno;
     entries.clear();
-    return false;
+    return CIOResult::Failure(reason);
 }
 
 CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
@@ -1479,9 +1482,9 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
 {
     // The fact goes into the SET's record first: a save killed between the
     // two steps leaves it said twice, never lost.
-    std::vector<SAsideFolder> before;
+    SSetRecord before;
     bool held = false;
-    if (!RecordPutAside(io, Held(), folder, folder, wxString(), before, held)) return;
+    if (!RecordPutAside(io, Held(), folder, folder, wxString(), false, before, held).Ok()) return;
     // A full record cannot hold it: its mark goes on naming it.
     if (!held) {
         leftBehind.push_back(AsideUnheldLine(set, folder));
@@ -1504,8 +1507,8 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
             std::vector<SAsideFolder> folders;
             return ParseAsideRecord(bytes, folders);
         }
-        SSaveMark record;
-        return ParseTuneDeckRecord(bytes, record);
+        SSetRecord record;
+        return ParseSetRecord(bytes, record);
     };
     CDescriptor opened;
     int folder = in.within;
@@ -1516,7 +1519,7 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
     }
     if (gone.Ok())
         gone = RemoveMark(io, folder, ToNativeName(name),
-                          aside ? kMaxAsideRecordSize : kMaxMarkSize, isRecord);
+                          aside ? kMaxAsideRecordSize : kMaxSetRecordSize, isRecord);
     if (gone.Ok()) return;
     const wxString shown = wxS("'") + DisplayPath(Shown(JoinPath(set, name))) + wxS("'");
     const bool another = gone.Error() == kNotRecordedError;

@@ -118,10 +118,10 @@ std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
 // Records what the folder at folder holds, as a removal that takes it as
 // it is now (a save's own build) records it: through descriptors (set as
 // for RemoveRecordedFolder), each file with its change time and inode where
-// the medium keeps them, else its digest. False (errno at the reason) when
-// anything cannot be examined.
-[[nodiscard]] bool RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
-                                 std::vector<STuneDeckEntry>& entries);
+// the medium keeps them, else its digest. Failed, with the reason, when
+// anything cannot be examined (entries then empty).
+CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
+                        std::vector<STuneDeckEntry>& entries);
 
 // What a save does with one folder of its SET.
 enum class ELeftoverAction {

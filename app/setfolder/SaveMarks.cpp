@@ -445,39 +445,49 @@ std::string OfferedMarkText() { return kOfferedHead; }
 
 bool ParseOfferedMark(const std::string& bytes) { return bytes == kOfferedHead; }
 
-std::string TuneDeckRecordText(const SSaveMark& mark)
-{
-    SSaveMark recorded = mark;
-    recorded.locksRefused = false;
-    return MarkLinesText(kRecordHead, recorded);
-}
-
-bool ParseTuneDeckRecord(const std::string& bytes, SSaveMark& mark)
-{
-    SSaveMark read;
-    // A record names the folder it is of, and no build is running there.
-    if (!ParseMarkLines(bytes, kRecordHead, read) || !read.folder || read.locksRefused)
-        return false;
-    mark = read;
-    return true;
-}
-
 namespace {
 
-// The lines of one folder of the record of the folders aside; empty when
-// it would not fit its reader.
-std::string AsideFolderText(const SAsideFolder& aside)
+// The bytes of a name in lower-case hexadecimal.
+std::string HexName(const std::string& name)
 {
-    if (aside.name.empty() || aside.name.size() > kMaxAsideNameBytes || !IsFingerprint(aside.holds))
-        return std::string();
-    std::string text =
-        kFolderKey + IdentityText(aside.folder) + "\n" + kHoldsKey + aside.holds + "\n" + kNameKey;
-    for (const char c : aside.name) {
+    std::string text;
+    for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         text += kHexDigits[byte >> 4];
         text += kHexDigits[byte & 15];
     }
-    return text + "\n";
+    return text;
+}
+
+// The name of such hexadecimal digits: at least one byte, at most
+// kMaxAsideNameBytes.
+bool ParseHexName(const std::string& hex, std::string& name)
+{
+    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 2 * kMaxAsideNameBytes) return false;
+    std::string read;
+    for (size_t k = 0; k < hex.size(); k += 2) {
+        const int high = HexValue(hex[k]);
+        const int low = HexValue(hex[k + 1]);
+        if (high < 0 || low < 0) return false;
+        read += static_cast<char>(high << 4 | low);
+    }
+    name = std::move(read);
+    return true;
+}
+
+bool IsAsideWritten(const SAsideFolder& aside)
+{
+    return !aside.name.empty() && aside.name.size() <= kMaxAsideNameBytes &&
+           IsFingerprint(aside.holds);
+}
+
+// The lines of one folder of the earlier versions' record of the folders
+// aside; empty when it would not fit its reader.
+std::string AsideFolderText(const SAsideFolder& aside)
+{
+    if (!IsAsideWritten(aside)) return std::string();
+    return kFolderKey + IdentityText(aside.folder) + "\n" + kHoldsKey + aside.holds + "\n" +
+           kNameKey + HexName(aside.name) + "\n";
 }
 
 // The widest record written reads back.
@@ -516,19 +526,141 @@ bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside
         std::string hex;
         if (!TakeIdentityLine(bytes, at, kFolderKey, folder.folder) || !TakeLine(bytes, at, line) ||
             !TakeKeyed(line, kHoldsKey, folder.holds) || !IsFingerprint(folder.holds) ||
-            !TakeLine(bytes, at, line) || !TakeKeyed(line, kNameKey, hex) || hex.empty() ||
-            hex.size() % 2 != 0 || hex.size() > 2 * kMaxAsideNameBytes)
+            !TakeLine(bytes, at, line) || !TakeKeyed(line, kNameKey, hex) ||
+            !ParseHexName(hex, folder.name))
             return false;
-        for (size_t k = 0; k < hex.size(); k += 2) {
-            const int high = HexValue(hex[k]);
-            const int low = HexValue(hex[k + 1]);
-            if (high < 0 || low < 0) return false;
-            folder.name += static_cast<char>(high << 4 | low);
-        }
         read.push_back(std::move(folder));
     }
     // One spelling per record.
     if (AsideRecordText(read) != bytes) return false;
     aside = std::move(read);
+    return true;
+}
+
+namespace {
+
+// The record of a SET: its head, then the TuneDeck in use (its number, or
+// "none"; with a number the lines of its marks), then each build in
+// progress, each build declined and each folder put aside, in that order.
+const char kNoTuneDeck[] = "none";
+const char kBuildingKey[] = "build ";
+const char kDeclinedKey[] = "declined ";
+const char kAsideKey[] = "aside ";
+
+// The lines of a build the record names under key.
+std::string RecordedBuildText(const char* key, const SRecordedBuild& build)
+{
+    return key + std::to_string(build.number) + "\n" + kFolderKey + IdentityText(build.folder) +
+           "\n";
+}
+
+// The widest record written reads back.
+constexpr size_t kMaxRecordedBuildLines =
+    sizeof(kDeclinedKey) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 + kMaxIdentityText + 1;
+constexpr size_t kMaxRecordedAsideLines = sizeof(kAsideKey) - 1 + 2 * kMaxAsideNameBytes + 1 +
+                                          sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
+                                          sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1;
+static_assert(sizeof(kRecordHead) - 1 + kMaxMarkSize +
+                      2 * kMaxRecordedBuilds * kMaxRecordedBuildLines +
+                      kMaxAsideFolders * kMaxRecordedAsideLines <=
+                  kMaxSetRecordSize,
+              "a record of a SET must fit its reader");
+
+// The build of the lines at at, after the key line's value number.
+bool ParseRecordedBuild(const std::string& bytes, size_t& at, const std::string& number,
+                        SRecordedBuild& build)
+{
+    return ParseNumber(number, build.number) &&
+           TakeIdentityLine(bytes, at, kFolderKey, build.folder);
+}
+
+}  // namespace
+
+std::string SetRecordText(const SSetRecord& record)
+{
+    if (record.building.size() > kMaxRecordedBuilds ||
+        record.declined.size() > kMaxRecordedBuilds || record.aside.size() > kMaxAsideFolders)
+        return std::string();
+    std::string text;
+    if (record.tuneDeck) {
+        if (!record.tuneDeck->folder || !IsFingerprint(record.tuneDeck->replaces))
+            return std::string();
+        SSaveMark inUse = *record.tuneDeck;
+        inUse.locksRefused = false;
+        text = MarkLinesText(kRecordHead, inUse);
+    } else {
+        text = kRecordHead + std::string(kNoTuneDeck) + "\n";
+    }
+    for (const SRecordedBuild& build : record.building)
+        text += RecordedBuildText(kBuildingKey, build);
+    for (const SRecordedBuild& build : record.declined)
+        text += RecordedBuildText(kDeclinedKey, build);
+    for (const SAsideFolder& aside : record.aside) {
+        if (!IsAsideWritten(aside)) return std::string();
+        text += kAsideKey + HexName(aside.name) + "\n" + kFolderKey + IdentityText(aside.folder) +
+                "\n" + kHoldsKey + aside.holds + "\n";
+    }
+    return text;
+}
+
+bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
+{
+    if (bytes.size() > kMaxSetRecordSize ||
+        bytes.compare(0, sizeof(kRecordHead) - 1, kRecordHead) != 0)
+        return false;
+    size_t at = sizeof(kRecordHead) - 1;
+    SSetRecord read;
+    std::string line;
+    if (!TakeLine(bytes, at, line)) return false;
+    if (line != kNoTuneDeck) {
+        // The lines of the TuneDeck's marks end where the first list begins.
+        size_t end = at;
+        while (end < bytes.size() &&
+               bytes.compare(end, sizeof(kBuildingKey) - 1, kBuildingKey) != 0 &&
+               bytes.compare(end, sizeof(kDeclinedKey) - 1, kDeclinedKey) != 0 &&
+               bytes.compare(end, sizeof(kAsideKey) - 1, kAsideKey) != 0) {
+            const size_t next = bytes.find('\n', end);
+            if (next == std::string::npos) return false;
+            end = next + 1;
+        }
+        SSaveMark inUse;
+        if (end > kMaxMarkSize ||
+            !ParseMarkLines(std::string(kMarkHead) + line + "\n" + bytes.substr(at, end - at),
+                            kMarkHead, inUse) ||
+            !inUse.folder || inUse.locksRefused)
+            return false;
+        read.tuneDeck = inUse;
+        at = end;
+    }
+    while (at < bytes.size()) {
+        std::string value;
+        if (!TakeLine(bytes, at, line)) return false;
+        if (TakeKeyed(line, kBuildingKey, value)) {
+            SRecordedBuild build;
+            if (read.building.size() == kMaxRecordedBuilds ||
+                !ParseRecordedBuild(bytes, at, value, build))
+                return false;
+            read.building.push_back(build);
+        } else if (TakeKeyed(line, kDeclinedKey, value)) {
+            SRecordedBuild build;
+            if (read.declined.size() == kMaxRecordedBuilds ||
+                !ParseRecordedBuild(bytes, at, value, build))
+                return false;
+            read.declined.push_back(build);
+        } else if (TakeKeyed(line, kAsideKey, value)) {
+            SAsideFolder aside;
+            if (read.aside.size() == kMaxAsideFolders || !ParseHexName(value, aside.name) ||
+                !TakeIdentityLine(bytes, at, kFolderKey, aside.folder) ||
+                !TakeLine(bytes, at, line) || !TakeKeyed(line, kHoldsKey, aside.holds) ||
+                !IsFingerprint(aside.holds))
+                return false;
+            read.aside.push_back(std::move(aside));
+        } else {
+            return false;
+        }
+    }
+    // One spelling per record: its lists in their order.
+    if (SetRecordText(read) != bytes) return false;
+    record = std::move(read);
     return true;
 }

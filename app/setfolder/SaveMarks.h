@@ -27,12 +27,10 @@
 // The marks go with the folder into the TuneDeck's place (the instrument
 // reads only "SONGDB.TDD" and "LISTDB.TDL" there), but only while the save
 // runs: once the swap is done (what the build replaced gone or kept), the
-// save records its marks beside the TuneDeck, in the hidden file
-// ".TDEditTuneDeck" of the SET folder ("TDEdit tunedeck", then the lines of
-// the marks: the number, the folder's identity, what it replaced and when
-// it was saved), and takes them out of the TuneDeck. A copy a user makes of
-// the TuneDeck then carries no mark, and
-// the record speaks for the folder of its identity (FolderMarks.h).
+// save writes its marks as the TuneDeck in use into the record of the SET
+// (below), and takes them out of the TuneDeck. A copy a user makes of the
+// TuneDeck then carries no mark, and the record speaks for the folder of
+// its identity (FolderMarks.h).
 //
 // Before a save removes a folder of its own (the old TuneDeck, an
 // unfinished build) it writes ".TDEditRemoval" into it ("TDEdit removal",
@@ -48,36 +46,48 @@
 // builds, it holds an exclusive lock (flock) on its ".TDEditBuild", where
 // the medium keeps locks.
 //
-// The two records of the SET folder, both written by the module that owns
-// them (the record of the TuneDeck by the save that installed it, taken
-// back by a restore; the record of folders put aside by the restore), are
-// the one account of the editor's folders there: the TuneDeck in use and
-// its save number, and the folders put aside. A whole build is offered
-// only while its number is higher than the TuneDeck in use's; one a later
-// save passed over is named by every save, never marked (the editor
-// writes into no folder it did not make in that run). Opening that
-// restores a copy over the TuneDeck records the TuneDeck in use that it
-// puts aside in the hidden file ".TDEditAside" of the SET folder, never
-// inside that folder (it may be the user's, which carries no mark): "TDEdit
-// aside", then for each folder put aside, the oldest first, three lines:
-// "folder" its identity, "holds" the fingerprint of what it held then
-// ("unknown" when that could not be recorded), and "name" the bytes of its
-// name in the SET in hexadecimal. Such a folder stays, though the copy was
-// made to replace it, and later saves name it until the user moves it: the
-// folder of that identity where the medium tells, else the folder under
-// that name while it holds what it held. The record holds at most
-// kMaxAsideFolders of them and never drops one: a folder a full record
-// cannot hold is said, and keeps the name "TuneDeck.old*" that no save
-// removes. (Earlier versions wrote ".TDEditKept" into the folder put aside:
-// "TDEdit kept" and "beside", the identity of the copy's folder as its
-// marks name it; such marks are still read. They also wrote
-// ".TDEditOffered", "TDEdit offered", into a build a save passed over; it
-// is a mark by its bytes, and nothing reads it any more.)
+// The record of the SET, the hidden file ".TDEditTuneDeck" of the SET
+// folder, is the one account of the editor's folders there. It is written
+// whole, in place of the one before (ISetFolderIO::WriteRecord), by the
+// save that installs a TuneDeck and by a restore, and it holds:
+// - "TDEdit tunedeck", then the TuneDeck in use: the lines of the marks of
+//   the save that installed it (its number, "folder", "replaces" and
+//   "saved"; never "locks refused"), or "none" once a restore put it aside
+//   and until a save installs another. A whole build is offered only while
+//   its number is higher than the TuneDeck in use's.
+// - the builds in progress, each "build" its save's number, then "folder"
+//   the identity its build mark names;
+// - the builds declined, "declined" and "folder" the same way;
+// - the folders put aside, the oldest first: "aside" the bytes of its name
+//   in the SET in hexadecimal, "folder" its identity, "holds" the
+//   fingerprint of what it held then ("unknown" when that could not be
+//   recorded). A restore puts the TuneDeck in use aside in the same write
+//   as it takes it out of the record as the TuneDeck in use, never writing
+//   inside that folder (it may be the user's, which carries no mark). Such
+//   a folder stays, though the copy was made to replace it, and later saves
+//   name it until the user moves it: the folder of that identity where the
+//   medium tells, else the folder under that name while it holds what it
+//   held.
+// Each list holds at most its number of entries (kMaxRecordedBuilds,
+// kMaxAsideFolders) and never drops one: a folder a full record cannot hold
+// is said, and keeps the name "TuneDeck.old*" that no save removes. The
+// record of the TuneDeck alone is the form earlier versions wrote.
+//
+// Earlier versions kept the folders put aside in a file of their own,
+// ".TDEditAside" ("TDEdit aside", then for each folder "folder", "holds"
+// and "name" the same way): it is read with the record, and a save takes
+// it out once the record it wrote names every folder it names. They also
+// wrote ".TDEditKept" into the folder put aside ("TDEdit kept" and
+// "beside", the identity of the copy's folder as its marks name it; such
+// marks are still read), and ".TDEditOffered", "TDEdit offered", into a
+// build a save passed over; it is a mark by its bytes, and nothing reads it
+// any more.
 //
 // Marks are read as untrusted input: at most kMaxMarkSize bytes
-// (kMaxRemovalMarkSize for a removal mark, kMaxAsideRecordSize for the
-// record of folders put aside), exactly the forms above; anything else
-// counts as no mark.
+// (kMaxRemovalMarkSize for a removal mark, kMaxSetRecordSize for the record
+// of the SET, kMaxAsideRecordSize for the earlier versions' record of
+// folders put aside), exactly the forms above; anything else counts as no
+// mark.
 #pragma once
 
 #include "app/setfolder/FolderIdentity.h"
@@ -126,11 +136,6 @@ std::string SaveMarkText(uint64_t number);
 // The mark of bytes; false when they are not a mark.
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, SSaveMark& mark);
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, uint64_t& number);
-
-// The record of the TuneDeck a save installed (the save's marks, which
-// name its folder; never "locks refused"), and its reading.
-std::string TuneDeckRecordText(const SSaveMark& mark);
-[[nodiscard]] bool ParseTuneDeckRecord(const std::string& bytes, SSaveMark& mark);
 
 // A removal mark: the folder under removal, the fingerprint of what it
 // held when the removal began (empty in the form of earlier versions), for
@@ -200,13 +205,46 @@ struct SAsideFolder {
         return folder == other.folder && holds == other.holds && name == other.name;
     }
 };
-// The most folders the record keeps, and the widest record read (every
-// folder with a name of 255 bytes).
+// The most folders put aside a record holds, and the longest name.
 constexpr size_t kMaxAsideFolders = 16;
 constexpr size_t kMaxAsideNameBytes = 255;
+// A build of the editor's as the record of its SET names it: the number of
+// its save and the identity of its folder, as its build mark holds them.
+struct SRecordedBuild {
+    uint64_t number = 0;
+    SFolderIdentity folder;
+    bool operator==(const SRecordedBuild& other) const
+    {
+        return number == other.number && folder == other.folder;
+    }
+};
+// The most builds in progress, and the most builds declined, a record
+// holds.
+constexpr size_t kMaxRecordedBuilds = 16;
+// The record of a SET folder: the TuneDeck in use (none after a restore,
+// until a save installs one), the builds in progress, the builds declined
+// and the folders put aside.
+struct SSetRecord {
+    std::optional<SSaveMark> tuneDeck;
+    std::vector<SRecordedBuild> building;
+    std::vector<SRecordedBuild> declined;
+    std::vector<SAsideFolder> aside;
+    bool operator==(const SSetRecord& other) const
+    {
+        return tuneDeck == other.tuneDeck && building == other.building &&
+               declined == other.declined && aside == other.aside;
+    }
+};
+// The widest record read: every list full, every name of 255 bytes.
+constexpr size_t kMaxSetRecordSize = 16u << 10;
+// The text of a record; empty when it would not fit its reader (a list too
+// long, a name too long or empty, a TuneDeck that names no folder). A
+// TuneDeck's "locks refused" is not part of it: no build runs there.
+std::string SetRecordText(const SSetRecord& record);
+[[nodiscard]] bool ParseSetRecord(const std::string& bytes, SSetRecord& record);
+// The record of the folders put aside that earlier versions kept in a file
+// of its own, and the widest one read.
 constexpr size_t kMaxAsideRecordSize = 12u << 10;
-// The text of the record of the folders aside; empty when it would not fit
-// its reader (too many folders, a name too long or empty).
 std::string AsideRecordText(const std::vector<SAsideFolder>& aside);
 [[nodiscard]] bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside);
 // The mark earlier versions wrote into a whole build a save passed over.

@@ -5,12 +5,15 @@
 //   <name>.SET/TuneDeck/SONGDB.TDD            a file, or a folder of bank
 //                                             files "*.tdd" (BANK01.TDD ...)
 //   <name>.SET/TuneDeck/LISTDB.TDL            the custom lists (optional)
-//   <name>.SET/.TDEditTuneDeck                the record of the save that
-//                                             installed the TuneDeck: its
-//                                             marks (SaveMarks.h), which the
-//                                             TuneDeck itself no longer holds
-//   <name>.SET/.TDEditAside                   the record of the folders that
-//                                             restores put aside
+//   <name>.SET/.TDEditTuneDeck                the record of the SET
+//                                             (SaveMarks.h): the marks of
+//                                             the save that installed the
+//                                             TuneDeck (which the TuneDeck
+//                                             itself no longer holds), builds
+//                                             in progress and declined, and
+//                                             the folders restores put aside
+//   <name>.SET/.TDEditAside                   the folders put aside, as
+//                                             earlier versions recorded them
 //   <name>.SET/TuneDeck.old*                  the TuneDeck in use that a
 //                                             restore put aside (never
 //                                             removed by a save)

@@ -315,56 +315,77 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
            wxS("' in use now is opened; ") + stay;
 }
 
-// The record of the folders put aside in the SET folder as in says, as a
-// restore finds it: what it holds (none when there is no record, or what is
-// there is none), and of those folders the ones still in the SET, under
-// any name of its members (all of them where that cannot be told). False
-// (errno at the reason) when the record cannot be read.
-[[nodiscard]] bool ReadAsideStill(ISetFolderIO& io, const SInSet& in,
-                                  std::vector<SAsideFolder>& held, std::vector<SAsideFolder>& still)
+// The record of the SET folder as in says, as a restore finds it: what it
+// holds (with what the earlier versions' record of folders put aside names,
+// SaveMarks.h; none when there is no record, or what is there is none), and
+// of the folders put aside the ones still in the SET, under any name of its
+// members (all of them where that cannot be told). Failed, with the reason,
+// when a record cannot be read.
+CIOResult ReadRecordStill(ISetFolderIO& io, const SInSet& in, SSetRecord& held,
+                          std::vector<SAsideFolder>& still)
 {
-    const TIOResultOf<EMarkFile> read = ReadAsideRecord(io, in.set, held, in);
-    if (read.value == EMarkFile::Unknown) {
-        // Its callers pass errno on.
-        errno = read.Error();
-        return false;
-    }
-    if (read.value != EMarkFile::Present) held.clear();
+    bool earlierLeft = false;
+    const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, in.set, held, earlierLeft, in);
+    if (read.value == EMarkFile::Unknown) return read.result;
+    if (read.value != EMarkFile::Present) held = SSetRecord();
     std::vector<wxString> names;
-    still = held;
-    if (held.empty() || !ListFolderInSet(io, in, names).Ok()) return true;
-    std::vector<bool> found(held.size(), false);
+    still = held.aside;
+    if (held.aside.empty() || !ListFolderInSet(io, in, names).Ok()) return CIOResult();
+    std::vector<bool> found(held.aside.size(), false);
     for (const wxString& name : names) {
         const wxString path = JoinPath(in.set, name);
         const EEntryKind kind = EntryKindInSet(io, in.set, path, in.within);
-        if (kind == EEntryKind::Unknown) return true;
+        if (kind == EEntryKind::Unknown) return CIOResult();
         if (kind != EEntryKind::Directory) continue;
         SFolderIdentity identity;
-        if (!FolderIdentity(io, path, identity, in).Ok()) return true;
+        if (!FolderIdentity(io, path, identity, in).Ok()) return CIOResult();
         std::string fingerprint;
-        for (size_t k = 0; k < held.size(); ++k)
-            if (!found[k]) found[k] = IsFolderAside(io, held[k], path, identity, fingerprint, in);
+        for (size_t k = 0; k < held.aside.size(); ++k)
+            if (!found[k])
+                found[k] = IsFolderAside(io, held.aside[k], path, identity, fingerprint, in);
     }
     still.clear();
-    for (size_t k = 0; k < held.size(); ++k)
-        if (found[k]) still.push_back(held[k]);
-    return true;
+    for (size_t k = 0; k < held.aside.size(); ++k)
+        if (found[k]) still.push_back(held.aside[k]);
+    return CIOResult();
 }
 
-// Writes the record of the folders put aside in the SET folder set, held
-// open by the restore.
-[[nodiscard]] bool WriteAsideRecord(ISetFolderIO& io, const CHeldFolder& set,
-                                    const std::vector<SAsideFolder>& aside)
+// The SET folder set held open: its descriptor, or opened by its path where
+// it holds none.
+CIOResult HoldSetFolder(ISetFolderIO& io, const CHeldFolder& set, CDescriptor& fd, int& folder)
 {
-    const std::string text = AsideRecordText(aside);
-    if (text.empty()) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    return io.WriteRecord(set.Member(kAsideRecordName), text, set.Fd()).Ok();
+    folder = set.Fd();
+    if (set.IsHeld()) return CIOResult();
+    const CIOResult opened = io.Open(set.Path(), O_DIRECTORY | O_NOFOLLOW, fd);
+    folder = fd.Get();
+    return opened;
 }
 
 }  // namespace
+
+CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRecord& record)
+{
+    const std::string text = SetRecordText(record);
+    if (text.empty()) return CIOResult::Failure(EOVERFLOW);
+    const CIOResult written = io.WriteRecord(set.Member(kRecordName), text, set.Fd());
+    if (!written.Ok()) return written;
+    // The earlier versions' record of the folders put aside goes once this
+    // one names every folder it names, and only while it is, right then,
+    // such a record: a file of another under its name stays, and so does a
+    // record this one could not take whole (it goes on naming its folders).
+    // Where it cannot go now, it is read with this one, and the next record
+    // written takes it out.
+    CDescriptor fd;
+    int folder = kByPath;
+    if (!HoldSetFolder(io, set, fd, folder).Ok()) return CIOResult();
+    (void)RemoveMark(io, folder, ToNativeName(kAsideRecordName), kMaxAsideRecordSize,
+                     [&](const std::string& bytes) {
+                         std::vector<SAsideFolder> earlier;
+                         return ParseAsideRecord(bytes, earlier) &&
+                                HoldsEarlierAside(record, earlier);
+                     });
+    return CIOResult();
+}
 
 wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
 {
@@ -375,16 +396,18 @@ wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
            DisplayPath(unheld) + wxS("'; that folder is kept all the same");
 }
 
-bool RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
-                    const wxString& name, const wxString& formerly,
-                    std::vector<SAsideFolder>& before, bool& held)
+CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
+                         const wxString& name, const wxString& formerly, bool inUse,
+                         SSetRecord& before, bool& held)
 {
     held = false;
     const SInSet in = set.In();
     std::vector<SAsideFolder> aside;
-    if (!ReadAsideStill(io, in, before, aside)) return false;
+    const CIOResult read = ReadRecordStill(io, in, before, aside);
+    if (!read.Ok()) return read;
     SAsideFolder putAside;
-    if (!FolderIdentity(io, tuneDeck, putAside.folder, in).Ok()) return false;
+    const CIOResult identified = FolderIdentity(io, tuneDeck, putAside.folder, in);
+    if (!identified.Ok()) return identified;
     putAside.holds = TuneDeckFingerprint(io, tuneDeck, in);
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
     const auto nameOf = [](const wxString& path) {
@@ -401,41 +424,22 @@ bool RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tu
                                            each.holds == putAside.holds);
                                }),
                 aside.end());
+    SSetRecord record = before;
+    record.aside = aside;
+    // The TuneDeck in use put aside is no longer the TuneDeck a save
+    // installed (a later save would take it for the one it replaced); the
+    // copy restored carries its own marks, and a later save records anew
+    // the TuneDeck it installs.
+    if (inUse) record.tuneDeck.reset();
     // A full record drops none of the folders it holds: this one it cannot
     // hold is said by the caller.
-    if (aside.size() >= kMaxAsideFolders) return true;
-    aside.push_back(putAside);
-    if (!WriteAsideRecord(io, set, aside)) return false;
-    held = true;
-    return true;
+    const bool room = aside.size() < kMaxAsideFolders;
+    if (room) record.aside.push_back(putAside);
+    if (!room && !inUse) return CIOResult();
+    const CIOResult written = WriteSetRecord(io, set, record);
+    held = written.Ok() && room;
+    return written;
 }
-
-namespace {
-
-// Takes the record of the TuneDeck out of the SET folder set, only
-// while it is, right then, the record read (its bytes in taken, empty when
-// there was none): it names the TuneDeck in use as the editor's own, and
-// that folder is put aside now. A later save writes it anew for the
-// TuneDeck it installs; the copy restored carries its own marks.
-[[nodiscard]] CIOResult TakeTuneDeckRecordOut(ISetFolderIO& io, const CHeldFolder& set,
-                                              std::string& taken)
-{
-    taken.clear();
-    SSaveMark record;
-    const TIOResultOf<EMarkFile> read = ReadTuneDeckRecord(io, set.Path(), record, set.In());
-    if (read.value == EMarkFile::Unknown) return read.result;
-    if (read.value != EMarkFile::Present) return CIOResult();
-    if (!set.IsHeld()) return CIOResult::Failure(EBADF);
-    const std::string bytes = TuneDeckRecordText(record);
-    const CIOResult out = RemoveMark(io, set.Fd(), ToNativeName(kRecordName), kMaxMarkSize,
-                                     [&](const std::string& now) { return now == bytes; });
-    // Another file under its name now is not the record: it stays.
-    if (!out.Ok() && out.Error() != kNotRecordedError) return out;
-    if (out.Ok()) taken = bytes;
-    return CIOResult();
-}
-
-}  // namespace
 
 STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
                                  const STuneDeckFound& found)
@@ -511,49 +515,33 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     const CIOResult named = FreeMemberName(io, setFolder, kAsideName, freeName, within);
     if (!named.Ok()) return failed(WithReason(UnreadableSetMessage(setFolder), named.Error()));
     const wxString old = set.Member(freeName);
-    const wxString recordOf = wxS("The record of the folders that restores put aside in the SET "
-                                  "folder '") +
+    const wxString recordOf = wxS("The record of the SET folder '") +
                               DisplayPath(WithTrailingSeparator(setFolder)) +
                               wxS("' could not be ");
-    // What is said of the records besides.
+    // What is said of the record besides.
     std::vector<wxString> notes;
-    // Put back as they were where nothing was restored.
-    std::vector<SAsideFolder> before;
-    std::string record;
+    // Put back as it was where nothing was restored.
+    SSetRecord before;
     const auto putBack = [&] {
-        if (!WriteAsideRecord(io, set, before))
-            notes.push_back(WithReason(recordOf + wxS("put back as it was"), errno));
-        if (!record.empty() && !io.WriteRecord(set.Member(kRecordName), record, within).Ok())
-            notes.push_back(WithReason(wxS("The record of the TuneDeck in the SET folder '") +
-                                           DisplayPath(WithTrailingSeparator(setFolder)) +
-                                           wxS("' could not be put back as it was"),
-                                       errno));
+        const CIOResult back = WriteSetRecord(io, set, before);
+        if (!back.Ok())
+            notes.push_back(WithReason(recordOf + wxS("put back as it was"), back.Error()));
     };
-    // Both records are as the restore leaves them before anything moves:
-    // the folder put aside is named as such, and no longer as the TuneDeck
-    // a save installed (which a later save would take for one it replaced).
+    // The record is as the restore leaves it before anything moves, in one
+    // step: the folder put aside is named as such, and no longer as the
+    // TuneDeck a save installed.
     bool held = false;
-    if (!RecordPutAside(io, set, tuneDeck, copy, wxString(), before, held)) {
+    const CIOResult recorded =
+        RecordPutAside(io, set, tuneDeck, copy, wxString(), true, before, held);
+    if (!recorded.Ok()) {
         // The TuneDeck in use must stay beside the copy, named: without its
         // record nothing is restored.
-        const int reason = errno;
+        const int reason = recorded.Error();
         return failed(WithReason(wxS("Cannot record in the SET folder '") +
                                      DisplayPath(WithTrailingSeparator(setFolder)) +
                                      wxS("' that the TuneDeck folder '") + DisplayPath(tuneDeck) +
                                      wxS("' is kept"),
                                  reason));
-    }
-    const CIOResult recordOut = TakeTuneDeckRecordOut(io, set, record);
-    if (!recordOut.Ok()) {
-        const int reason = recordOut.Error();
-        putBack();
-        wxString told;
-        for (const wxString& note : notes) told += wxS("\r\n") + note;
-        return failed(WithReason(wxS("Cannot take the record of the TuneDeck folder '") +
-                                     DisplayPath(tuneDeck) + wxS("' out of the SET folder '") +
-                                     DisplayPath(WithTrailingSeparator(setFolder)) + wxS("'"),
-                                 reason) +
-                      told);
     }
     wxString aside = old;
     TIOResultOf<EReplaced> outcome{EReplaced::Done};
@@ -573,10 +561,13 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     if (held && replaced) {
         // Recorded under the name it has now, where that is not the copy's
         // (a medium that proves nothing by numbers finds it by that name).
-        std::vector<SAsideFolder> recorded;
+        SSetRecord recorded;
         bool stillHeld = false;
-        if (aside != copy && !RecordPutAside(io, set, aside, aside, copy, recorded, stillHeld)) {
-            const int failure = errno;
+        const CIOResult renamed =
+            aside != copy ? RecordPutAside(io, set, aside, aside, copy, false, recorded, stillHeld)
+                          : CIOResult();
+        if (!renamed.Ok()) {
+            const int failure = renamed.Error();
             notes.push_back(WithReason(recordOf +
                                            wxS("updated, so later saves may not name the "
                                                "folder '") +
@@ -585,7 +576,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         }
     } else if (!replaced) {
         // A TuneDeck that stayed in its place is kept beside nothing: the
-        // records are put back as they were.
+        // record is put back as it was.
         putBack();
     }
     wxString told;

@@ -90,21 +90,29 @@ struct STuneDeckOffer {
 STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
                                  const STuneDeckFound& found);
 
-// Records in the SET folder set (never inside the folder, which may
-// be the user's and carries no mark) that the folder tuneDeck is put aside
-// by a restore, under the name of the folder at name (replacing what the
-// record held of it under the name of formerly, when given), so that no
-// save takes it for the TuneDeck a copy replaced and every save names it
-// until the user moves it. The folders the record named before, and are
-// gone now, leave it. A record that is full drops none: held is then false
-// and nothing is written (AsideUnheldLine says so). The record is read and
-// written in the SET folder held open (ISetFolderIO::WriteRecord). before:
-// the record as it was, for a restore to put back where it fails. False
-// (errno at the reason) when it cannot be read or written.
-[[nodiscard]] bool RecordPutAside(ISetFolderIO& io, const CHeldFolder& set,
-                                  const wxString& tuneDeck, const wxString& name,
-                                  const wxString& formerly, std::vector<SAsideFolder>& before,
-                                  bool& held);
+// Writes the record of the SET folder set (looked up below the folder held,
+// ISetFolderIO::WriteRecord), whole, in place of the one there; then takes
+// out the record of folders put aside that earlier versions kept
+// (".TDEditAside") where this one names every folder it names. Failed, with
+// the reason, when the record cannot be written (EOVERFLOW: it would not fit
+// its reader).
+CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRecord& record);
+// Records in the record of the SET folder set (never inside the folder,
+// which may be the user's and carries no mark) that the folder tuneDeck is
+// put aside by a restore, under the name of the folder at name (replacing
+// what the record held of it under the name of formerly, when given), so
+// that no save takes it for the TuneDeck a copy replaced and every save
+// names it until the user moves it; inUse: it is the TuneDeck in use, which
+// the record then no longer names as the TuneDeck a save installed (in the
+// same write). The folders put aside the record named before, and are gone
+// now, leave it. A record that is full drops none: held is then false and
+// the folder is not added (AsideUnheldLine says so). The record is read and
+// written in the SET folder held open. before: the record as it was, for a
+// restore to put back where it fails. Failed, with the reason, when a
+// record cannot be read or written.
+CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
+                         const wxString& name, const wxString& formerly, bool inUse,
+                         SSetRecord& before, bool& held);
 // What the user reads of a folder put aside that the record of the SET
 // folder setFolder cannot hold, for it is full.
 wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld);
@@ -119,8 +127,8 @@ struct SRestoreOutcome {
     wxString message;
 };
 // Puts the copy offer offers into the TuneDeck's place (a rename in a SET
-// without a TuneDeck folder). Beside one, the records of the SET folder
-// first say that the TuneDeck in use is put aside (and no longer that it
+// without a TuneDeck folder). Beside one, the record of the SET folder
+// first says that the TuneDeck in use is put aside (and no longer that it
 // is the TuneDeck a save installed); then the swap, in one step where the
 // file system can, after which the TuneDeck in use takes a free
 // "TuneDeck.old*" name. Where the record of folders put aside is full, the

@@ -856,8 +856,7 @@ void CTuneDeckSave::TakeMarksOut()
     // What the next save must know of the TuneDeck is on the disk beside it
     // before its marks go; a save killed on the way leaves marks that the
     // record repeats, and the next save replaces the TuneDeck with them.
-    const CIOResult recorded =
-        io.WriteRecord(JoinPath(set, kRecordName), TuneDeckRecordText(mark), setLock.Folder());
+    const CIOResult recorded = WriteInstalledRecord();
     if (!recorded.Ok()) {
         notTakenOut(recorded.Error());
         return;
@@ -886,6 +885,28 @@ void CTuneDeckSave::TakeMarksOut()
     marksOut = out.Ok();
     if (out.Ok()) return;
     notTakenOut(out.Error());
+}
+
+CIOResult CTuneDeckSave::WriteInstalledRecord()
+{
+    // The record is written whole: what it holds besides (the folders put
+    // aside, other saves' builds, builds declined) stays as it is, and a
+    // record that cannot be read is not written over.
+    const SInSet in = Held().In();
+    SSetRecord record;
+    bool earlierLeft = false;
+    const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, set, record, earlierLeft, in);
+    if (read.value == EMarkFile::Unknown) return read.result;
+    if (read.value != EMarkFile::Present) record = SSetRecord();
+    record.tuneDeck = mark;
+    // This save's build is no longer in progress: it is the TuneDeck.
+    record.building.erase(std::remove_if(record.building.begin(), record.building.end(),
+                                         [&](const SRecordedBuild& build) {
+                                             return build.number == mark.number &&
+                                                    build.folder == *mark.folder;
+                                         }),
+                          record.building.end());
+    return WriteSetRecord(io, Held(), record);
 }
 
 wxString CTuneDeckSave::ChangedWhileSaved() const

@@ -48,8 +48,8 @@
 // kept and named. A folder without the marks, a copy of a marked folder
 // (where the medium tells), and one whose marks cannot be read (reported)
 // are never removed. Whether the old TuneDeck went or stays, the save then
-// records its marks beside the TuneDeck it installed (".TDEditTuneDeck")
-// and takes them out of it. Every failure before the swap leaves the SET
+// records its marks as the TuneDeck in use in the record of the SET
+// (".TDEditTuneDeck", SaveMarks.h) and takes them out of it. Every failure before the swap leaves the SET
 // as it was; a SET folder that the save made goes again when nothing but
 // the save's own folder landed in it.
 //
@@ -271,6 +271,9 @@ private:
     // installed, then takes them out of it. Where a step fails the marks
     // stay, said, and the next save replaces the TuneDeck.
     void TakeMarksOut();
+    // Writes the record of the SET anew with this save's marks as the
+    // TuneDeck in use, and its build no longer in progress.
+    CIOResult WriteInstalledRecord();
     // Says, once the build is the TuneDeck, where each member under a
     // mark's name that the save kept went.
     void SayRenamedMarks();

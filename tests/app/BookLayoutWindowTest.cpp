@@ -259,6 +259,14 @@ std::string Describe(wxWindow* window)
            std::to_string(window->GetId());
 }
 
+// Whether a dialog of the program is on the screen.
+bool DialogShown()
+{
+    return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* window) {
+        return window->IsShown() && dynamic_cast<wxDialog*>(window);
+    });
+}
+
 bool InBook(wxWindow* book, wxWindow* window)
 {
     for (; window; window = window->GetParent())
@@ -343,17 +351,35 @@ TEST_F(KeyboardReachTest, OnceASetIsOpenTheBookHoldsTheKeyboard)
         ExpectBookHasTheKeys(frame);
     }
 
-    // The filter dialog (Ctrl+F), closed with Escape.
-    int filters = 0;
-    ModalActions escape({[&](wxDialog*) {
-        ++filters;
-        PressKey(WXK_ESCAPE);
-    }});
-    PressKey('f', wxMOD_CONTROL);
-    ASSERT_TRUE(PumpUntil([&] { return filters == 1 && escape.Left() == 0; }, kWindowManagerMs));
-    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
-    {
-        SCOPED_TRACE("after a dialog closed");
+    // Dialogs opened and closed by keys alone: the filter (Ctrl+F) left with
+    // Escape, the preferences (File > Preferences) confirmed with Alt+O
+    // ("&OK"), which shows the book anew.
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        int close;
+        int closeModifiers;
+    } dialogs[] = {
+        {"the filter, left", [] { PressKey('f', wxMOD_CONTROL); }, WXK_ESCAPE, wxMOD_NONE},
+        {"the preferences, confirmed",
+         [] {
+             PressKey('f', wxMOD_ALT);
+             PressKey('p');
+         },
+         'o', wxMOD_ALT},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(std::string("after a dialog closed: ") + dialog.name);
+        int shown = 0;
+        ModalActions close({[&](wxDialog*) {
+            ++shown;
+            PressKey(dialog.close, dialog.closeModifiers);
+        }});
+        dialog.open();
+        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && close.Left() == 0; }, kWindowManagerMs));
+        ASSERT_TRUE(PumpUntil([&] { return !DialogShown(); }, kWindowManagerMs))
+            << "the dialog stays";
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
         ExpectBookHasTheKeys(frame);
     }
 }

@@ -231,7 +231,11 @@ TEST(BrowseForSETTest, ARefusedFolderTheDialogMadeIsRemoved)
 // When the folder the dialog opens in cannot be listed, no refused folder
 // is known to be new there: an empty folder that was there before stays.
 // (The listing is made to fail by allowing no more open files while the
-// dialog opens; the chooser's answer allows them again.)
+// dialog opens; the chooser's answer allows them again. The sanitizers'
+// check of an object's type opens descriptors of its own the first time a
+// type is met, and takes an object it cannot check for a broken one: a
+// chooser of the same kind shown first, with descriptors to spare, has the
+// checks made before they run out, whatever tests ran before.)
 TEST(BrowseForSETTest, ARefusedFolderStaysWhenTheStartFolderCannotBeListed)
 {
     const std::filesystem::path base = MakeTestFolder("browse-set-unlisted-");
@@ -247,6 +251,12 @@ TEST(BrowseForSETTest, ARefusedFolderStaysWhenTheStartFolderCannotBeListed)
             SetFolderChooserHandler(nullptr);
         }
     } reset{saved};
+    {
+        SetFolderChooserHandler(
+            [](const SFolderChooserRequest&, wxString&) { return static_cast<int>(wxID_CANCEL); });
+        frmBrowseForSET first(nullptr, frmBrowseForSET::kModeDestination, wxString());
+        ASSERT_EQ(first.ShowModal(), wxID_CANCEL);
+    }
     int showings = 0;
     SetFolderChooserHandler([&](const SFolderChooserRequest&, wxString& path) {
         (void)setrlimit(RLIMIT_NOFILE, &saved);

@@ -13,7 +13,6 @@
 #include "app/WindowTestSupport.h"
 #include "app/DriveUnits.h"
 #include "app/ListMessageBox.h"
-#include "app/ReachableToolBar.h"
 #include "app/ScrolledRows.h"
 #include "app/SongFileBytes.h"
 #include "dialogs/FieldTables.h"
@@ -1986,23 +1985,6 @@ TEST_F(EntryDialogTest, EveryCommandHasAKey)
     SetFileChooserHandler(nullptr);
 }
 
-namespace {
-
-// The tool bars of a window that the screen shows, in creation order.
-void ShownToolBars(wxWindow* window, std::vector<wxToolBar*>& bars)
-{
-    for (wxWindow* child : window->GetChildren()) {
-        if (child->IsTopLevel()) continue;
-        if (auto* bar = dynamic_cast<wxToolBar*>(child)) {
-            if (bar->IsShownOnScreen()) bars.push_back(bar);
-            continue;
-        }
-        ShownToolBars(child, bars);
-    }
-}
-
-}  // namespace
-
 // Every tool of the dialog's tool bars as a keyboard user and a screen
 // reader meet it: Tab stops on each tool that can be pressed (starting from
 // the field the dialog opens with, real keys only), Space presses the tool
@@ -2029,68 +2011,10 @@ TEST_F(EntryDialogTest, ToolsAreReachedByTabAndNamedByTheirTips)
         dialog->SetSongs(&one);
         dialog->EnablePrevious(true);
         dialog->EnableNext(true);
-        // A press is counted, not carried out: no chooser opens.
-        std::map<int, int> pressed;
-        const auto count = [&](wxCommandEvent& event) { ++pressed[event.GetId()]; };
-        dialog->Bind(wxEVT_TOOL, count);
-        std::vector<std::string> unreached;
-        std::vector<SAccessibleObject> objects;
-        bool walked = false;
-        ModalAction open(
-            dialog,
-            [&] {
-                EXPECT_TRUE(FocusedOnScreen(dialog));
-                // The tools that can be pressed, by their widgets; every
-                // tool named by its tip.
-                std::map<void*, std::pair<int, std::string>> tools;
-                std::vector<wxToolBar*> bars;
-                ShownToolBars(dialog, bars);
-                for (wxToolBar* bar : bars) {
-                    for (size_t pos = 0; pos < bar->GetToolsCount(); ++pos) {
-                        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(pos));
-                        void* widget = ToolWidget(bar, tool->GetId());
-                        ASSERT_NE(widget, nullptr) << tool->GetId();
-                        EXPECT_EQ(AccessibleName(widget), tool->GetShortHelp()) << tool->GetId();
-                        if (bar->IsEnabled() && tool->IsEnabled())
-                            tools[widget] = {tool->GetId(), tool->GetShortHelp().ToStdString()};
-                    }
-                }
-                EXPECT_GE(tools.size(), 7u);
-                // Tab through the dialog, twice round at most; Space on
-                // each tool the first time the focus comes to it.
-                std::set<void*> reached;
-                for (int press = 0; press < 400 && reached.size() < tools.size(); ++press) {
-                    PressKey(WXK_TAB);
-                    void* focus = FocusedWidget(dialog);
-                    const auto found = tools.find(focus);
-                    if (found == tools.end() || !reached.insert(focus).second) continue;
-                    SCOPED_TRACE(found->second.second);
-                    EXPECT_TRUE(AccessibleReportsFocused(focus));
-                    const int before = pressed[found->second.first];
-                    PressKey(WXK_SPACE);
-                    EXPECT_TRUE(
-                        PumpUntil([&] { return pressed[found->second.first] == before + 1; }));
-                    EXPECT_EQ(FocusedWidget(dialog), focus) << "the press moved the focus";
-                }
-                for (const auto& [widget, tool] : tools)
-                    if (!reached.count(widget)) unreached.push_back(tool.second);
-                if (AccessibilityBusOn()) walked = WalkAccessibleObjects(objects);
-                dialog->EndModal(wxID_CANCEL);
-            },
-            120000);
-        EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
-        dialog->Unbind(wxEVT_TOOL, count);
-        EXPECT_EQ(open.Runs(), 1);
-        EXPECT_TRUE(unreached.empty()) << ::testing::PrintToString(unreached);
-        if (AccessibilityBusOn()) {
-            ASSERT_TRUE(walked);
-            // No button that the dialog shows is left without a name.
-            std::vector<std::string> unnamed;
-            for (const SAccessibleObject& object : objects)
-                if (object.role == "push button" && object.name.empty() &&
-                    object.states.find("showing") != std::string::npos)
-                    unnamed.push_back("at depth " + std::to_string(object.depth));
-            EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
-        }
+        const SToolsReach reach = ReachToolsByTab(dialog);
+        EXPECT_GE(reach.pressable, 7u);
+        EXPECT_TRUE(reach.unreached.empty()) << ::testing::PrintToString(reach.unreached);
+        // No button that the dialog shows is left without a name.
+        EXPECT_TRUE(reach.unnamed.empty()) << ::testing::PrintToString(reach.unnamed);
     }
 }

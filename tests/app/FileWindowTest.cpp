@@ -364,11 +364,11 @@ TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
         {"empty file path", true, wxString(), "", false},
         {"lists file", true, Path(demo / "TuneDeck" / "LISTDB.TDL"), "This program can only read .TDD files", false},
         {"file outside any SET", true, Path(root / "NOSET" / "TuneDeck" / "SONGDB.TDD"),
-         "The file you tried to open is not in an Arvo SET", false},
+         "The file you tried to open is not in a Arvo SET", false},
         {"missing folder that ends in .set is not found first", false, Path(root / "MISSING.SET"), missingSet,
          false},
         {"missing folder", false, Path(root / "missing"), missing, false},
-        {"folder that is no SET", false, Path(root / "plain"), "The specified folder is not an Arvo SET", false},
+        {"folder that is no SET", false, Path(root / "plain"), "The specified folder is not a Arvo SET", false},
         {"SET without TuneDeck", false, Path(root / "NOTD.SET"), "The specified SET does not contain any TuneDeck data",
          false},
         {"TuneDeck without SONGDB.TDD", false, Path(root / "NODB.SET"),
@@ -2603,7 +2603,7 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
     const SRow rows[] = {
         {"the record that keeps the TuneDeck in use",
          false,
-         {"record .TDEditAside"},
+         {"record .TDEditTuneDeck"},
          wxS("Cannot record in the SET folder '") + set + wxS("/' that the TuneDeck folder '") +
              tuneDeck + wxS("' is kept"),
          true},
@@ -2664,9 +2664,10 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
             // The TuneDeck left in its place is as that editor read it: its
             // save asks nothing (it names the copy it goes past).
             auto now = Tree(run);
-            // The SET's record of folders put aside, as the restore put it
-            // back, names none.
-            now.erase(setfoldertest::kAsideRecordFile);
+            // The SET's record, as the restore put it back, is as it was
+            // (where there was none, it names nothing).
+            if (before.count(setfoldertest::kRecordFile) == 0)
+                now.erase(setfoldertest::kRecordFile);
             EXPECT_EQ(now, before);
             EXPECT_TRUE(setfoldertest::AsideNames(run).empty());
             other->AddEntry(L"Theirs");

@@ -258,4 +258,20 @@ TEST_F(RemapDialogTest, DeletedSETFolderComesFromTheSETChooser)
     EXPECT_EQ(dialog->GetDeletedSETPath(), "/media/user/STICK/REMOVED.SET");
 }
 
+// The three browse tools as a keyboard user and a screen reader meet them,
+// each enabled by its section: Tab stops on each, Space presses it, and
+// each is named on the accessibility bus by its tool tip (the bus itself is
+// asked where the runs have it on).
+TEST_F(RemapDialogTest, ToolsAreReachedByTabAndNamedByTheirTips)
+{
+    Check(ID_REMAP_STYLE, true);
+    Select(ID_REMAP_DELETE);
+    Check(ID_REMAP_SAVE_DELETED, true);
+    Check(ID_REMAP_PAD, true);
+    const SToolsReach reach = ReachToolsByTab(dialog);
+    EXPECT_EQ(reach.pressable, 3u);
+    EXPECT_TRUE(reach.unreached.empty()) << ::testing::PrintToString(reach.unreached);
+    EXPECT_TRUE(reach.unnamed.empty()) << ::testing::PrintToString(reach.unnamed);
+}
+
 }  // namespace

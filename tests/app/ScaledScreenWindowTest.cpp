@@ -8,6 +8,7 @@
 #include "app/BookTestFrame.h"
 #include "app/FirstShow.h"
 #include "app/ListMessageBox.h"
+#include "app/NameConflict.h"
 #include "app/ScrolledRows.h"
 #include "app/SongDialog.h"
 #include "app/TDAbout.h"
@@ -867,6 +868,16 @@ TEST_F(ScaledScreenTest, OtherDialogsFitTheScreen)
              auto* box = new ListMessageBox(frame);
              box->SetContents(2, wxS("Title"), wxS("Message"), names);
              return box;
+         }},
+        {"name conflict of an import",
+         [&] {
+             auto* conflict = new frmNameConflict(frame, ID_NAME_CONFLICT, wxS("Name conflict"),
+                                                  wxDefaultPosition, wxSize(400, 300),
+                                                  wxCAPTION | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+             conflict->SetEntryName(wxS("Cha Cha Verano"),
+                                    wxS("/home/user/Music/Imported songs of the season/Cha Cha "
+                                        "Verano (long version).mid"));
+             return conflict;
          }},
     };
     for (const SRow& row : rows) {

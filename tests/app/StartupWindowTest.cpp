@@ -276,7 +276,7 @@ TEST_F(StartupMessagesTest, MessagesOfTheStartupFileComeOverThePlacedWindow)
     ASSERT_TRUE(PumpUntil([&] { return !asked.empty(); }, 10000));
     PumpUntilSettled();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].message, "The file you tried to open is not in an Arvo SET");
+    EXPECT_EQ(asked[0].message, "The file you tried to open is not in a Arvo SET");
     EXPECT_EQ(asked[0].parent, frame);
     EXPECT_FALSE(asked[0].onScreen.IsEmpty()) << "the window was not placed yet";
     EXPECT_EQ(asked[0].known, asked[0].onScreen)

@@ -4,6 +4,7 @@
 #include "app/FirstShow.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowPlacement.h"
+#include "app/ReachableToolBar.h"
 #include "app/TDEdit.h"
 #include "app/tools/DemoSet.h"
 #include "app/UiSeams.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -1439,4 +1441,91 @@ bool AccessibilityBusOn()
     std::filesystem::remove_all(out.parent_path());
     if (objects.empty()) return ::testing::AssertionFailure() << "the client found no object";
     return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+// The tool bars of a window that the screen shows, in creation order.
+void ShownToolBars(wxWindow* window, std::vector<wxToolBar*>& bars)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (auto* bar = dynamic_cast<wxToolBar*>(child)) {
+            if (bar->IsShownOnScreen()) bars.push_back(bar);
+            continue;
+        }
+        ShownToolBars(child, bars);
+    }
+}
+
+// The tools that can be pressed, reached by Tab and pressed by Space as
+// ReachToolsByTab says; the tips of those never reached.
+std::vector<std::string> PressToolsByTab(wxWindow* window, int maxPresses, size_t& pressable)
+{
+    // The tools that can be pressed, by their widgets; every tool named by
+    // its tip.
+    std::map<void*, std::pair<int, std::string>> tools;
+    std::vector<wxToolBar*> bars;
+    ShownToolBars(window, bars);
+    for (wxToolBar* bar : bars) {
+        for (size_t pos = 0; pos < bar->GetToolsCount(); ++pos) {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(pos));
+            void* widget = ToolWidget(bar, tool->GetId());
+            EXPECT_NE(widget, nullptr) << tool->GetId();
+            if (!widget) continue;
+            EXPECT_EQ(AccessibleName(widget), tool->GetShortHelp()) << tool->GetId();
+            if (bar->IsEnabled() && tool->IsEnabled())
+                tools[widget] = {tool->GetId(), tool->GetShortHelp().ToStdString()};
+        }
+    }
+    pressable = tools.size();
+    // A press is counted, not carried out: no chooser opens.
+    std::map<int, int> pressed;
+    const auto count = [&](wxCommandEvent& event) { ++pressed[event.GetId()]; };
+    window->Bind(wxEVT_TOOL, count);
+    std::set<void*> reached;
+    for (int press = 0; press < maxPresses && reached.size() < tools.size(); ++press) {
+        PressKey(WXK_TAB);
+        void* focus = FocusedWidget(window);
+        const auto found = tools.find(focus);
+        if (found == tools.end() || !reached.insert(focus).second) continue;
+        SCOPED_TRACE(found->second.second);
+        EXPECT_TRUE(AccessibleReportsFocused(focus));
+        const int before = pressed[found->second.first];
+        PressKey(WXK_SPACE);
+        EXPECT_TRUE(PumpUntil([&] { return pressed[found->second.first] == before + 1; }));
+        EXPECT_EQ(FocusedWidget(window), focus) << "the press moved the focus";
+    }
+    window->Unbind(wxEVT_TOOL, count);
+    std::vector<std::string> unreached;
+    for (const auto& [widget, tool] : tools)
+        if (!reached.count(widget)) unreached.push_back(tool.second);
+    return unreached;
+}
+
+}  // namespace
+
+SToolsReach ReachToolsByTab(wxDialog* dialog, int maxPresses)
+{
+    SToolsReach reach;
+    std::vector<SAccessibleObject> objects;
+    bool walked = false;
+    ModalAction open(
+        dialog,
+        [&] {
+            EXPECT_TRUE(FocusedOnScreen(dialog));
+            reach.unreached = PressToolsByTab(dialog, maxPresses, reach.pressable);
+            if (AccessibilityBusOn()) walked = WalkAccessibleObjects(objects);
+            dialog->EndModal(wxID_CANCEL);
+        },
+        120000);
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(open.Runs(), 1);
+    if (!AccessibilityBusOn()) return reach;
+    EXPECT_TRUE(walked) << "the accessibility client did not finish";
+    for (const SAccessibleObject& object : objects)
+        if (object.role == "push button" && object.name.empty() &&
+            object.states.find("showing") != std::string::npos)
+            reach.unnamed.push_back("at depth " + std::to_string(object.depth));
+    return reach;
 }

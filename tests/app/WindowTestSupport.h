@@ -368,3 +368,24 @@ bool AccessibilityBusOn();
 // timeoutMs; objects receives what it learnt.
 ::testing::AssertionResult WalkAccessibleObjects(std::vector<SAccessibleObject>& objects,
                                                  int timeoutMs = 60000);
+
+// The tools of the tool bars of a dialog, as a keyboard user and a screen
+// reader meet them: the dialog is shown modally and, once it has the
+// keyboard, each tool is expected to be named on the accessibility bus by
+// its tool tip (a failure of the test says which is not). Then Tab is
+// pressed (real keys, from where the focus is) until the focus has come to
+// each tool that can be pressed, or maxPresses are spent; Space presses
+// each the first time it has the focus, and the press is expected to
+// arrive as that tool's event (counted, not carried out) with the focus
+// left on the tool. Where the runs have the bus on, a client then asks it
+// about every object. The dialog ends with Cancel.
+struct SToolsReach {
+    // The tools that can be pressed.
+    size_t pressable = 0;
+    // The tool tips of those Tab never came to.
+    std::vector<std::string> unreached;
+    // Where the bus is on: the push buttons the screen shows that it gives
+    // no name.
+    std::vector<std::string> unnamed;
+};
+SToolsReach ReachToolsByTab(wxDialog* dialog, int maxPresses = 400);

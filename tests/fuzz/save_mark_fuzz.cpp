@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as the marks the editor's saves leave in a SET
-// folder: a build or done mark, the record beside the TuneDeck a save
-// installed, a removal mark, the record of the folders restores put aside
-// (and the mark earlier versions wrote into such a folder), the mark of a
+// folder: a build or done mark, the record of the SET (the TuneDeck in
+// use, builds, folders put aside), a removal mark, the record of the
+// folders put aside earlier versions kept (and the mark they wrote into
+// such a folder), the mark of a
 // build offered on, the record of what a save wrote into its build, and a
 // folder's identity alone. A mark is untrusted input (a user or another program may have
 // written the file): what parses must be exactly the text of what was
@@ -24,13 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SSaveMark again;
         if (!ParseSaveMark(SaveMarkText(mark), again) || !(again == mark)) std::abort();
     }
-    SSaveMark record;
-    if (ParseTuneDeckRecord(bytes, record)) {
-        if (TuneDeckRecordText(record) != bytes || !record.folder || record.locksRefused)
+    SSetRecord record;
+    if (ParseSetRecord(bytes, record)) {
+        if (SetRecordText(record) != bytes || (record.tuneDeck && !record.tuneDeck->folder) ||
+            (record.tuneDeck && record.tuneDeck->locksRefused) ||
+            record.building.size() > kMaxRecordedBuilds ||
+            record.declined.size() > kMaxRecordedBuilds || record.aside.size() > kMaxAsideFolders)
             std::abort();
-        SSaveMark again;
-        if (!ParseTuneDeckRecord(TuneDeckRecordText(record), again) || !(again == record))
-            std::abort();
+        SSetRecord again;
+        if (!ParseSetRecord(SetRecordText(record), again) || !(again == record)) std::abort();
     }
     SRemovalMark removal;
     if (ParseRemovalMark(bytes, removal) && RemovalMarkText(removal) != bytes) std::abort();

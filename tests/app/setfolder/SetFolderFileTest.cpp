@@ -321,7 +321,7 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
         ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
         removal.holds = std::string(kFingerprintDigits, '0');
         removal.recorded = true;
-        ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries));
+        ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok());
         CLocalSetFolderIO io;
         const TIOResultOf<ERemoval> removed =
             RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true);
@@ -1161,54 +1161,163 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     EXPECT_FALSE(ParseOfferedMark(OfferedMarkText() + "\n"));
 }
 
-// The record a save keeps beside the TuneDeck it installed reads back only
-// in the exact form it is written: it names its folder, says what the
-// TuneDeck replaced and never that locks were refused; a save's mark, of
-// any form, is no record, nor is a record a save's mark.
-TEST(SaveMarksTest, TheRecordOfTheTuneDeckIsOnlyItsExactForm)
+// The record of a SET, worked through: the TuneDeck in use with the lines
+// of its marks, then each build in progress, each build declined and each
+// folder put aside (its name's bytes in hexadecimal, any bytes, none lost).
+// It reads back only in the exact form it is written; the record of the
+// TuneDeck alone is the form earlier versions wrote, and reads as before.
+TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
 {
-    const SSaveMark named{8, Identity("1234-1700000000.000000005"), "0123456789abcdef", false};
-    const std::string record = TuneDeckRecordText(named);
-    EXPECT_EQ(record,
-              "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces 0123456789abcdef\n");
+    SSaveMark inUse{8, Identity("1234-1700000000.000000005"), "0123456789abcdef", false};
+    inUse.saved = 1700000000;
+    SSetRecord record;
+    record.tuneDeck = inUse;
+    record.building = {{9, Identity("1300-1700000100.000000000")}};
+    record.declined = {{7, Identity("77 renumbered")}, {6, Identity("66 generation 3")}};
+    record.aside = {{Identity("12-1700000000.000000001"), "0123456789abcdef", "TuneDeck.old"},
+                    {Identity("7 renumbered"), "unknown", std::string("TuneDeck.old1\xff", 14)}};
+    const std::string text = SetRecordText(record);
+    EXPECT_EQ(text, "TDEdit tunedeck\n"
+                    "8\nfolder 1234-1700000000.000000005\nreplaces 0123456789abcdef\n"
+                    "saved 1700000000\n"
+                    "build 9\nfolder 1300-1700000100.000000000\n"
+                    "declined 7\nfolder 77 renumbered\n"
+                    "declined 6\nfolder 66 generation 3\n"
+                    "aside 54756e654465636b2e6f6c64\nfolder 12-1700000000.000000001\n"
+                    "holds 0123456789abcdef\n"
+                    "aside 54756e654465636b2e6f6c6431ff\nfolder 7 renumbered\nholds unknown\n");
+    SSetRecord read;
+    ASSERT_TRUE(ParseSetRecord(text, read));
+    EXPECT_EQ(read, record);
+
+    // Every list full, every name as long as a name may be: it still fits.
+    SSetRecord full;
+    full.tuneDeck = SSaveMark{kMaxSaveNumber, Identity("18446744073709551615 renumbered"),
+                              kUnknownFingerprint, false};
+    full.tuneDeck->saved = INT64_MIN;
+    full.building.assign(kMaxRecordedBuilds, {kMaxSaveNumber, full.tuneDeck->folder.value()});
+    full.declined = full.building;
+    full.aside.assign(kMaxAsideFolders,
+                      {Identity("18446744073709551615 renumbered"), "0123456789abcdef",
+                       std::string(kMaxAsideNameBytes, '\xff')});
+
     struct Row {
         const char* name;
-        std::string bytes;
-        bool read;
+        SSetRecord record;
+        std::string bytes;  // the text, where it is given
     };
-    const Row rows[] = {
-        {"a record", record, true},
-        {"what it replaced unknown",
-         TuneDeckRecordText(SSaveMark{8, Identity("12 renumbered"), kUnknownFingerprint, false}),
-         true},
-        {"the highest number",
-         TuneDeckRecordText(SSaveMark{kMaxSaveNumber, Identity("12"), "none", false}), true},
-        {"no folder", "TDEdit tunedeck\n8\n", false},
-        {"locks refused", "TDEdit tunedeck\n8\nfolder 12\nreplaces none\nlocks refused\n", false},
-        {"a save's mark", SaveMarkText(named), false},
-        {"cut short", record.substr(0, record.size() - 1), false},
-        {"another line after", record + "more\n", false},
-        {"too long", record + std::string(kMaxMarkSize, '\n'), false},
-        {"empty", "", false},
+    SSetRecord tuneDeckOnly;
+    tuneDeckOnly.tuneDeck = SSaveMark{8, Identity("1234-1700000000.000000005"), "none", false};
+    SSetRecord noTuneDeck = record;
+    noTuneDeck.tuneDeck.reset();
+    SSetRecord asideOnly;
+    asideOnly.aside = record.aside;
+    const Row written[] = {
+        {"the record of the TuneDeck alone, as earlier versions wrote it", tuneDeckOnly,
+         "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n"},
+        {"no TuneDeck, after a restore", noTuneDeck,
+         "TDEdit tunedeck\nnone\nbuild 9\nfolder 1300-1700000100.000000000\n" +
+             text.substr(text.find("declined 7"))},
+        {"folders put aside alone", asideOnly,
+         "TDEdit tunedeck\nnone\n" + text.substr(text.find("aside "))},
+        {"nothing", SSetRecord(), "TDEdit tunedeck\nnone\n"},
+        {"every list full", full, ""},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : written) {
         SCOPED_TRACE(row.name);
-        SSaveMark read;
-        EXPECT_EQ(ParseTuneDeckRecord(row.bytes, read), row.read);
-        if (row.read) {
-            EXPECT_EQ(TuneDeckRecordText(read), row.bytes);
+        const std::string bytes = SetRecordText(row.record);
+        if (!row.bytes.empty()) {
+            EXPECT_EQ(bytes, row.bytes);
         }
-        SSaveMark mark;
-        EXPECT_FALSE(ParseSaveMark(row.bytes, mark) && row.read);
+        EXPECT_LE(bytes.size(), kMaxSetRecordSize);
+        SSetRecord back;
+        ASSERT_TRUE(ParseSetRecord(bytes, back));
+        EXPECT_EQ(back, row.record);
+        EXPECT_EQ(SetRecordText(back), bytes);
     }
+
     // Locks refused where the build was made say nothing of the TuneDeck.
-    SSaveMark refused = named;
-    refused.locksRefused = true;
-    EXPECT_EQ(TuneDeckRecordText(refused), record);
+    SSetRecord refused = record;
+    refused.tuneDeck->locksRefused = true;
+    EXPECT_EQ(SetRecordText(refused), text);
+
+    // What a record cannot hold is not written: the caller names it.
+    SSetRecord tooManyBuilds = full;
+    tooManyBuilds.building.push_back(full.building.front());
+    SSetRecord tooManyDeclined = full;
+    tooManyDeclined.declined.push_back(full.declined.front());
+    SSetRecord tooManyAside = full;
+    tooManyAside.aside.push_back(full.aside.front());
+    SSetRecord longName = record;
+    longName.aside[0].name = std::string(kMaxAsideNameBytes + 1, 'x');
+    SSetRecord noName = record;
+    noName.aside[0].name.clear();
+    SSetRecord unnamedTuneDeck = record;
+    unnamedTuneDeck.tuneDeck->folder.reset();
+    const Row unwritten[] = {
+        {"a build in progress too many", tooManyBuilds, ""},
+        {"a build declined too many", tooManyDeclined, ""},
+        {"a folder put aside too many", tooManyAside, ""},
+        {"a name too long", longName, ""},
+        {"no name", noName, ""},
+        {"a TuneDeck of a mark that names no folder", unnamedTuneDeck, ""},
+    };
+    for (const Row& row : unwritten) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(SetRecordText(row.record), std::string());
+    }
+
+    // Truncated, oversized or forged: no record, and what was read before
+    // stays as it was.
+    struct SRow {
+        const char* name;
+        std::string bytes;
+    };
+    // A record with none and the lines repeated count times.
+    const auto Repeated = [](const std::string& lines, size_t count) {
+        std::string bytes = "TDEdit tunedeck\nnone\n";
+        for (size_t k = 0; k < count; ++k) bytes += lines;
+        return bytes;
+    };
+    const std::string declinedLines = "declined 7\nfolder 77 renumbered\n";
+    const std::string buildLines = "build 9\nfolder 1300-1700000100.000000000\n";
+    const SRow notRecords[] = {
+        {"cut short in its last line", text.substr(0, text.size() - 1)},
+        {"cut short between the lines of a folder", text.substr(0, text.rfind("holds "))},
+        {"cut short in the TuneDeck's lines", text.substr(0, text.find("replaces "))},
+        {"another line after", text + "more\n"},
+        {"an unknown line among the lists", "TDEdit tunedeck\nnone\nkept 3\nfolder 3\n"},
+        {"the lists out of their order", "TDEdit tunedeck\nnone\n" + declinedLines + buildLines},
+        {"a TuneDeck of the earlier form of marks", "TDEdit tunedeck\n8\n"},
+        {"locks refused", "TDEdit tunedeck\n8\nfolder 12\nreplaces none\nlocks refused\n"},
+        {"a save's mark", SaveMarkText(inUse)},
+        {"the earlier record of folders put aside", AsideRecordText(record.aside)},
+        {"a number with a leading zero", "TDEdit tunedeck\nnone\nbuild 09\nfolder 13\n"},
+        {"a build without its folder", "TDEdit tunedeck\nnone\nbuild 9\n"},
+        {"upper-case digits of a name",
+         "TDEdit tunedeck\nnone\naside 54756E65\nfolder 12\nholds unknown\n"},
+        {"a name of half a byte", "TDEdit tunedeck\nnone\naside 547\nfolder 12\nholds unknown\n"},
+        {"no fingerprint", "TDEdit tunedeck\nnone\naside 41\nfolder 12\nholds 0123\n"},
+        {"a build in progress too many", Repeated("build 9\nfolder 13\n", kMaxRecordedBuilds + 1)},
+        {"a build declined too many", Repeated("declined 9\nfolder 13\n", kMaxRecordedBuilds + 1)},
+        {"a folder put aside too many",
+         Repeated("aside 41\nfolder 13\nholds unknown\n", kMaxAsideFolders + 1)},
+        {"wider than its reader", text + std::string(kMaxSetRecordSize, '\n')},
+        {"empty", ""},
+        {"no line end after the head", "TDEdit tunedeck"},
+    };
+    for (const SRow& row : notRecords) {
+        SCOPED_TRACE(row.name);
+        SSetRecord kept = record;
+        EXPECT_FALSE(ParseSetRecord(row.bytes, kept));
+        EXPECT_EQ(kept, record);
+        SSaveMark mark;
+        EXPECT_FALSE(ParseSaveMark(row.bytes, mark) && row.bytes.rfind("TDEdit tunedeck", 0) == 0);
+    }
 }
 
-// The record of the folders restores put aside reads back only in the exact
-// form it is written, the oldest folder first, each with its identity, the
+// The record of the folders restores put aside that earlier versions kept
+// in a file of its own reads back only in the exact form it is written, the oldest folder first, each with its identity, the
 // fingerprint of what it held and its name's bytes (any bytes, none
 // lost); a record that names too many folders, or a name too long or
 // none, is neither written nor read.
@@ -3795,36 +3904,38 @@ TEST_F(SetFolderFilesTest, TuneDeckPutAsideIsNotOfferedAsLeftByASave)
                               again.copy + wxS("'.\r\nDo you want to restore it?"));
 }
 
-// A restore says what its record of the folders put aside could not hold:
-// the folder in use, where that record cannot be updated once the folder
-// took a name of its own; that record not put back as it was, where the
-// restore failed; and, the record being full, the folder it cannot hold,
-// which takes its name of its own first while the record drops none.
+// A restore says what the record of its SET could not hold: the folder in
+// use, where the record cannot be updated once the folder took a name of
+// its own; the record not put back as it was, where the restore failed;
+// and, its folders put aside being as many as it holds (in it, or in the
+// record earlier versions kept of them), the folder it cannot hold, which
+// takes its name of its own first while the record drops none.
 TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
 {
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
-    const std::string record = "record " + wxString(kAsideRecordName).utf8_string();
-    const wxString recordOf =
-        wxS("The record of the folders that restores put aside in the SET folder '") + setFolder +
-        wxS("/' ");
+    const std::string record = "record " + wxString(kRecordName).utf8_string();
+    const wxString recordOf = wxS("The record of the SET folder '") + setFolder + wxS("/' ");
     const wxString failure = wxS(":\r\n") + wxString::FromUTF8(std::strerror(EIO));
     struct Row {
         const char* name;
         const char* renameFailing;  // the rename (from its name) that fails, or none
         bool recordFailing;         // the second write of the record fails
         bool full;                  // the record names as many folders as it holds
+        bool earlier;               // that record is the one earlier versions kept
         ERestored outcome;
         wxString said;  // at the end of the outcome's message
     };
     const Row rows[] = {
-        {"the folder in use under a name of its own", "TuneDeck.bak", true, false,
+        {"the folder in use under a name of its own", "TuneDeck.bak", true, false, false,
          ERestored::Restored,
          recordOf + wxS("could not be updated, so later saves may not name the folder '") +
              setFolder + wxS("/TuneDeck.bak'") + failure},
-        {"the restore failed", "TuneDeck", true, false, ERestored::Failed,
+        {"the restore failed", "TuneDeck", true, false, false, ERestored::Failed,
          recordOf + wxS("could not be put back as it was") + failure},
-        {"the record full", nullptr, false, true, ERestored::Restored,
+        {"the record full", nullptr, false, true, false, ERestored::Restored,
+         AsideUnheldLine(setFolder, setFolder + wxS("/TuneDeck.old")) + wxS(".")},
+        {"the record of an earlier version full", nullptr, false, true, true, ERestored::Restored,
          AsideUnheldLine(setFolder, setFolder + wxS("/TuneDeck.old")) + wxS(".")},
     };
     for (const Row& row : rows) {
@@ -3841,7 +3952,15 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
                 ASSERT_TRUE(FolderIdentity(io, folder, identity).Ok());
                 aside.push_back({identity, TuneDeckFingerprint(io, folder), name});
             }
-            WriteFile(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
+            if (row.earlier) {
+                WriteFile(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
+            } else {
+                // Whatever else the record holds stays.
+                SSetRecord full;
+                (void)ReadSetRecord(io, setFolder, full);
+                full.aside = aside;
+                WriteFile(set / wxString(kRecordName).utf8_string(), SetRecordText(full));
+            }
         }
         const STuneDeckOffer offer =
             FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
@@ -3862,6 +3981,13 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
         if (row.full) {
             EXPECT_EQ(AsideNames(set), heldBefore);
             EXPECT_EQ(Names(set).count("TuneDeck.old"), 1u);
+            // The one record holds them all, and no longer the TuneDeck
+            // put aside as the one in use; the earlier record is gone.
+            SSetRecord now;
+            ASSERT_EQ(ReadSetRecord(io, setFolder, now).value, EMarkFile::Present);
+            EXPECT_EQ(now.aside.size(), kMaxAsideFolders);
+            EXPECT_FALSE(now.tuneDeck);
+            EXPECT_FALSE(fs::exists(set / wxString(kAsideRecordName).utf8_string()));
         }
     }
 }
@@ -4239,7 +4365,7 @@ void MakeRecordedRemoval(ISetFolderIO& io, const fs::path& doomed, SRemovalMark&
     ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
     removal.holds = std::string(kFingerprintDigits, '0');
     removal.recorded = true;
-    ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries));
+    ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok());
 }
 
 }  // namespace
@@ -4303,9 +4429,9 @@ TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
         return wxFileName(path).GetFullName() == wxS("SONGDB.TDD") ? EIO : 0;
     };
     std::vector<STuneDeckEntry> entries;
-    errno = 0;
-    EXPECT_FALSE(RecordRemoved(io, HeldParent(io, folder), folder, entries));
-    EXPECT_EQ(errno, EIO);
+    const CIOResult recorded = RecordRemoved(io, HeldParent(io, folder), folder, entries);
+    EXPECT_EQ(recorded.Error(), EIO);
+    EXPECT_TRUE(entries.empty());
     const TIOResultOf<ERemoval> removed =
         RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true);
     EXPECT_EQ(removed.value, ERemoval::Failed);

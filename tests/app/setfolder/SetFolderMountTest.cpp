@@ -470,23 +470,38 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
                 RunCommand("cp -a " + (set / "TuneDeck").string() + " " + backup.string(), output))
                 << output;
             const std::set<std::string> copied = Contents(backup);
-            ASSERT_TRUE(SaveBook(io, set, "second").saved);
-            // The folder's group hands out its lowest free number next.
+            const SSavedBook second = SaveBook(io, set, "second");
+            ASSERT_TRUE(second.saved) << second.error;
+            std::string secondSaid;
+            for (const wxString& line : second.leftBehind) secondSaid += line.utf8_string() + "\n";
+            std::string beside;
+            for (const auto& item : fs::directory_iterator(set))
+                beside += item.path().filename().string() + " " +
+                          std::to_string(InodeOf(item.path())) + "\n";
+            // Folders are made beside the TuneDeck until the disk hands out
+            // the number the first TuneDeck had (it need not hand out its
+            // lowest free one first); the copy is made into that folder, with
+            // the folder's own attributes, and takes its name.
+            fs::path reused;
             std::vector<fs::path> fillers;
-            for (int k = 0; k < 64; ++k) {
-                fillers.push_back(set / ("filler" + std::to_string(k)));
-                WriteFile(fillers.back(), "");
-                if (InodeOf(fillers.back()) < first.inode) continue;
-                fs::remove(fillers.back());
-                fillers.pop_back();
-                break;
+            for (int k = 0; k < 4096 && reused.empty(); ++k) {
+                const fs::path filler = set / ("filler" + std::to_string(k));
+                std::error_code made;
+                if (!fs::create_directory(filler, made)) break;
+                if (InodeOf(filler) == first.inode)
+                    reused = filler;
+                else
+                    fillers.push_back(filler);
             }
-            ASSERT_TRUE(RunCommand(
-                "cp -a " + backup.string() + " " + (set / "TuneDeck.bak").string(), output))
-                << output;
             for (const fs::path& filler : fillers) fs::remove(filler);
-            ASSERT_EQ(InodeOf(set / "TuneDeck.bak"), first.inode)
-                << "the disk did not hand the number out again";
+            ASSERT_FALSE(reused.empty())
+                << "the disk did not hand the number out again; the second save said:\n"
+                << secondSaid << "the SET held:\n"
+                << beside;
+            ASSERT_TRUE(RunCommand("cp -a " + backup.string() + "/. " + reused.string(), output))
+                << output;
+            fs::rename(reused, set / "TuneDeck.bak");
+            ASSERT_EQ(InodeOf(set / "TuneDeck.bak"), first.inode);
             const SSavedBook third = SaveBook(io, set, "third");
             EXPECT_TRUE(third.saved) << third.error;
             // Named as the copy it is, never as the TuneDeck replaced.

@@ -1,0 +1,303 @@
+// The record of a SET folder on disk: a restore writes it in the same step
+// as it puts the TuneDeck in use aside; a save writes it anew, whole, and
+// moves into it what the record of folders put aside that earlier versions
+// kept names, taking that file out only once the record holds all of it; a
+// record cut short, oversized or forged is none, and nothing goes on its
+// word.
+#include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/TuneDeckCopies.h"
+#include "app/setfolder/TuneDeckSave.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
+#include "tests/app/setfolder/SetFolderTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+using setfoldertest::AsideNames;
+using setfoldertest::kAsideRecordFile;
+using setfoldertest::kRecordFile;
+using setfoldertest::ReadFile;
+using setfoldertest::SaveBook;
+using setfoldertest::SSavedBook;
+using setfoldertest::Tree;
+using setfoldertest::WriteFile;
+
+namespace {
+
+class SetRecordTest : public ::testing::Test {
+protected:
+    fs::path root =
+        fs::temp_directory_path() /
+        ("tdedit-setrecord-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path set = root / "A.SET";
+    wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO io;
+
+    void SetUp() override
+    {
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // The folder put aside as the records name it: its identity, what it
+    // holds now and its name.
+    SAsideFolder AsideOf(const std::string& name)
+    {
+        const wxString folder = wxString::FromUTF8((set / name).string());
+        SAsideFolder aside;
+        EXPECT_TRUE(FolderIdentity(io, folder, aside.folder).Ok());
+        aside.holds = TuneDeckFingerprint(io, folder);
+        aside.name = name;
+        return aside;
+    }
+    // A folder of the user's entries, under name in the SET.
+    void MakeFolder(const std::string& name)
+    {
+        WriteFile(set / name / "SONGDB.TDD" / "BANK01.TDD", name + " entries");
+    }
+    SSetRecord RecordNow()
+    {
+        SSetRecord record;
+        EXPECT_EQ(ReadSetRecord(io, setFolder, record).value, EMarkFile::Present);
+        return record;
+    }
+};
+
+// What a save says of a folder that a restore put aside.
+wxString KeptAside(const wxString& setFolder, const std::string& name)
+{
+    return wxS("The folder '") + setFolder + wxS("/") + wxString::FromUTF8(name) +
+           wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so it "
+               "was kept");
+}
+
+}  // namespace
+
+// A SET an earlier version saved and restored in: the record of its
+// TuneDeck alone, and the folders put aside in a file of their own. It
+// opens, and saves name those folders as before; the first save that
+// finishes writes the one record with them all and takes that file out.
+// A save killed in between leaves both, naming the same folders; a record
+// that cannot take them all (it holds as many as it may) takes none, and
+// the earlier file stays and goes on naming them; another's file under
+// that name stays as it is.
+TEST_F(SetRecordTest, EarlierVersionsRecordsAreReadAndMovedIntoTheOne)
+{
+    struct Row {
+        const char* name;
+        bool killed;         // the first save is killed as it takes the earlier record out
+        size_t heldAlready;  // folders the one record holds before
+        bool another;        // the earlier record's name holds another's file
+    };
+    const Row rows[] = {
+        {"the first save moves them", false, 0, false},
+        {"a save killed before the earlier record goes", true, 0, false},
+        {"a record that holds as many as it may", false, kMaxAsideFolders, false},
+        {"another's file under the earlier record's name", false, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        ASSERT_TRUE(SaveBook(io, set, "first").saved);
+        // The record of the TuneDeck alone is the form earlier versions
+        // wrote.
+        const SSetRecord first = RecordNow();
+        ASSERT_TRUE(first.tuneDeck);
+        EXPECT_EQ(ReadFile(set / kRecordFile),
+                  SetRecordText(SSetRecord{first.tuneDeck, {}, {}, {}}));
+        SSetRecord held = first;
+        for (size_t k = 0; k < row.heldAlready; ++k) {
+            const std::string name = "Held" + std::to_string(10 + k);
+            MakeFolder(name);
+            held.aside.push_back(AsideOf(name));
+        }
+        WriteFile(set / kRecordFile, SetRecordText(held));
+        MakeFolder("TuneDeck.old");
+        const std::string earlier = row.another ? std::string("the user's notes")
+                                                : AsideRecordText({AsideOf("TuneDeck.old")});
+        WriteFile(set / kAsideRecordFile, earlier);
+        const auto putAside = Tree(set / "TuneDeck.old");
+        std::vector<std::string> named;
+        for (const SAsideFolder& each : held.aside) named.push_back(each.name);
+        if (!row.another) named.push_back("TuneDeck.old");
+        EXPECT_EQ(AsideNames(set), named);
+
+        if (row.killed) {
+            FailingIO killing;
+            killing.before = [](const std::string& step) {
+                if (step == "unlink " + kAsideRecordFile) throw FailingIO::SKilled{};
+            };
+            EXPECT_THROW(SaveBook(killing, set, "killed"), FailingIO::SKilled);
+            EXPECT_EQ(ReadFile(set / kAsideRecordFile), earlier);
+            EXPECT_EQ(AsideNames(set), named);
+        }
+        const SSavedBook saved = SaveBook(io, set, "second");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        if (!row.another) {
+            EXPECT_NE(std::find(saved.leftBehind.begin(), saved.leftBehind.end(),
+                                KeptAside(setFolder, "TuneDeck.old")),
+                      saved.leftBehind.end());
+        }
+        EXPECT_EQ(Tree(set / "TuneDeck.old"), putAside);
+        EXPECT_EQ(AsideNames(set), named);
+        const SSetRecord now = RecordNow();
+        ASSERT_TRUE(now.tuneDeck);
+        EXPECT_GT(now.tuneDeck->number, first.tuneDeck->number);
+        // Only a record that names every folder the earlier one names takes
+        // it out.
+        const bool moved = !row.another && row.heldAlready == 0;
+        EXPECT_EQ(fs::exists(set / kAsideRecordFile), !moved);
+        if (fs::exists(set / kAsideRecordFile)) {
+            EXPECT_EQ(ReadFile(set / kAsideRecordFile), earlier);
+        }
+        std::vector<std::string> inRecord;
+        for (const SAsideFolder& each : now.aside) inRecord.push_back(each.name);
+        if (moved) {
+            EXPECT_EQ(inRecord, named);
+        }
+        // The next save names them all the same.
+        const SSavedBook next = SaveBook(io, set, "third");
+        EXPECT_TRUE(next.saved) << next.error;
+        EXPECT_EQ(AsideNames(set), named);
+        EXPECT_EQ(Tree(set / "TuneDeck.old"), putAside);
+    }
+}
+
+// A restore writes the record once before anything moves: the TuneDeck in
+// use put aside, and no longer the TuneDeck a save installed; once the
+// folder has its name of its own, it is recorded under that name. Nothing
+// else of the record goes: the folders put aside before, the builds it
+// names. The next save records the TuneDeck it installs beside them.
+TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
+{
+    ASSERT_TRUE(SaveBook(io, set, "first").saved);
+    MakeFolder("TuneDeck.old");
+    SSetRecord before = RecordNow();
+    before.aside = {AsideOf("TuneDeck.old")};
+    before.declined = {{3, before.tuneDeck->folder.value()}};
+    WriteFile(set / kRecordFile, SetRecordText(before));
+    {
+        FailingIO killing;
+        killing.before = [](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
+    }
+    const auto inUse = Tree(set / "TuneDeck");
+    const STuneDeckOffer offer =
+        FindTuneDeckOffer(io, setfoldertest::Held(io, setFolder),
+                          ExamineSetTuneDeck(io, setfoldertest::Held(io, setFolder)));
+    ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+    FailingIO restoring;
+    // The record as it stands when the folder moves.
+    std::vector<SSetRecord> atMove;
+    restoring.before = [&](const std::string& step) {
+        if (step.rfind("exchange", 0) == 0 || step.rfind("rename", 0) == 0) {
+            SSetRecord record;
+            EXPECT_EQ(ReadSetRecord(io, setFolder, record).value, EMarkFile::Present);
+            atMove.push_back(record);
+        }
+    };
+    const SRestoreOutcome restored =
+        RestoreTuneDeckCopy(restoring, setfoldertest::Held(io, setFolder), offer);
+    ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+    ASSERT_FALSE(atMove.empty());
+    EXPECT_EQ(std::count(restoring.steps.begin(), restoring.steps.end(), "record " + kRecordFile),
+              2);
+    EXPECT_EQ(std::count_if(
+                  restoring.steps.begin(), restoring.steps.end(),
+                  [](const std::string& step) { return step.find("Aside") != std::string::npos; }),
+              0);
+    // Before the swap: put aside, in one write, under the name the copy had.
+    const SSetRecord& first = atMove.front();
+    EXPECT_FALSE(first.tuneDeck);
+    EXPECT_EQ(first.declined, before.declined);
+    ASSERT_EQ(first.aside.size(), 2u);
+    EXPECT_EQ(first.aside[0], before.aside[0]);
+    EXPECT_EQ(first.aside[1].name, "TuneDeck.new");
+    // After: under its name of its own.
+    const SSetRecord after = RecordNow();
+    EXPECT_FALSE(after.tuneDeck);
+    EXPECT_EQ(after.declined, before.declined);
+    ASSERT_EQ(after.aside.size(), 2u);
+    EXPECT_EQ(after.aside[0], before.aside[0]);
+    EXPECT_EQ(after.aside[1].name, "TuneDeck.old2");
+    EXPECT_EQ(Tree(set / "TuneDeck.old2"), inUse);
+
+    const SSavedBook saved = SaveBook(io, set, "third");
+    EXPECT_TRUE(saved.saved) << saved.error;
+    EXPECT_EQ(saved.leftBehind, (std::vector<wxString>{KeptAside(setFolder, "TuneDeck.old"),
+                                                       KeptAside(setFolder, "TuneDeck.old2")}));
+    const SSetRecord next = RecordNow();
+    ASSERT_TRUE(next.tuneDeck);
+    EXPECT_EQ(next.aside, after.aside);
+    EXPECT_EQ(next.declined, before.declined);
+    EXPECT_EQ(Tree(set / "TuneDeck.old2"), inUse);
+}
+
+// A record cut short, wider than its reader, or forged (a line it never
+// writes, its lists out of order, a link) is no record: a save goes on as
+// in a SET without one, and a folder it names as the TuneDeck in use, a
+// user's, stays whole, named.
+TEST_F(SetRecordTest, ABadRecordIsNoneAndNothingGoesOnItsWord)
+{
+    struct Row {
+        const char* name;
+        std::string (*bytes)(const std::string& record);
+        bool link;
+    };
+    const Row rows[] = {
+        {"cut short", [](const std::string& record) { return record.substr(0, record.size() - 1); },
+         false},
+        {"wider than its reader",
+         [](const std::string& record) { return record + std::string(kMaxSetRecordSize, '\n'); },
+         false},
+        {"a line it never writes",
+         [](const std::string& record) { return record + "removes TuneDeck.bak\n"; }, false},
+        {"its lists out of order",
+         [](const std::string& record) {
+             return record + "aside 41\nfolder 1\nholds unknown\nbuild 2\nfolder 2\n";
+         },
+         false},
+        {"a link to a record", [](const std::string& record) { return record; }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        ASSERT_TRUE(SaveBook(io, set, "first").saved);
+        MakeFolder("TuneDeck.bak");
+        const auto users = Tree(set / "TuneDeck.bak");
+        // A record that would name the user's folder as the TuneDeck a save
+        // installed.
+        SSetRecord forged = RecordNow();
+        forged.tuneDeck->folder = AsideOf("TuneDeck.bak").folder;
+        const std::string bytes = row.bytes(SetRecordText(forged));
+        if (row.link) {
+            WriteFile(root / "elsewhere", bytes);
+            fs::remove(set / kRecordFile);
+            fs::create_symlink(root / "elsewhere", set / kRecordFile);
+        } else {
+            WriteFile(set / kRecordFile, bytes);
+        }
+        SSetRecord read;
+        EXPECT_EQ(ReadSetRecord(io, setFolder, read).value, EMarkFile::NotAMark);
+        SSaveMark inUse;
+        EXPECT_NE(ReadTuneDeckRecord(io, setFolder, inUse).value, EMarkFile::Present);
+        const SSavedBook saved = SaveBook(io, set, "second");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        EXPECT_EQ(Tree(set / "TuneDeck.bak"), users);
+        EXPECT_FALSE(saved.leftBehind.empty());
+        if (row.link) {
+            EXPECT_EQ(ReadFile(root / "elsewhere"), bytes);
+        }
+    }
+}
