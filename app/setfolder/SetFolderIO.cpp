@@ -593,6 +593,13 @@ CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& 
     return kind == EEntryKind::Unknown ? stated : CIOResult();
 }
 
+SInSet ReadThrough(ISetFolderIO& io, const SInSet& in, const wxString& path)
+{
+    if (in.within == kByPath || EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Link)
+        return in;
+    return SInSet();
+}
+
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within)
 {
     if (path.empty()) return EEntryKind::Missing;
@@ -640,13 +647,15 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
         found.tuneDeck.clear();
         return found;
     }
-    CIOResult examined = LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries, in);
+    // A TuneDeck that is a link is read where it points.
+    const SInSet below = ReadThrough(io, in, found.tuneDeck);
+    CIOResult examined = LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries, below);
     if (!examined.Ok())
         found.entriesKind = EEntryKind::Unknown;
     else
-        examined = ExamineEntryInSet(io, in, found.entries, true, found.entriesKind);
+        examined = ExamineEntryInSet(io, below, found.entries, true, found.entriesKind);
     if (found.entriesKind == EEntryKind::Directory) {
-        examined = ListBankFiles(io, found.entries, found.bankFiles, in);
+        examined = ListBankFiles(io, found.entries, found.bankFiles, below);
         if (!examined.Ok()) found.entriesKind = EEntryKind::Unknown;
     }
     if (found.entriesKind == EEntryKind::Unknown)

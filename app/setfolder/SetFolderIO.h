@@ -282,6 +282,12 @@ CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEnt
 // path: what a link names lies outside what the held folder answers for).
 CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, bool follow,
                             EEntryKind& kind);
+// Where what the folder at path holds is looked up: as in says, except
+// that a folder that is itself a symbolic link (the user's TuneDeck made
+// one) is read through it by its path, as the user made it: the look-ups
+// below the held SET folder never pass a link. What replaces or removes a
+// folder never goes through this: a link is never replaced.
+SInSet ReadThrough(ISetFolderIO& io, const SInSet& in, const wxString& path);
 // EntryKind of path (not through a link), looked up as
 // ISetFolderIO::StatInSet does.
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within);

@@ -286,7 +286,9 @@ TIOAnswer<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& 
     const CIOResult looked =
         LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck, in);
     if (!looked.Ok()) return {ETuneDeckState::Unknown, looked.Error()};
-    return RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium, in);
+    // A TuneDeck that is a link is recorded where it points, as it is read.
+    return RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium,
+                                ReadThrough(io, in, tuneDeck));
 }
 
 TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,

@@ -443,3 +443,32 @@ TEST_F(HeldFolderTest, OfferNamesTheSetWhereItIsWheneverItMoved)
         offerMovedAt(moveAt, nullptr);
     }
 }
+
+// A TuneDeck the user made a symbolic link to a folder elsewhere is read
+// where it points, with the SET held as with it not held: the look-ups below
+// the held folder, which pass no link, must not make it unreadable.
+TEST_F(HeldFolderTest, TuneDeckThatIsALinkIsReadWhereItPoints)
+{
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a folder");
+        fs::remove_all(root);
+        const fs::path set = root / "DEMO.SET";
+        const fs::path target = link ? root / "elsewhere" : set / "TuneDeck";
+        WriteFile(target / "SONGDB.TDD" / "BANK01.TDD", "entries");
+        fs::create_directories(set);
+        if (link) fs::create_directory_symlink(target, set / "TuneDeck");
+        CLocalSetFolderIO io;
+        CHeldFolder held;
+        ASSERT_TRUE(held.Hold(io, Path(set)).Ok());
+        const STuneDeckFound found = ExamineSetTuneDeck(io, held);
+        EXPECT_TRUE(found.unreadable.empty()) << found.unreadable;
+        EXPECT_EQ(found.tuneDeck, Path(set / "TuneDeck"));
+        EXPECT_EQ(found.entriesKind, EEntryKind::Directory);
+        EXPECT_EQ(found.bankFiles.size(), 1u);
+        STuneDeckSnapshot snapshot;
+        EXPECT_EQ(RecordTuneDeckState(io, held.Path(), snapshot, held.In()).value,
+                  ETuneDeckState::Recorded);
+        EXPECT_EQ(snapshot.state, STuneDeckSnapshot::EState::Present);
+        EXPECT_FALSE(snapshot.entries.empty());
+    }
+}
