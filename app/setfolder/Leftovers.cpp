@@ -1391,16 +1391,7 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
 {
     Survey(old, oldMarks, tuneDeck);
     std::vector<wxString> names;
-    // The SET folder the save holds, where its renames go.
-    const CIOResult listed = ListFolderInSet(io, Held().In(), names);
-    if (!listed.Ok()) {
-        leftBehind.push_back(WithReason(wxS("The SET folder '") +
-                                            DisplayPath(WithTrailingSeparator(Shown(set))) +
-                                            wxS("' could not be searched for folders that "
-                                                "interrupted saves left"),
-                                        listed.Error()));
-        return;
-    }
+    if (!ListSet(names)) return;
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         if (IsTemporaryOfRecord(name, kRecordName) || IsTemporaryOfRecord(name, kAsideRecordName)) {
@@ -1410,6 +1401,50 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
         const wxString path = JoinPath(set, name);
         if (path == old || path == tuneDeck) continue;
         if (!Contains(carried, path)) Carry(path, Judge(path, name, tuneDeck));
+    }
+}
+
+bool CLeftovers::ListSet(std::vector<wxString>& names)
+{
+    // The SET folder the save holds, where its renames go.
+    const CIOResult listed = ListFolderInSet(io, Held().In(), names);
+    if (listed.Ok()) return true;
+    leftBehind.push_back(WithReason(wxS("The SET folder '") +
+                                        DisplayPath(WithTrailingSeparator(Shown(set))) +
+                                        wxS("' could not be searched for folders that "
+                                            "interrupted saves left"),
+                                    listed.Error()));
+    return false;
+}
+
+void CLeftovers::NameWhatStays(const std::vector<wxString>& said, const wxString& tuneDeck)
+{
+    std::vector<wxString> names;
+    if (!ListSet(names)) return;
+    carried.insert(carried.end(), said.begin(), said.end());
+    // The folders restores put aside first, by the record of them (read
+    // only): as a save that succeeds names them.
+    NameFoldersPutAside(wxString(), tuneDeck);
+    std::sort(names.begin(), names.end());
+    for (const wxString& name : names) {
+        const wxString path = JoinPath(set, name);
+        if (path == tuneDeck || Contains(carried, path)) continue;
+        const SLeftoverJudgement judgement = Judge(path, name, tuneDeck);
+        switch (judgement.action) {
+        case ELeftoverAction::Leave: break;
+        case ELeftoverAction::KeepAndName:
+            leftBehind.push_back(WithReason(judgement.line, judgement.reason));
+            break;
+        case ELeftoverAction::ResumeRemoval:
+        case ELeftoverAction::RemoveTemporary:
+        case ELeftoverAction::RemoveSuperseded:
+        case ELeftoverAction::RemoveUnfinished:
+            leftBehind.push_back(wxS("The folder '") + DisplayPath(Shown(path)) +
+                                 wxS("' that an interrupted save left stays until a save puts "
+                                     "its TuneDeck in place"));
+            break;
+        }
+        carried.push_back(path);
     }
 }
 

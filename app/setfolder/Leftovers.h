@@ -254,6 +254,13 @@ public:
     // Surveys (when not done yet), then deals with every folder of the SET
     // but old and tuneDeck as Judge says.
     void Clear(const wxString& old, const STuneDeckMarks& oldMarks, const wxString& tuneDeck);
+    // Names, and removes or writes nothing, every folder of the SET under a
+    // name of the editor's folders but those in said (named elsewhere) and
+    // the TuneDeck (tuneDeck): what stays beside the TuneDeck after a save
+    // that could not put its build in place. Each is named by the line a
+    // save that succeeds names it by; one that save would remove, as
+    // staying until a save puts its TuneDeck in place.
+    void NameWhatStays(const std::vector<wxString>& said, const wxString& tuneDeck);
     // Does with the folder at path what judgement says.
     void Carry(const wxString& path, const SLeftoverJudgement& judgement);
     // RemoveRecordedFolder (removal written first when write), with the
@@ -282,6 +289,9 @@ private:
     // save killed as it wrote the record left: removed while its bytes are
     // that record's, else named.
     void ClearRecordTemporary(const wxString& name);
+    // The names in the SET folder the save holds; false, said in
+    // leftBehind, when it cannot be listed.
+    bool ListSet(std::vector<wxString>& names);
     // path as the SET folder the save holds shows it now.
     wxString Shown(const wxString& path) const;
     // The SET folder the save's lock holds open (borrowed from the lock),

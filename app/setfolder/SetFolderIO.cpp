@@ -496,12 +496,16 @@ ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder, const
     return banks.empty() ? ETuneDeckContent::None : ETuneDeckContent::Complete;
 }
 
-EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder)
+EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSet& in)
 {
     wxString tuneDeck;
-    if (!LookUpMember(io, WithoutTrailingSeparator(setFolder), wxS("TuneDeck"), tuneDeck).Ok())
+    if (!LookUpMember(io, WithoutTrailingSeparator(setFolder), wxS("TuneDeck"), tuneDeck, in).Ok())
         return EEntryKind::Unknown;
-    return tuneDeck.empty() ? EEntryKind::Missing : EntryKind(io, tuneDeck);
+    if (tuneDeck.empty()) return EEntryKind::Missing;
+    // Through a link, where it points.
+    EEntryKind kind = EEntryKind::Unknown;
+    (void)ExamineEntryInSet(io, in, tuneDeck, true, kind);
+    return kind;
 }
 
 bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in)

@@ -267,8 +267,9 @@ ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder,
 bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // What the TuneDeck folder of a SET is, whatever the case of its name:
 // Unknown (errno at the reason) also when the SET folder cannot be listed,
-// since it may then hold its TuneDeck under another spelling.
-EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder);
+// since it may then hold its TuneDeck under another spelling. in: where the
+// SET folder's members are looked up.
+EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSet& in = SInSet());
 
 // The kind an examination found: stated, the result of a stat into status.
 EEntryKind KindFound(const CIOResult& stated, const struct stat& status);

@@ -765,19 +765,47 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     }
     const int reason = renamed.Error();
     // Another save put its TuneDeck there since the check (where no lock
-    // kept it out): it stays, and so does the SET.
+    // kept it out): it stays, and so does the SET. Another program's entry
+    // that is no folder stays too, said as what the user is to move.
+    const EEntryKind holder = TuneDeckKind(io, set, Held().In());
     const bool another =
-        (reason == ENOTEMPTY || reason == EEXIST) && TuneDeckKind(io, set) == EEntryKind::Directory;
+        (reason == ENOTEMPTY || reason == EEXIST) && holder == EEntryKind::Directory;
     const wxString moved = building;
     Abandon();
-    error = another ? SaveFailedMessage(wxS("Another editor saved a TuneDeck into the SET '") +
-                                            DisplayPath(WithTrailingSeparator(set)) +
-                                            wxS("' while this save ran, so this save did not "
-                                                "replace it"),
-                                        wxString())
-                    : RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), moved, tuneDeck,
-                                    reason, true);
+    if (another)
+        error = SaveFailedMessage(wxS("Another editor saved a TuneDeck into the SET '") +
+                                      DisplayPath(WithTrailingSeparator(set)) +
+                                      wxS("' while this save ran, so this save did not "
+                                          "replace it"),
+                                  wxString());
+    else if (IsNoFolder(holder))
+        error = SaveFailedMessage(NotAFolderLine(), wxString());
+    else
+        error = RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), moved, tuneDeck,
+                              reason, true);
+    NameWhatStays({});
     return ESaveStep::Failed;
+}
+
+bool CTuneDeckSave::IsNoFolder(EEntryKind kind)
+{
+    return kind == EEntryKind::RegularFile || kind == EEntryKind::Link || kind == EEntryKind::Other;
+}
+
+wxString CTuneDeckSave::NotAFolderLine() const
+{
+    return wxS("'") + DisplayPath(JoinPath(set, kTuneDeckName)) +
+           wxS("' in the SET is not a folder: another program put it under the name of the "
+               "TuneDeck folder, so the save did not replace it. Please move or rename it, then "
+               "save again");
+}
+
+void CTuneDeckSave::NameWhatStays(const std::vector<wxString>& said)
+{
+    FollowSet();
+    // A SET folder this save made goes with its build: nothing stays.
+    if (EntryKind(io, set) != EEntryKind::Directory) return;
+    leftovers.NameWhatStays(said, JoinPath(set, kTuneDeckName));
 }
 
 ESaveStep CTuneDeckSave::SwapIn(wxString& old)
@@ -796,6 +824,14 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
         // What is left is known once the build was cleared.
         error =
             ReplaceFailureMessage(outcome.value, false, set, moved, previous, old, outcome.Error());
+        // Another program's entry that is no folder in the TuneDeck's place
+        // (put there between the two renames) is said as what to move; the
+        // folders beside the TuneDeck are named, the two the message names
+        // aside.
+        if (IsNoFolder(TuneDeckKind(io, set, Held().In()))) leftBehind.push_back(NotAFolderLine());
+        std::vector<wxString> said;
+        if (outcome.value == EReplaced::Stuck) said = {moved, old};
+        NameWhatStays(said);
         return ESaveStep::Failed;
     }
     // The swap may have met another save's work, where no lock kept it

@@ -218,6 +218,14 @@ private:
     [[nodiscard]] ESaveStep CheckStillPinned();
     [[nodiscard]] ESaveStep TakeTuneDeckName();
     [[nodiscard]] ESaveStep SwapIn(wxString& old);
+    // Whether an entry of that kind under the TuneDeck's name is another
+    // program's that no save replaces (no folder), and the line that says
+    // so.
+    static bool IsNoFolder(EEntryKind kind);
+    wxString NotAFolderLine() const;
+    // After the build could not be put in place: names what stays beside
+    // the TuneDeck (CLeftovers::NameWhatStays), but the folders in said.
+    void NameWhatStays(const std::vector<wxString>& said);
     // Once the build is the TuneDeck: it is no build any more, the SET is
     // no longer this save's to remove, and the members kept under another
     // name are said.

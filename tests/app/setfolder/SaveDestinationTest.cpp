@@ -313,3 +313,77 @@ TEST_F(SaveDestinationTest, SetReplacedByACopyEarlyIsNotTheSetSavedIn)
 }
 
 }  // namespace
+
+// On a medium that cannot swap two folders in one step, the TuneDeck steps
+// aside before the build takes its name; another program's file put under
+// "TuneDeck" in that gap is never replaced. That save and every later one
+// (each of which fails on the same file) say that "TuneDeck" in the SET is
+// not a folder, and name every folder beside it, as a save that succeeds
+// names them; nothing is lost, and a save that changed nothing says so.
+TEST_F(SaveDestinationTest, FileUnderTheTuneDecksNameIsSaidAndEveryFolderBesideItNamed)
+{
+    MakeDestination();
+    CLocalSetFolderIO local;
+    ASSERT_TRUE(setfoldertest::SaveBook(local, set, "first").saved);
+    // A whole build: a save killed as it swaps its build in.
+    FailingIO killing;
+    killing.before = [](const std::string& step) {
+        if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+    };
+    EXPECT_THROW(setfoldertest::SaveBook(killing, set, "killed"), FailingIO::SKilled);
+    // The user's own copy of the TuneDeck, under a name of the editor's.
+    fs::copy(set / "TuneDeck", set / "TuneDeck.bak", fs::copy_options::recursive);
+    WriteFile(set / "TuneDeck.bak" / "MINE.TXT", "the user's file in a copy");
+    std::map<std::string, std::string> bytes;  // every file the SET holds: what must stay
+    for (const auto& item : fs::recursive_directory_iterator(set))
+        if (item.is_regular_file() && item.path().filename().string()[0] != '.')
+            bytes[ReadFile(item.path())] = item.path().string();
+
+    MediumIO io;
+    io.timeless = true;
+    io.failExchange = true;
+    io.refusedRenameFlags = kRenameNoReplace | kRenameExchange;
+    const std::string theirs = "another program's file named TuneDeck";
+    io.before = [&](const std::string& step) {
+        // The build about to take the name of the TuneDeck, which stepped
+        // aside.
+        if (step.rfind("rename TuneDeck.new", 0) == 0 && !fs::exists(set / "TuneDeck"))
+            WriteFile(set / "TuneDeck", theirs);
+    };
+    struct SRow {
+        const char* name;
+        bool setUnchanged;  // the save leaves the SET as it found it
+    };
+    const SRow rows[] = {
+        {"the save that met the file", false},
+        {"the save after it", true},
+        {"the one after that", true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto before = Tree(set);
+        const setfoldertest::SSavedBook saved = setfoldertest::SaveBook(io, set, row.name);
+        EXPECT_FALSE(saved.saved);
+        wxString words = saved.error;
+        for (const wxString& line : saved.leftBehind) words += wxS("\n") + line;
+        EXPECT_NE(words.find(wxS("'") + setFolder + wxS("/TuneDeck' in the SET is not a folder")),
+                  wxString::npos)
+            << words;
+        ASSERT_TRUE(fs::is_regular_file(set / "TuneDeck"));
+        EXPECT_EQ(ReadFile(set / "TuneDeck"), theirs);
+        for (const auto& item : fs::directory_iterator(set)) {
+            if (!item.is_directory()) continue;
+            EXPECT_NE(words.find(wxString::FromUTF8("'" + item.path().string() + "'")),
+                      wxString::npos)
+                << item.path() << " is not named in: " << words;
+        }
+        for (const auto& [content, where] : bytes)
+            EXPECT_FALSE(Holding(content).empty()) << where << " is lost";
+        EXPECT_FALSE(Holding("first entries").empty());
+        EXPECT_EQ(words.Contains(wxS("The SET on disk was not changed")), row.setUnchanged)
+            << words;
+        if (row.setUnchanged) {
+            EXPECT_EQ(Tree(set), before);
+        }
+    }
+}

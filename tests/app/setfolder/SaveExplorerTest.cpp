@@ -1225,9 +1225,21 @@ private:
     }
 
     // The TuneDeck holds one book whole, besides what others put there.
+    // Right after the run two states are no fault: on a medium that cannot
+    // swap two folders in one step, a run stopped between its two renames
+    // leaves no TuneDeck (the next opening offers the build); and an entry
+    // another program put under the name is that program's TuneDeck, which
+    // the next save asks about. Another program's entry that is no folder
+    // stays to the end: no save replaces it, and each says so.
     void CheckTuneDeck(SRun& run, const std::string& when)
     {
         const fs::path tuneDeck = run.set / "TuneDeck";
+        const bool afterRun = when == "after the run";
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(tuneDeck, error);
+        if (afterRun && medium != EMedium::Disk && status.type() == fs::file_type::not_found)
+            return;
+        if ((afterRun || !fs::is_directory(status)) && Theirs(run, tuneDeck)) return;
         std::set<int> books;
         std::string seen;
         for (const char* file : {"SONGDB.TDD/BANK01.TDD", "LISTDB.TDL"}) {
@@ -1245,6 +1257,23 @@ private:
         }
         if (books.size() > 1 || books.count(-1) || books.count(-2))
             run.ledger.violations.push_back("tunedeck-not-whole: " + when + ":" + seen);
+    }
+
+    // Whether the entry at path is another program's: a file of its bytes,
+    // or a folder that holds files and only such.
+    static bool Theirs(const SRun& run, const fs::path& path)
+    {
+        std::error_code error;
+        if (fs::is_regular_file(fs::symlink_status(path, error)))
+            return run.ledger.foreign.count(ReadFile(path)) > 0;
+        if (!fs::is_directory(fs::symlink_status(path, error))) return false;
+        bool any = false;
+        for (const auto& item : fs::recursive_directory_iterator(path, error)) {
+            if (!item.is_regular_file()) continue;
+            if (!run.ledger.foreign.count(ReadFile(item.path()))) return false;
+            any = true;
+        }
+        return any;
     }
 
     // Whether a folder's name is one the editor's saves and restores give
