@@ -179,13 +179,12 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
     STuneDeckOffer offer;
     const ESetAnswer answer = AskWithSetFree(
         &frame, frame.GetSetFolderIO(), lock, setFolder, true, true, std::nullopt, [&] {
-            const STuneDeckFound found = ExamineSetTuneDeck(frame.GetSetFolderIO(), setFolder);
+            // The SET as the lock holds it: everything in it is examined
+            // there, and the words name it where it is.
+            const STuneDeckFound found = ExamineSetTuneDeck(frame.GetSetFolderIO(), lock.Set());
             // What cannot be examined is said by the caller.
             if (!found.unreadable.empty()) return SSetLook::Settled();
-            offer = FindTuneDeckOffer(frame.GetSetFolderIO(), setFolder, found);
-            // Said where the SET is, should it have been moved meanwhile.
-            offer.text =
-                SayWhereTheSetIs(frame.GetSetFolderIO(), {setFolder, lock.Folder()}, offer.text);
+            offer = FindTuneDeckOffer(frame.GetSetFolderIO(), lock.Set(), found);
             switch (offer.kind) {
             case STuneDeckOffer::EKind::None: return SSetLook::Settled();
             case STuneDeckOffer::EKind::Unexamined:
@@ -206,8 +205,7 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
     case ESetAnswer::Told:
         return TakeSetLock(&frame, frame.GetSetFolderIO(), lock, setFolder, true);
     }
-    const SRestoreOutcome restored =
-        RestoreTuneDeckCopy(frame.GetSetFolderIO(), setFolder, lock.Folder(), offer);
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(frame.GetSetFolderIO(), lock.Set(), offer);
     const bool done = restored.outcome == ERestored::Restored;
     if (restored.message.empty()) return true;
     // Where the TuneDeck in use went, or why nothing was restored, is said
@@ -431,8 +429,16 @@ frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxStr
     }
     // Examined before the book is cleared, changing nothing: a folder that
     // cannot be read, or holds nothing to open, must not cost the book the
-    // user holds.
-    const STuneDeckFound found = ExamineSetTuneDeck(GetSetFolderIO(), folder);
+    // user holds. The folder is held as it is examined: each look goes to
+    // the folder found here.
+    CHeldFolder checked;
+    const CIOResult held = checked.Hold(GetSetFolderIO(), folder);
+    if (!held.Ok()) {
+        ShowMessageBox(WithReason(UnreadableSetMessage(folder), held.Error()), appName,
+                       wxOK | wxICON_ERROR, this);
+        return EOpenStop::Silent;
+    }
+    const STuneDeckFound found = ExamineSetTuneDeck(GetSetFolderIO(), checked);
     const bool entries =
         found.entriesKind == EEntryKind::Directory || found.entriesKind == EEntryKind::RegularFile;
     if (!found.unreadable.empty()) {
@@ -442,7 +448,7 @@ frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxStr
     if (!found.tuneDeck.empty() && entries) return EOpenStop::None;
     // Only a copy could be opened: a whole build that cannot be told from a
     // running save's is said before the book is cleared.
-    const STuneDeckOffer offer = FindTuneDeckOffer(GetSetFolderIO(), folder, found);
+    const STuneDeckOffer offer = FindTuneDeckOffer(GetSetFolderIO(), checked, found);
     if (offer.kind == STuneDeckOffer::EKind::Unexamined) {
         ShowMessageBox(offer.text, appName, wxOK | wxICON_ERROR, this);
         return EOpenStop::Silent;
@@ -469,7 +475,7 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     // What the TuneDeck holds as it is read: a save checks that it is
     // still so before it replaces it.
     STuneDeckSnapshot opened;
-    (void)RecordTuneDeckState(GetSetFolderIO(), folder, opened);
+    (void)RecordTuneDeckState(GetSetFolderIO(), lock.Set().Path(), opened, lock.Set().In());
     const EListsFile lists = ReadTuneDeck(folder, found);
     // Everything read: saves may go on while the user reads the messages
     // below.
@@ -495,7 +501,7 @@ frmTDEdit::EOpenStop frmTDEdit::LockAndFindTuneDeck(const wxString& path, const 
     // lock of the SET: a running save's build is no copy, and no save
     // replaces the TuneDeck while it is read.
     if (!OfferTuneDeckCopy(*this, lock, folder)) return EOpenStop::Silent;
-    found = ExamineSetTuneDeck(GetSetFolderIO(), folder);
+    found = ExamineSetTuneDeck(GetSetFolderIO(), lock.Set());
     if (!found.unreadable.empty()) {
         // Said with the SET free for others' saves.
         lock.Release();
@@ -935,9 +941,11 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // cannot be listed (it may hold its TuneDeck under another
         // spelling).
         const EEntryKind existing = TuneDeckKind(GetSetFolderIO(), chosen);
+        CHeldFolder destination;
         const bool holdsData = existing == EEntryKind::Directory ||
                                existing == EEntryKind::Unknown ||
-                               !FindTuneDeckCopy(GetSetFolderIO(), chosen).empty();
+                               (destination.Hold(GetSetFolderIO(), chosen).Ok() &&
+                                !FindTuneDeckCopy(GetSetFolderIO(), destination).empty());
         if (holdsData) {
             const int answer = ShowMessageBox(
                 wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),

@@ -236,7 +236,7 @@ TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFold
 }
 
 bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
-                   const SFolderIdentity& identity, std::string& fingerprint)
+                   const SFolderIdentity& identity, std::string& fingerprint, const SInSet& in)
 {
     switch (CompareIdentity(aside.folder, identity)) {
     case EFolderOwnership::Proven: return true;
@@ -248,7 +248,7 @@ bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& 
     const wxFileName path(WithoutTrailingSeparator(folder));
     if (ToNativeName(path.GetFullName()) != aside.name || aside.holds == kUnknownFingerprint)
         return false;
-    if (fingerprint.empty()) fingerprint = TuneDeckFingerprint(io, folder);
+    if (fingerprint.empty()) fingerprint = TuneDeckFingerprint(io, folder, in);
     return !fingerprint.empty() && fingerprint == aside.holds;
 }
 
@@ -271,7 +271,7 @@ TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, c
     }
     std::string fingerprint;
     for (const SAsideFolder& each : aside)
-        if (IsFolderAside(io, each, folder, identity, fingerprint)) return {EMarkFile::Present};
+        if (IsFolderAside(io, each, folder, identity, fingerprint, in)) return {EMarkFile::Present};
     return {EMarkFile::Absent};
 }
 
@@ -383,11 +383,11 @@ ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& num
     return marks.state;
 }
 
-bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder)
+bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     std::string bytes;
     const EMarkFile read =
-        ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize).value;
+        ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in).value;
     SRemovalMark removal;
     return read == EMarkFile::Unknown ||
            (read == EMarkFile::Present &&

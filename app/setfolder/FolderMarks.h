@@ -123,7 +123,8 @@ TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFold
 // holds what it held (fingerprint: of folder, taken only when asked for
 // and kept for the next one; empty when it cannot be recorded).
 bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
-                   const SFolderIdentity& identity, std::string& fingerprint);
+                   const SFolderIdentity& identity, std::string& fingerprint,
+                   const SInSet& in = SInSet());
 // Whether the record of folder's SET names it as put aside by a restore:
 // Present, Absent, or Unknown (with the reason).
 TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder,
@@ -137,8 +138,9 @@ TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder,
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty (errno at the reason) when
-// it cannot be recorded.
-std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck);
+// it cannot be recorded. in: where tuneDeck is looked up.
+std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck,
+                                const SInSet& in = SInSet());
 
 // The TuneDeck in use as the record of the SET folder setFolder names it:
 // Present (in record), Absent (also where the record names none), NotAMark
@@ -171,7 +173,7 @@ struct SFolderMarks {
 ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& number);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
-bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder);
+bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // Whether a save still builds folder: Running while a save holds the lock
 // of its build mark; Stopped when this editor takes that lock at once;
 // Untold when no lock can tell (the mark says its save could take none, or

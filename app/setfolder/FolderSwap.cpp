@@ -86,29 +86,31 @@ wxString RenameMessage(const wxString& lead, const wxString& from, const wxStrin
                               {from, to}, error, saving);
 }
 
-TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const wxString& set, int within,
+TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
                                      const wxString& folder, const wxString& target,
                                      wxString& aside)
 {
     aside = folder;
-    const CIOResult swapped = io.Exchange(folder, target, within);
+    const CIOResult swapped = io.Exchange(folder, target, set.Fd());
     if (swapped.Ok()) return {EReplaced::Done};
     if (!ExchangeRefused(swapped.Error())) return {EReplaced::SwapFailed, swapped};
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).
     wxString name;
-    const CIOResult named = FreeMemberName(io, set, kBackupName, name, within);
+    const CIOResult named = FreeMemberName(io, set.Path(), kBackupName, name, set.Fd());
     if (!named.Ok()) {
         aside.clear();
         return {EReplaced::NoFreeName, named};
     }
-    aside = JoinPath(set, name);
-    return ReplaceByRenames(io, within, folder, target, aside);
+    aside = set.Member(name);
+    return ReplaceByRenames(io, set, folder, target, aside);
 }
 
-TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, int within, const wxString& folder,
-                                        const wxString& target, const wxString& aside)
+TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set,
+                                        const wxString& folder, const wxString& target,
+                                        const wxString& aside)
 {
+    const int within = set.Fd();
     const CIOResult movedAside = io.Rename(target, aside, within);
     if (!movedAside.Ok()) return {EReplaced::AsideFailed, movedAside};
     // folder takes target's own spelling of the name.

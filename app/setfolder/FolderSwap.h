@@ -3,6 +3,7 @@
 // messages of each way it can fail.
 #pragma once
 
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/SetFolderIO.h"
 
 #include <wx/string.h>
@@ -17,17 +18,18 @@ enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck
 // place), else by renames: target to a free "TuneDeck.bak*" name, folder
 // to target's own spelling, target put back when that fails. aside is
 // where target went, or was to go; with the outcome, the system's reason
-// of the step that failed.
-// within: kByPath, or the descriptor of the SET folder the caller checked
-// (ISetFolderIO::Rename).
-TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const wxString& set, int within,
+// of the step that failed. Every rename goes in the SET folder the caller
+// checked, held open (ISetFolderIO::Rename), whatever its path names by
+// then.
+TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
                                      const wxString& folder, const wxString& target,
                                      wxString& aside);
 // The two renames of ReplaceFolder: target to aside, then folder to
 // target's name, target put back when that fails; the outcomes and reasons
 // as there.
-TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, int within, const wxString& folder,
-                                        const wxString& target, const wxString& aside);
+TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set,
+                                        const wxString& folder, const wxString& target,
+                                        const wxString& aside);
 // The message of an outcome other than Done, with the reason error: of a
 // save (folder is its build), which but for Stuck ends as every failed
 // save's does (SaveFailedMessage), or of the restore of a copy.

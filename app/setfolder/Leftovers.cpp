@@ -232,12 +232,12 @@ bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, boo
 
 }  // namespace
 
-CIOResult RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
+CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                         std::vector<STuneDeckEntry>& entries)
 {
     entries.clear();
     CDescriptor fd;
-    const CIOResult opened = OpenRemoved(io, folder, within, fd);
+    const CIOResult opened = OpenRemoved(io, folder, set.Fd(), fd);
     if (!opened.Ok()) return opened;
     struct statfs medium {};
     const CIOResult examined = io.StatMedium(fd.Get(), folder, medium);
@@ -294,15 +294,18 @@ std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
     };
 }
 
-CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
+CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
+                    CDescriptor& opened)
 {
-    return OpenRemoved(io, folder, within, opened);
+    return OpenRemoved(io, folder, set.Fd(), opened);
 }
 
-TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
-                                           const SRemovalMark& removal, bool write,
-                                           wxString* keptIn, SFolderMovedInstead* another)
+TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held,
+                                           const wxString& folder, const SRemovalMark& removal,
+                                           bool write, wxString* keptIn,
+                                           SFolderMovedInstead* another)
 {
+    const int within = held.Fd();
     if (keptIn) *keptIn = folder;
     if (another) *another = SFolderMovedInstead();
     const wxString markPath = JoinPath(folder, kRemovalMarkName);
@@ -962,38 +965,21 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
     return shown;
 }
 
-wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, wxString* setNow)
+wxString ShownInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& path,
+                    wxString* setNow)
 {
-    if (in.within == kByPath) return path;
-    const wxString set = WithoutTrailingSeparator(in.set);
-    const wxString from = WithTrailingSeparator(set);
-    const bool below = path.StartsWith(from) && path.length() > from.length();
-    if (!below && WithoutTrailingSeparator(path) != set) return path;
-    const wxString now = HeldFolderPath(in.within);
-    if (now.empty() || now == set) return path;
-    struct stat open {};
-    struct stat named {};
-    if (!io.StatAt(in.within, std::string(), open).Ok()) return path;
-    const auto names = [&](const wxString& folder) {
-        return io.Stat(folder, true, named).Ok() && named.st_dev == open.st_dev &&
-               named.st_ino == open.st_ino;
-    };
-    // Only a SET that its path no longer names, and that is where the
-    // system says it is.
-    if (names(set) || !names(now)) return path;
-    if (setNow) *setNow = now;
-    if (below) return JoinPath(now, path.Mid(from.length()));
-    return path.length() > set.length() ? WithTrailingSeparator(now) : now;
+    bool moved = false;
+    const wxString shown = set.ShownPath(io, path, &moved);
+    if (moved && setNow) *setNow = set.Shown(io);
+    return shown;
 }
 
-wxString SayWhereTheSetIs(ISetFolderIO& io, const SInSet& in, const wxString& text,
+wxString SayWhereTheSetIs(ISetFolderIO& io, const CHeldFolder& set, const wxString& text,
                           const std::set<wxString>& spellings)
 {
-    wxString now;
-    (void)ShownInSet(io, in, in.set, &now);
-    if (now.empty()) now = in.set;
+    const wxString now = set.Shown(io);
     std::set<wxString> former = spellings;
-    former.insert(WithoutTrailingSeparator(in.set));
+    former.insert(set.Path());
     former.erase(WithoutTrailingSeparator(now));
     wxString said = text;
     const wxString is = DisplayPath(WithoutTrailingSeparator(now));
@@ -1087,10 +1073,11 @@ SReplacedChain FollowReplaces(ISetFolderIO& io, const SInSet& in,
 // build (where the medium tells: a user's, or one of a SET copied whole)
 // unless opening offered it beside the TuneDeck the save replaced (old;
 // chain's first link), else it is a folder of the user's like any other.
-bool PassedOver(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate& build, bool replaced,
-                const wxString& old, const SReplacedChain& chain)
+bool PassedOver(ISetFolderIO& io, const CHeldFolder& set, const SReplacedCandidate& build,
+                bool replaced, const wxString& old, const SReplacedChain& chain)
 {
-    const bool offered = !old.empty() && OffersBeside(io, build.path, build.marks,
+    const SInSet in = set.In();
+    const bool offered = !old.empty() && OffersBeside(io, set, build.path, build.marks,
                                                       build.fingerprint, chain.links.front());
     if (replaced || build.removing ||
         (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
@@ -1277,7 +1264,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
 {
     if (surveyed) return;
     surveyed = true;
-    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const SInSet in = Held().In();
     const std::vector<SReplacedCandidate> candidates = FindCandidates(io, in, old);
     // The TuneDecks the SET held before this save, newest first: the one it
     // replaced, and those that earlier saves replaced but were interrupted
@@ -1303,7 +1290,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
     // Named here, it is not named again as the leftovers are cleared.
     for (size_t k = 0; k < candidates.size(); ++k) {
         const SReplacedCandidate& build = candidates[k];
-        if (!PassedOver(io, in, build, chain.replaced[k], old, chain)) continue;
+        if (!PassedOver(io, Held(), build, chain.replaced[k], old, chain)) continue;
         carried.push_back(build.path);
         leftBehind.push_back(PassedOverLine(Shown(build.path), build.marks));
     }
@@ -1318,7 +1305,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
     // a restore gives (it may not hold them). A folder of the mark an
     // earlier version wrote is left to Judge, which moves that mark into
     // the record.
-    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const SInSet in = Held().In();
     std::vector<wxString> names;
     std::vector<SAsideFolder> aside;
     if (!ListFolderInSet(io, in, names).Ok()) return;
@@ -1376,7 +1363,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     };
     // Every fact is looked at in the SET folder the save holds, where its
     // renames go, whatever the SET's path names by then.
-    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const SInSet in = Held().In();
     if (!facts.leftoverName || !IsFolderInSet(io, in, path, facts)) return judged();
     const CIOResult marksRead = ReadLeftoverMarks(io, in, path, gathering);
     if (!marksRead.Ok()) return unexamined(marksRead.Error());
@@ -1420,8 +1407,7 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
 bool CLeftovers::ListSet(std::vector<wxString>& names)
 {
     // The SET folder the save holds, where its renames go.
-    const CIOResult listed =
-        ListFolderInSet(io, {set, setLock ? setLock->Folder() : kByPath}, names);
+    const CIOResult listed = ListFolderInSet(io, Held().In(), names);
     if (listed.Ok()) return true;
     leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                         DisplayPath(WithTrailingSeparator(Shown(set))) +
@@ -1497,8 +1483,8 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
 {
     wxString keptIn;
     SFolderMovedInstead another;
-    const TIOResultOf<ERemoval> removed = RemoveRecordedFolder(
-        io, folder, setLock ? setLock->Folder() : kByPath, removal, write, &keptIn, &another);
+    const TIOResultOf<ERemoval> removed =
+        RemoveRecordedFolder(io, Held(), folder, removal, write, &keptIn, &another);
     if (removed.value == ERemoval::Removed) return true;
     // Another folder, put under its name while it was removed, is where it
     // was again (else where the rename meant for the folder moved it).
@@ -1531,11 +1517,9 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
 {
     // The fact goes into the SET's record first: a save killed between the
     // two steps leaves it said twice, never lost.
-    const int within = setLock ? setLock->Folder() : kByPath;
     SSetRecord before;
     bool held = false;
-    if (!RecordPutAside(io, set, within, folder, folder, wxString(), false, before, held).Ok())
-        return;
+    if (!RecordPutAside(io, Held(), folder, folder, wxString(), false, before, held).Ok()) return;
     // A full record cannot hold it: its mark goes on naming it.
     if (!held) {
         leftBehind.push_back(AsideUnheldLine(set, folder));
@@ -1543,13 +1527,13 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
     }
     CDescriptor fd;
     // Only the file read goes: anything put under its name since stays.
-    if (OpenRemoved(io, folder, within, fd).Ok())
+    if (OpenInSet(io, Held(), folder, fd).Ok())
         (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);
 }
 
 void CLeftovers::ClearRecordTemporary(const wxString& name)
 {
-    const SInSet in{set, setLock ? setLock->Folder() : kByPath};
+    const SInSet in = Held().In();
     const bool aside = IsTemporaryOfRecord(name, kAsideRecordName);
     // Whole, it was forced to the disk before it was to take the record's
     // name: its bytes are a record of the editor's, or it is not this.
@@ -1585,7 +1569,12 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
 wxString CLeftovers::Shown(const wxString& path) const
 {
     wxString now;
-    const wxString shown = ShownInSet(io, {set, setLock ? setLock->Folder() : kByPath}, path, &now);
+    const wxString shown = ShownInSet(io, Held(), path, &now);
     if (!now.empty()) shownAs.insert(now);
     return shown;
+}
+
+CHeldFolder CLeftovers::Held() const
+{
+    return CHeldFolder::Borrow(setLock ? setLock->Folder() : kByPath, set);
 }

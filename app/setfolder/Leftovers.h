@@ -73,9 +73,9 @@ enum class ERemoval { Removed, Changed, Failed };
 // that a removal cut short never leaves what looks like a whole build.
 // Without write, the folder carries that mark already, or holds nothing
 // that needs one. Emptied but for its removal mark, it takes a
-// "TuneDeck.tmp*" name of its own before the mark goes. within: kByPath, or
-// the descriptor of the SET folder that holds folder, where it is opened,
-// renamed and removed.
+// "TuneDeck.tmp*" name of its own before the mark goes. set: the SET folder
+// that holds folder, held open, where folder is opened by its name,
+// renamed and removed (holding nothing: set's path is opened for that).
 //
 // Every act goes on the folder held open: its mark is created in it, its
 // rename is checked (before and after) to move it and no other folder (a
@@ -84,9 +84,9 @@ enum class ERemoval { Removed, Changed, Failed };
 // its name is, right then, the folder walked. Nothing changes a mode: a
 // folder that cannot be emptied stays. keptIn (when given): where the
 // folder is when it stays (where the folder held is by then).
-TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const wxString& folder, int within,
-                                           const SRemovalMark& removal, bool write,
-                                           wxString* keptIn = nullptr,
+TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& set,
+                                           const wxString& folder, const SRemovalMark& removal,
+                                           bool write, wxString* keptIn = nullptr,
                                            SFolderMovedInstead* another = nullptr);
 
 // The entry of the mark name of the folder open at folder, when it is a
@@ -106,19 +106,21 @@ CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_
 // else with the reason.
 CIOResult RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
                      const std::function<bool(const std::string& bytes)>& isMark);
-// Opens the folder at folder as a removal does: in the SET folder open at
-// within (kByPath: by its path), never through a link.
-CIOResult OpenInSet(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened);
+// Opens the folder at folder as a removal does: by its name in the SET
+// folder set holds open (holding nothing: by its path), never through a
+// link.
+CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
+                    CDescriptor& opened);
 // Whether bytes are whole, or what a write of whole cut short leaves: the
 // mark a save wrote, or began to (an isMark of MarkEntry and RemoveMark).
 std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole);
 
 // Records what the folder at folder holds, as a removal that takes it as
-// it is now (a save's own build) records it: through descriptors (within as
+// it is now (a save's own build) records it: through descriptors (set as
 // for RemoveRecordedFolder), each file with its change time and inode where
 // the medium keeps them, else its digest. Failed, with the reason, when
 // anything cannot be examined (entries then empty).
-CIOResult RecordRemoved(ISetFolderIO& io, const wxString& folder, int within,
+CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                         std::vector<STuneDeckEntry>& entries);
 
 // What a save does with one folder of its SET.
@@ -193,20 +195,20 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts);
 // for CutWhileWriting, the file its record does not name (relative to it).
 wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& file = wxString());
 
-// Where path (the SET folder in.set, or a path below it) is now, as the
-// SET folder held open at in.within names it: a SET moved away while a
-// save held it (another perhaps put under its name) is shown where it is;
-// path itself where nothing else is known. setNow (when given): where the
-// SET folder is now, when path was shown there.
-wxString ShownInSet(ISetFolderIO& io, const SInSet& in, const wxString& path,
+// Where path (the SET folder set, or a path below it) is now, as the SET
+// folder held open names it (CHeldFolder::ShownPath): a SET moved away
+// while a save held it (another perhaps put under its name) is shown where
+// it is; path itself where nothing else is known. setNow (when given):
+// where the SET folder is now, when path was shown there.
+wxString ShownInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& path,
                     wxString* setNow = nullptr);
 // text with every quoted path of the SET folder, by any of the paths
-// spellings (in.set among them), or below it, said where the SET is now
-// (ShownInSet): words made before the SET was moved away name the folder
-// where it is, never another put under its old name. A quoted path is
-// changed only whole, or up to a separator ("A.SET" is never
+// spellings (set.Path() among them), or below it, said where the SET is
+// now (ShownInSet): words made before the SET was moved away name the
+// folder where it is, never another put under its old name. A quoted path
+// is changed only whole, or up to a separator ("A.SET" is never
 // "A.SET-moved").
-wxString SayWhereTheSetIs(ISetFolderIO& io, const SInSet& in, const wxString& text,
+wxString SayWhereTheSetIs(ISetFolderIO& io, const CHeldFolder& set, const wxString& text,
                           const std::set<wxString>& spellings = {});
 
 struct SLeftoverJudgement {
@@ -292,6 +294,9 @@ private:
     bool ListSet(std::vector<wxString>& names);
     // path as the SET folder the save holds shows it now.
     wxString Shown(const wxString& path) const;
+    // The SET folder the save's lock holds open (borrowed from the lock),
+    // shown by set.
+    CHeldFolder Held() const;
     ISetFolderIO& io;
     const wxString& set;
     std::vector<wxString>& leftBehind;

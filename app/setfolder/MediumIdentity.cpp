@@ -18,6 +18,14 @@ EMediumNumbers MediumNumbers(ISetFolderIO& io, const wxString& path)
     return MediumNumbersOfType(static_cast<unsigned long>(medium.f_type));
 }
 
+EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const SInSet& in, const wxString& path)
+{
+    if (in.within == kByPath) return MediumNumbers(io, path);
+    CDescriptor entry;
+    if (!io.OpenInSet(in, path, O_PATH, entry).Ok()) return EMediumNumbers::Unknown;
+    return MediumNumbersOf(io, entry.Get(), path);
+}
+
 EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path)
 {
     struct statfs medium {};
@@ -111,10 +119,10 @@ CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdenti
     return CIOResult();
 }
 
-std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder)
+std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     SFolderIdentity identity;
-    return FolderIdentity(io, folder, identity).Ok() ? IdentityText(identity) : std::string();
+    return FolderIdentity(io, folder, identity, in).Ok() ? IdentityText(identity) : std::string();
 }
 
 bool LocksRefused(ISetFolderIO& io, const wxString& folder, const SInSet& in)

@@ -23,11 +23,14 @@ class ISetFolderIO;
 CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
                          const SInSet& in = SInSet());
 // The text of that identity, empty when it cannot be examined.
-std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder);
+std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder,
+                               const SInSet& in = SInSet());
 // Whether the file system of path hands out its inode numbers, and makes
 // up its change times, anew at each mount (FAT, exFAT, FUSE): Renewed;
 // Kept on any other; Unknown when that cannot be told.
 EMediumNumbers MediumNumbers(ISetFolderIO& io, const wxString& path);
+// The same for path looked up as in says (below the SET folder held open).
+EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const SInSet& in, const wxString& path);
 // The same for the file system of the entry open at fd (path: as the
 // caller knows it).
 EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path);

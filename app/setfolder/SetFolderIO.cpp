@@ -1,5 +1,6 @@
 #include "app/setfolder/SetFolderIO.h"
 
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include "platform/AsciiCase.h"
@@ -377,8 +378,9 @@ wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const
 }  // namespace
 
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
-                       wxString& path)
+                       wxString& path, const SInSet& in)
 {
+    if (in.within != kByPath) return LookUpMemberBelow(io, in, folder, name, path);
     path.clear();
     // No folder names no member: the bare name would be looked up in the
     // working folder, outside any SET.
@@ -411,18 +413,19 @@ wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& na
     return LookUpMember(io, folder, name, path).Ok() ? path : wxString();
 }
 
-CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths)
+CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths,
+                        const SInSet& in)
 {
     paths.clear();
     std::vector<wxString> names;
-    const CIOResult listed = ListFolder(io, folder, names);
+    const CIOResult listed = in.within == kByPath ? ListFolder(io, folder, names)
+                                                  : ListFolderBelow(io, in, folder, names);
     if (!listed.Ok()) return listed;
     for (const wxString& name : SelectBankFiles(names)) {
         const wxString path = JoinPath(folder, name);
         // A bank file that cannot be examined may hold entries.
-        struct stat status {};
-        const CIOResult stated = io.Stat(path, true, status);
-        const EEntryKind kind = KindFound(stated, status);
+        EEntryKind kind = EEntryKind::Unknown;
+        const CIOResult stated = ExamineEntryInSet(io, in, path, true, kind);
         if (kind == EEntryKind::Unknown) return stated;
         if (kind == EEntryKind::RegularFile) paths.push_back(path);
     }
@@ -477,49 +480,57 @@ CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint
     return CIOResult();
 }
 
-ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder)
+ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     wxString entries;
-    if (!LookUpMember(io, folder, wxS("SONGDB.TDD"), entries).Ok())
+    if (!LookUpMember(io, folder, wxS("SONGDB.TDD"), entries, in).Ok())
         return ETuneDeckContent::Unknown;
     if (entries.empty()) return ETuneDeckContent::None;
-    const EEntryKind kind = EntryKind(io, entries);
+    EEntryKind kind = EEntryKind::Unknown;
+    (void)ExamineEntryInSet(io, in, entries, true, kind);
     if (kind == EEntryKind::Unknown) return ETuneDeckContent::Unknown;
     if (kind == EEntryKind::RegularFile) return ETuneDeckContent::Complete;
     if (kind != EEntryKind::Directory) return ETuneDeckContent::None;
     std::vector<wxString> banks;
-    if (!ListBankFiles(io, entries, banks).Ok()) return ETuneDeckContent::Unknown;
+    if (!ListBankFiles(io, entries, banks, in).Ok()) return ETuneDeckContent::Unknown;
     return banks.empty() ? ETuneDeckContent::None : ETuneDeckContent::Complete;
 }
 
-EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder)
+EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSet& in)
 {
     wxString tuneDeck;
-    if (!LookUpMember(io, WithoutTrailingSeparator(setFolder), wxS("TuneDeck"), tuneDeck).Ok())
+    if (!LookUpMember(io, WithoutTrailingSeparator(setFolder), wxS("TuneDeck"), tuneDeck, in).Ok())
         return EEntryKind::Unknown;
-    return tuneDeck.empty() ? EEntryKind::Missing : EntryKind(io, tuneDeck);
+    if (tuneDeck.empty()) return EEntryKind::Missing;
+    // Through a link, where it points.
+    EEntryKind kind = EEntryKind::Unknown;
+    (void)ExamineEntryInSet(io, in, tuneDeck, true, kind);
+    return kind;
 }
 
-bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder)
+bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
-    return ExamineTuneDeck(io, folder) == ETuneDeckContent::Complete;
+    return ExamineTuneDeck(io, folder, in) == ETuneDeckContent::Complete;
 }
 
 CIOResult VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
-                    const std::function<void(const wxString&, const struct stat&)>& visit)
+                    const std::function<void(const wxString&, const struct stat&)>& visit,
+                    const SInSet& in)
 {
     struct stat status {};
-    const CIOResult stated = io.Stat(path, false, status);
+    const CIOResult stated = in.within == kByPath ? io.Stat(path, false, status)
+                                                  : io.StatInSet(in.set, path, in.within, status);
     if (!stated.Ok()) return stated;
     visit(relative, status);
     if (!S_ISDIR(status.st_mode)) return CIOResult();
     std::vector<wxString> names;
-    const CIOResult listed = ListFolder(io, path, names);
+    const CIOResult listed =
+        in.within == kByPath ? ListFolder(io, path, names) : ListFolderBelow(io, in, path, names);
     if (!listed.Ok()) return listed;
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         const CIOResult below =
-            VisitTree(io, JoinPath(path, name), relative + wxS("/") + name, visit);
+            VisitTree(io, JoinPath(path, name), relative + wxS("/") + name, visit, in);
         if (!below.Ok()) return below;
     }
     return CIOResult();
@@ -538,6 +549,10 @@ CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxStri
 CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
                           std::vector<wxString>& names)
 {
+    // The SET folder itself is listed through the descriptor held.
+    if (in.within != kByPath &&
+        WithoutTrailingSeparator(folder) == WithoutTrailingSeparator(in.set))
+        return ListFolderInSet(io, in, names);
     names.clear();
     CDescriptor fd;
     const CIOResult opened = io.OpenInSet(in, folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fd);
@@ -569,6 +584,26 @@ CIOResult LookUpMemberBelow(ISetFolderIO& io, const SInSet& in, const wxString& 
     return CIOResult();
 }
 
+CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, bool follow,
+                            EEntryKind& kind)
+{
+    if (in.within == kByPath) return ExamineEntry(io, path, follow, kind);
+    kind = EEntryKind::Missing;
+    if (path.empty()) return CIOResult();
+    struct stat status {};
+    const CIOResult stated = io.StatInSet(in.set, path, in.within, status);
+    kind = KindFound(stated, status);
+    if (follow && kind == EEntryKind::Link) return ExamineEntry(io, path, true, kind);
+    return kind == EEntryKind::Unknown ? stated : CIOResult();
+}
+
+SInSet ReadThrough(ISetFolderIO& io, const SInSet& in, const wxString& path)
+{
+    if (in.within == kByPath || EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Link)
+        return in;
+    return SInSet();
+}
+
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within)
 {
     if (path.empty()) return EEntryKind::Missing;
@@ -593,38 +628,43 @@ wxString UnreadableTuneDeckMessage(const wxString& tuneDeck)
            wxS("'");
 }
 
-STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const wxString& setFolder)
+STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
 {
     STuneDeckFound found;
+    const SInSet in = set.In();
     // A folder that cannot be listed may hold its members under other
     // spellings: that is no "no TuneDeck".
-    const CIOResult looked = LookUpMember(io, setFolder, wxS("TuneDeck"), found.tuneDeck);
+    const CIOResult looked = LookUpMember(io, set.Path(), wxS("TuneDeck"), found.tuneDeck, in);
     if (!looked.Ok()) {
         found.tuneDeck.clear();
-        found.unreadable = WithReason(UnreadableSetMessage(setFolder), looked.Error());
+        found.unreadable = WithReason(UnreadableSetMessage(set.Shown(io)), looked.Error());
         return found;
     }
     EEntryKind kind = EEntryKind::Missing;
-    const CIOResult stated = ExamineEntry(io, found.tuneDeck, true, kind);
+    const CIOResult stated = ExamineEntryInSet(io, in, found.tuneDeck, true, kind);
     if (!stated.Ok()) {
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), stated.Error());
+        found.unreadable = WithReason(UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck)),
+                                      stated.Error());
         return found;
     }
     if (kind != EEntryKind::Directory) {
         found.tuneDeck.clear();
         return found;
     }
-    CIOResult examined = LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries);
+    // A TuneDeck that is a link is read where it points.
+    const SInSet below = ReadThrough(io, in, found.tuneDeck);
+    CIOResult examined = LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries, below);
     if (!examined.Ok())
         found.entriesKind = EEntryKind::Unknown;
     else
-        examined = ExamineEntry(io, found.entries, true, found.entriesKind);
+        examined = ExamineEntryInSet(io, below, found.entries, true, found.entriesKind);
     if (found.entriesKind == EEntryKind::Directory) {
-        examined = ListBankFiles(io, found.entries, found.bankFiles);
+        examined = ListBankFiles(io, found.entries, found.bankFiles, below);
         if (!examined.Ok()) found.entriesKind = EEntryKind::Unknown;
     }
     if (found.entriesKind == EEntryKind::Unknown)
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(found.tuneDeck), examined.Error());
+        found.unreadable = WithReason(UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck)),
+                                      examined.Error());
     return found;
 }
 

@@ -77,6 +77,7 @@ class SingleTDListStorage;
 }  // namespace Lumora
 
 class ISetFolderIO;
+class CHeldFolder;
 
 // What one step on the file system came to: done, or failed with the
 // system's reason (an errno value, never 0). A failure also leaves errno at
@@ -192,6 +193,14 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
 // renames in, whatever its path names by then.
 constexpr int kByPath = -1;
 
+// Where a step looks at what its SET folder set holds: by the paths alone
+// (within kByPath), or below the folder within holds open (StatInSet): the
+// look-up view of a held folder (CHeldFolder::In, HeldFolder.h).
+struct SInSet {
+    wxString set;
+    int within = kByPath;
+};
+
 // The reason of a removal that found another entry than the one recorded
 // under the name (RemoveRecordedFile): what the safe save answers for a
 // name that holds another entry.
@@ -226,15 +235,18 @@ CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxStr
 // first entry (in name order) whose name differs only in ASCII case; path
 // is the full path, empty when there is none (always for an empty folder).
 // Failed when the folder exists but cannot be listed: nothing can then be
-// said about its members.
+// said about its members. in: where folder is looked up (below the SET
+// folder held open: LookUpMemberBelow; or by its path).
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
-                       wxString& path);
+                       wxString& path, const SInSet& in = SInSet());
 // LookUpMember's path; empty also when the folder cannot be listed.
 wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name);
 // The bank files of a "SONGDB.TDD" folder as full paths, in name order;
 // failed when the folder or one of its bank files cannot be examined. Only
-// regular files count.
-CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths);
+// regular files count (a link to one too). in: where folder is looked up
+// (the SET folder held open, or by its path).
+CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths,
+                        const SInSet& in = SInSet());
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ..., into name; failed when the folder
 // cannot be listed. within: kByPath, or the descriptor of folder held
@@ -247,15 +259,17 @@ CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint
 // What a folder holds: a TuneDeck that opening can read (a "SONGDB.TDD"
 // file, or a "SONGDB.TDD" folder with at least one bank file), none, or
 // unknown when the folder or its "SONGDB.TDD" cannot be listed or examined
-// (errno at the system's reason).
+// (errno at the system's reason). in: where folder is looked up.
 enum class ETuneDeckContent { Complete, None, Unknown };
-ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder);
+ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder,
+                                 const SInSet& in = SInSet());
 // Whether a folder holds a TuneDeck that opening can read.
-bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder);
+bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // What the TuneDeck folder of a SET is, whatever the case of its name:
 // Unknown (errno at the reason) also when the SET folder cannot be listed,
-// since it may then hold its TuneDeck under another spelling.
-EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder);
+// since it may then hold its TuneDeck under another spelling. in: where the
+// SET folder's members are looked up.
+EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSet& in = SInSet());
 
 // The kind an examination found: stated, the result of a stat into status.
 EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
@@ -263,15 +277,21 @@ EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
 // when it cannot be examined (a path that is not there is Missing, no
 // failure).
 CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind);
+// ExamineEntry of path looked up as in says: below the SET folder held
+// open, part by part, never through a link on the way; the last part, where
+// it is a link and follow is asked, is followed where it points (by its
+// path: what a link names lies outside what the held folder answers for).
+CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, bool follow,
+                            EEntryKind& kind);
+// Where what the folder at path holds is looked up: as in says, except
+// that a folder that is itself a symbolic link (the user's TuneDeck made
+// one) is read through it by its path, as the user made it: the look-ups
+// below the held SET folder never pass a link. What replaces or removes a
+// folder never goes through this: a link is never replaced.
+SInSet ReadThrough(ISetFolderIO& io, const SInSet& in, const wxString& path);
 // EntryKind of path (not through a link), looked up as
 // ISetFolderIO::StatInSet does.
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within);
-// Where a save looks at what its SET folder set holds: by the paths alone
-// (within kByPath), or below the folder within holds open (StatInSet).
-struct SInSet {
-    wxString set;
-    int within = kByPath;
-};
 // ListFolder of the SET folder as in says: the folder held open, else by
 // its path.
 CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names);
@@ -289,9 +309,12 @@ wxString HeldFolderPath(int folder);
 // for everything below it, in name order, relative paths with "/" between
 // parts; links are entries, never followed. Failed when anything cannot be
 // examined or listed.
+// in: where path is looked up (below the SET folder held open, part by part,
+// or by its path).
 CIOResult
 VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
-          const std::function<void(const wxString& relative, const struct stat& status)>& visit);
+          const std::function<void(const wxString& relative, const struct stat& status)>& visit,
+          const SInSet& in = SInSet());
 
 // What opening finds of a SET's TuneDeck, by examination alone: the
 // TuneDeck folder (empty when the SET has none as a folder), its entries
@@ -311,7 +334,9 @@ struct STuneDeckFound {
                                       (entriesKind == EEntryKind::Directory && !bankFiles.empty()));
     }
 };
-STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const wxString& setFolder);
+// The SET folder set is the one held open: everything in it is looked up
+// below its descriptor, never by its path again.
+STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set);
 // The message of a TuneDeck folder that cannot be listed or examined
 // (without the reason).
 wxString UnreadableTuneDeckMessage(const wxString& tuneDeck);

@@ -7,7 +7,6 @@
 #include <thread>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -18,8 +17,8 @@ CSetLock::~CSetLock() { Release(); }
 
 void CSetLock::Release()
 {
-    if (!fd.IsOpen()) return;
-    fd.Reset();
+    if (!set.IsHeld()) return;
+    set.Release();
     if (counted) counted->CountSetLock(-1);
     counted = nullptr;
 }
@@ -27,14 +26,13 @@ void CSetLock::Release()
 TIOAnswer<CSetLock::ETake> CSetLock::Take(ISetFolderIO& io, const wxString& setFolder)
 {
     Release();
-    // Opened as it is named (a trailing separator is no other folder).
-    CDescriptor folder;
-    const CIOResult opened = io.Open(setFolder, O_DIRECTORY, folder);
+    CHeldFolder folder;
+    const CIOResult opened = folder.Hold(io, setFolder);
     if (!opened.Ok()) return {ETake::Failed, opened.Error()};
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(io.LockWaitMs());
     for (;;) {
-        const CIOResult locked = io.Lock(folder.Get(), LOCK_EX | LOCK_NB);
+        const CIOResult locked = io.Lock(folder.Fd(), LOCK_EX | LOCK_NB);
         if (locked.Ok()) break;
         if (locked.Error() == EINTR) continue;
         // A file system that keeps no locks cannot tell of other saves:
@@ -44,7 +42,7 @@ TIOAnswer<CSetLock::ETake> CSetLock::Take(ISetFolderIO& io, const wxString& setF
         if (std::chrono::steady_clock::now() >= deadline) return {ETake::Busy, EWOULDBLOCK};
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    fd = std::move(folder);
+    set = std::move(folder);
     counted = &io;
     io.CountSetLock(1);
     return {ETake::Taken};

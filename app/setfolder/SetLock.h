@@ -14,8 +14,8 @@
 // with it.
 #pragma once
 
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/SetFolderIO.h"
-#include "platform/Descriptor.h"
 
 #include <wx/string.h>
 
@@ -31,14 +31,17 @@ public:
     enum class ETake { Taken, Busy, Failed };
     TIOAnswer<ETake> Take(ISetFolderIO& io, const wxString& setFolder);
     void Release();
-    bool Held() const { return fd.IsOpen(); }
-    // The descriptor of the SET folder while the lock is held, else
-    // kByPath: what a save renames in it (ISetFolderIO::Rename), it renames
-    // in this very folder.
-    int Folder() const { return fd.Get(); }
+    bool Held() const { return set.IsHeld(); }
+    // The SET folder the lock holds open (holding nothing while the lock is
+    // not held), shown by the path it was taken with: every step of
+    // opening's offer, the restore and the save takes it, so that they all
+    // work in this very folder, whatever its path names meanwhile.
+    const CHeldFolder& Set() const { return set; }
+    // Its descriptor, else kByPath.
+    int Folder() const { return set.Fd(); }
 
 private:
-    CDescriptor fd;
+    CHeldFolder set;
     // The file system that counts the lock while it is held.
     ISetFolderIO* counted = nullptr;
 };

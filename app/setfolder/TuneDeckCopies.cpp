@@ -6,50 +6,76 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
-#include <filesystem>
+#include <limits>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
 
-namespace fs = std::filesystem;
-
 namespace {
+
+// A modification time: seconds and nanoseconds.
+using TChangeTime = std::pair<int64_t, int64_t>;
+constexpr TChangeTime kNoChangeTime{std::numeric_limits<int64_t>::min(), 0};
+
+// The modification time of path (a link: of what it names), looked up as in
+// says; kNoChangeTime when it cannot be examined.
+TChangeTime ChangeTime(ISetFolderIO& io, const SInSet& in, const wxString& path)
+{
+    if (path.empty()) return kNoChangeTime;
+    struct stat status {};
+    CIOResult stated = io.StatInSet(in.set, path, in.within, status);
+    if (stated.Ok() && S_ISLNK(status.st_mode)) stated = io.Stat(path, true, status);
+    if (!stated.Ok()) return kNoChangeTime;
+    return {static_cast<int64_t>(status.st_mtim.tv_sec),
+            static_cast<int64_t>(status.st_mtim.tv_nsec)};
+}
 
 // When a copy of a TuneDeck last changed: the latest change of its entries
 // (the "SONGDB.TDD" file, or that folder and its bank files) and lists file.
-fs::file_time_type LatestChange(ISetFolderIO& io, const wxString& copy)
+TChangeTime LatestChange(ISetFolderIO& io, const SInSet& in, const wxString& copy)
 {
-    fs::file_time_type latest = fs::file_time_type::min();
+    TChangeTime latest = kNoChangeTime;
     const auto take = [&](const wxString& path) {
-        std::error_code error;
-        const fs::file_time_type time = fs::last_write_time(ToPath(path), error);
-        if (!error && time > latest) latest = time;
+        latest = std::max(latest, ChangeTime(io, in, path));
     };
-    const wxString entries = FindMember(io, copy, wxS("SONGDB.TDD"));
+    const auto member = [&](const wxString& name) {
+        wxString path;
+        return LookUpMember(io, copy, name, path, in).Ok() ? path : wxString();
+    };
+    const auto kind = [&](const wxString& path) {
+        EEntryKind found = EEntryKind::Unknown;
+        (void)ExamineEntryInSet(io, in, path, true, found);
+        return found;
+    };
+    const wxString entries = member(wxS("SONGDB.TDD"));
     take(entries);
     std::vector<wxString> banks;
-    if (IsDirectory(io, entries) && ListBankFiles(io, entries, banks).Ok())
+    if (kind(entries) == EEntryKind::Directory && ListBankFiles(io, entries, banks, in).Ok())
         for (const wxString& bank : banks) take(bank);
-    const wxString lists = FindMember(io, copy, wxS("LISTDB.TDL"));
-    if (IsRegularFile(io, lists)) take(lists);
+    const wxString lists = member(wxS("LISTDB.TDL"));
+    if (kind(lists) == EEntryKind::RegularFile) take(lists);
     return latest;
 }
 
 }  // namespace
 
-std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFolder)
+std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set)
 {
-    return FindTuneDeckCopies(io, setFolder, nullptr);
+    return FindTuneDeckCopies(io, set, nullptr);
 }
 
-std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFolder,
+std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set,
                                          std::vector<SUnexaminedCopy>* unexamined)
 {
+    const SInSet in = set.In();
     std::vector<wxString> names;
-    if (!ListFolder(io, setFolder, names).Ok()) return {};
+    if (!ListFolderInSet(io, in, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     struct SCopy {
         bool marked;  // a whole build of the editor, of save number
@@ -57,37 +83,39 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFo
         std::string fingerprint;
         std::string replaces;
         size_t successions;  // builds of its number it comes after
-        fs::file_time_type changed;
+        TChangeTime changed;
         bool building;  // a "TuneDeck.new*" folder
         wxString path;
     };
     std::vector<SCopy> copies;
     for (const wxString& name : names) {
-        const wxString path = JoinPath(setFolder, name);
-        if ((!IsCopyName(name) && !IsAsideName(name)) || !IsDirectory(io, path)) continue;
+        const wxString path = set.Member(name);
+        if ((!IsCopyName(name) && !IsAsideName(name)) ||
+            EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Directory)
+            continue;
         // A folder whose removal a save began is no copy, whoever began it
         // (where the medium cannot prove it the editor's own too: it may
         // hold part of a TuneDeck).
-        if (HoldsRemovalMark(io, path)) continue;
-        const SFolderMarks marks = ReadFolderMarks(io, path);
+        if (HoldsRemovalMark(io, path, in)) continue;
+        const SFolderMarks marks = ReadFolderMarks(io, path, in);
         // An unfinished build is no copy, whatever it holds; nor is a whole
         // one whose save holds its lock still. Where no lock tells, a whole
         // build is offered: the swap of a save that still runs puts back
         // whatever a restore put in its place.
         if ((marks.state != ESaveMarks::Complete && marks.state != ESaveMarks::None) ||
-            !HoldsTuneDeck(io, path))
+            !HoldsTuneDeck(io, path, in))
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         if (marked) {
-            const TIOAnswer<EBuildRunning> run = BuildRunning(io, path);
+            const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
             if (run.value == EBuildRunning::Unknown && unexamined)
                 unexamined->push_back({path, run.error});
             if (run.value == EBuildRunning::Running || run.value == EBuildRunning::Unknown)
                 continue;
         }
         copies.push_back(
-            {marked, marks.mark.number, marked ? TuneDeckFingerprint(io, path) : std::string(),
-             marks.mark.replaces, 0, marked ? fs::file_time_type::min() : LatestChange(io, path),
+            {marked, marks.mark.number, marked ? TuneDeckFingerprint(io, path, in) : std::string(),
+             marks.mark.replaces, 0, marked ? kNoChangeTime : LatestChange(io, in, path),
              StartsWithIgnoringCase(name, kBuildingName), path});
     }
     // Past the highest number saves keep it: a build made to replace
@@ -119,27 +147,28 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFo
     return paths;
 }
 
-wxString FindTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder)
+wxString FindTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set)
 {
-    const std::vector<wxString> copies = FindTuneDeckCopies(io, setFolder);
+    const std::vector<wxString> copies = FindTuneDeckCopies(io, set);
     return copies.empty() ? wxString() : copies.front();
 }
 
-STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const wxString& tuneDeck)
+STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck)
 {
     STuneDeckMarks read;
-    read.marks = ReadFolderMarks(io, tuneDeck);
-    read.fingerprint = TuneDeckFingerprint(io, tuneDeck);
+    read.marks = ReadFolderMarks(io, tuneDeck, set.In());
+    read.fingerprint = TuneDeckFingerprint(io, tuneDeck, set.In());
     return read;
 }
 
-bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& copyMarks,
-                  const std::string& copyFingerprint, const STuneDeckMarks& tuneDeck)
+bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy,
+                  const SFolderMarks& copyMarks, const std::string& copyFingerprint,
+                  const STuneDeckMarks& tuneDeck)
 {
     if (copyMarks.state != ESaveMarks::Complete) return false;
     // A TuneDeck a restore put aside was in use before the one in use now.
     if (IsAsideName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName()) ||
-        ReadPutAside(io, copy).value != EMarkFile::Absent)
+        ReadPutAside(io, copy, set.In()).value != EMarkFile::Absent)
         return false;
     // Made to replace exactly the TuneDeck in use: it came after it.
     const std::string& copyReplaces = copyMarks.mark.replaces;
@@ -161,28 +190,28 @@ bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& co
     return replacesInUse;
 }
 
-wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
-                               const wxString& tuneDeck)
+wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck)
 {
-    return FindNewerTuneDeckCopy(io, setFolder, tuneDeck, nullptr);
+    return FindNewerTuneDeckCopy(io, set, tuneDeck, nullptr);
 }
 
-wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
-                               const wxString& tuneDeck, std::vector<SUnexaminedCopy>* unexamined)
+wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
+                               std::vector<SUnexaminedCopy>* unexamined)
 {
-    const STuneDeckMarks own = ReadTuneDeckMarks(io, tuneDeck);
+    const SInSet in = set.In();
+    const STuneDeckMarks own = ReadTuneDeckMarks(io, set, tuneDeck);
     std::vector<SUnexaminedCopy> builds;
-    const std::vector<wxString> copies = FindTuneDeckCopies(io, setFolder, &builds);
+    const std::vector<wxString> copies = FindTuneDeckCopies(io, set, &builds);
     if (unexamined)
         for (const SUnexaminedCopy& build : builds)
-            if (OffersBeside(io, build.path, ReadFolderMarks(io, build.path),
-                             TuneDeckFingerprint(io, build.path), own))
+            if (OffersBeside(io, set, build.path, ReadFolderMarks(io, build.path, in),
+                             TuneDeckFingerprint(io, build.path, in), own))
                 unexamined->push_back(build);
     // The editor's whole builds come first, the highest number first.
     for (const wxString& copy : copies) {
-        const SFolderMarks marks = ReadFolderMarks(io, copy);
+        const SFolderMarks marks = ReadFolderMarks(io, copy, in);
         if (marks.state != ESaveMarks::Complete) break;
-        if (OffersBeside(io, copy, marks, TuneDeckFingerprint(io, copy), own)) return copy;
+        if (OffersBeside(io, set, copy, marks, TuneDeckFingerprint(io, copy, in), own)) return copy;
     }
     return wxString();
 }
@@ -192,20 +221,20 @@ namespace {
 // Whether copy is a whole build of the editor's, its build mark written
 // into this very folder, that no restore put aside: a save that was
 // interrupted left it.
-bool LeftByASave(ISetFolderIO& io, const wxString& copy)
+bool LeftByASave(ISetFolderIO& io, const SInSet& in, const wxString& copy)
 {
-    const SFolderMarks marks = ReadFolderMarks(io, copy);
+    const SFolderMarks marks = ReadFolderMarks(io, copy, in);
     return marks.state == ESaveMarks::Complete && marks.own &&
-           ReadPutAside(io, copy).value == EMarkFile::Absent;
+           ReadPutAside(io, copy, in).value == EMarkFile::Absent;
 }
 
 // The question that offers the copies in a SET without "TuneDeck", the
 // newest first. Only of a whole build of the editor's is it known that a
 // save left it: of any other folder, that the SET holds it.
-wxString RestoreQuestion(ISetFolderIO& io, const std::vector<wxString>& copies)
+wxString RestoreQuestion(ISetFolderIO& io, const SInSet& in, const std::vector<wxString>& copies)
 {
     const bool saves = std::all_of(copies.begin(), copies.end(),
-                                   [&](const wxString& copy) { return LeftByASave(io, copy); });
+                                   [&](const wxString& copy) { return LeftByASave(io, in, copy); });
     const wxString& copy = copies.front();
     if (copies.size() == 1)
         return (saves ? wxS("The SET has no TuneDeck folder, but a save that was interrupted "
@@ -312,7 +341,8 @@ CIOResult ReadRecordStill(ISetFolderIO& io, const SInSet& in, SSetRecord& held,
         if (!FolderIdentity(io, path, identity, in).Ok()) return CIOResult();
         std::string fingerprint;
         for (size_t k = 0; k < held.aside.size(); ++k)
-            if (!found[k]) found[k] = IsFolderAside(io, held.aside[k], path, identity, fingerprint);
+            if (!found[k])
+                found[k] = IsFolderAside(io, held.aside[k], path, identity, fingerprint, in);
     }
     still.clear();
     for (size_t k = 0; k < held.aside.size(); ++k)
@@ -320,25 +350,24 @@ CIOResult ReadRecordStill(ISetFolderIO& io, const SInSet& in, SSetRecord& held,
     return CIOResult();
 }
 
-// The SET folder setFolder held open: within itself, or opened by its path.
-CIOResult HoldSetFolder(ISetFolderIO& io, const wxString& setFolder, int within, CDescriptor& fd,
-                        int& folder)
+// The SET folder set held open: its descriptor, or opened by its path where
+// it holds none.
+CIOResult HoldSetFolder(ISetFolderIO& io, const CHeldFolder& set, CDescriptor& fd, int& folder)
 {
-    folder = within;
-    if (within != kByPath) return CIOResult();
-    const CIOResult opened = io.Open(setFolder, O_DIRECTORY | O_NOFOLLOW, fd);
+    folder = set.Fd();
+    if (set.IsHeld()) return CIOResult();
+    const CIOResult opened = io.Open(set.Path(), O_DIRECTORY | O_NOFOLLOW, fd);
     folder = fd.Get();
     return opened;
 }
 
 }  // namespace
 
-CIOResult WriteSetRecord(ISetFolderIO& io, const wxString& setFolder, int within,
-                         const SSetRecord& record)
+CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRecord& record)
 {
     const std::string text = SetRecordText(record);
     if (text.empty()) return CIOResult::Failure(EOVERFLOW);
-    const CIOResult written = io.WriteRecord(JoinPath(setFolder, kRecordName), text, within);
+    const CIOResult written = io.WriteRecord(set.Member(kRecordName), text, set.Fd());
     if (!written.Ok()) return written;
     // The earlier versions' record of the folders put aside goes once this
     // one names every folder it names, and only while it is, right then,
@@ -348,7 +377,7 @@ CIOResult WriteSetRecord(ISetFolderIO& io, const wxString& setFolder, int within
     // written takes it out.
     CDescriptor fd;
     int folder = kByPath;
-    if (!HoldSetFolder(io, setFolder, within, fd, folder).Ok()) return CIOResult();
+    if (!HoldSetFolder(io, set, fd, folder).Ok()) return CIOResult();
     (void)RemoveMark(io, folder, ToNativeName(kAsideRecordName), kMaxAsideRecordSize,
                      [&](const std::string& bytes) {
                          std::vector<SAsideFolder> earlier;
@@ -367,19 +396,19 @@ wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
            DisplayPath(unheld) + wxS("'; that folder is kept all the same");
 }
 
-CIOResult RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
-                         const wxString& tuneDeck, const wxString& name, const wxString& formerly,
-                         bool inUse, SSetRecord& before, bool& held)
+CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
+                         const wxString& name, const wxString& formerly, bool inUse,
+                         SSetRecord& before, bool& held)
 {
     held = false;
-    const SInSet in{setFolder, within};
+    const SInSet in = set.In();
     std::vector<SAsideFolder> aside;
     const CIOResult read = ReadRecordStill(io, in, before, aside);
     if (!read.Ok()) return read;
     SAsideFolder putAside;
     const CIOResult identified = FolderIdentity(io, tuneDeck, putAside.folder, in);
     if (!identified.Ok()) return identified;
-    putAside.holds = TuneDeckFingerprint(io, tuneDeck);
+    putAside.holds = TuneDeckFingerprint(io, tuneDeck, in);
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
     const auto nameOf = [](const wxString& path) {
         return ToNativeName(wxFileName(WithoutTrailingSeparator(path)).GetFullName());
@@ -407,65 +436,75 @@ CIOResult RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within
     const bool room = aside.size() < kMaxAsideFolders;
     if (room) record.aside.push_back(putAside);
     if (!room && !inUse) return CIOResult();
-    const CIOResult written = WriteSetRecord(io, setFolder, within, record);
+    const CIOResult written = WriteSetRecord(io, set, record);
     held = written.Ok() && room;
     return written;
 }
 
-STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
+STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
                                  const STuneDeckFound& found)
 {
+    const SInSet in = set.In();
     STuneDeckOffer offer;
     offer.tuneDeck = found.tuneDeck;
     std::vector<SUnexaminedCopy> unexamined;
     std::vector<wxString> copies;
     if (found.tuneDeck.empty()) {
-        copies = FindTuneDeckCopies(io, setFolder, &unexamined);
+        copies = FindTuneDeckCopies(io, set, &unexamined);
         if (!copies.empty()) offer.copy = copies.front();
     } else {
-        offer.copy = FindNewerTuneDeckCopy(io, setFolder, found.tuneDeck, &unexamined);
+        offer.copy = FindNewerTuneDeckCopy(io, set, found.tuneDeck, &unexamined);
     }
     // A build that may be the newest is not passed over without a word.
     if (!unexamined.empty()) {
         offer.kind = STuneDeckOffer::EKind::Unexamined;
         offer.copy.clear();
-        offer.text = UnexaminedMessage(unexamined, found.tuneDeck);
+        offer.text = SayWhereTheSetIs(io, set, UnexaminedMessage(unexamined, found.tuneDeck));
         return offer;
     }
     if (offer.copy.empty()) return offer;
     offer.kind = STuneDeckOffer::EKind::Offer;
     if (found.tuneDeck.empty()) {
-        offer.text = RestoreQuestion(io, copies);
+        offer.text = RestoreQuestion(io, in, copies);
         offer.situation = "none";
     } else {
         // Where the TuneDeck in use would go, as the question says; the
         // restore takes the next free name should this one be taken by then.
         wxString asideName;
-        offer.aside = JoinPath(setFolder, FreeMemberName(io, setFolder, kAsideName, asideName).Ok()
-                                              ? asideName
-                                              : wxString(kAsideName));
-        offer.text = NewerCopyQuestion(offer.copy, ReadFolderMarks(io, offer.copy), found.tuneDeck,
-                                       ReadFolderMarks(io, found.tuneDeck), offer.aside);
+        offer.aside =
+            set.Member(FreeMemberName(io, set.Path(), kAsideName, asideName, set.Fd()).Ok()
+                           ? asideName
+                           : wxString(kAsideName));
+        offer.text =
+            NewerCopyQuestion(offer.copy, ReadFolderMarks(io, offer.copy, in), found.tuneDeck,
+                              ReadFolderMarks(io, found.tuneDeck, in), offer.aside);
         offer.situation = ToNativeName(found.tuneDeck) + '\n' +
-                          FolderIdentityText(io, found.tuneDeck) + '\n' +
-                          TuneDeckFingerprint(io, found.tuneDeck);
+                          FolderIdentityText(io, found.tuneDeck, in) + '\n' +
+                          TuneDeckFingerprint(io, found.tuneDeck, in);
     }
     for (const wxString& each : copies) offer.situation += '\n' + ToNativeName(each);
-    offer.situation += '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(io, offer.copy);
+    offer.situation +=
+        '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(io, offer.copy, in);
+    // Said where the SET is once everything was examined, should it have
+    // been moved meanwhile.
+    offer.text = SayWhereTheSetIs(io, set, offer.text);
     return offer;
 }
 
 namespace {
 
-SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int within,
-                            const STuneDeckOffer& offer)
+SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STuneDeckOffer& offer)
 {
+    const int within = set.Fd();
+    // The SET as the words name it (they are said where it is once the
+    // restore ends).
+    const wxString& setFolder = set.Path();
     const wxString& copy = offer.copy;
     const auto failed = [](const wxString& message) {
         return SRestoreOutcome{ERestored::Failed, message};
     };
     if (offer.tuneDeck.empty()) {
-        const wxString tuneDeck = JoinPath(setFolder, kTuneDeckName);
+        const wxString tuneDeck = set.Member(kTuneDeckName);
         const CIOResult renamed = io.Rename(copy, tuneDeck, within);
         if (renamed.Ok()) return {};
         return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
@@ -475,7 +514,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
     wxString freeName;
     const CIOResult named = FreeMemberName(io, setFolder, kAsideName, freeName, within);
     if (!named.Ok()) return failed(WithReason(UnreadableSetMessage(setFolder), named.Error()));
-    const wxString old = JoinPath(setFolder, freeName);
+    const wxString old = set.Member(freeName);
     const wxString recordOf = wxS("The record of the SET folder '") +
                               DisplayPath(WithTrailingSeparator(setFolder)) +
                               wxS("' could not be ");
@@ -484,7 +523,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
     // Put back as it was where nothing was restored.
     SSetRecord before;
     const auto putBack = [&] {
-        const CIOResult back = WriteSetRecord(io, setFolder, within, before);
+        const CIOResult back = WriteSetRecord(io, set, before);
         if (!back.Ok())
             notes.push_back(WithReason(recordOf + wxS("put back as it was"), back.Error()));
     };
@@ -493,7 +532,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
     // TuneDeck a save installed.
     bool held = false;
     const CIOResult recorded =
-        RecordPutAside(io, setFolder, within, tuneDeck, copy, wxString(), true, before, held);
+        RecordPutAside(io, set, tuneDeck, copy, wxString(), true, before, held);
     if (!recorded.Ok()) {
         // The TuneDeck in use must stay beside the copy, named: without its
         // record nothing is restored.
@@ -509,13 +548,13 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
     if (held) {
         // In one step where the file system can; the TuneDeck in use then
         // stands where the copy stood, and takes its own name after.
-        outcome = ReplaceFolder(io, setFolder, within, copy, tuneDeck, aside);
+        outcome = ReplaceFolder(io, set, copy, tuneDeck, aside);
         if (outcome.value == EReplaced::Done && io.Rename(aside, old, within).Ok()) aside = old;
     } else {
         // The record cannot hold it: it takes its own name first, then the
         // copy its place, so that no moment leaves it under a name a save
         // may remove.
-        outcome = ReplaceByRenames(io, within, copy, tuneDeck, old);
+        outcome = ReplaceByRenames(io, set, copy, tuneDeck, old);
     }
     const bool replaced = outcome.value == EReplaced::Done || outcome.value == EReplaced::Stuck;
     if (!held && replaced) notes.push_back(AsideUnheldLine(setFolder, old) + '.');
@@ -524,10 +563,9 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
         // (a medium that proves nothing by numbers finds it by that name).
         SSetRecord recorded;
         bool stillHeld = false;
-        const CIOResult renamed = aside != copy
-                                      ? RecordPutAside(io, setFolder, within, aside, aside, copy,
-                                                       false, recorded, stillHeld)
-                                      : CIOResult();
+        const CIOResult renamed =
+            aside != copy ? RecordPutAside(io, set, aside, aside, copy, false, recorded, stillHeld)
+                          : CIOResult();
         if (!renamed.Ok()) {
             const int failure = renamed.Error();
             notes.push_back(WithReason(recordOf +
@@ -555,11 +593,11 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const wxString& setFolder, int wit
 
 }  // namespace
 
-SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder, int within,
+SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set,
                                     const STuneDeckOffer& offer)
 {
-    SRestoreOutcome restored = RestoreCopy(io, setFolder, within, offer);
+    SRestoreOutcome restored = RestoreCopy(io, set, offer);
     // Said where the SET is now, should it have been moved meanwhile.
-    restored.message = SayWhereTheSetIs(io, {setFolder, within}, restored.message);
+    restored.message = SayWhereTheSetIs(io, set, restored.message);
     return restored;
 }

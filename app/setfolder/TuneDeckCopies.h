@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/SetFolderIO.h"
 
 #include <string>
@@ -19,8 +20,10 @@
 // their entries and lists files (at the same time a "TuneDeck.new*" before
 // a "TuneDeck.bak*"). A build that was not finished, and a folder whose
 // removal was begun, is no copy. Empty when there is none or the SET
-// cannot be listed.
-std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFolder);
+// cannot be listed. The SET folder set is the one held open: each copy is
+// looked up and examined below it, by its name there (the paths returned
+// are below set.Path()).
+std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set);
 // A whole build among them that could not be told from one a running save
 // still writes (the look at its mark's lock failed): path, and the
 // system's reason.
@@ -30,17 +33,19 @@ struct SUnexaminedCopy {
 };
 // The same, adding each such build to unexamined rather than leave it out
 // without a word.
-std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const wxString& setFolder,
+std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set,
                                          std::vector<SUnexaminedCopy>* unexamined);
 // The newest of them, empty when there is none.
-wxString FindTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder);
+wxString FindTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set);
 
 // A TuneDeck as a whole build is compared with: its fingerprint and marks.
 struct STuneDeckMarks {
     std::string fingerprint;
     SFolderMarks marks;
 };
-STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const wxString& tuneDeck);
+// tuneDeck: a folder of the SET folder set, looked up below it.
+STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const CHeldFolder& set,
+                                 const wxString& tuneDeck);
 // Whether opening offers the whole build copy (its marks and fingerprint)
 // beside that TuneDeck: only a build newer than the TuneDeck in use. Beside
 // a TuneDeck a save numbered (its marks, or the SET's record of it), a
@@ -49,17 +54,17 @@ STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const wxString& tuneDeck);
 // highest number, where numbers tie, a build made to replace exactly that
 // TuneDeck. Beside a TuneDeck no save numbered, only a build made to
 // replace exactly it. Never a folder a restore put aside.
-bool OffersBeside(ISetFolderIO& io, const wxString& copy, const SFolderMarks& copyMarks,
-                  const std::string& copyFingerprint, const STuneDeckMarks& tuneDeck);
+bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy,
+                  const SFolderMarks& copyMarks, const std::string& copyFingerprint,
+                  const STuneDeckMarks& tuneDeck);
 // The newest of the editor's whole builds among those copies that opening
 // offers beside the SET's TuneDeck folder tuneDeck; empty when there is
 // none (file times are not trusted for that).
-wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
-                               const wxString& tuneDeck);
+wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck);
 // The same, adding to unexamined each build that opening would offer there
 // by its marks, but that could not be told from one a running save writes.
-wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
-                               const wxString& tuneDeck, std::vector<SUnexaminedCopy>* unexamined);
+wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
+                               std::vector<SUnexaminedCopy>* unexamined);
 
 // What opening has to say about the copies in a SET whose TuneDeck folder
 // was examined (found, without a failure): nothing; the offer of a copy
@@ -67,7 +72,9 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
 // others named; beside a TuneDeck, a whole build that came after the save
 // that wrote it); or the message of whole builds that could not be
 // examined, so that none is restored (also after the user agreed to
-// restore one).
+// restore one). The paths it holds are below set.Path() (where the steps
+// look them up below the folder held); the text names them where the SET
+// is as it is made.
 struct STuneDeckOffer {
     enum class EKind { None, Offer, Unexamined };
     EKind kind = EKind::None;
@@ -80,33 +87,32 @@ struct STuneDeckOffer {
     // only while it is so.
     std::string situation;
 };
-STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const wxString& setFolder,
+STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
                                  const STuneDeckFound& found);
 
-// Writes the record of the SET folder setFolder (within: kByPath, or the
-// SET folder held open, ISetFolderIO::WriteRecord), whole, in place of the
-// one there; then takes out the record of folders put aside that earlier
-// versions kept (".TDEditAside") where this one names every folder it
-// names. Failed, with the reason, when the record cannot be written
-// (EOVERFLOW: it would not fit its reader).
-CIOResult WriteSetRecord(ISetFolderIO& io, const wxString& setFolder, int within,
-                         const SSetRecord& record);
-// Records in the record of the SET folder setFolder (never inside the
-// folder, which may be the user's and carries no mark) that the folder
-// tuneDeck is put aside by a restore, under the name of the folder at name
-// (replacing what the record held of it under the name of formerly, when
-// given), so that no save takes it for the TuneDeck a copy replaced and
-// every save names it until the user moves it; inUse: it is the TuneDeck
-// in use, which the record then no longer names as the TuneDeck a save
-// installed (in the same write). The folders put aside the record named
-// before, and are gone now, leave it. A record that is full drops none:
-// held is then false and the folder is not added (AsideUnheldLine says so).
-// within: as for WriteSetRecord. before: the record as it was, for a
+// Writes the record of the SET folder set (looked up below the folder held,
+// ISetFolderIO::WriteRecord), whole, in place of the one there; then takes
+// out the record of folders put aside that earlier versions kept
+// (".TDEditAside") where this one names every folder it names. Failed, with
+// the reason, when the record cannot be written (EOVERFLOW: it would not fit
+// its reader).
+CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRecord& record);
+// Records in the record of the SET folder set (never inside the folder,
+// which may be the user's and carries no mark) that the folder tuneDeck is
+// put aside by a restore, under the name of the folder at name (replacing
+// what the record held of it under the name of formerly, when given), so
+// that no save takes it for the TuneDeck a copy replaced and every save
+// names it until the user moves it; inUse: it is the TuneDeck in use, which
+// the record then no longer names as the TuneDeck a save installed (in the
+// same write). The folders put aside the record named before, and are gone
+// now, leave it. A record that is full drops none: held is then false and
+// the folder is not added (AsideUnheldLine says so). The record is read and
+// written in the SET folder held open. before: the record as it was, for a
 // restore to put back where it fails. Failed, with the reason, when a
 // record cannot be read or written.
-CIOResult RecordPutAside(ISetFolderIO& io, const wxString& setFolder, int within,
-                         const wxString& tuneDeck, const wxString& name, const wxString& formerly,
-                         bool inUse, SSetRecord& before, bool& held);
+CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
+                         const wxString& name, const wxString& formerly, bool inUse,
+                         SSetRecord& before, bool& held);
 // What the user reads of a folder put aside that the record of the SET
 // folder setFolder cannot hold, for it is full.
 wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld);
@@ -128,7 +134,8 @@ struct SRestoreOutcome {
 // "TuneDeck.old*" name. Where the record of folders put aside is full, the
 // TuneDeck in use takes that name first, then the copy its place: it is
 // never under a name a save may remove. The caller holds the lock of the
-// SET, and has found the SET as the user agreed to it; within: the SET folder that lock holds open
-// (ISetFolderIO::Rename), so that the renames stay in the SET it checked.
-[[nodiscard]] SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const wxString& setFolder,
-                                                  int within, const STuneDeckOffer& offer);
+// SET, and has found the SET as the user agreed to it; set: the SET folder
+// that lock holds open (CSetLock::Set), so that every look and every rename
+// stays in the SET it checked, and the message names it where it is.
+[[nodiscard]] SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set,
+                                                  const STuneDeckOffer& offer);

@@ -40,19 +40,19 @@ wxString ResolvedFolder(ISetFolderIO& io, const wxString& path)
 }
 
 // Whether the entry a descriptor holds open is the one path (in the SET
-// folder set) names, not through a link, looked up below the folder within
-// holds open (kByPath: by the path alone): where the swap renames. False
-// also when either cannot be examined, with the reason (none when it is
-// another).
-TIOAnswer<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const wxString& set,
-                            const wxString& path, int within)
+// folder set) names, not through a link, looked up below the SET folder
+// held open (holding nothing: by the path alone): where the swap renames.
+// False also when either cannot be examined, with the reason (none when it
+// is another).
+TIOAnswer<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const CHeldFolder& set,
+                            const wxString& path)
 {
     struct stat open {};
     struct stat named {};
     if (!held.IsOpen()) return {false};
     const CIOResult openStated = io.StatAt(held.Get(), std::string(), open);
     if (!openStated.Ok()) return {false, openStated.Error()};
-    const CIOResult namedStated = io.StatInSet(set, path, within, named);
+    const CIOResult namedStated = io.StatInSet(set.Path(), path, set.Fd(), named);
     if (!namedStated.Ok()) return {false, namedStated.Error()};
     return {open.st_dev == named.st_dev && open.st_ino == named.st_ino};
 }
@@ -199,7 +199,7 @@ CTuneDeckSave::~CTuneDeckSave() { Release(); }
 
 void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
 {
-    const wxString now = ShownInSet(io, {set, setLock.Folder()}, set);
+    const wxString now = ShownInSet(io, Held(), set);
     if (now == set) return;
     const wxString from = WithTrailingSeparator(set);
     std::vector<wxString*> paths = {&building, &built, &previous};
@@ -216,9 +216,9 @@ void CTuneDeckSave::SayWhereTheSetIs()
     std::set<wxString> former = spelledAs;
     former.insert(leftovers.ShownAs().begin(), leftovers.ShownAs().end());
     if (former.empty()) return;
-    const SInSet in{set, setLock.Folder()};
-    error = ::SayWhereTheSetIs(io, in, error, former);
-    for (wxString& line : leftBehind) line = ::SayWhereTheSetIs(io, in, line, former);
+    const CHeldFolder held = Held();
+    error = ::SayWhereTheSetIs(io, held, error, former);
+    for (wxString& line : leftBehind) line = ::SayWhereTheSetIs(io, held, line, former);
 }
 
 const wxString& CTuneDeckSave::GetError()
@@ -342,14 +342,15 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
 {
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
-    if (!LookUpMember(io, set, kTuneDeckName, previous).Ok()) {
+    const SInSet in = Held().In();
+    if (!LookUpMember(io, set, kTuneDeckName, previous, in).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
     EEntryKind kind = EEntryKind::Unknown;
-    const int examined = ExamineEntry(io, previous, false, kind).Error();
+    const int examined = ExamineEntryInSet(io, in, previous, false, kind).Error();
     if (kind == EEntryKind::Unknown)
         return FailAndAbandon(examined, UnreadableTuneDeckMessage(previous));
     if (kind == EEntryKind::Link) {
@@ -369,7 +370,7 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // that one, and only that one is removed once it was moved aside. The
     // descriptor keeps its identity (an unreferenced folder's inode number
     // may change on some file systems).
-    const CIOResult opened = io.Open(previous, O_DIRECTORY | O_NOFOLLOW, pinned);
+    const CIOResult opened = io.OpenInSet(in, previous, O_DIRECTORY, pinned);
     if (!opened.Ok()) return FailAndAbandon(opened.Error(), UnreadableTuneDeckMessage(previous));
     return ESaveStep::Done;
 }
@@ -381,7 +382,8 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     // (a SET folder this save or another just made, a file system that
     // keeps no locks) this comparison is what keeps another save's work.
     STuneDeckSnapshot now;
-    const TIOAnswer<ETuneDeckState> recorded = RecordTuneDeckFolder(io, previous, now);
+    const TIOAnswer<ETuneDeckState> recorded =
+        RecordTuneDeckFolder(io, previous, now, EContentDigests::ByMedium, Held().In());
     if (recorded.value == ETuneDeckState::Unknown)
         return FailAndAbandon(recorded.error, UnreadableTuneDeckMessage(previous));
     const TIOAnswer<bool> still = StillPinned();
@@ -402,8 +404,9 @@ ESaveStep CTuneDeckSave::NumberSave()
     // This save's number follows every number that the marks in the SET
     // hold.
     uint64_t highest = 0;
+    const SInSet in = Held().In();
     if (!previous.empty()) {
-        const SFolderMarks marks = ReadFolderMarks(io, previous);
+        const SFolderMarks marks = ReadFolderMarks(io, previous, in);
         if (marks.state == ESaveMarks::Unknown)
             return FailAndAbandon(marks.error, UnreadableTuneDeckMessage(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
@@ -414,7 +417,7 @@ ESaveStep CTuneDeckSave::NumberSave()
     // The record of a TuneDeck an earlier save installed keeps its number,
     // whatever folder is the TuneDeck now.
     SSaveMark recorded;
-    if (ReadTuneDeckRecord(io, set, recorded).value == EMarkFile::Present)
+    if (ReadTuneDeckRecord(io, set, recorded, in).value == EMarkFile::Present)
         highest = std::max(highest, recorded.number);
     // What the build replaces, for opening to tell it newer whatever marks
     // the TuneDeck carries: the fingerprint of what the save compared, the
@@ -424,13 +427,13 @@ ESaveStep CTuneDeckSave::NumberSave()
     mark.replaces = SnapshotFingerprint(compared);
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
-    if (!ListFolder(io, set, names).Ok()) {
+    if (!ListFolderInSet(io, in, names).Ok()) {
         const int reason = errno;
         return FailAndAbandon(reason, Unreadable());
     }
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name));
+        const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name), in);
         if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
             highest = std::max(highest, marks.mark.number);
     }
@@ -460,7 +463,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!temporaryNamed.Ok()) return FailAndAbandon(temporaryNamed.Error(), Unreadable());
     // Made, and looked at, in the SET folder the lock holds, whatever its
     // path names by then.
-    const SInSet in{set, setLock.Folder()};
+    const SInSet in = Held().In();
     if (!io.MakeFolder(JoinPath(set, temporary), in.within).Ok()) return failedHere();
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
@@ -488,7 +491,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
              .Ok())
         return failedHere();
     CDescriptor buildFolder;
-    if (!OpenInSet(io, building, setLock.Folder(), buildFolder).Ok() ||
+    if (!OpenInSet(io, Held(), building, buildFolder).Ok() ||
         !EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
         return failedHere();
     const bool changeTimes =
@@ -533,15 +536,16 @@ bool CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) co
 TIOAnswer<bool> CTuneDeckSave::StillPinned() const
 {
     wxString now;
-    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, now);
+    const SInSet in = Held().In();
+    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, now, in);
     if (!looked.Ok()) return {false, looked.Error()};
     EEntryKind kind = EEntryKind::Unknown;
-    const CIOResult examined = ExamineEntry(io, now, false, kind);
+    const CIOResult examined = ExamineEntryInSet(io, in, now, false, kind);
     if (kind == EEntryKind::Unknown) return {false, examined.Error()};
     if (previous.empty()) return {kind != EEntryKind::Directory && kind != EEntryKind::Link};
     // Looked up where the swap renames: in the SET folder the lock holds.
     if (now != previous) return {false};
-    const TIOAnswer<bool> still = IsHeldEntry(io, pinned, set, now, setLock.Folder());
+    const TIOAnswer<bool> still = IsHeldEntry(io, pinned, Held(), now);
     // What is gone is not the folder pinned.
     if (still.error == ENOENT || still.error == ENOTDIR) return {false};
     return still;
@@ -563,7 +567,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
 {
     // Both folders are looked at in the SET folder the lock holds, and the
     // members copied between the folders held open there.
-    const SInSet in{set, setLock.Folder()};
+    const SInSet in = Held().In();
     std::vector<wxString> names;
     CDescriptor fromFolder;
     CIOResult listed = io.OpenInSet(in, from, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fromFolder);
@@ -763,7 +767,7 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     // Another save put its TuneDeck there since the check (where no lock
     // kept it out): it stays, and so does the SET. Another program's entry
     // that is no folder stays too, said as what the user is to move.
-    const EEntryKind holder = TuneDeckKind(io, set);
+    const EEntryKind holder = TuneDeckKind(io, set, Held().In());
     const bool another =
         (reason == ENOTEMPTY || reason == EEXIST) && holder == EEntryKind::Directory;
     const wxString moved = building;
@@ -809,8 +813,7 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
     // One step where the system can: the SET never lacks its TuneDeck
     // folder. The swap renames in the SET folder the lock holds open: the
     // folder just checked.
-    const TIOResultOf<EReplaced> outcome =
-        ReplaceFolder(io, set, setLock.Folder(), building, previous, old);
+    const TIOResultOf<EReplaced> outcome = ReplaceFolder(io, Held(), building, previous, old);
     // The SET the lock holds may have been moved meanwhile (another put
     // under its name): what the swap did is looked at, and said, there.
     FollowSet({&old});
@@ -825,7 +828,7 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
         // (put there between the two renames) is said as what to move; the
         // folders beside the TuneDeck are named, the two the message names
         // aside.
-        if (IsNoFolder(TuneDeckKind(io, set))) leftBehind.push_back(NotAFolderLine());
+        if (IsNoFolder(TuneDeckKind(io, set, Held().In()))) leftBehind.push_back(NotAFolderLine());
         std::vector<wxString> said;
         if (outcome.value == EReplaced::Stuck) said = {moved, old};
         NameWhatStays(said);
@@ -874,8 +877,7 @@ void CTuneDeckSave::TakeMarksOut()
 {
     // Only out of the build this save put in place: the build mark it holds
     // open is the one in the TuneDeck.
-    if (!mark.folder ||
-        !IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), setLock.Folder()).value)
+    if (!mark.folder || !IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName)).value)
         return;
     const auto notTakenOut = [&](int reason) {
         // Left in, they are the TuneDeck's as the record beside it (or, where
@@ -900,7 +902,7 @@ void CTuneDeckSave::TakeMarksOut()
     // of first: a file system that keeps a removed file that is still open
     // under a hidden name (FUSE) would keep it in the TuneDeck.
     CDescriptor tuneDeck;
-    CIOResult out = OpenInSet(io, previous, setLock.Folder(), tuneDeck);
+    CIOResult out = OpenInSet(io, Held(), previous, tuneDeck);
     if (out.Ok() && !EntryHoldsFile(tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get()))
         out = CIOResult::Failure(errno);
     lock.Reset();
@@ -926,7 +928,7 @@ CIOResult CTuneDeckSave::WriteInstalledRecord()
     // The record is written whole: what it holds besides (the folders put
     // aside, other saves' builds, builds declined) stays as it is, and a
     // record that cannot be read is not written over.
-    const SInSet in{set, setLock.Folder()};
+    const SInSet in = Held().In();
     SSetRecord record;
     bool earlierLeft = false;
     const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, set, record, earlierLeft, in);
@@ -940,7 +942,7 @@ CIOResult CTuneDeckSave::WriteInstalledRecord()
                                                     build.folder == *mark.folder;
                                          }),
                           record.building.end());
-    return WriteSetRecord(io, set, setLock.Folder(), record);
+    return WriteSetRecord(io, Held(), record);
 }
 
 wxString CTuneDeckSave::ChangedWhileSaved() const
@@ -952,7 +954,8 @@ wxString CTuneDeckSave::ChangedWhileSaved() const
 TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& folder) const
 {
     STuneDeckSnapshot now;
-    const TIOAnswer<ETuneDeckState> recorded = RecordTuneDeckFolder(io, folder, now);
+    const TIOAnswer<ETuneDeckState> recorded =
+        RecordTuneDeckFolder(io, folder, now, EContentDigests::ByMedium, Held().In());
     if (recorded.value == ETuneDeckState::Unknown) return {ESwapped::Unknown, recorded.error};
     return {recorded.value == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
                 ? ESwapped::AsCompared
@@ -961,7 +964,6 @@ TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& 
 
 TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::CheckSwap(const wxString& old) const
 {
-    const int within = setLock.Folder();
     // Another entry, or none, is no swap of this save's; one that cannot be
     // examined tells nothing.
     const auto notSwapped = [](int reason) -> TIOAnswer<ESwapped> {
@@ -970,11 +972,10 @@ TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::CheckSwap(const wxString& old)
                 reason};
     };
     // In the TuneDeck's place: this save's build, its mark the one it holds.
-    const TIOAnswer<bool> built =
-        IsHeldEntry(io, lock, set, JoinPath(previous, kBuildMarkName), within);
+    const TIOAnswer<bool> built = IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName));
     if (!built.value) return notSwapped(built.error);
     // Moved aside: the folder pinned, holding what was compared.
-    const TIOAnswer<bool> aside = IsHeldEntry(io, pinned, set, old, within);
+    const TIOAnswer<bool> aside = IsHeldEntry(io, pinned, Held(), old);
     if (!aside.value) return notSwapped(aside.error);
     return HoldsCompared(old);
 }
@@ -986,8 +987,7 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     // cannot swap).
     wxString aside;
     wxString from = old;
-    const TIOResultOf<EReplaced> back =
-        ReplaceFolder(io, set, setLock.Folder(), from, previous, aside);
+    const TIOResultOf<EReplaced> back = ReplaceFolder(io, Held(), from, previous, aside);
     FollowSet({&from, &aside});
     if (back.value != EReplaced::Done) {
         // The build stays where it is now (the TuneDeck, unless neither
@@ -1028,7 +1028,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
                              wxS("', was changed by another program while it was saved, so it "
                                  "was kept");
-    if (!IsHeldEntry(io, pinned, set, old, setLock.Folder()).value) {
+    if (!IsHeldEntry(io, pinned, Held(), old).value) {
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept"));
         return;
@@ -1045,7 +1045,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.error)); return;
     }
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, old, identity, {set, setLock.Folder()});
+    const CIOResult identified = FolderIdentity(io, old, identity, Held().In());
     if (!identified.Ok()) {
         leftBehind.push_back(WithReason(line(old), identified.Error()));
         return;
@@ -1086,7 +1086,7 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     made.state = STuneDeckSnapshot::EState::Present;
     made.entries = record.Entries();
     CDescriptor fd;
-    const CIOResult opened = OpenInSet(io, folder, setLock.Folder(), fd);
+    const CIOResult opened = OpenInSet(io, Held(), folder, fd);
     if (!opened.Ok()) {
         leftBehind.push_back(WithReason(line(folder), opened.Error()));
         return false;
@@ -1137,11 +1137,10 @@ bool CTuneDeckSave::IsOwnBuild() const
     // The build mark this save holds open is the one in the folder: the
     // folder is the build (its inode number may not last on some media).
     if (lock.IsOpen())
-        return IsHeldEntry(io, lock, set, JoinPath(building, kBuildMarkName), setLock.Folder())
-            .value;
+        return IsHeldEntry(io, lock, Held(), JoinPath(building, kBuildMarkName)).value;
     // Not marked yet: the folder this save made, as it was found then.
     SFolderIdentity now;
-    return mark.folder && FolderIdentity(io, building, now, {set, setLock.Folder()}).Ok() &&
+    return mark.folder && FolderIdentity(io, building, now, Held().In()).Ok() &&
            now == *mark.folder;
 }
 
@@ -1201,9 +1200,8 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
     // folder that holds it.
     SFolderIdentity now;
     CDescriptor made;
-    if (!madeBuild || begunMark.empty() ||
-        !FolderIdentity(io, building, now, {set, setLock.Folder()}).Ok() || !(now == *madeBuild) ||
-        !OpenInSet(io, building, setLock.Folder(), made).Ok())
+    if (!madeBuild || begunMark.empty() || !FolderIdentity(io, building, now, Held().In()).Ok() ||
+        !(now == *madeBuild) || !OpenInSet(io, Held(), building, made).Ok())
         return;
     (void)RemoveMark(io, made.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
                      WrittenOrBegun(begunMark));
@@ -1225,3 +1223,5 @@ void CTuneDeckSave::RemoveMadeSet()
                                         wxS("' could not be removed"),
                                     failure));
 }
+
+CHeldFolder CTuneDeckSave::Held() const { return CHeldFolder::Borrow(setLock.Folder(), set); }

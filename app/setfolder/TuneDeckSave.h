@@ -310,6 +310,9 @@ private:
     // Drops the lock of the build mark, the pinned TuneDeck, and the lock of
     // the SET when it is this save's own.
     void Release();
+    // The SET folder the lock holds open (borrowed from the lock), shown by
+    // set: what every step of the save takes.
+    CHeldFolder Held() const;
     ISetFolderIO& io;
     wxString set;
     wxString building;

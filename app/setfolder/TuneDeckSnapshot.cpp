@@ -119,12 +119,13 @@ bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest)
     }
 }
 
-CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest)
+CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest, const SInSet& in)
 {
     digest = kEmptyDigest;
     // Not through a link, and never waiting on a pipe.
     CDescriptor file;
-    const CIOResult opened = io.Open(path, O_NOFOLLOW | O_NONBLOCK, file);
+    const CIOResult opened = in.within == kByPath ? io.Open(path, O_NOFOLLOW | O_NONBLOCK, file)
+                                                  : io.OpenInSet(in, path, O_NONBLOCK, file);
     if (!opened.Ok()) return opened;
     struct stat status {};
     const CIOResult stated = io.StatAt(file.Get(), std::string(), status);
@@ -226,12 +227,13 @@ std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot)
     return text;
 }
 
-std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck)
+std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck, const SInSet& in)
 {
     if (tuneDeck.empty()) return "none";
     STuneDeckSnapshot snapshot;
     // A snapshot not recorded leaves errno at the reason.
-    if (RecordTuneDeckFolder(io, tuneDeck, snapshot).value != ETuneDeckState::Recorded)
+    if (RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium, in).value !=
+        ETuneDeckState::Recorded)
         return std::string();
     return SnapshotFingerprint(snapshot);
 }
@@ -277,23 +279,26 @@ CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
 }
 
 TIOAnswer<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                              STuneDeckSnapshot& snapshot)
+                                              STuneDeckSnapshot& snapshot, const SInSet& in)
 {
     snapshot = STuneDeckSnapshot();
     wxString tuneDeck;
     const CIOResult looked =
-        LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck);
+        LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck, in);
     if (!looked.Ok()) return {ETuneDeckState::Unknown, looked.Error()};
-    return RecordTuneDeckFolder(io, tuneDeck, snapshot);
+    // A TuneDeck that is a link is recorded where it points, as it is read.
+    return RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium,
+                                ReadThrough(io, in, tuneDeck));
 }
 
 TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
-                                               STuneDeckSnapshot& snapshot, EContentDigests digests)
+                                               STuneDeckSnapshot& snapshot, EContentDigests digests,
+                                               const SInSet& in)
 {
     snapshot = STuneDeckSnapshot();
     // A link in the TuneDeck's place is recorded as the link it is.
     EEntryKind kind = EEntryKind::Unknown;
-    const CIOResult examined = ExamineEntry(io, tuneDeck, false, kind);
+    const CIOResult examined = ExamineEntryInSet(io, in, tuneDeck, false, kind);
     if (!examined.Ok()) return {ETuneDeckState::Unknown, examined.Error()};
     if (kind != EEntryKind::Directory && kind != EEntryKind::Link) {
         snapshot = STuneDeckSnapshot::None();
@@ -304,12 +309,13 @@ TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString&
     recorded.spelling = ToNativeName(wxFileName(WithoutTrailingSeparator(tuneDeck)).GetFullName());
     // Where the medium makes change times up at each mount they tell
     // nothing across one.
-    const bool changeTimes = MediumNumbers(io, tuneDeck) == EMediumNumbers::Kept;
+    const bool changeTimes = MediumNumbersIn(io, in, tuneDeck) == EMediumNumbers::Kept;
     const bool digest = digests == EContentDigests::Always ||
                         (digests == EContentDigests::ByMedium && !changeTimes);
     std::vector<wxString> marks;
     const CIOResult walked = VisitTree(
-        io, tuneDeck, wxString(), [&](const wxString& relative, const struct stat& status) {
+        io, tuneDeck, wxString(),
+        [&](const wxString& relative, const struct stat& status) {
             // The folder itself is its spelling.
             if (relative.empty() && S_ISDIR(status.st_mode)) return;
             const wxString name = relative.Mid(1);
@@ -318,19 +324,20 @@ TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString&
                 IsMarkName(name))
                 marks.push_back(name);
             recorded.entries.push_back(std::move(entry));
-        });
+        },
+        in);
     if (!walked.Ok()) return NotRecorded(snapshot, walked.Error());
     for (STuneDeckEntry& entry : recorded.entries) {
         if (!digest || entry.kind != EEntryKind::RegularFile) continue;
         const CIOResult digested =
-            FileDigest(io, JoinPath(tuneDeck, FromNativeName(entry.name)), entry.digest);
+            FileDigest(io, JoinPath(tuneDeck, FromNativeName(entry.name)), entry.digest, in);
         if (!digested.Ok()) return NotRecorded(snapshot, digested.Error());
         entry.digestKept = true;
     }
     for (const wxString& name : marks) {
         std::string bytes;
         const TIOResultOf<EMarkFile> read =
-            ReadMarkBytes(io, JoinPath(tuneDeck, name), bytes, MarkFileLimit(name));
+            ReadMarkBytes(io, JoinPath(tuneDeck, name), bytes, MarkFileLimit(name), in);
         if (read.value == EMarkFile::Unknown) return NotRecorded(snapshot, read.Error());
         if (read.value == EMarkFile::Absent) return NotRecorded(snapshot, ENOENT);
         recorded.marks += ToNativeName(name) + '\0' + std::to_string(bytes.size()) + '\0' + bytes;

@@ -72,15 +72,21 @@ bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
 // Recorded leaves a snapshot that is not Unknown; Changing and Unknown come
 // with the reason.
 enum class ETuneDeckState { Recorded, Changing, Unknown };
+// in: where the SET folder's members are looked up (below it, held open,
+// or by its path).
 TIOAnswer<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                              STuneDeckSnapshot& snapshot);
+                                              STuneDeckSnapshot& snapshot,
+                                              const SInSet& in = SInSet());
 // Whether a snapshot holds the digest of each file: where the medium keeps
 // no change time (or that cannot be told), always, or never.
 enum class EContentDigests { ByMedium, Always, Never };
 // The same, for the TuneDeck folder tuneDeck of a SET (empty: none).
+// in: where tuneDeck is looked up (below the SET folder held open, part by
+// part, or by its path).
 TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
                                                STuneDeckSnapshot& snapshot,
-                                               EContentDigests digests = EContentDigests::ByMedium);
+                                               EContentDigests digests = EContentDigests::ByMedium,
+                                               const SInSet& in = SInSet());
 // Whether two snapshots show the same content, the spelling of the folder
 // aside: the TuneDeck a swap moved aside (under another name) is compared
 // with the one the save pinned.
@@ -91,8 +97,9 @@ bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
 // (the medium keeps them), its change time and inode number.
 STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool changeTimes);
 // The digest (ContentDigest) of a regular file's bytes, not through a
-// link; failed when it cannot be read.
-CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest);
+// link; failed when it cannot be read. in: where path is looked up.
+CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest,
+                     const SInSet& in = SInSet());
 // Reads the open file fd from where it stands to its end, at most limit
 // bytes: into bytes (when given; more than limit: the first limit + 1) and
 // into digest (when given). The one way the saves read a file's bytes;

@@ -78,6 +78,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lumora::Ordivo::SingleTDListStorage;
 using Lumora::Ordivo::SingleTDSongStorage;
+using setfoldertest::Held;
 using setfoldertest::Tree;
 
 class FileFrame : public BookTestFrame {
@@ -3826,7 +3827,7 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
         SCOPED_TRACE("killed before " + step);
         const wxString folder = Path(copy);
         const bool tuneDeck = fs::is_directory(copy / "TuneDeck");
-        const bool offered = !tuneDeck && !FindTuneDeckCopy(io, folder).empty();
+        const bool offered = !tuneDeck && !FindTuneDeckCopy(io, Held(io, folder)).empty();
         if (!tuneDeck && !offered) continue;
         MessageBoxScript boxes;
         if (offered) boxes.Queue(wxYES);

@@ -86,9 +86,10 @@ TEST(FolderSwapTest, EachOutcomeCarriesTheReasonOfTheStepThatFailed)
         };
         wxString aside;
         errno = 0;
-        const TIOResultOf<EReplaced> replaced = ReplaceFolder(
-            io, setFolder, kByPath, wxString::FromUTF8((set / "TuneDeck.new").string()),
-            wxString::FromUTF8((set / "TuneDeck").string()), aside);
+        const TIOResultOf<EReplaced> replaced =
+            ReplaceFolder(io, setfoldertest::Held(io, setFolder),
+                          wxString::FromUTF8((set / "TuneDeck.new").string()),
+                          wxString::FromUTF8((set / "TuneDeck").string()), aside);
         EXPECT_EQ(replaced.value, row.outcome);
         EXPECT_EQ(replaced.Error(), row.reason);
         EXPECT_EQ(setfoldertest::ReadFile(set / "TuneDeck" / "SONGDB.TDD"), row.tuneDeckHolds);

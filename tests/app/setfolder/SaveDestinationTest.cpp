@@ -240,8 +240,9 @@ std::vector<std::string> Quoted(const wxString& words)
 // it is. Moved before the save locks it, the save holds the copy and
 // compares it (the same book, where only the bytes tell, is saved over;
 // on the local disk the copy's files are others, and the save stops).
-// Moved once the save holds it, the TuneDeck its path names is not in the
-// SET held: the save stops, and nothing is changed in either.
+// Moved once the caller holds it, the save pins and compares the TuneDeck
+// of the SET held, the one the user agreed to replace, and saves there;
+// the copy under the old path is left as it is.
 TEST_F(SaveDestinationTest, SetReplacedByACopyEarlyIsNotTheSetSavedIn)
 {
     struct SRow {
@@ -253,8 +254,8 @@ TEST_F(SaveDestinationTest, SetReplacedByACopyEarlyIsNotTheSetSavedIn)
     const SRow rows[] = {
         {"moved before the save locks it, on the local disk", false, false, ESaveStep::Changed},
         {"moved before the save locks it, without change times", true, false, ESaveStep::Done},
-        {"moved once the caller holds it, on the local disk", false, true, ESaveStep::Changed},
-        {"moved once the caller holds it, without change times", true, true, ESaveStep::Changed},
+        {"moved once the caller holds it, on the local disk", false, true, ESaveStep::Done},
+        {"moved once the caller holds it, without change times", true, true, ESaveStep::Done},
     };
     const fs::path moved = root / "MOVED.SET";
     for (const SRow& row : rows) {

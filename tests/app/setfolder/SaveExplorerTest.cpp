@@ -95,6 +95,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using setfoldertest::Held;
 using setfoldertest::ReadFile;
 using setfoldertest::WriteFile;
 
@@ -504,20 +505,18 @@ public:
             Say(name + " lock", "the SET could not be locked", id);
             return;
         }
-        const STuneDeckFound found = ExamineSetTuneDeck(IO(), setFolder);
+        const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
         if (!found.unreadable.empty()) {
             Say(name, Narrow(found.unreadable), id);
             return;
         }
-        STuneDeckOffer offer = FindTuneDeckOffer(IO(), setFolder, found);
-        offer.text = SayWhereTheSetIs(IO(), {setFolder, lock.Folder()}, offer.text);
+        const STuneDeckOffer offer = FindTuneDeckOffer(IO(), lock.Set(), found);
         if (offer.kind == STuneDeckOffer::EKind::Unexamined) Say(name, Narrow(offer.text), id);
         if (offer.kind == STuneDeckOffer::EKind::Offer) {
             Say(name + " question", Narrow(offer.text), id);
             CheckOffer(offer, name);
             if (yes) {
-                const SRestoreOutcome restored =
-                    RestoreTuneDeckCopy(IO(), setFolder, lock.Folder(), offer);
+                const SRestoreOutcome restored = RestoreTuneDeckCopy(IO(), lock.Set(), offer);
                 Say(name + " restore", Narrow(restored.message), id);
             }
         }
@@ -563,7 +562,7 @@ public:
         (void)RecordTuneDeckState(IO(), setFolder, asked);
         const EEntryKind existing = TuneDeckKind(IO(), setFolder);
         if (existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
-            !FindTuneDeckCopy(IO(), setFolder).empty())
+            !FindTuneDeckCopy(IO(), Held(IO(), setFolder)).empty())
             Ask(name + " holds data");
         return Save(name, &asked);
     }
@@ -619,7 +618,7 @@ private:
     void Read(const std::string& name, CSetLock& lock,
               const std::optional<std::pair<dev_t, ino_t>>& id)
     {
-        const STuneDeckFound found = ExamineSetTuneDeck(IO(), setFolder);
+        const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
         if (!found.unreadable.empty() || !found.Readable()) {
             Say(name + " read",
                 found.unreadable.empty() ? std::string("no TuneDeck to read")

@@ -197,6 +197,8 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
 }
 
 using setfoldertest::AsideNames;
+using setfoldertest::Held;
+using setfoldertest::HeldParent;
 using setfoldertest::kRecordFile;
 using setfoldertest::kSetUnchanged;
 using setfoldertest::Names;
@@ -319,10 +321,10 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
         ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
         removal.holds = std::string(kFingerprintDigits, '0');
         removal.recorded = true;
-        ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries).Ok());
+        ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok());
         CLocalSetFolderIO io;
         const TIOResultOf<ERemoval> removed =
-            RemoveRecordedFolder(io, folder, kByPath, removal, true);
+            RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true);
         EXPECT_EQ(removed.value, ERemoval::Failed);
         EXPECT_EQ(removed.Error(), EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
@@ -869,7 +871,8 @@ TEST_F(SetFolderFilesTest, CopiesNewestFirstTheNewOneAtTheSameTime)
                 fs::last_write_time(item.path(), now - std::chrono::seconds(age));
         }
         std::vector<std::string> order;
-        for (const wxString& copy : FindTuneDeckCopies(io, wxString::FromUTF8(set.string())))
+        for (const wxString& copy :
+             FindTuneDeckCopies(io, Held(io, wxString::FromUTF8(set.string()))))
             order.push_back(fs::path(copy.utf8_string()).filename().string());
         EXPECT_EQ(order, row.order);
     }
@@ -916,8 +919,9 @@ TEST_F(SetFolderFilesTest, NewerCopyByTheNumbersOfTheSaves)
             for (const auto& item : fs::recursive_directory_iterator(set / name))
                 fs::last_write_time(item.path(), now - std::chrono::seconds(age));
         }
-        const wxString newer = FindNewerTuneDeckCopy(
-            io, wxString::FromUTF8(set.string()), wxString::FromUTF8((set / "TUNEDECK").string()));
+        const wxString newer =
+            FindNewerTuneDeckCopy(io, Held(io, wxString::FromUTF8(set.string())),
+                                  wxString::FromUTF8((set / "TUNEDECK").string()));
         EXPECT_EQ(newer,
                   *row.newer == '\0' ? wxString() : wxString::FromUTF8((set / row.newer).string()));
     }
@@ -1613,9 +1617,9 @@ TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
     FailingIO failing;
     failing.examinationFault = [](const wxString&) { return EIO; };
     FailingIO plain;
-    const STuneDeckFound unread = ExamineSetTuneDeck(failing, setFolder);
+    const STuneDeckFound unread = ExamineSetTuneDeck(failing, Held(failing, setFolder));
     EXPECT_EQ(unread.unreadable, WithReason(UnreadableSetMessage(setFolder), EIO));
-    EXPECT_TRUE(ExamineSetTuneDeck(plain, setFolder).Readable());
+    EXPECT_TRUE(ExamineSetTuneDeck(plain, Held(plain, setFolder)).Readable());
     STuneDeckSnapshot state;
     EXPECT_EQ(RecordTuneDeckState(failing, setFolder, state).value, ETuneDeckState::Unknown);
     EXPECT_EQ(RecordTuneDeckState(plain, setFolder, state).value, ETuneDeckState::Recorded);
@@ -1830,7 +1834,7 @@ TEST_F(SetFolderFilesTest, CopiesOfTheHighestNumberInTheOrderOfWhatTheyReplaced)
     };
     const auto copies = [&] {
         std::vector<std::string> names;
-        for (const wxString& copy : FindTuneDeckCopies(io, setFolder))
+        for (const wxString& copy : FindTuneDeckCopies(io, Held(io, setFolder)))
             names.push_back(fs::path(copy.utf8_string()).filename().string());
         return names;
     };
@@ -1950,9 +1954,10 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
         ASSERT_TRUE(setfoldertest::WriteIntoBuild(killed, "SONGDB.TDD/BANK02.TDD", "x"));
         EXPECT_THROW((void)killed.Commit(), int);
     }
-    EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), setFolder + wxS("/TuneDeck.new"));
+    EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck),
+              setFolder + wxS("/TuneDeck.new"));
     Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK03.TDD");
-    EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), wxString());
+    EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck), wxString());
 }
 
 // A file system that keeps no locks (flock refused with ENOLCK, EOPNOTSUPP
@@ -2322,7 +2327,7 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         const EBuildRunning run = answer.value;
         const int reason = answer.error;
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         io.lockFault = nullptr;
         if (held >= 0) ::close(held);
         if (!row.unmarked) {
@@ -2410,14 +2415,14 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         if (!row.tuneDeck) fs::remove_all(set / "TuneDeck");
         const auto inUse = Tree(set / "TuneDeck");
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         FailingStepsIO io;
         io.error = row.error;
         io.failRename = row.failRename;
         io.failRecord = row.failRecord;
         io.failExchange = row.failExchange;
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
         if (row.restored) {
             EXPECT_EQ(restored.outcome, ERestored::Restored);
             EXPECT_EQ(restored.message, row.message);
@@ -2479,7 +2484,7 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         }
         const wxString build = setFolder + wxS("/TuneDeck.new");
         ahead(set / "TuneDeck.new");
-        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), build);
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck), build);
         fs::remove_all(set / "TuneDeck.new");
 
         // An unfinished build of a save that is gone, its mark written
@@ -3116,7 +3121,8 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
         EXPECT_EQ(Tree(fs::path(build.utf8_string())), built);
         save.ReleaseLocks();
         // What the save said of it, opening does.
-        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, setFolder + wxS("/TuneDeck")), wxString());
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), setFolder + wxS("/TuneDeck")),
+                  wxString());
     }
 }
 
@@ -3209,7 +3215,7 @@ TEST_F(SetFolderFilesTest, SwapThatMeetsAnotherSavesWorkIsUndone)
             FailingIO local;
             local.lockRefusal = row.otherLocks ? 0 : ENOLCK;
             wxString aside;
-            ASSERT_EQ(ReplaceFolder(local, setFolder, kByPath, built,
+            ASSERT_EQ(ReplaceFolder(local, Held(local, setFolder), built,
                                     wxString::FromUTF8((set / "TuneDeck").string()), aside)
                           .value,
                       EReplaced::Done);
@@ -3741,14 +3747,14 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
                 ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
             }
             const auto inUse = Tree(set / "TuneDeck");
-            const STuneDeckOffer offer =
-                FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            const STuneDeckOffer offer = FindTuneDeckOffer(
+                io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
             ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
             EXPECT_TRUE(offer.text.EndsWith(wxS("in\r\n'") + aside + wxS("'"))) << offer.text;
             FailingStepsIO io;
             io.failExchange = twoRenames;
             io.error = EINVAL;
-            const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+            const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
             ASSERT_EQ(restored.outcome, ERestored::Restored);
             EXPECT_TRUE(restored.message.EndsWith(wxS("is kept in '") + aside + wxS("'.")))
                 << restored.message;
@@ -3800,11 +3806,11 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
         }
         putAside.push_back(Tree(set / "TuneDeck"));
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         ASSERT_EQ(offer.copy, setFolder + wxS("/TuneDeck.new"));
         CLocalSetFolderIO io;
-        ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+        ASSERT_EQ(RestoreTuneDeckCopy(io, Held(io, setFolder), offer).outcome, ERestored::Restored);
     }
     EXPECT_EQ(AsideNames(set), (std::vector<std::string>{"TuneDeck.old", "TuneDeck.old2"}));
     CLocalSetFolderIO local;
@@ -3885,12 +3891,12 @@ TEST_F(SetFolderFilesTest, TuneDeckPutAsideIsNotOfferedAsLeftByASave)
     };
     EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
     const STuneDeckOffer offer =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
-    ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+    ASSERT_EQ(RestoreTuneDeckCopy(io, Held(io, setFolder), offer).outcome, ERestored::Restored);
     fs::rename(set / "TuneDeck", root / "elsewhere");
     const STuneDeckOffer again =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(again.kind, STuneDeckOffer::EKind::Offer);
     EXPECT_EQ(again.copy, setFolder + wxS("/TuneDeck.old"));
     EXPECT_EQ(again.text, wxS("The SET has no TuneDeck folder, but it holds a complete copy of a "
@@ -3957,7 +3963,7 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
             }
         }
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         FailingIO io;
         io.failExchange = row.renameFailing != nullptr;
@@ -3969,7 +3975,7 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
             if (step == record && ++records == 2 && row.recordFailing) io.failing.insert(number);
         };
         const auto heldBefore = AsideNames(set);
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
         EXPECT_EQ(restored.outcome, row.outcome);
         EXPECT_TRUE(restored.message.EndsWith(row.said)) << restored.message;
         if (row.full) {
@@ -3996,14 +4002,14 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
     ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
     const auto inUse = Tree(set / "TuneDeck");
     const STuneDeckOffer offer =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     FailingIO io;
     io.failExchange = true;
     io.before = [&](const std::string& step) {
         if (step == "rename TuneDeck.bak") io.failing.insert(static_cast<int>(io.steps.size()) - 1);
     };
-    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
     EXPECT_EQ(restored.outcome, ERestored::Restored);
     EXPECT_TRUE(restored.message.EndsWith(wxS("is kept in '") + setFolder + wxS("/TuneDeck.bak'.")))
         << restored.message;
@@ -4057,7 +4063,7 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
     FailingIO killing;
     KillAtTheSwap(killing);
     EXPECT_THROW(SaveBook(killing, set, "killed"), FailingIO::SKilled);
-    ASSERT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), killedBuild);
+    ASSERT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck), killedBuild);
     const auto killed = Tree(set / "TuneDeck.new");
     const std::vector<wxString> passedOver = {
         wxS("A save that was interrupted left a complete copy of the TuneDeck in '") + killedBuild +
@@ -4070,15 +4076,15 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
         EXPECT_EQ(Tree(set / "TuneDeck.new"), killed);
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), std::string(book) + " lists");
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         EXPECT_EQ(offer.kind, STuneDeckOffer::EKind::None) << offer.text;
-        EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), wxString());
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck), wxString());
     }
     // A save after S2, killed at its swap, leaves a build of a higher number.
     EXPECT_THROW(SaveBook(killing, set, "newer"), FailingIO::SKilled);
     const wxString newerBuild = setFolder + wxS("/TuneDeck.new2");
     const STuneDeckOffer offer =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     ASSERT_EQ(offer.copy, newerBuild);
     EXPECT_EQ(ReadFolderMarks(io, newerBuild).mark.number, 5u);
@@ -4094,13 +4100,15 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
                   setFolder + wxS("/TuneDeck.old'"));
     for (const wxString& line : wxSplit(offer.text, '\n', '\0'))
         EXPECT_FALSE(LongLine(line)) << line;
-    ASSERT_EQ(RestoreTuneDeckCopy(io, setFolder, kByPath, offer).outcome, ERestored::Restored);
+    ASSERT_EQ(RestoreTuneDeckCopy(io, Held(io, setFolder), offer).outcome, ERestored::Restored);
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "newer lists");
     EXPECT_EQ(ReadFile(set / "TuneDeck.old" / "LISTDB.TDL"), "S2 lists");
     EXPECT_EQ(Tree(set / "TuneDeck.new"), killed);
     // The restored TuneDeck is the newest: nothing is offered over it.
-    EXPECT_EQ(FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder)).kind,
-              STuneDeckOffer::EKind::None);
+    EXPECT_EQ(
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)))
+            .kind,
+        STuneDeckOffer::EKind::None);
 }
 
 // Seventeen restores put seventeen TuneDecks aside, each under a name of
@@ -4123,12 +4131,12 @@ TEST_F(SetFolderFilesTest, SeventeenRestoresPutSeventeenFoldersAsideAndNoneIsLos
         SCOPED_TRACE(k);
         EXPECT_THROW(SaveBook(killing, set, "book " + std::to_string(k)), FailingIO::SKilled);
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         const std::string name = k == 1 ? "TuneDeck.old" : "TuneDeck.old" + std::to_string(k);
         ASSERT_EQ(offer.aside, setFolder + wxS("/") + wxString::FromUTF8(name));
         const auto inUse = Tree(set / "TuneDeck");
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
         ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
         EXPECT_EQ(Tree(set / name), inUse);
         putAside[name] = inUse;
@@ -4357,7 +4365,7 @@ void MakeRecordedRemoval(ISetFolderIO& io, const fs::path& doomed, SRemovalMark&
     ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
     removal.holds = std::string(kFingerprintDigits, '0');
     removal.recorded = true;
-    ASSERT_TRUE(RecordRemoved(io, folder, kByPath, removal.entries).Ok());
+    ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok());
 }
 
 }  // namespace
@@ -4395,8 +4403,9 @@ TEST_F(SetFolderFilesTest, RemovalRemovesAFolderOnlyWhileItsNameIsThatFolder)
             fs::create_directory(swapped);
         };
         wxString keptIn;
-        EXPECT_EQ(RemoveRecordedFolder(io, folder, kByPath, removal, true, &keptIn).value,
-                  ERemoval::Changed);
+        EXPECT_EQ(
+            RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true, &keptIn).value,
+            ERemoval::Changed);
         ASSERT_TRUE(acted);
         EXPECT_EQ(keptIn, wxString::FromUTF8((set / row.keptIn).string()));
         EXPECT_TRUE(fs::is_directory(swapped));
@@ -4420,10 +4429,11 @@ TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
         return wxFileName(path).GetFullName() == wxS("SONGDB.TDD") ? EIO : 0;
     };
     std::vector<STuneDeckEntry> entries;
-    const CIOResult recorded = RecordRemoved(io, folder, kByPath, entries);
+    const CIOResult recorded = RecordRemoved(io, HeldParent(io, folder), folder, entries);
     EXPECT_EQ(recorded.Error(), EIO);
     EXPECT_TRUE(entries.empty());
-    const TIOResultOf<ERemoval> removed = RemoveRecordedFolder(io, folder, kByPath, removal, true);
+    const TIOResultOf<ERemoval> removed =
+        RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true);
     EXPECT_EQ(removed.value, ERemoval::Failed);
     EXPECT_EQ(removed.Error(), EIO);
     EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
@@ -4449,7 +4459,7 @@ TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
         WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "changed since");
         const fs::path held = set / readOnlyFolder;
         fs::permissions(held, readOnly);
-        EXPECT_NE(RemoveRecordedFolder(io, folder, kByPath, removal, true).value,
+        EXPECT_NE(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true).value,
                   ERemoval::Removed);
         EXPECT_EQ(fs::status(held).permissions(), readOnly);
         EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "changed since");
@@ -5478,7 +5488,7 @@ TEST_F(SetFolderFilesTest, RestoreOfAMovedSetSaysWhereItIs)
     const wxString setFolder = wxString::FromUTF8(set.string());
     ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
     const STuneDeckOffer offer =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     FailingIO io;
     CSetLock lock;
@@ -5490,7 +5500,7 @@ TEST_F(SetFolderFilesTest, RestoreOfAMovedSetSaysWhereItIs)
         fs::rename(set, moved);
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
     };
-    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, lock.Folder(), offer);
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, lock.Set(), offer);
     lock.Release();
     EXPECT_TRUE(ran);
     EXPECT_EQ(restored.outcome, ERestored::Restored) << restored.message;

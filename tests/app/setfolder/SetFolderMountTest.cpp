@@ -40,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using filetest::PrivateMounts;
 
+using setfoldertest::Held;
 using setfoldertest::kSetUnchanged;
 using setfoldertest::OnLoopMedium;
 using setfoldertest::OnStick;
@@ -613,7 +614,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
             left.erase("TuneDeck");
             ASSERT_FALSE(left.empty());
             const wxString tuneDeck = setFolder + wxS("/TuneDeck");
-            const wxString offered = FindNewerTuneDeckCopy(io, setFolder, tuneDeck);
+            const wxString offered = FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck);
             for (int save = 0; save < 2; ++save) {
                 SCOPED_TRACE(save == 0 ? "the next save" : "the save after it");
                 const SSavedBook saved = SaveBook(local, set, "third");
@@ -628,7 +629,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
                                                 return line.Find(wxS("'") + path + wxS("'")) !=
                                                        wxNOT_FOUND;
                                             }) ||
-                                FindNewerTuneDeckCopy(io, setFolder, tuneDeck) == path)
+                                FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck) == path)
                         << name << " is left without a word";
                 }
                 // A build offered before the save is older than the
@@ -642,7 +643,7 @@ TEST_F(SetFolderMountTest, StickLeftoversAreRemovedOrNamedAndWholeBuildsOffered)
                                                line.Contains(wxS("so opening does not offer it"));
                                     }));
                 }
-                EXPECT_EQ(FindNewerTuneDeckCopy(io, setFolder, tuneDeck), wxString());
+                EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, setFolder), tuneDeck), wxString());
                 stick.unmountMedium();
                 if (!stick.mountMedium()) return;
             }
@@ -736,7 +737,8 @@ STuneDeckOffer::EKind OfferOf(const fs::path& set)
 {
     const wxString setFolder = wxString::FromUTF8(set.string());
     CLocalSetFolderIO io;
-    return FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder)).kind;
+    return FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)))
+        .kind;
 }
 
 // The record beside the SET's TuneDeck, as it reads.
@@ -827,7 +829,7 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         SFolderMarks built = ReadFolderMarks(io, wxString::FromUTF8(build.string()));
         EXPECT_EQ(built.state, ESaveMarks::Complete);
         EXPECT_EQ(built.mark.number, before + 1);
-        EXPECT_EQ(FindNewerTuneDeckCopy(io, wxString::FromUTF8(set.string()), tuneDeck),
+        EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, wxString::FromUTF8(set.string())), tuneDeck),
                   wxString::FromUTF8(build.string()));
         EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::Offer);
     });
@@ -1033,9 +1035,9 @@ TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
         EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
         const auto inUse = Tree(set / "TuneDeck");
         const STuneDeckOffer offer =
-            FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, setFolder, kByPath, offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
         ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
         const fs::path aside = set / "TuneDeck.old";
         EXPECT_EQ(Tree(aside), inUse);
@@ -1087,10 +1089,10 @@ TEST_F(SetFolderMountTest, OlderTuneDeckBesideARestoredBuildIsNamedUntilMoved)
         ASSERT_FALSE(fs::exists(set / "TuneDeck"));
         const fs::path older = set / "TuneDeck.bak";
         ASSERT_EQ(Tree(older), first);
-        const STuneDeckOffer offer =
-            FindTuneDeckOffer(local, setFolder, ExamineSetTuneDeck(local, setFolder));
+        const STuneDeckOffer offer = FindTuneDeckOffer(
+            local, Held(local, setFolder), ExamineSetTuneDeck(local, Held(local, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(local, setFolder, kByPath, offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(local, Held(local, setFolder), offer);
         ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
         ASSERT_EQ(Tree(older), first);

@@ -43,6 +43,23 @@ inline std::string ReadFile(const std::filesystem::path& path)
 inline const std::string kRecordFile = ".TDEditTuneDeck";
 inline const std::string kAsideRecordFile = ".TDEditAside";
 
+// The folder at path held open as opening and the saves hold a SET
+// (holding nothing where it cannot be opened: the steps then look by the
+// path, and the test sees what they answer).
+inline CHeldFolder Held(ISetFolderIO& io, const wxString& path)
+{
+    CHeldFolder held;
+    (void)held.Hold(io, path);
+    return held;
+}
+
+// The folder that holds the folder at path, held open as Held does.
+inline CHeldFolder HeldParent(ISetFolderIO& io, const wxString& path)
+{
+    const std::filesystem::path folder(ToNativeName(WithoutTrailingSeparator(path)));
+    return Held(io, FromNativeName(folder.parent_path().native()));
+}
+
 // The names of the entries directly in folder (in a SET folder, the records
 // aside: the tests of the records look for them themselves).
 inline std::set<std::string> Names(const std::filesystem::path& folder)

@@ -194,7 +194,8 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     }
     const auto inUse = Tree(set / "TuneDeck");
     const STuneDeckOffer offer =
-        FindTuneDeckOffer(io, setFolder, ExamineSetTuneDeck(io, setFolder));
+        FindTuneDeckOffer(io, setfoldertest::Held(io, setFolder),
+                          ExamineSetTuneDeck(io, setfoldertest::Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     FailingIO restoring;
     // The record as it stands when the folder moves.
@@ -206,7 +207,8 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
             atMove.push_back(record);
         }
     };
-    const SRestoreOutcome restored = RestoreTuneDeckCopy(restoring, setFolder, kByPath, offer);
+    const SRestoreOutcome restored =
+        RestoreTuneDeckCopy(restoring, setfoldertest::Held(io, setFolder), offer);
     ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
     ASSERT_FALSE(atMove.empty());
     EXPECT_EQ(std::count(restoring.steps.begin(), restoring.steps.end(), "record " + kRecordFile),

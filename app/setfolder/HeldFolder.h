@@ -1,0 +1,79 @@
+// A folder that opening or a save works on, held open, with the path it is
+// shown by.
+//
+// The SET folder (and each folder a step works on in it) travels from step
+// to step as the folder itself, held open by a descriptor, never as a path
+// string that each step resolves anew: a SET moved away while a step runs,
+// and another folder put under its old name, leaves every later step
+// working in the folder that was checked. What a step looks at below it,
+// it looks up below the descriptor (SInSet, ISetFolderIO::StatInSet and
+// OpenInSet), part by part, never through a link.
+//
+// The path is kept for two uses only: as the key by which paths below the
+// folder are told from others (JoinPath(Path(), name) is below it), and
+// for the words. Words name the folder where it is as they are said
+// (Shown): the path the held descriptor gives now, where that path still
+// names the held folder; else the path it was held by.
+//
+// Ownership: a CHeldFolder opened by Hold owns its descriptor and closes it
+// when it goes; it moves, it is never copied. The SET lock (CSetLock) holds
+// the SET folder as one, and opening's offer and the restore take it by
+// const reference from there: a step never outlives the folder it was
+// given. One made by Borrow refers to a descriptor another owner keeps
+// open for as long as it is used, and closes nothing: a save and its
+// removals borrow the descriptor of the lock the save holds, shown by the
+// path the save names the SET by (it follows the SET where it was moved).
+#pragma once
+
+#include "app/setfolder/SetFolderIO.h"
+#include "platform/Descriptor.h"
+
+#include <wx/string.h>
+
+class CHeldFolder {
+public:
+    // Holds nothing: Fd() is kByPath until Hold.
+    CHeldFolder() = default;
+    CHeldFolder(CHeldFolder&&) noexcept = default;
+    CHeldFolder& operator=(CHeldFolder&&) noexcept = default;
+    CHeldFolder(const CHeldFolder&) = delete;
+    CHeldFolder& operator=(const CHeldFolder&) = delete;
+
+    // Opens the folder path names (through links on the way, as the user
+    // spelt it) through io and holds it, shown by path (its trailing
+    // separator aside). Failed, holding nothing, when it cannot be opened
+    // as a folder: the steps given it then look by its path alone, as a
+    // test of a file system that fails every look needs.
+    [[nodiscard]] CIOResult Hold(ISetFolderIO& io, const wxString& path);
+    // The folder open at fd, which its owner keeps open while this one is
+    // used, shown by path.
+    static CHeldFolder Borrow(int fd, const wxString& path);
+    // Lets go of the folder (closes the descriptor when it is its own).
+    void Release();
+
+    bool IsHeld() const { return Fd() >= 0; }
+    // The descriptor of the folder, kByPath when none is held.
+    int Fd() const { return owned.IsOpen() ? owned.Get() : borrowed; }
+    // The path it was held by, without a trailing separator: the key of
+    // the paths below it.
+    const wxString& Path() const { return path; }
+    // Where a step looks at what it holds: below the descriptor.
+    SInSet In() const { return {path, Fd()}; }
+    // The path of the entry name in it (looked up below the descriptor by
+    // the steps that take In()).
+    wxString Member(const wxString& name) const { return JoinPath(path, name); }
+
+    // Where the folder is now, for words: the path the descriptor gives
+    // now where the folder was moved away from Path() (another folder, or
+    // nothing, under that path now) and that path names it; else Path().
+    wxString Shown(ISetFolderIO& io) const;
+    // path (Path() itself, or a path below it) as the folder is shown now;
+    // any other path as it is. moved (when given): whether it was said
+    // elsewhere than as given.
+    wxString ShownPath(ISetFolderIO& io, const wxString& path, bool* moved = nullptr) const;
+
+private:
+    CDescriptor owned;
+    int borrowed = kByPath;
+    wxString path;
+};

@@ -1,0 +1,474 @@
+// The SET folder held open as opening's offer and the restore work on it:
+// what CHeldFolder shows, that no step looks the SET up by its path again
+// once it is held, and that a SET moved between two steps is the one
+// examined, restored and named.
+#include "app/setfolder/HeldFolder.h"
+#include "app/setfolder/Leftovers.h"
+#include "app/setfolder/SetLock.h"
+#include "app/setfolder/TuneDeckCopies.h"
+#include "app/setfolder/TuneDeckSave.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
+#include "tests/app/setfolder/SetFolderTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using setfoldertest::ReadFile;
+using setfoldertest::WriteFile;
+
+namespace {
+
+class HeldFolderTest : public ::testing::Test {
+protected:
+    fs::path root =
+        fs::temp_directory_path() /
+        ("tdedit-held-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    void SetUp() override
+    {
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static wxString Path(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+};
+
+// The local file system, noting every step that finds an entry of the SET
+// folder set (the folder itself, or anything below it) by resolving a path
+// string from the root: a stat, a listing, an opening, a resolution, a
+// medium's look, a rename or a record written without the folder held.
+// Steps that look below a held descriptor (StatInSet and OpenInSet with the
+// folder held, the *At steps) are not noted.
+class CountingIO : public CLocalSetFolderIO {
+public:
+    wxString set;
+    std::vector<std::string> byPath;
+
+    CIOResult Stat(const wxString& path, bool follow, struct stat& status) override
+    {
+        Note(follow ? "stat" : "lstat", path);
+        return CLocalSetFolderIO::Stat(path, follow, status);
+    }
+    CIOResult StatInSet(const wxString& in, const wxString& path, int within,
+                        struct stat& status) override
+    {
+        if (!Below(in, path, within)) Note("lstat", path);
+        return CLocalSetFolderIO::StatInSet(in, path, within, status);
+    }
+    CIOResult ResolvePath(const wxString& path, wxString& resolved) override
+    {
+        Note("resolve", path);
+        return CLocalSetFolderIO::ResolvePath(path, resolved);
+    }
+    CIOResult List(const wxString& folder, std::vector<wxString>& names) override
+    {
+        Note("list", folder);
+        return CLocalSetFolderIO::List(folder, names);
+    }
+    CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override
+    {
+        Note("open", path);
+        return CLocalSetFolderIO::Open(path, flags, opened);
+    }
+    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
+                        CDescriptor& opened) override
+    {
+        if (!Below(in.set, path, in.within)) Note("open", path);
+        return CLocalSetFolderIO::OpenInSet(in, path, flags, opened);
+    }
+    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
+    {
+        if (fd == kByPath) Note("statfs", path);
+        return CLocalSetFolderIO::StatMedium(fd, path, medium);
+    }
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override
+    {
+        if (within == kByPath) Note("rename", from);
+        return CLocalSetFolderIO::Rename(from, to, within);
+    }
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
+    {
+        if (within == kByPath) Note("exchange", a);
+        return CLocalSetFolderIO::Exchange(a, b, within);
+    }
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
+    {
+        if (within == kByPath) Note("record", path);
+        return CLocalSetFolderIO::WriteRecord(path, text, within);
+    }
+
+private:
+    static bool Below(const wxString& in, const wxString& path, int within)
+    {
+        return within != kByPath && path.StartsWith(WithTrailingSeparator(in));
+    }
+    void Note(const char* step, const wxString& path)
+    {
+        const wxString bare = WithoutTrailingSeparator(path);
+        if (set.empty()) return;
+        if (bare == set)
+            byPath.push_back(std::string(step) + " SET");
+        else if (bare.StartsWith(set + wxS("/")))
+            byPath.push_back(std::string(step) + " SET" + bare.Mid(set.length()).utf8_string());
+    }
+};
+
+// Leaves in the SET a whole build of a save killed at its swap, beside the
+// TuneDeck it was to replace: what opening offers beside a TuneDeck.
+void LeaveWholeBuild(const fs::path& set)
+{
+    class KilledAtTheSwap : public FailingIO {
+    public:
+        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
+    } killing;
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "in use");
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    CLocalSetFolderIO plain;
+    STuneDeckSnapshot agreed;
+    ASSERT_EQ(RecordTuneDeckState(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
+    CTuneDeckSave killed(killing, setFolder);
+    ASSERT_EQ(killed.Begin(agreed), ESaveStep::Done) << killed.GetError();
+    WriteFile(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD", "newer");
+    EXPECT_THROW((void)killed.Commit(), int);
+}
+
+}  // namespace
+
+// What the held folder shows: where it is now once moved away (another
+// folder under its old path, or nothing), its own path while that path
+// still names it (also through a link: the user's spelling stays), and the
+// paths below it said where it is; a borrowed descriptor stays its owner's.
+TEST_F(HeldFolderTest, ShowsTheFolderWhereItIsNow)
+{
+    struct SRow {
+        const char* name;
+        bool moved;        // the folder is moved to B.SET after it is held
+        bool replaced;     // and another folder is put at A.SET
+        bool throughLink;  // held through a link to A.SET
+    };
+    for (const SRow& row :
+         {SRow{"in place", false, false, false}, SRow{"moved away", true, false, false},
+          SRow{"moved, another in its place", true, true, false},
+          SRow{"held through a link", false, false, true}}) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        const fs::path a = root / "A.SET";
+        const fs::path b = root / "B.SET";
+        const fs::path link = root / "LINK.SET";
+        fs::create_directories(a);
+        if (row.throughLink) fs::create_directory_symlink(a, link);
+        const wxString heldBy = Path(row.throughLink ? link : a);
+        CLocalSetFolderIO io;
+        CHeldFolder held;
+        ASSERT_TRUE(held.Hold(io, heldBy + wxS("/")).Ok());
+        EXPECT_TRUE(held.IsHeld());
+        EXPECT_EQ(held.Path(), heldBy);
+        if (row.moved) fs::rename(a, b);
+        if (row.replaced) fs::create_directories(a);
+        const wxString shown = row.moved ? Path(b) : heldBy;
+        EXPECT_EQ(held.Shown(io), shown);
+        bool moved = false;
+        EXPECT_EQ(held.ShownPath(io, held.Member(wxS("TuneDeck")), &moved),
+                  shown + wxS("/TuneDeck"));
+        EXPECT_EQ(moved, row.moved);
+        EXPECT_EQ(held.ShownPath(io, heldBy + wxS("/")), shown + wxS("/"));
+        // A path that only begins like it is no path of it.
+        EXPECT_EQ(held.ShownPath(io, heldBy + wxS("-other/x")), heldBy + wxS("-other/x"));
+        // What is looked at below it is looked at in the folder held.
+        WriteFile((row.moved ? b : a) / "NOTE.TXT", "x");
+        EXPECT_EQ(EntryKindInSet(io, held.Path(), held.Member(wxS("NOTE.TXT")), held.Fd()),
+                  EEntryKind::RegularFile);
+
+        // Borrowed, the descriptor stays open when the borrower goes.
+        {
+            const CHeldFolder borrowed = CHeldFolder::Borrow(held.Fd(), held.Path());
+            EXPECT_EQ(borrowed.Fd(), held.Fd());
+            EXPECT_EQ(borrowed.Shown(io), shown);
+        }
+        struct stat status {};
+        EXPECT_EQ(::fstat(held.Fd(), &status), 0);
+        held.Release();
+        EXPECT_FALSE(held.IsHeld());
+        EXPECT_EQ(held.Fd(), kByPath);
+    }
+    // A folder that cannot be opened as one is not held.
+    CLocalSetFolderIO io;
+    WriteFile(root / "FILE.SET", "x");
+    CHeldFolder none;
+    EXPECT_FALSE(none.Hold(io, Path(root / "FILE.SET")).Ok());
+    EXPECT_FALSE(none.IsHeld());
+    EXPECT_FALSE(none.Hold(io, Path(root / "MISSING.SET")).Ok());
+}
+
+// Once the lock holds the SET, opening's offer (examining the TuneDeck,
+// finding the copies, asking) and the restore of the copy find nothing of
+// the SET by its path: every look and every rename goes below the folder
+// held. The only look by the path left is the words' check that the path
+// still names the folder held (CHeldFolder::Shown). Before the folder
+// travelled as one type, the offer beside a TuneDeck resolved the SET's
+// path, or a path in it, 79 times, and the restore 14 more.
+TEST_F(HeldFolderTest, OfferAndRestoreLookUpNothingByTheSetPath)
+{
+    struct SRow {
+        const char* name;
+        bool beside;  // a whole build beside the TuneDeck; else a copy in a SET without one
+    };
+    for (const SRow& row : {SRow{"build beside the TuneDeck", true},
+                            SRow{"copy in a SET without a TuneDeck", false}}) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / (std::string(row.beside ? "BESIDE" : "NONE") + ".SET");
+        if (row.beside) {
+            ASSERT_NO_FATAL_FAILURE(LeaveWholeBuild(set));
+        } else {
+            WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "copy");
+        }
+        const wxString setFolder = Path(set);
+        CountingIO io;
+        io.set = setFolder;
+        CSetLock lock;
+        ASSERT_EQ(lock.Take(io, setFolder + wxS("/")).value, CSetLock::ETake::Taken);
+        // Taking the lock opens the SET by its path, once.
+        EXPECT_EQ(io.byPath, std::vector<std::string>{"open SET"});
+        io.byPath.clear();
+        const STuneDeckFound found = ExamineSetTuneDeck(io, lock.Set());
+        ASSERT_TRUE(found.unreadable.empty()) << found.unreadable;
+        const STuneDeckOffer offer = FindTuneDeckOffer(io, lock.Set(), found);
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, lock.Set(), offer);
+        EXPECT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        for (const std::string& step : io.byPath) EXPECT_EQ(step, "stat SET");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"),
+                  row.beside ? "newer" : "copy");
+    }
+}
+
+// A SET moved away after opening took its lock, another SET put under its
+// old path: the offer examines, asks about and restores the SET the lock
+// holds, and every path its words quote is where that SET is now. Looked
+// up by its path again, the offer found the other SET (no copy there) and
+// the user was never asked about the build the SET held.
+TEST_F(HeldFolderTest, SetMovedAfterItsLockIsOfferedAndRestoredWhereItIs)
+{
+    const fs::path a = root / "A.SET";
+    const fs::path b = root / "B.SET";
+    ASSERT_NO_FATAL_FAILURE(LeaveWholeBuild(a));
+    const wxString setFolder = Path(a);
+    CLocalSetFolderIO io;
+    CSetLock lock;
+    ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
+    fs::rename(a, b);
+    WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+
+    const STuneDeckFound found = ExamineSetTuneDeck(io, lock.Set());
+    ASSERT_TRUE(found.unreadable.empty()) << found.unreadable;
+    const STuneDeckOffer offer = FindTuneDeckOffer(io, lock.Set(), found);
+    ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer) << offer.text;
+    EXPECT_NE(offer.text.Find(wxS("'") + Path(b) + wxS("/TuneDeck.new")), wxNOT_FOUND)
+        << offer.text;
+    EXPECT_EQ(offer.text.Find(wxS("'") + setFolder + wxS("/")), wxNOT_FOUND) << offer.text;
+
+    const SRestoreOutcome restored = RestoreTuneDeckCopy(io, lock.Set(), offer);
+    // What opening then records of the TuneDeck it reads is the restored
+    // one, in the SET the lock holds.
+    STuneDeckSnapshot opened;
+    ASSERT_EQ(RecordTuneDeckState(io, lock.Set().Path(), opened, lock.Set().In()).value,
+              ETuneDeckState::Recorded);
+    lock.Release();
+    STuneDeckSnapshot inB;
+    ASSERT_EQ(RecordTuneDeckState(io, Path(b), inB).value, ETuneDeckState::Recorded);
+    EXPECT_TRUE(SameTuneDeck(opened, inB));
+    EXPECT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+    EXPECT_NE(restored.message.Find(wxS("'") + Path(b) + wxS("/")), wxNOT_FOUND)
+        << restored.message;
+    EXPECT_EQ(restored.message.Find(wxS("'") + setFolder + wxS("/")), wxNOT_FOUND)
+        << restored.message;
+    EXPECT_EQ(ReadFile(b / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "newer");
+    EXPECT_EQ(ReadFile(b / "TuneDeck.old" / "SONGDB.TDD" / "BANK01.TDD"), "in use");
+    // The SET put under the old path is untouched.
+    EXPECT_EQ(setfoldertest::Tree(a), (std::map<std::string, std::string>{
+                                          {"TuneDeck/", ""},
+                                          {"TuneDeck/SONGDB.TDD/", ""},
+                                          {"TuneDeck/SONGDB.TDD/BANK01.TDD", "another SET"}}));
+}
+
+// Once its lock holds the SET, a save finds nothing of the SET by its path:
+// the TuneDeck it pins, what it compares, the numbers of the marks, the
+// build, the swap and the removal go below the folder held. Before it holds
+// it, the save resolves the path it was given once, looks whether it is a
+// folder (it makes a missing one) and opens it for the lock. Before the
+// folder travelled as one type, Begin resolved paths in the SET 16 more
+// times and Commit 16.
+TEST_F(HeldFolderTest, SaveLooksUpNothingByTheSetPathOnceItHoldsIt)
+{
+    struct SRow {
+        const char* name;
+        bool leftovers;  // a whole build a killed save left, and its removal begun
+    };
+    for (const SRow& row :
+         {SRow{"a TuneDeck alone", false}, SRow{"a TuneDeck with what killed saves left", true}}) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / (std::string(row.leftovers ? "LEFT" : "ALONE") + ".SET");
+        if (row.leftovers) {
+            ASSERT_NO_FATAL_FAILURE(LeaveWholeBuild(set));
+            WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "a user's copy");
+        } else {
+            WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old");
+        }
+        const wxString setFolder = Path(set);
+        CLocalSetFolderIO plain;
+        STuneDeckSnapshot agreed;
+        ASSERT_EQ(RecordTuneDeckState(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
+        CountingIO io;
+        io.set = setFolder;
+        CTuneDeckSave save(io, setFolder);
+        ASSERT_EQ(save.Begin(agreed), ESaveStep::Done) << save.GetError();
+        EXPECT_EQ(io.byPath, (std::vector<std::string>{"resolve SET", "stat SET", "open SET"}));
+        io.byPath.clear();
+        ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new"));
+        ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+        EXPECT_EQ(io.byPath, std::vector<std::string>());
+        if (row.leftovers) {
+            EXPECT_FALSE(save.GetLeftBehind().empty());
+        }
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new");
+    }
+}
+
+// A SET moved away just as the save took its lock, another SET put under
+// its old path (a copy with another TuneDeck): the save pins, compares and
+// replaces the TuneDeck of the SET its lock holds, which is the one the
+// user agreed to replace, and leaves the other SET as it is. Looked up by
+// its path again, the save pinned the other SET's TuneDeck and answered
+// that the TuneDeck had been changed by another program.
+TEST_F(HeldFolderTest, SetMovedAsItsSaveLocksItIsSavedWhereItIs)
+{
+    const fs::path a = root / "A.SET";
+    const fs::path b = root / "B.SET";
+    WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "agreed");
+    const wxString setFolder = Path(a);
+    CLocalSetFolderIO plain;
+    STuneDeckSnapshot agreed;
+    ASSERT_EQ(RecordTuneDeckState(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
+    // The first lock taken through it is the SET's.
+    class MovedAtTheLock : public CLocalSetFolderIO {
+    public:
+        std::function<void()> moveSet;
+        CIOResult Lock(int fd, int operation) override
+        {
+            const CIOResult locked = CLocalSetFolderIO::Lock(fd, operation);
+            if (moveSet) std::exchange(moveSet, nullptr)();
+            return locked;
+        }
+    } io;
+    io.moveSet = [&] {
+        fs::rename(a, b);
+        WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+    };
+    CTuneDeckSave save(io, setFolder);
+    ASSERT_EQ(save.Begin(agreed), ESaveStep::Done) << save.GetError();
+    EXPECT_FALSE(io.moveSet);
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new"));
+    ASSERT_EQ(save.Commit(), ESaveStep::Done) << save.GetError();
+    for (const wxString& line : save.GetLeftBehind())
+        EXPECT_EQ(line.Find(wxS("'") + setFolder + wxS("/")), wxNOT_FOUND) << line;
+    save.ReleaseLocks();
+    EXPECT_EQ(ReadFile(b / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new");
+    EXPECT_EQ(setfoldertest::Tree(a), (std::map<std::string, std::string>{
+                                          {"TuneDeck/", ""},
+                                          {"TuneDeck/SONGDB.TDD/", ""},
+                                          {"TuneDeck/SONGDB.TDD/BANK01.TDD", "another SET"}}));
+}
+
+// The SET moved away (a copy with no build put under its old path) at any
+// look the offer takes at a folder's identity, the last one included (the
+// identity of the copy offered, which goes into what the question
+// describes): the question names every folder where the SET is once the
+// offer was made, never under the old path.
+TEST_F(HeldFolderTest, OfferNamesTheSetWhereItIsWheneverItMoved)
+{
+    // Moves the SET at the look numbered moveAt (from 0); counts the looks.
+    class MovedAtALook : public CLocalSetFolderIO {
+    public:
+        int looks = 0;
+        int moveAt = -1;
+        std::function<void()> moveSet;
+        CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override
+        {
+            if (looks++ == moveAt) moveSet();
+            return CLocalSetFolderIO::StatIdentity(fd, mask, status);
+        }
+    };
+    const auto offerMovedAt = [&](int moveAt, int* looks) {
+        fs::remove_all(root);
+        const fs::path a = root / "A.SET";
+        const fs::path b = root / "B.SET";
+        LeaveWholeBuild(a);
+        MovedAtALook io;
+        io.moveAt = moveAt;
+        io.moveSet = [&] {
+            fs::rename(a, b);
+            WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
+        };
+        CSetLock lock;
+        EXPECT_EQ(lock.Take(io, Path(a)).value, CSetLock::ETake::Taken);
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, lock.Set(), ExamineSetTuneDeck(io, lock.Set()));
+        if (looks) *looks = io.looks;
+        EXPECT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        if (moveAt >= 0) {
+            EXPECT_EQ(offer.text.Find(wxS("'") + Path(a) + wxS("/")), wxNOT_FOUND) << offer.text;
+            EXPECT_NE(offer.text.Find(wxS("'") + Path(b) + wxS("/TuneDeck")), wxNOT_FOUND)
+                << offer.text;
+        }
+    };
+    int looks = 0;
+    offerMovedAt(-1, &looks);
+    ASSERT_GT(looks, 0);
+    for (int moveAt = 0; moveAt < looks; ++moveAt) {
+        SCOPED_TRACE("moved at look " + std::to_string(moveAt) + " of " + std::to_string(looks));
+        offerMovedAt(moveAt, nullptr);
+    }
+}
+
+// A TuneDeck the user made a symbolic link to a folder elsewhere is read
+// where it points, with the SET held as with it not held: the look-ups below
+// the held folder, which pass no link, must not make it unreadable.
+TEST_F(HeldFolderTest, TuneDeckThatIsALinkIsReadWhereItPoints)
+{
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a folder");
+        fs::remove_all(root);
+        const fs::path set = root / "DEMO.SET";
+        const fs::path target = link ? root / "elsewhere" : set / "TuneDeck";
+        WriteFile(target / "SONGDB.TDD" / "BANK01.TDD", "entries");
+        fs::create_directories(set);
+        if (link) fs::create_directory_symlink(target, set / "TuneDeck");
+        CLocalSetFolderIO io;
+        CHeldFolder held;
+        ASSERT_TRUE(held.Hold(io, Path(set)).Ok());
+        const STuneDeckFound found = ExamineSetTuneDeck(io, held);
+        EXPECT_TRUE(found.unreadable.empty()) << found.unreadable;
+        EXPECT_EQ(found.tuneDeck, Path(set / "TuneDeck"));
+        EXPECT_EQ(found.entriesKind, EEntryKind::Directory);
+        EXPECT_EQ(found.bankFiles.size(), 1u);
+        STuneDeckSnapshot snapshot;
+        EXPECT_EQ(RecordTuneDeckState(io, held.Path(), snapshot, held.In()).value,
+                  ETuneDeckState::Recorded);
+        EXPECT_EQ(snapshot.state, STuneDeckSnapshot::EState::Present);
+        EXPECT_FALSE(snapshot.entries.empty());
+    }
+}
