@@ -499,12 +499,14 @@ public:
     // no, then the TuneDeck read as it is.
     void Open(bool yes, const std::string& name)
     {
-        const auto id = FolderId(set);
         CSetLock lock;
         if (lock.Take(IO(), setFolder).value != CSetLock::ETake::Taken) {
-            Say(name + " lock", "the SET could not be locked", id);
+            Say(name + " lock", "the SET could not be locked", FolderId(set));
             return;
         }
+        // The SET opening works in is the folder its lock holds (the SET may
+        // have been moved, and a copy put in its place, before it took it).
+        const auto id = HeldSetId(lock);
         const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
         if (!found.unreadable.empty()) {
             Say(name, Narrow(found.unreadable), id);
