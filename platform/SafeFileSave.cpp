@@ -179,6 +179,14 @@ bool CSafeFileSave::BeginInPlace()
     return true;
 }
 
+bool CSafeFileSave::IsTemporaryNameOf(const std::string& name, const std::string& target)
+{
+    const std::string stem = "." + CutName(target) + ".";
+    if (name.size() != stem.size() + kSuffixLength || name.compare(0, stem.size(), stem) != 0)
+        return false;
+    return name.find_first_not_of(kSuffixChars, stem.size()) == std::string::npos;
+}
+
 bool CSafeFileSave::BeginTemporary()
 {
     std::random_device seed;

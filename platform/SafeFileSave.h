@@ -144,6 +144,11 @@ public:
     CSafeFileSave(const CSafeFileSave&) = delete;
     CSafeFileSave& operator=(const CSafeFileSave&) = delete;
 
+    // Whether name has the form of a temporary this writer makes for a
+    // target named target (a hidden name, the target's, a random suffix).
+    // Only the form: whether such a file is one is for its bytes to say.
+    static bool IsTemporaryNameOf(const std::string& name, const std::string& target);
+
     // Creates the empty file: the temporary beside the target, or InPlace
     // the target itself. False (and nothing created) when the target's
     // name is unusable, the folder refuses, or InPlace the name is taken

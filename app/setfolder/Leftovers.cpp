@@ -998,13 +998,7 @@ namespace {
 // six letters or digits (the form of a file saved safely).
 bool IsTemporaryOfRecord(const wxString& name, const wxChar* recordName)
 {
-    const wxString stem = wxS(".") + wxString(recordName) + wxS(".");
-    constexpr size_t kSuffixLength = 6;
-    if (!name.StartsWith(stem) || name.length() != stem.length() + kSuffixLength) return false;
-    const wxString suffix = name.Mid(stem.length());
-    return std::all_of(suffix.begin(), suffix.end(), [](wxUniChar c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
+    return CSafeFileSave::IsTemporaryNameOf(name.utf8_string(), wxString(recordName).utf8_string());
 }
 
 // The TuneDecks the SET held before a save, as a survey follows them: the

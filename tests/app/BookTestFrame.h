@@ -45,6 +45,12 @@ public:
         songsStore->Update();
         UpdateCounters();
     }
+    // A menu command, as the menu sends it.
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        GetEventHandler()->ProcessEvent(event);
+    }
     std::vector<std::wstring> BookNames() const
     {
         std::vector<std::wstring> names;

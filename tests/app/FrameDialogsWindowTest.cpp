@@ -68,19 +68,7 @@ public:
     frmTDRemap* RemapDialog() const { return remapDialog; }
     uint32_t EditedColour() const { return editedColour; }
     uint32_t EditedStyle() const { return editedFontStyle; }
-    void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        GetEventHandler()->ProcessEvent(event);
-    }
 };
-
-void Press(wxDialog* dialog, int id)
-{
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog->FindWindow(id));
-    dialog->GetEventHandler()->ProcessEvent(click);
-}
 
 class FrameDialogsTest : public FixtureProductsTest {
 protected:

@@ -56,19 +56,7 @@ class ScreenFrame : public BookTestFrame {
 public:
     frmTDRemap* RemapDialog() const { return remapDialog; }
     TDTuneDeckView* DataView() const { return dataView.get(); }
-    void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        GetEventHandler()->ProcessEvent(event);
-    }
 };
-
-void Press(wxDialog* dialog, int id)
-{
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog->FindWindow(id));
-    dialog->GetEventHandler()->ProcessEvent(click);
-}
 
 // The shown top-level window on the screen as the user has it, once the
 // window manager has placed it: its frame (device pixels, from the X

@@ -1329,6 +1329,13 @@ void TickCheckBox(wxWindow* window, int id, bool value)
     window->GetEventHandler()->ProcessEvent(event);
 }
 
+void Press(wxWindow* window, int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(window->FindWindow(id));
+    window->GetEventHandler()->ProcessEvent(click);
+}
+
 namespace {
 
 using WindowOfWidget = void* (*)(void*);

@@ -251,6 +251,8 @@ void DestroyAndWait(wxWindow* window);
 // Sets a checkbox of the window and sends the window its wxEVT_CHECKBOX, as
 // a click does.
 void TickCheckBox(wxWindow* window, int id, bool value = true);
+// Sends the window the wxEVT_BUTTON of its button id, as a click does.
+void Press(wxWindow* window, int id);
 
 // Runs an action inside a dialog's modal loop, each time the dialog is
 // shown modally while the object lives, once the window manager shows it

@@ -32,10 +32,7 @@ namespace {
 
 class HeldFolderTest : public ::testing::Test {
 protected:
-    fs::path root =
-        fs::temp_directory_path() /
-        ("tdedit-held-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = setfoldertest::TestRoot("held");
 
     void SetUp() override
     {

@@ -60,10 +60,7 @@ const char* MediumName(bool timeless)
 
 class SaveDestinationTest : public ::testing::Test {
 protected:
-    fs::path root =
-        fs::temp_directory_path() /
-        ("tdedit-destination-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = setfoldertest::TestRoot("destination");
     fs::path set = root / "A.SET";
     wxString setFolder = wxString::FromUTF8(set.string());
 

@@ -53,9 +53,7 @@ void PlantFile(int folder, const std::string& name, const std::string& bytes)
 
 class SaveWriteTest : public ::testing::Test {
 protected:
-    fs::path root = fs::temp_directory_path() /
-                    ("tdedit-savewrite-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = setfoldertest::TestRoot("savewrite");
     fs::path set = root / "A.SET";
     wxString setFolder = wxString::FromUTF8(set.string());
     FailingIO io;

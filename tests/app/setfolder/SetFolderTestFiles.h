@@ -32,6 +32,16 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// A folder of the test's own under the temporary folder, named by kind, the
+// run's seed and the test, so that tests run side by side never meet.
+inline std::filesystem::path TestRoot(const std::string& kind)
+{
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    return std::filesystem::temp_directory_path() /
+           ("tdedit-" + kind + "-" + std::to_string(unit.random_seed()) + "-" +
+            unit.current_test_info()->name());
+}
+
 inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

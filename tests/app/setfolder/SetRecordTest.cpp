@@ -33,10 +33,7 @@ namespace {
 
 class SetRecordTest : public ::testing::Test {
 protected:
-    fs::path root =
-        fs::temp_directory_path() /
-        ("tdedit-setrecord-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = setfoldertest::TestRoot("setrecord");
     fs::path set = root / "A.SET";
     wxString setFolder = wxString::FromUTF8(set.string());
     CLocalSetFolderIO io;
