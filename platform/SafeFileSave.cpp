@@ -114,7 +114,7 @@ bool CSafeFileSave::Fail(int platformError)
 
 void ISafeFileSaveListener::OnSafeSaveBegun(int, const std::string&, int) {}
 
-void ISafeFileSaveListener::OnSafeSaveWritten(int, const std::string&, int) {}
+void ISafeFileSaveListener::OnSafeSaveWritten(int, const std::string&, int, const SWrittenFile&) {}
 
 void CSafeFileSave::Tell(ESafeSaveStep step, const std::string& name)
 {
@@ -251,9 +251,33 @@ bool CSafeFileSave::Commit()
     return true;
 }
 
+bool CSafeFileSave::Write(const void* data, size_t size)
+{
+    if (m_fd < 0) return Fail(EBADF);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t done = 0; done < size;) {
+        const ssize_t put = ::write(m_fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return Fail(put < 0 ? errno : EIO);
+        done += static_cast<size_t>(put);
+    }
+    m_digest = ContentDigest(m_digest, bytes, size);
+    m_writtenSize += size;
+    return true;
+}
+
 void CSafeFileSave::Written(const struct stat& written)
 {
-    if (m_listener) m_listener->OnSafeSaveWritten(Folder(), m_name, m_fd);
+    if (m_listener) {
+        // Taken now, with nothing of the caller's run since its last write.
+        SWrittenFile file;
+        if (::fstat(m_fd, &file.status) != 0) file.status = written;
+        // The digest stands for the file only where Write wrote all it holds.
+        file.digestKnown =
+            file.status.st_size >= 0 && static_cast<uint64_t>(file.status.st_size) == m_writtenSize;
+        if (file.digestKnown) file.digest = m_digest;
+        m_listener->OnSafeSaveWritten(Folder(), m_name, m_fd, file);
+    }
     m_saved.path = m_target;
     m_saved.device = static_cast<uint64_t>(written.st_dev);
     m_saved.inode = static_cast<uint64_t>(written.st_ino);

@@ -20,8 +20,9 @@
 //
 //   CSafeFileSave save(path);          // or (folder descriptor, name)
 //   if (!save.Begin()) fail;           // InPlace: the name is taken now
-//   write through save.GetDescriptor() (a stream over a copy of it may be
-//   closed before Commit);
+//   save.Write(bytes, size) ...;      // or write through GetDescriptor()
+//                                      // (a stream over a copy of it may be
+//                                      // closed before Commit)
 //   if (!save.Commit()) fail;          // fsync, rename (not InPlace), check
 //
 // No name is ever opened again once it exists. Begin opens the folder once
@@ -49,6 +50,10 @@
 // byte as it was. A file that replaces an existing one keeps that file's
 // permission bits; a new one gets the usual 0666 less the umask.
 #pragma once
+
+#include "platform/ContentDigest.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -86,6 +91,18 @@ enum class ESafeSaveStep {
     Renamed,  // the temporary took the target's name; not yet checked
 };
 
+// A file as the save that wrote it left it, taken before anyone is told of
+// it: what the save wrote, even where another program rewrites the file
+// since (its size and times kept), which no later look at the file tells.
+struct SWrittenFile {
+    struct stat status {};  // through the descriptor that wrote it
+    // The digest (ContentDigest) of the bytes the save wrote through Write,
+    // known when those are the whole file: not when it was written through
+    // the descriptor, nor when it holds more or fewer bytes.
+    bool digestKnown = false;
+    uint64_t digest = 0;
+};
+
 class ISafeFileSaveListener {
 public:
     // folder: the descriptor of the folder the save writes in; name: the
@@ -97,8 +114,9 @@ public:
     virtual void OnSafeSaveBegun(int folder, const std::string& name, int descriptor);
     // Hears of the file once its name was checked to hold it (Commit):
     // descriptor is the file written, open for reading too until this
-    // returns. Nothing by default.
-    virtual void OnSafeSaveWritten(int folder, const std::string& name, int descriptor);
+    // returns; written tells it as the save left it. Nothing by default.
+    virtual void OnSafeSaveWritten(int folder, const std::string& name, int descriptor,
+                                   const SWrittenFile& written);
 
 protected:
     ~ISafeFileSaveListener() = default;
@@ -154,8 +172,15 @@ public:
     // name is unusable, the folder refuses, or InPlace the name is taken
     // (EEXIST, WasTaken).
     [[nodiscard]] bool Begin();
+    // Writes all of data at the end of what Write wrote so far (retrying
+    // what the system cut short), and keeps the digest of every byte
+    // written so, in order: the listener hears of it with the file. False
+    // with the reason (GetPlatformError, errno) when the system refuses;
+    // the save's own file is then removed.
+    [[nodiscard]] bool Write(const void* data, size_t size);
     // The file's descriptor, open from Begin to Commit or Abandon, -1
-    // otherwise: the one way to write the file.
+    // otherwise: the way to write the file for a caller that seeks (a file
+    // so written is told with no digest).
     int GetDescriptor() const { return m_fd; }
     // Flushes the file to the disk, puts it in place as SetPlace says and
     // checks that the target's name holds it. Streams over copies of the
@@ -230,6 +255,8 @@ private:
     RenameCall m_rename;
     ISafeFileSaveListener* m_listener = nullptr;
     SSavedFile m_saved;
+    uint64_t m_digest = kEmptyDigest;  // of the bytes Write wrote, in order
+    uint64_t m_writtenSize = 0;        // how many Write wrote
 
     int Folder() const { return m_givenFolder >= 0 ? m_givenFolder : m_ownFolder; }
 };

@@ -49,44 +49,6 @@ const wchar_t* StreamErrorText(int32_t error)
     }
 }
 
-// The file stream of a save: it writes through the descriptor that created
-// the save's temporary, never through a name (the root's open by name lands
-// here). Every stream error is sticky until Close, which clears it; this
-// stream keeps the first one it met, so that a failure the chunk layer did
-// not notice still fails the save, and the message can name its reason.
-class CSaveStream : public CSynStdio {
-public:
-    using CSynStdio::Close;
-    using CSynStdio::Open;
-
-    explicit CSaveStream(int descriptor) : file(descriptor) {}
-
-    void Open(const std::wstring& path, int /*mode*/, IStreamListener* listener) override
-    {
-        OpenDescriptor(file, path, listener);
-    }
-    void Close(IStreamListener* listener) override
-    {
-        Remember();
-        CSynStdio::Close(listener);
-        Remember();  // closing writes what stdio still buffers
-    }
-    int32_t GetFirstError()
-    {
-        Remember();
-        return firstError;
-    }
-
-private:
-    void Remember()
-    {
-        if (firstError == STREAM_ERR_NONE) firstError = GetError();
-    }
-
-    int file;
-    int32_t firstError = STREAM_ERR_NONE;
-};
-
 // An item chunk under the id of one of the file's own chunks would be read
 // back as that chunk (the seek table ends the items) or be left out of the
 // seek table (the tag chunk): such an item cannot be written as it stands.
@@ -293,6 +255,12 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     if (!AcceptRefused(built, refused, L"; the file on disk is unchanged")) return false;
     replaced = false;
     written = SSavedFile();
+    // The whole image first, then written front to back in one go: the
+    // save then knows the digest of the very bytes it wrote, which tells
+    // them from another program's rewrite of the file later.
+    std::unique_ptr<uint8_t[]> image;
+    uint32_t size = 0;
+    if (!WriteImage(built, image, size, L"; the file on disk is unchanged")) return false;
     // The previous file stays as it is until its successor is complete.
     CSafeFileSave save(path, folder);
     save.SetSyncDeferred(syncDeferred);
@@ -310,26 +278,11 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
         owner.AddError(L"Error creating the Index chunk");
         return false;
     }
-
-    bool reported = false;
-    bool output = false;
-    int32_t streamError = STREAM_ERR_NONE;
-    {
-        auto stream = std::make_unique<CSaveStream>(save.GetDescriptor());
-        CSaveStream* file = stream.get();
-        TFileChunk<CSaveStream> root(std::move(stream), path.c_str(), 0, 0, 0, 0, kFileTagName, 0);
-        output = WriteBuilt(root, built, reported);
-        // Closing writes the seek table, patches the root size and closes
-        // the file, which writes what stdio still buffers.
-        output = root.Finish() && output;
-        streamError = file->GetFirstError();
-        output = output && streamError == STREAM_ERR_NONE;
-    }
-    if (!output) {
-        if (!reported)
-            owner.AddError(std::wstring(L"Error writing the file (") +
-                           StreamErrorText(streamError) + L"); the file on disk is unchanged");
-        return false;  // the save removes the temporary
+    if (!save.Write(image.get(), size)) {
+        owner.AddError(std::wstring(L"Error writing the file (") +
+                       StreamErrorText(CSynStdio::ErrorFromPlatform(save.GetPlatformError())) +
+                       L"); the file on disk is unchanged");
+        return false;  // the save removed its own file
     }
     if (!save.Commit()) {
         if (save.WasTaken()) {
@@ -354,14 +307,9 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     return true;
 }
 
-bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size,
-                                      ERefused refused)
+bool ChunkedFileWriter::WriteImage(SBuiltFile& built, std::unique_ptr<uint8_t[]>& data,
+                                   uint32_t& size, const wchar_t* unchanged)
 {
-    size = 0;
-    data.reset();
-    SBuiltFile built;
-    BuildItems(built);
-    if (!AcceptRefused(built, refused, L"")) return false;
     auto memory = std::make_unique<CMemory>(512u);
     CMemory* image = memory.get();
     CMemoryChunk root(std::move(memory), 0, 0, 0, 0, kFileTagName);
@@ -370,18 +318,31 @@ bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t
     output = root.Finish() && output;
     if (!output) {
         // A memory image fails only when it cannot grow.
-        if (!reported) owner.AddError(L"Error writing the memory image (out of memory)");
+        if (!reported)
+            owner.AddError(std::wstring(L"Error writing the memory image (out of memory)") +
+                           unchanged);
         return false;
     }
     const uint32_t length = image->GetSize();
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[length ? length : 1]);
     if (!copy || !image->CopyOut(copy.get(), length, 0)) {
-        owner.AddError(L"Error writing the memory image (out of memory)");
+        owner.AddError(std::wstring(L"Error writing the memory image (out of memory)") + unchanged);
         return false;
     }
     data = std::move(copy);
     size = length;
     return true;
+}
+
+bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t& size,
+                                      ERefused refused)
+{
+    size = 0;
+    data.reset();
+    SBuiltFile built;
+    BuildItems(built);
+    if (!AcceptRefused(built, refused, L"")) return false;
+    return WriteImage(built, data, size, L"");
 }
 
 }  // namespace Ordivo

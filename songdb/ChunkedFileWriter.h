@@ -157,6 +157,11 @@ private:
     // refused and the caller did not choose to leave them out.
     [[nodiscard]] bool AcceptRefused(const SBuiltFile& built, ERefused refused,
                                      const wchar_t* unchanged);
+    // Writes the Index chunk and the built items into a new buffer that the
+    // caller owns; false, with a line ending in unchanged, when memory ran
+    // out.
+    [[nodiscard]] bool WriteImage(SBuiltFile& built, std::unique_ptr<uint8_t[]>& data,
+                                  uint32_t& size, const wchar_t* unchanged);
 
     IChunkedFileWriterOwner& owner;
     std::vector<std::shared_ptr<SingleResourceStorage>> storages;

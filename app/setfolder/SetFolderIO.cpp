@@ -864,10 +864,11 @@ public:
         own.OnSafeSaveBegun(folder, name, descriptor);
         if (also) also->Begun(folder, name, descriptor);
     }
-    void OnSafeSaveWritten(int folder, const std::string& name, int descriptor) override
+    void OnSafeSaveWritten(int folder, const std::string& name, int descriptor,
+                           const SWrittenFile& written) override
     {
-        own.OnSafeSaveWritten(folder, name, descriptor);
-        if (also) also->Made(folder, name, descriptor);
+        own.OnSafeSaveWritten(folder, name, descriptor, written);
+        if (also) also->Made(folder, name, descriptor, &written);
     }
 
 private:
@@ -911,7 +912,7 @@ bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
         const ssize_t back = ::readlinkat(to, toName.c_str(), readBack.data(), readBack.size());
         if (made && back == length &&
             std::equal(readBack.begin(), readBack.begin() + back, target.begin()))
-            made->Made(to, toName, -1);
+            made->Made(to, toName, -1, nullptr);
         return true;
     }
     if (S_ISREG(status.st_mode)) return CopyFile(from, name, to, toName, made);
@@ -925,7 +926,7 @@ bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
     if (::mkdirat(to, toName.c_str(), S_IRWXU) != 0) return false;
     CDescriptor copy(::openat(to, toName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!copy.IsOpen()) return false;
-    if (made) made->Made(to, toName, copy.Get());
+    if (made) made->Made(to, toName, copy.Get(), nullptr);
     std::vector<std::string> names;
     if (!ListHeldFolder(source.Get(), names)) return false;
     for (const std::string& member : names)
@@ -962,7 +963,7 @@ bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) break;
-        if (!WriteAll(save.GetDescriptor(), buffer.data(), static_cast<size_t>(got))) return false;
+        if (!save.Write(buffer.data(), static_cast<size_t>(got))) return false;
     }
     if (::fchmod(save.GetDescriptor(), status.st_mode & 07777) != 0) return false;
     return save.Commit();
@@ -1149,8 +1150,7 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
     // is, before Commit names it; the folder's entries once it is named.
     save.SetSyncDeferred(true);
     if (!save.Begin()) return CIOResult::Failure(save.GetPlatformError());
-    if (!WriteAll(save.GetDescriptor(), text.data(), text.size()) ||
-        Flush(save.GetDescriptor(), false) != 0)
+    if (!save.Write(text.data(), text.size()) || Flush(save.GetDescriptor(), false) != 0)
         return CIOResult::Failure(errno);
     if (!save.Commit()) {
         if (save.GetPlatformError() != kSafeSaveUnsupportedError)

@@ -368,7 +368,9 @@ constexpr int kSetLockWaitMs = 3000;
 
 // Hears of every entry a step of a save made in its build, once it is in
 // place: a file once its name was checked to hold the file written
-// (descriptor: that file, open for reading), a folder once made
+// (descriptor: that file, open for reading; written: the file as the step
+// left it, null for a folder or a link), a
+// folder once made
 // (descriptor: that folder, open), a link once made and read back to be
 // the link written (descriptor -1). folder: the folder it is in, held
 // open; name: its name there. A file is created under its final name in
@@ -377,7 +379,8 @@ constexpr int kSetLockWaitMs = 3000;
 class IMadeListener {
 public:
     virtual void Begun(int folder, const std::string& name, int descriptor);
-    virtual void Made(int folder, const std::string& name, int descriptor) = 0;
+    virtual void Made(int folder, const std::string& name, int descriptor,
+                      const SWrittenFile* written) = 0;
 
 protected:
     ~IMadeListener() = default;

@@ -113,15 +113,17 @@ bool CBuildRecord::Names(const std::string& name) const
 
 void CBuildRecord::Begun(int folder, const std::string& name, int descriptor)
 {
-    Record(folder, name, descriptor, true);
+    Record(folder, name, descriptor, nullptr, true);
 }
 
-void CBuildRecord::Made(int folder, const std::string& name, int descriptor)
+void CBuildRecord::Made(int folder, const std::string& name, int descriptor,
+                        const SWrittenFile* written)
 {
-    Record(folder, name, descriptor, false);
+    Record(folder, name, descriptor, written, false);
 }
 
-void CBuildRecord::Record(int folder, const std::string& name, int descriptor, bool begun)
+void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
+                          const SWrittenFile* written, bool begun)
 {
     if (!build.IsOpen()) return;
     const int reason = errno;
@@ -136,10 +138,13 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor, b
     } else if (io.StatAt(folder, name, status).Ok() && S_ISDIR(status.st_mode)) {
         (void)io.OpenAt(folder, name, O_DIRECTORY | O_NOFOLLOW, made);
     }
+    // A file written is taken as its writer left it, not as it is by now:
+    // another program may have rewritten it since.
+    if (written) status = written->status;
     const bool stated = io.StatAt(folder, std::string(), in).Ok() &&
-                        (made.IsOpen() ? io.StatAt(made.Get(), std::string(), status)
-                                       : io.StatAt(folder, name, status))
-                            .Ok() &&
+                        (written || (made.IsOpen() ? io.StatAt(made.Get(), std::string(), status)
+                                                   : io.StatAt(folder, name, status))
+                                        .Ok()) &&
                         (made.IsOpen() || !S_ISDIR(status.st_mode));
     const auto where =
         folders.find({static_cast<uint64_t>(in.st_dev), static_cast<uint64_t>(in.st_ino)});
@@ -157,14 +162,16 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor, b
         if (held.size() < kHeldFolders) held.push_back(std::move(made));
     }
     // Where the medium keeps no change time, the bytes written tell the
-    // file: read back through the descriptor that wrote them.
+    // file: their digest as the step wrote them, never as read back, since
+    // another program may have rewritten the file since (its size and
+    // times kept). A file whose bytes are not known so is not the save's.
     if (!changeTimes && entry.kind == EEntryKind::RegularFile && !entry.begun) {
-        entry.digestKept = descriptor >= 0 && ::lseek(descriptor, 0, SEEK_SET) == 0 &&
-                           ReadOpenFile(descriptor, SIZE_MAX, nullptr, &entry.digest);
-        if (!entry.digestKept) {
+        if (!written || !written->digestKnown) {
             errno = reason;
             return;
         }
+        entry.digestKept = true;
+        entry.digest = written->digest;
     }
     // The line of a file written takes the place of the one of its begun.
     const auto same = std::find_if(entries.begin(), entries.end(),
@@ -505,7 +512,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     built = building;
     if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder()).Ok())
         return failedHere();
-    record.Made(record.Folder(), "SONGDB.TDD", -1);
+    record.Made(record.Folder(), "SONGDB.TDD", -1, nullptr);
     return ESaveStep::Done;
 }
 

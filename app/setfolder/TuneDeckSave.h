@@ -81,7 +81,8 @@ public:
     // A file is recorded twice: as it was created (being written), and
     // once written; the later line takes the earlier one's place.
     void Begun(int folder, const std::string& name, int descriptor) override;
-    void Made(int folder, const std::string& name, int descriptor) override;
+    void Made(int folder, const std::string& name, int descriptor,
+              const SWrittenFile* written) override;
     // Lets go of the record and the build (their descriptors).
     void Stop();
     bool Recording() const { return build.IsOpen(); }
@@ -94,7 +95,8 @@ public:
     const std::string& Text() const { return text; }
 
 private:
-    void Record(int folder, const std::string& name, int descriptor, bool begun);
+    void Record(int folder, const std::string& name, int descriptor, const SWrittenFile* written,
+                bool begun);
 
     ISetFolderIO& io;
     CDescriptor build;

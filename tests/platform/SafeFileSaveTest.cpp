@@ -4,6 +4,7 @@
 // target as it was with nothing of the save behind.
 #include "platform/SafeFileSave.h"
 
+#include "platform/ContentDigest.h"
 #include "platform/FileStream.h"
 
 #include <gtest/gtest.h>
@@ -302,7 +303,8 @@ TEST_F(SafeFileSaveTest, TheFileWrittenIsToldOnceItsNameHoldsIt)
         {
             if (step == ESafeSaveStep::Renamed && atRename) atRename(folder, name);
         }
-        void OnSafeSaveWritten(int folder, const std::string& name, int descriptor) override
+        void OnSafeSaveWritten(int folder, const std::string& name, int descriptor,
+                               const SWrittenFile&) override
         {
             names.push_back(name);
             struct stat named {};
@@ -335,6 +337,80 @@ TEST_F(SafeFileSaveTest, TheFileWrittenIsToldOnceItsNameHoldsIt)
         EXPECT_EQ(heard.names, std::vector<std::string>{"bank.tdd"});
         EXPECT_TRUE(heard.same);
         EXPECT_EQ(heard.bytes, "new bytes");
+    }
+}
+
+// The listener hears the digest of the bytes written through Write, as
+// written: another program's rewrite of the file before the save ends (its
+// size kept) does not make them its own, and a file that holds other bytes
+// than Write wrote gets no digest at all.
+TEST_F(SafeFileSaveTest, TheDigestToldIsOfTheBytesWrittenNotOfTheFileAsItIsNow)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;  // through Write
+        std::string throughDescriptor;    // besides, through the descriptor
+        std::string rewrite;              // another program's bytes over the start
+        std::string append;               // another program's bytes at the end
+        bool digest;
+    } cases[] = {
+        {"written in pieces", {"new ", "bytes"}, "", "", "", true},
+        {"nothing written", {}, "", "", "", true},
+        {"rewritten by another program, size kept", {"new bytes"}, "", "old", "", true},
+        {"written through the descriptor", {}, "new bytes", "", "", false},
+        {"added to by another program", {"new bytes"}, "", "", " more", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Path("bank.tdd"));
+        struct Heard : ISafeFileSaveListener {
+            void OnSafeSaveStep(ESafeSaveStep, int, const std::string&) override {}
+            void OnSafeSaveWritten(int, const std::string&, int,
+                                   const SWrittenFile& written) override
+            {
+                ++times;
+                digest = written.digest;
+                known = written.digestKnown;
+            }
+            int times = 0;
+            bool known = false;
+            uint64_t digest = 0;
+        } heard;
+        CSafeFileSave save(Wide("bank.tdd"));
+        save.SetListener(&heard);
+        ASSERT_TRUE(save.Begin());
+        std::string written;
+        for (const std::string& piece : c.pieces) {
+            ASSERT_TRUE(save.Write(piece.data(), piece.size()));
+            written += piece;
+        }
+        if (!c.throughDescriptor.empty()) {
+            ASSERT_EQ(::write(save.GetDescriptor(), c.throughDescriptor.data(),
+                              c.throughDescriptor.size()),
+                      static_cast<ssize_t>(c.throughDescriptor.size()));
+        }
+        // Another program's own descriptor on the same file.
+        const std::string other = "/proc/self/fd/" + std::to_string(save.GetDescriptor());
+        if (!c.rewrite.empty()) {
+            const int fd = ::open(other.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::pwrite(fd, c.rewrite.data(), c.rewrite.size(), 0),
+                      static_cast<ssize_t>(c.rewrite.size()));
+            ::close(fd);
+        }
+        if (!c.append.empty()) {
+            const int fd = ::open(other.c_str(), O_WRONLY | O_APPEND);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, c.append.data(), c.append.size()),
+                      static_cast<ssize_t>(c.append.size()));
+            ::close(fd);
+        }
+        ASSERT_TRUE(save.Commit());
+        EXPECT_EQ(heard.times, 1);
+        EXPECT_EQ(heard.known, c.digest);
+        if (c.digest) {
+            EXPECT_EQ(heard.digest, ContentDigest(kEmptyDigest, written));
+        }
     }
 }
 
@@ -410,7 +486,8 @@ public:
     {
         heard.push_back({"begun", name, descriptor >= 0});
     }
-    void OnSafeSaveWritten(int, const std::string& name, int descriptor) override
+    void OnSafeSaveWritten(int, const std::string& name, int descriptor,
+                           const SWrittenFile&) override
     {
         heard.push_back({"written", name, descriptor >= 0});
     }

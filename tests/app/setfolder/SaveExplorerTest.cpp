@@ -108,13 +108,7 @@ struct SExpected {
     const char* also;       // another part of it
     const char* fault;      // what is wrong, in plain words
 };
-const std::vector<SExpected> kExpectedUntilMended = {
-    {"bytes-lost", "a file rewritten in place, size and times kept", "/TuneDeck.new",
-     "(not mended yet) on a medium that keeps no change times, a save records a file it wrote "
-     "into its build by reading it back: another program's rewrite between the write and the "
-     "read-back (size and times kept) counts as the save's, and the next save replaces it "
-     "without a question"},
-};
+const std::vector<SExpected> kExpectedUntilMended = {};
 
 // --- The steps as the seam sees them
 

@@ -5516,13 +5516,16 @@ namespace {
 
 // The local file system answering, when asked which medium a folder is on,
 // as one that keeps no change time across mounts (FUSE): snapshots there
-// hold the digest of each file.
+// hold the digest of each file. Unless timeless is off: then it is the
+// local disk.
 class ChangeTimelessIO : public FailingIO {
 public:
+    bool timeless = true;
+
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
     {
         const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
-        if (stated.Ok()) medium.f_type = FUSE_SUPER_MAGIC;
+        if (stated.Ok() && timeless) medium.f_type = FUSE_SUPER_MAGIC;
         return stated;
     }
 };
@@ -5590,6 +5593,49 @@ TEST_F(SetFolderFilesTest, AfterASaveTheAgreedTuneDeckIsTheOneItInstalled)
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "FOURTH LISTS");
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "EXTRA" / "NOTES.TXT"), "mine");
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "EXTRA.TXT"), "mine too");
+    }
+}
+
+// A file of a build that another program rewrites right after the save
+// wrote it, before the save records it (its size and times kept), is not
+// the save's: the next save asks, and the other program's bytes stay. On a
+// medium without change times the save records the digest of the bytes it
+// wrote, never of the file as read back.
+TEST_F(SetFolderFilesTest, AFileOfABuildRewrittenBeforeItIsRecordedIsNotTheSaves)
+{
+    for (const bool timeless : {false, true}) {
+        SCOPED_TRACE(timeless ? "no change times" : "local disk");
+        ChangeTimelessIO seam;
+        seam.timeless = timeless;
+        const fs::path set = root / (timeless ? "timeless.SET" : "disk.SET");
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        setfoldertest::SWindowRead window;
+        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, window.agreed).value,
+                  ETuneDeckState::Recorded);
+        const auto save = [&](const std::string& book, const setfoldertest::TAtWritten& at) {
+            return setfoldertest::SaveAsTheWindow(seam, setFolder, book, window, at);
+        };
+        ASSERT_EQ(save("first", nullptr), ESaveStep::Done);
+        std::string theirs;
+        const auto rewrite = [&](int folder, const std::string& name) {
+            if (!theirs.empty() || name != "LISTDB.TDL") return;
+            const int file = ::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            ASSERT_GE(file, 0);
+            struct stat read {};
+            ASSERT_EQ(::fstat(file, &read), 0);
+            theirs.assign(static_cast<size_t>(read.st_size), 'T');
+            ASSERT_EQ(::pwrite(file, theirs.data(), theirs.size(), 0),
+                      static_cast<ssize_t>(theirs.size()));
+            const timespec times[2] = {read.st_atim, read.st_mtim};
+            ASSERT_EQ(::futimens(file, times), 0);
+            ::close(file);
+        };
+        ASSERT_EQ(save("second", rewrite), ESaveStep::Done);
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_EQ(save("third", nullptr), ESaveStep::Changed);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), theirs);
     }
 }
 

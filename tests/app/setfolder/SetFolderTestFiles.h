@@ -113,13 +113,18 @@ inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
     return names;
 }
 
+// Runs once a file written into a build was checked to be under its name,
+// before the save hears of it: with the folder it is in and its name there.
+using TAtWritten = std::function<void(int folder, const std::string& name)>;
+
 // Writes a file into a save's build (relative to it, at most one folder
 // deep) as the program writes its banks and lists: through the descriptor
 // that created it, in the build as the save holds it, heard by the save.
 // step (when set) hears of the file's steps (ESafeSaveStep) as they come.
 inline bool WriteIntoBuild(
     CTuneDeckSave& save, const std::string& relative, const std::string& bytes,
-    const std::function<void(ESafeSaveStep, int folder, const std::string& name)>& step = nullptr)
+    const std::function<void(ESafeSaveStep, int folder, const std::string& name)>& step = nullptr,
+    const TAtWritten& atWritten = nullptr)
 {
     const size_t slash = relative.rfind('/');
     CDescriptor folder;
@@ -130,6 +135,7 @@ inline bool WriteIntoBuild(
     struct SHeard : ISafeFileSaveListener {
         IMadeListener* made = nullptr;
         const std::function<void(ESafeSaveStep, int, const std::string&)>* step = nullptr;
+        const TAtWritten* written = nullptr;
         void OnSafeSaveStep(ESafeSaveStep at, int in, const std::string& name) override
         {
             if (*step) (*step)(at, in, name);
@@ -138,13 +144,16 @@ inline bool WriteIntoBuild(
         {
             made->Begun(in, name, descriptor);
         }
-        void OnSafeSaveWritten(int in, const std::string& name, int descriptor) override
+        void OnSafeSaveWritten(int in, const std::string& name, int descriptor,
+                               const SWrittenFile& file) override
         {
-            made->Made(in, name, descriptor);
+            if (*written) (*written)(in, name);
+            made->Made(in, name, descriptor, &file);
         }
     } heard;
     heard.made = save.GetMadeListener();
     heard.step = &step;
+    heard.written = &atWritten;
     CSafeFileSave file(folder.Get(),
                        slash == std::string::npos ? relative : relative.substr(slash + 1));
     file.SetPlace(ESafeSavePlace::InPlace);
@@ -152,10 +161,7 @@ inline bool WriteIntoBuild(
     // the build whole before it takes its place.
     file.SetSyncDeferred(true);
     file.SetListener(&heard);
-    return file.Begin() &&
-           ::write(file.GetDescriptor(), bytes.data(), bytes.size()) ==
-               static_cast<ssize_t>(bytes.size()) &&
-           file.Commit();
+    return file.Begin() && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 inline const wxString kSetUnchanged =
@@ -201,15 +207,17 @@ struct SWindowRead {
 
 // Saves the book into the SET at setFolder as the window does, over what
 // it agreed to (Changed is the window's question), and holds then, as the
-// window does, what that save installed and wrote.
+// window does, what that save installed and wrote. atWritten (when set)
+// runs as each file of the build was written.
 inline ESaveStep SaveAsTheWindow(ISetFolderIO& io, const wxString& setFolder,
-                                 const std::string& book, SWindowRead& window)
+                                 const std::string& book, SWindowRead& window,
+                                 const TAtWritten& atWritten = nullptr)
 {
     CTuneDeckSave save(io, setFolder);
     const ESaveStep began = save.Begin(window.agreed);
     if (began != ESaveStep::Done) return began;
-    if (!WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", book + " entries") ||
-        !WriteIntoBuild(save, "LISTDB.TDL", book + " lists")) {
+    if (!WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", book + " entries", nullptr, atWritten) ||
+        !WriteIntoBuild(save, "LISTDB.TDL", book + " lists", nullptr, atWritten)) {
         save.Abandon();
         return ESaveStep::Failed;
     }
