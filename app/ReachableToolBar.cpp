@@ -207,3 +207,10 @@ wxString AccessibleName(void* widget)
     const char* name = accessible ? t.getName(accessible) : nullptr;
     return name ? wxString::FromUTF8(name) : wxString();
 }
+
+void SetAccessibleName(void* widget, const wxString& name)
+{
+    const SToolkit& t = Toolkit();
+    void* accessible = widget && t.Complete() ? t.accessible(widget) : nullptr;
+    if (accessible) t.setName(accessible, name.utf8_str());
+}

@@ -31,3 +31,6 @@ private:
 // toolkit); and that widget's name on the accessibility bus.
 void* ToolWidget(wxToolBar* bar, int toolId);
 wxString AccessibleName(void* widget);
+// Names a toolkit widget on the accessibility bus (nothing where the
+// toolkit offers no such name).
+void SetAccessibleName(void* widget, const wxString& name);

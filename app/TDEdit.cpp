@@ -1,5 +1,6 @@
 #include "app/TDEdit.h"
 
+#include "app/AccessibleRows.h"
 #include "app/AppEvents.h"
 #include "app/AppResources.h"
 #include "app/DefunctAccessibles.h"
@@ -347,6 +348,7 @@ void frmTDEdit::CreateControls()
         wxBORDER_NONE | wxLC_VRULES | wxLC_SORT_ASCENDING, wxDefaultValidator, wxS("listctrl"));
     dataList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     bookSizer->Add(dataList, 1, wxEXPAND, 5);
+    NameCurrentRowOnTheBus(dataList);
 
     countersSizer = new wxBoxSizer(wxHORIZONTAL);
     bookSizer->Add(countersSizer, 0, wxEXPAND | wxALL, 2);
@@ -416,6 +418,7 @@ void frmTDEdit::CreateControls()
         wxBORDER_NONE | wxLC_VIRTUAL, wxDefaultValidator, wxS("listctrl"));
     currentList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     currentSizer->Add(currentList, 1, wxEXPAND, 5);
+    NameCurrentRowOnTheBus(currentList);
     auto* currentCounter = new wxBoxSizer(wxHORIZONTAL);
     currentSizer->Add(currentCounter, 0, wxEXPAND | wxALL, 2);
     currentCounter->Add(new wxStaticText(currentPanel, wxID_STATIC, wxS("Songs In List:")), 0,

@@ -3,9 +3,11 @@
 // of scale 2): the keys that move in a list select at once, and the names'
 // column holds a name as long as the name field allows; from start-up on,
 // the book holds the keyboard once a SET is open.
+#include "app/AccessibleRows.h"
 #include "app/AppTestSupport.h"
 #include "app/BookTestFrame.h"
 #include "app/DefunctAccessibles.h"
+#include "app/ReachableToolBar.h"
 #include "app/TDEdit.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
@@ -313,6 +315,24 @@ void ExpectBookHasTheKeys(frmTDEdit* frame)
         PressKey(key.key);
         EXPECT_EQ(SelectedRows(book), std::vector<long>{key.selected});
         EXPECT_EQ(book->GetFocusedItem(), key.selected);
+        // A screen reader hears the row the key moved to: the focused
+        // object is named by it.
+        const wxString heard = AccessibleName(FocusedWidget(frame));
+        EXPECT_TRUE(heard.StartsWith(
+            wxString::Format(wxS("Row %ld of %ld, selected: "), key.selected + 1, last + 1)))
+            << heard;
+        EXPECT_NE(heard.Find(book->GetItemText(key.selected, 0)), wxNOT_FOUND) << heard;
+    }
+    if (AccessibilityBusOn()) {
+        // The same name reaches a client of the bus.
+        std::vector<SAccessibleObject> objects;
+        ASSERT_TRUE(WalkAccessibleObjects(objects));
+        const wxString expected = CurrentRowName(book);
+        const bool named = std::any_of(objects.begin(), objects.end(), [&](const auto& object) {
+            return object.states.find("focused") != std::string::npos &&
+                   wxString::FromUTF8(object.name) == expected;
+        });
+        EXPECT_TRUE(named) << expected;
     }
 }
 

@@ -750,6 +750,19 @@ TEST(KeyboardReachProgramTest, StartedAsAUserStartsItTheBookTakesTheFirstKeys)
             EXPECT_EQ(selected.back().size(), 1u)
                 << "the key selected " << ::testing::PrintToString(selected.back());
         }
+        if (AccessibilityBusOn() && selected.back().size() == 1) {
+            // A screen reader hears the row Home moved to: the focused
+            // object is named by it.
+            std::vector<SAccessibleObject> objects;
+            ASSERT_TRUE(WalkAccessibleObjectsOf(program.Pid(), objects, 20000));
+            std::vector<std::string> heard;
+            for (const SAccessibleObject& object : objects)
+                if (object.states.find("focused") != std::string::npos)
+                    heard.push_back(object.name);
+            ASSERT_EQ(heard.size(), 1u) << ::testing::PrintToString(heard);
+            EXPECT_EQ(heard[0].rfind("Row 1 of ", 0), 0u) << heard[0];
+            EXPECT_NE(heard[0].find(selected.back()[0]), std::string::npos) << heard[0];
+        }
         const std::vector<std::string> book = DemoNamesIn(copyAfter('a', wxMOD_CONTROL));
         ASSERT_GE(book.size(), 3u) << "Select All copied " << ::testing::PrintToString(book);
         for (size_t k = 0; k < selected.size(); ++k) {
