@@ -1043,10 +1043,10 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
     // link, nor into another folder put under its name.
     CDescriptor buildFolder;
     CDescriptor entriesFolder;
-    const bool opened = save.OpenBuilding(wxString(), buildFolder) &&
-                        save.OpenBuilding(kEntriesName, entriesFolder);
-    if (!opened) {
-        writeError = errno;
+    CIOResult opened = save.OpenBuilding(wxString(), buildFolder);
+    if (opened.Ok()) opened = save.OpenBuilding(kEntriesName, entriesFolder);
+    if (!opened.Ok()) {
+        writeError = opened.Error();
         writeLines.clear();
         return failedWrite(wxS("Error saving Data file"));
     }

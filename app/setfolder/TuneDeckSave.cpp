@@ -516,28 +516,25 @@ ESaveStep CTuneDeckSave::MakeBuild()
     return ESaveStep::Done;
 }
 
-bool CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) const
+CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) const
 {
     folder.Reset();
-    if (building.empty()) {
-        errno = ENOENT;
-        return false;
-    }
+    if (building.empty()) return CIOResult::Failure(ENOENT);
     constexpr int kFolderFlags = O_DIRECTORY | O_NOFOLLOW;
     const int within = setLock.Folder();
     const fs::path native = ToPath(WithoutTrailingSeparator(building));
     CDescriptor build;
-    if (!(within >= 0 ? io.OpenAt(within, native.filename().string(), kFolderFlags, build)
-                      : io.Open(WithoutTrailingSeparator(building), kFolderFlags, build))
-             .Ok())
-        return false;
+    const CIOResult opened =
+        within >= 0 ? io.OpenAt(within, native.filename().string(), kFolderFlags, build)
+                    : io.Open(WithoutTrailingSeparator(building), kFolderFlags, build);
+    if (!opened.Ok()) return opened;
     if (lock.IsOpen() && !EntryHoldsFile(build.Get(), ToNativeName(kBuildMarkName), lock.Get()))
-        return false;
+        return CIOResult::Failure(errno);
     if (member.empty()) {
         folder = std::move(build);
-        return true;
+        return CIOResult();
     }
-    return io.OpenAt(build.Get(), ToNativeName(member), kFolderFlags, folder).Ok();
+    return io.OpenAt(build.Get(), ToNativeName(member), kFolderFlags, folder);
 }
 
 TIOAnswer<bool> CTuneDeckSave::StillPinned() const
@@ -734,17 +731,16 @@ ESaveStep CTuneDeckSave::MakeBuildWhole()
     // Only then is it marked whole, and that mark reaches the disk too:
     // the build held open, the one whose mark this save holds.
     CDescriptor build;
-    errno = 0;
-    if (!OpenBuilding(wxString(), build) || !io.Sync(building, true, build.Get()).Ok() ||
-        !io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr,
-                      setLock.Folder())
-             .Ok() ||
-        !io.Sync(building, false, build.Get()).Ok()) {
-        const int reason = errno;
+    CIOResult step = OpenBuilding(wxString(), build);
+    if (step.Ok()) step = io.Sync(building, true, build.Get());
+    if (step.Ok())
+        step = io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr,
+                            setLock.Folder());
+    if (step.Ok()) step = io.Sync(building, false, build.Get());
+    if (!step.Ok())
         return FailAndAbandon(
-            reason, wxS("The new TuneDeck could not be written to the disk in the SET '") +
-                        DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
-    }
+            step.Error(), wxS("The new TuneDeck could not be written to the disk in the SET '") +
+                              DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     return ESaveStep::Done;
 }
 

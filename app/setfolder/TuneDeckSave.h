@@ -137,10 +137,10 @@ public:
     // Opens the new TuneDeck folder, or its folder member when given, for
     // the caller to write in: relative to the SET folder the lock holds,
     // never through a link, and only while the folder is this save's build
-    // (the build mark it holds is in it). False, errno at the reason
-    // (kSafeSaveReplacedError: another folder is under the build's name),
+    // (the build mark it holds is in it). Failed with the reason
+    // (kSafeSaveReplacedError: another folder is under the build's name)
     // otherwise.
-    [[nodiscard]] bool OpenBuilding(const wxString& member, CDescriptor& folder) const;
+    CIOResult OpenBuilding(const wxString& member, CDescriptor& folder) const;
     // The SET folder the save holds, where it is now (one moved away while
     // the save held it is named where it went): what its words name.
     const wxString& GetSet();

@@ -129,8 +129,8 @@ SWritten SaveThroughExporters(ISetFolderIO& io, const wxString& setFolder,
     }
     CDescriptor entries;
     CDescriptor build;
-    bool written =
-        save.OpenBuilding(wxS("SONGDB.TDD"), entries) && save.OpenBuilding(wxString(), build);
+    bool written = save.OpenBuilding(wxS("SONGDB.TDD"), entries).Ok() &&
+                   save.OpenBuilding(wxString(), build).Ok();
     if (written) {
         ResourceFileExporter banks(nullptr,
                                    JoinPath(save.GetBuilding(), wxS("SONGDB.TDD")).ToStdWstring(),
@@ -291,7 +291,7 @@ TEST_F(SaveWriteTest, FileCutShortByAKillIsKnownAsTheSavesOwn)
         (void)RecordTuneDeckState(local, setFolder, agreed);
         CDescriptor entries;
         bool ok = killed.Begin(agreed) == ESaveStep::Done &&
-                  killed.OpenBuilding(wxS("SONGDB.TDD"), entries);
+                  killed.OpenBuilding(wxS("SONGDB.TDD"), entries).Ok();
         struct SHeard : ISafeFileSaveListener {
             IMadeListener* made = nullptr;
             void OnSafeSaveStep(ESafeSaveStep, int, const std::string&) override {}

@@ -128,9 +128,11 @@ inline bool WriteIntoBuild(
 {
     const size_t slash = relative.rfind('/');
     CDescriptor folder;
-    if (!save.OpenBuilding(
-            slash == std::string::npos ? wxString() : wxString::FromUTF8(relative.substr(0, slash)),
-            folder))
+    if (!save.OpenBuilding(slash == std::string::npos
+                               ? wxString()
+                               : wxString::FromUTF8(relative.substr(0, slash)),
+                           folder)
+             .Ok())
         return false;
     struct SHeard : ISafeFileSaveListener {
         IMadeListener* made = nullptr;
