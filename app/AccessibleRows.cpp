@@ -6,6 +6,8 @@
 #include <wx/listctrl.h>
 #include <wx/string.h>
 
+#include <memory>
+
 namespace {
 
 // The toolkit widget that takes the keyboard focus in the rows window.
@@ -17,11 +19,26 @@ void* FocusWidget(wxWindow* window)
     return window->GetHandle();
 }
 
-void Rename(Lumora::Pellis::wxVirtualReport* report)
-{
-    wxWindow* rows = report->GetRowsWindow();
-    if (rows) SetAccessibleName(FocusWidget(rows), CurrentRowName(report));
-}
+// Names one report's rows window, only when the name changes: a Select
+// All that selects row after row tells the bus nothing new.
+class CRowNamer {
+public:
+    explicit CRowNamer(Lumora::Pellis::wxVirtualReport* owner) : report(owner) {}
+
+    void Now()
+    {
+        wxWindow* rows = report->GetRowsWindow();
+        if (!rows || report->IsBeingDeleted()) return;
+        const wxString name = CurrentRowName(report);
+        if (name == said) return;
+        said = name;
+        SetAccessibleName(FocusWidget(rows), name);
+    }
+
+private:
+    Lumora::Pellis::wxVirtualReport* report;
+    wxString said;
+};
 
 }  // namespace
 
@@ -48,15 +65,22 @@ wxString CurrentRowName(Lumora::Pellis::wxVirtualReport* report)
 
 void NameCurrentRowOnTheBus(Lumora::Pellis::wxVirtualReport* report)
 {
-    const auto rename = [report](wxEvent& event) {
+    // Owned by the report's handlers, which go with it.
+    auto namer = std::make_shared<CRowNamer>(report);
+    const auto now = [namer](wxEvent& event) {
         event.Skip();
-        Rename(report);
+        namer->Now();
     };
-    const auto renameRow = [rename](wxListEvent& event) { rename(event); };
-    report->Bind(wxEVT_LIST_ITEM_FOCUSED, renameRow);
-    report->Bind(wxEVT_LIST_ITEM_SELECTED, renameRow);
-    report->Bind(wxEVT_LIST_ITEM_DESELECTED, renameRow);
-    if (wxWindow* rows = report->GetRowsWindow())
-        rows->Bind(wxEVT_SET_FOCUS, [rename](wxFocusEvent& event) { rename(event); });
-    Rename(report);
+    const auto onRow = [now](wxListEvent& event) { now(event); };
+    report->Bind(wxEVT_LIST_ITEM_FOCUSED, onRow);
+    report->Bind(wxEVT_LIST_ITEM_SELECTED, onRow);
+    report->Bind(wxEVT_LIST_ITEM_DESELECTED, onRow);
+    if (wxWindow* rows = report->GetRowsWindow()) {
+        // Named as the focus comes to the rows, before a screen reader
+        // asks; and as they are painted, since sorting, a filter, an edit
+        // or another book change the rows without a row event.
+        rows->Bind(wxEVT_SET_FOCUS, [now](wxFocusEvent& event) { now(event); });
+        rows->Bind(wxEVT_PAINT, [now](wxPaintEvent& event) { now(event); });
+    }
+    namer->Now();
 }

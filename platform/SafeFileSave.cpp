@@ -141,6 +141,8 @@ bool CSafeFileSave::Begin()
     Abandon();
     m_platformError = 0;
     m_saved = SSavedFile();
+    m_digest = kEmptyDigest;
+    m_writtenSize = 0;
     if (!m_target.empty() || m_givenFolder < 0) {
         std::string path;
         if (!NarrowPath(m_target, path)) return Fail(EINVAL);

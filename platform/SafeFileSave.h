@@ -172,9 +172,10 @@ public:
     // name is unusable, the folder refuses, or InPlace the name is taken
     // (EEXIST, WasTaken).
     [[nodiscard]] bool Begin();
-    // Writes all of data at the end of what Write wrote so far (retrying
-    // what the system cut short), and keeps the digest of every byte
-    // written so, in order: the listener hears of it with the file. False
+    // Writes all of data at the descriptor's offset, which is the end of
+    // what Write wrote so far for a caller that writes through Write alone
+    // (retrying what the system cut short), and keeps the digest of every
+    // byte written so, in order: the listener hears of it with the file. False
     // with the reason (GetPlatformError, errno) when the system refuses;
     // the save's own file is then removed.
     [[nodiscard]] bool Write(const void* data, size_t size);

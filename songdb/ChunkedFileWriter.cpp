@@ -258,9 +258,15 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     // The whole image first, then written front to back in one go: the
     // save then knows the digest of the very bytes it wrote, which tells
     // them from another program's rewrite of the file later.
+    // Room for the whole file from the start: the items as built, their
+    // headers, the Index chunk and the seek table.
+    uint64_t room = 64 * 1024;
+    for (const SBuiltItem& item : built.items) room += item.data.size() + 256;
     std::unique_ptr<uint8_t[]> image;
     uint32_t size = 0;
-    if (!WriteImage(built, image, size, L"; the file on disk is unchanged")) return false;
+    if (!WriteImage(built, static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX)), image, size,
+                    L"Error writing the file (out of memory); the file on disk is unchanged"))
+        return false;
     // The previous file stays as it is until its successor is complete.
     CSafeFileSave save(path, folder);
     save.SetSyncDeferred(syncDeferred);
@@ -307,10 +313,11 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     return true;
 }
 
-bool ChunkedFileWriter::WriteImage(SBuiltFile& built, std::unique_ptr<uint8_t[]>& data,
-                                   uint32_t& size, const wchar_t* unchanged)
+bool ChunkedFileWriter::WriteImage(SBuiltFile& built, uint32_t capacity,
+                                   std::unique_ptr<uint8_t[]>& data, uint32_t& size,
+                                   const wchar_t* outOfMemory)
 {
-    auto memory = std::make_unique<CMemory>(512u);
+    auto memory = std::make_unique<CMemory>(capacity);
     CMemory* image = memory.get();
     CMemoryChunk root(std::move(memory), 0, 0, 0, 0, kFileTagName);
     bool reported = false;
@@ -318,15 +325,13 @@ bool ChunkedFileWriter::WriteImage(SBuiltFile& built, std::unique_ptr<uint8_t[]>
     output = root.Finish() && output;
     if (!output) {
         // A memory image fails only when it cannot grow.
-        if (!reported)
-            owner.AddError(std::wstring(L"Error writing the memory image (out of memory)") +
-                           unchanged);
+        if (!reported) owner.AddError(outOfMemory);
         return false;
     }
     const uint32_t length = image->GetSize();
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[length ? length : 1]);
     if (!copy || !image->CopyOut(copy.get(), length, 0)) {
-        owner.AddError(std::wstring(L"Error writing the memory image (out of memory)") + unchanged);
+        owner.AddError(outOfMemory);
         return false;
     }
     data = std::move(copy);
@@ -342,7 +347,7 @@ bool ChunkedFileWriter::WriteToMemory(std::unique_ptr<uint8_t[]>& data, uint32_t
     SBuiltFile built;
     BuildItems(built);
     if (!AcceptRefused(built, refused, L"")) return false;
-    return WriteImage(built, data, size, L"");
+    return WriteImage(built, 512u, data, size, L"Error writing the memory image (out of memory)");
 }
 
 }  // namespace Ordivo

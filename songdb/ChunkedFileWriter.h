@@ -158,10 +158,11 @@ private:
     [[nodiscard]] bool AcceptRefused(const SBuiltFile& built, ERefused refused,
                                      const wchar_t* unchanged);
     // Writes the Index chunk and the built items into a new buffer that the
-    // caller owns; false, with a line ending in unchanged, when memory ran
-    // out.
-    [[nodiscard]] bool WriteImage(SBuiltFile& built, std::unique_ptr<uint8_t[]>& data,
-                                  uint32_t& size, const wchar_t* unchanged);
+    // caller owns, over a memory image of that initial capacity; false,
+    // with the line outOfMemory, when memory ran out.
+    [[nodiscard]] bool WriteImage(SBuiltFile& built, uint32_t capacity,
+                                  std::unique_ptr<uint8_t[]>& data, uint32_t& size,
+                                  const wchar_t* outOfMemory);
 
     IChunkedFileWriterOwner& owner;
     std::vector<std::shared_ptr<SingleResourceStorage>> storages;

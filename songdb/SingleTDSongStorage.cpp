@@ -669,7 +669,9 @@ bool SingleTDSongStorage::SetPath(std::wstring& path, uint8_t& unit, std::wstrin
 {
     if (value == path) return false;
     if (value.empty()) {
+        // No link, no unit: written back as an entry that never had one.
         path.clear();
+        unit = 0;
         asRead.clear();
         SetModified();
         return true;

@@ -317,12 +317,29 @@ void ExpectBookHasTheKeys(frmTDEdit* frame)
         EXPECT_EQ(book->GetFocusedItem(), key.selected);
         // A screen reader hears the row the key moved to: the focused
         // object is named by it.
-        const wxString heard = AccessibleName(FocusedWidget(frame));
-        EXPECT_TRUE(heard.StartsWith(
-            wxString::Format(wxS("Row %ld of %ld, selected: "), key.selected + 1, last + 1)))
+        const wxString row =
+            wxString::Format(wxS("Row %ld of %ld, selected: "), key.selected + 1, last + 1);
+        wxString heard;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                heard = AccessibleName(FocusedWidget(frame));
+                return heard.StartsWith(row);
+            },
+            kWindowManagerMs))
             << heard;
-        EXPECT_NE(heard.Find(book->GetItemText(key.selected, 0)), wxNOT_FOUND) << heard;
+        for (int column = 0; column < book->GetColumnCount(); ++column)
+            EXPECT_NE(heard.Find(book->GetItemText(key.selected, column)), wxNOT_FOUND)
+                << "column " << column << ": " << heard;
     }
+    // The rows sorted the other way round: the name follows the entry that
+    // is now in the current row.
+    const wxString beforeSort = AccessibleName(FocusedWidget(frame));
+    book->SetSortIndicator(std::max(book->GetSortColumn(), 0), !book->IsSortAscending());
+    EXPECT_NE(CurrentRowName(book), beforeSort);
+    EXPECT_TRUE(
+        PumpUntil([&] { return AccessibleName(FocusedWidget(frame)) == CurrentRowName(book); },
+                  kWindowManagerMs))
+        << AccessibleName(FocusedWidget(frame));
     if (AccessibilityBusOn()) {
         // The same name reaches a client of the bus.
         std::vector<SAccessibleObject> objects;

@@ -353,12 +353,14 @@ TEST_F(SafeFileSaveTest, TheDigestToldIsOfTheBytesWrittenNotOfTheFileAsItIsNow)
         std::string rewrite;              // another program's bytes over the start
         std::string append;               // another program's bytes at the end
         bool digest;
+        bool begunTwice = false;  // a first file written, then begun again
     } cases[] = {
         {"written in pieces", {"new ", "bytes"}, "", "", "", true},
         {"nothing written", {}, "", "", "", true},
         {"rewritten by another program, size kept", {"new bytes"}, "", "old", "", true},
         {"written through the descriptor", {}, "new bytes", "", "", false},
         {"added to by another program", {"new bytes"}, "", "", " more", false},
+        {"begun again after a first file", {"new bytes"}, "", "", "", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,14 +373,22 @@ TEST_F(SafeFileSaveTest, TheDigestToldIsOfTheBytesWrittenNotOfTheFileAsItIsNow)
                 ++times;
                 digest = written.digest;
                 known = written.digestKnown;
+                inode = written.status.st_ino;
+                size = written.status.st_size;
             }
             int times = 0;
+            ino_t inode = 0;
+            off_t size = -1;
             bool known = false;
             uint64_t digest = 0;
         } heard;
         CSafeFileSave save(Wide("bank.tdd"));
         save.SetListener(&heard);
         ASSERT_TRUE(save.Begin());
+        if (c.begunTwice) {
+            ASSERT_TRUE(save.Write("a first file", 12));
+            ASSERT_TRUE(save.Begin());
+        }
         std::string written;
         for (const std::string& piece : c.pieces) {
             ASSERT_TRUE(save.Write(piece.data(), piece.size()));
@@ -408,6 +418,11 @@ TEST_F(SafeFileSaveTest, TheDigestToldIsOfTheBytesWrittenNotOfTheFileAsItIsNow)
         ASSERT_TRUE(save.Commit());
         EXPECT_EQ(heard.times, 1);
         EXPECT_EQ(heard.known, c.digest);
+        // The status told is the file's, once written.
+        struct stat now {};
+        ASSERT_EQ(::stat(Path("bank.tdd").c_str(), &now), 0);
+        EXPECT_EQ(heard.inode, now.st_ino);
+        EXPECT_EQ(heard.size, now.st_size);
         if (c.digest) {
             EXPECT_EQ(heard.digest, ContentDigest(kEmptyDigest, written));
         }

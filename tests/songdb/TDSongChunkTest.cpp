@@ -387,6 +387,21 @@ TEST(TDSongChunkRoundTrip, PathWithoutKnownUnitIsKeptAsRead)
         EXPECT_NE(
             std::search(replaced.data.begin(), replaced.data.end(), drive.begin(), drive.end()),
             replaced.data.end());
+
+        // A link cleared leaves no unit behind: the entry is written as one
+        // that never had a link, and reads back as it was written.
+        entry->SetResourceFile(L"");
+        entry->SetTxtFile(L"");
+        EXPECT_EQ(entry->GetResourceUnitByte(), 0);
+        const Written cleared = WriteOne(*entry, 0);
+        ASSERT_TRUE(cleared.ok);
+        for (const Bytes& none : {Sub(5, 0, 0, U16("")), Sub(6, 0, 0, U16(""))})
+            EXPECT_NE(
+                std::search(cleared.data.begin(), cleared.data.end(), none.begin(), none.end()),
+                cleared.data.end());
+        auto back = ReadEntry(2, cleared.data);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(WriteOne(*back, 0).data, cleared.data);
     }
 }
 

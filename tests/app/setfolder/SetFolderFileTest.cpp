@@ -33,6 +33,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -5625,6 +5627,13 @@ TEST_F(SetFolderFilesTest, AFileOfABuildRewrittenBeforeItIsRecordedIsNotTheSaves
             ASSERT_GE(file, 0);
             struct stat read {};
             ASSERT_EQ(::fstat(file, &read), 0);
+            // A kernel that stamps change times from its coarse clock gives
+            // a write within the same tick the same time: the rewrite comes
+            // once that clock has passed the save's own.
+            for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                                 std::tie(now.tv_sec, now.tv_nsec) <=
+                                     std::tie(read.st_ctim.tv_sec, read.st_ctim.tv_nsec);)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             theirs.assign(static_cast<size_t>(read.st_size), 'T');
             ASSERT_EQ(::pwrite(file, theirs.data(), theirs.size(), 0),
                       static_cast<ssize_t>(theirs.size()));
