@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 
 #include <unistd.h>
 
@@ -39,3 +40,21 @@ public:
 private:
     int m_handle;
 };
+
+// Writes all of size bytes through a descriptor, at its offset, retrying
+// what the system cut short; false with errno at the reason (EIO where the
+// system wrote nothing and gave none).
+inline bool WriteAll(int fd, const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    for (size_t done = 0; done < size;) {
+        const ssize_t put = ::write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}

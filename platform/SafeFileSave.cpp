@@ -1,5 +1,6 @@
 #include "platform/SafeFileSave.h"
 
+#include "platform/Descriptor.h"
 #include "platform/Unicode.h"
 
 #include <fcntl.h>
@@ -256,14 +257,8 @@ bool CSafeFileSave::Commit()
 bool CSafeFileSave::Write(const void* data, size_t size)
 {
     if (m_fd < 0) return Fail(EBADF);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t done = 0; done < size;) {
-        const ssize_t put = ::write(m_fd, bytes + done, size - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return Fail(put < 0 ? errno : EIO);
-        done += static_cast<size_t>(put);
-    }
-    m_digest = ContentDigest(m_digest, bytes, size);
+    if (!WriteAll(m_fd, data, size)) return Fail(errno);
+    m_digest = ContentDigest(m_digest, static_cast<const unsigned char*>(data), size);
     m_writtenSize += size;
     return true;
 }

@@ -798,21 +798,6 @@ bool OpenEntryFolder(const wxString& path, CDescriptor& folder, std::string& nam
     return folder.IsOpen();
 }
 
-// Writes all of bytes through a descriptor; false with errno at the reason.
-bool WriteAll(int fd, const char* bytes, size_t size)
-{
-    for (size_t done = 0; done < size;) {
-        const ssize_t put = ::write(fd, bytes + done, size - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 // The names in a folder held open (no "." or ".."), in name order; false
 // with errno at the reason.
 bool ListHeldFolder(int folder, std::vector<std::string>& names)

@@ -184,14 +184,7 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
     text += line;
     // Appended where the record was created; a record cut short names
     // nothing, and the build is then kept.
-    for (size_t done = 0; file.IsOpen() && done < line.size();) {
-        const ssize_t put = ::write(file.Get(), line.data() + done, line.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0)
-            file.Reset();
-        else
-            done += static_cast<size_t>(put);
-    }
+    if (file.IsOpen() && !WriteAll(file.Get(), line.data(), line.size())) file.Reset();
     errno = reason;
 }
 
