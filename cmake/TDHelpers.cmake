@@ -15,8 +15,17 @@ if(TD_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TD_BUILD_FUZZERS needs clang (configure with CXX=clang++)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# The fuzz targets' coverage: the libraries they link and their own sources
+# are compiled with libFuzzer's instrumentation. The unit tests of the same
+# tree link those libraries too (one build serves both); their own sources,
+# the window code and the program's stay uninstrumented.
+function(td_fuzz_instrument target)
+  if(TD_BUILD_FUZZERS)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
 
 # A static library of one subsystem: every .cpp below its folder.
 function(td_add_subsystem_library name)

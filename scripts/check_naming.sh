@@ -45,8 +45,10 @@ sources=$(printf '%s' "$deps" | python3 -c '
 import json, os, re, sys
 db, build, root, folders, every = sys.argv[1:]
 own = re.compile(re.escape(root) + "/(" + folders + ")/")
-sources = sorted({e["file"] for e in json.load(open(db)) if own.match(e["file"])})
-# Ninja lists each object, then the files it read: its source first.
+compiled = {os.path.normpath(e["file"]) for e in json.load(open(db))}
+sources = sorted(f for f in compiled if own.match(f))
+# Ninja lists each object, then the files it read: its source first among
+# them (clang names the sanitizer ignore lists before it).
 included = {}
 current = None
 for line in sys.stdin:
@@ -55,8 +57,9 @@ for line in sys.stdin:
         continue
     path = os.path.normpath(os.path.join(build, line.strip()))
     if current is None:
-        current = path
-        included[current] = set()
+        if path in compiled:
+            current = path
+            included[current] = set()
     elif own.match(path):
         included[current].add(path)
 if every == "1" or not included:

@@ -14,14 +14,18 @@ bash scripts/check_format.sh
 
 JOBS="$(nproc)"
 
-# Unit tests and benchmarks: gcc with AddressSanitizer and UBSan.
+# Unit tests, benchmarks and fuzz targets in one tree: clang with
+# AddressSanitizer and UBSan, the fuzz targets with libFuzzer over the same
+# libraries (one compile of each library serves both).
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_TESTS=ON -DTD_BUILD_BENCHMARKS=ON
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_TESTS=ON -DTD_BUILD_BENCHMARKS=ON \
+      -DTD_BUILD_FUZZERS=ON
 cmake --build build/test -j "$JOBS"
 
-# The program once more as the README's editor command builds it (optimised,
-# no sanitizers), with warnings as errors: the optimiser warns of things the
-# build above never sees. Only the program's target, in a folder of its own
+# The program once more as the README's editor command builds it (gcc,
+# optimised, no sanitizers), with warnings as errors: gcc and its optimiser
+# warn of things the build above never sees. Only the program's target, in a folder of its own
 # that later runs build on; and over the same objects the save explorer,
 # which makes every step there in the time the sanitizer build makes a
 # bounded choice of them (its CTest entries are the only ones of this tree).
@@ -33,17 +37,9 @@ cmake --build build/optimised -j "$JOBS" --target tdedit setfolder_explorer
 # compile commands and dependency log).
 JOBS="$JOBS" sh scripts/check_naming.sh build/test
 
-# Fuzz targets: clang with libFuzzer, ASan and UBSan. This build also runs the
-# unit tests over the VQ compressor's portable slot tests (TD_VQ_PLAIN).
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_FUZZERS=ON -DTD_BUILD_TESTS=ON \
-      -DTD_BUILD_BENCHMARKS=OFF -DTD_VQ_PLAIN=ON
-cmake --build build/fuzz -j "$JOBS"
-
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Every test carries its own timeout; --timeout covers any test added without one.
 ctest --test-dir build/test --output-on-failure -j "$JOBS" --timeout 300
-ctest --test-dir build/fuzz --output-on-failure -j "$JOBS" --timeout 300
 # The save explorer, every step, in the optimised build.
 ctest --test-dir build/optimised --output-on-failure -j "$JOBS" --timeout 900

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint8_t s8 = FXValueType_s8, s16 = FXValueType_s16, s32 = FXValueType_s32;
+constexpr uint8_t s16 = FXValueType_s16, s32 = FXValueType_s32;
 constexpr uint8_t u8 = FXValueType_u8, u16 = FXValueType_u16, u32 = FXValueType_u32;
 // Text of a row: its printf format, kFunc for a formatter, nullptr for none.
 constexpr const char* kFunc = "(formatter)";

@@ -15,7 +15,9 @@ namespace {
 using fxtest::CoreWordsTest;
 using fxtest::WordLog;
 
-constexpr int32_t FS = 0x7fffffff;
+// Full scale. Its uses are all in constant initialisers, which clang does
+// not count as uses.
+[[maybe_unused]] constexpr int32_t FS = 0x7fffffff;
 constexpr FXReverbLineLengths kHallLengths = {{5450, 5278, 4846, 4798}};
 constexpr FXReverbLineLengths kRoomLengths = {{4318, 3454, 2926, 2014}};
 

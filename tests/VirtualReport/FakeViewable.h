@@ -4,7 +4,7 @@
 
 #include "platform/Views.h"
 
-class FakeViewable : public Lumora::Pellis::IViewable {
+class FakeViewable final : public Lumora::Pellis::IViewable {
 public:
     FakeViewable() : views(this) {}
     void AddView(Lumora::Pellis::IView* view) override { views.AddView(view); }

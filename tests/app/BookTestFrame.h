@@ -40,7 +40,7 @@ public:
         ListsItemData::Set(listsList, row, list);
         return list;
     }
-    void Refresh()
+    void RefreshViews()
     {
         songsStore->Update();
         UpdateCounters();

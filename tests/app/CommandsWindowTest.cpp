@@ -113,7 +113,7 @@ public:
             held.push_back(entry);
         }
         songsStore->EndBatch();
-        Refresh();
+        RefreshViews();
         return held;
     }
 
@@ -420,7 +420,7 @@ TEST_F(CommandsTest, EditMenuStatesPerFocusSelectionAndClipboard)
     auto list = frame->AddList(L"Set", {frame->BookEntry(L"A"), frame->BookEntry(L"B")});
     // Two rows as well: selecting it shows it as the current list.
     frame->AddList(L"Other", {frame->BookEntry(L"C"), frame->BookEntry(L"A")});
-    frame->Refresh();
+    frame->RefreshViews();
     ShowList(list);
     wxListCtrl* data = frame->GetDataList();
     wxListCtrl* current = frame->GetCurrentListControl();
@@ -535,7 +535,7 @@ TEST_F(CommandsTest, ExportCurrentListItemNamesTheSelectedList)
 TEST_F(CommandsTest, RightClickSelectionRule)
 {
     for (const wchar_t* name : {L"A", L"B", L"C", L"D"}) frame->Entry(name);
-    frame->Refresh();
+    frame->RefreshViews();
     frame->clipboardOffers = false;
     Lumora::Pellis::wxVirtualReport* data = frame->GetDataList();
     wxWindow* rows = data->GetRowsWindow();
@@ -690,7 +690,7 @@ TEST_F(CommandsTest, BatchCancelledMidway)
         frame->Entry(L"Two");
         frame->Entry(L"Four");
         ListPtr list = frame->AddList(L"Set");
-        frame->Refresh();
+        frame->RefreshViews();
         ShowList(list);
         std::vector<SongPtr> sent;
         for (const wchar_t* name : {L"One", L"Two", L"Three", L"Four", L"Five"})
@@ -726,7 +726,7 @@ TEST_F(CommandsTest, NamesTakenDuringAPasteAreFound)
         SongPtr old = frame->Entry(L"Song", 5);
         frame->Entry(L"Other");
         ListPtr list = frame->AddList(L"Set");
-        frame->Refresh();
+        frame->RefreshViews();
         ShowList(list);
         std::vector<SongPtr> sent;
         for (const wchar_t* name : {L"Song", L"Song", L"Song 2", L"Fresh", L"Fresh"})
@@ -778,7 +778,7 @@ TEST_F(CommandsTest, ModifiedOnlyWhenSomethingChanged)
         Clear();
         frame->Entry(L"Taken");
         ListPtr list = frame->AddList(L"Set");
-        frame->Refresh();
+        frame->RefreshViews();
         ShowList(list);
         frame->SetModified(false);
         auto data = Received(
@@ -800,7 +800,7 @@ TEST_F(CommandsTest, PastedEntriesIntoTheCurrentList)
 {
     SongPtr existing = frame->Entry(L"Known", 3);
     ListPtr list = frame->AddList(L"Set", {existing});
-    frame->Refresh();
+    frame->RefreshViews();
     ShowList(list);
 
     // Three entries from another program appended at the end, in order, and
@@ -837,7 +837,7 @@ TEST_F(CommandsTest, MovesDropsAndCopiesInTheCurrentList)
         entries.push_back(frame->Entry(name));
     ListPtr list = frame->AddList(L"Set");
     ListPtr other = frame->AddList(L"Other");
-    frame->Refresh();
+    frame->RefreshViews();
     Lumora::Pellis::wxVirtualReport* current = frame->GetCurrentListControl();
 
     enum ESource { FromCurrent, FromOtherList, FromData };
@@ -1008,7 +1008,7 @@ TEST_F(CommandsTest, MouseDragMovesAndCtrlDragCopies)
     for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"})
         entries.push_back(frame->Entry(name));
     ListPtr list = frame->AddList(L"Set");
-    frame->Refresh();
+    frame->RefreshViews();
     Lumora::Pellis::wxVirtualReport* current = frame->GetCurrentListControl();
     struct Row {
         const char* name;
@@ -1083,7 +1083,7 @@ TEST_F(CommandsTest, DragNearAnEdgeScrollsTheCurrentList)
     for (int n = 0; n < 80; ++n)
         entries.push_back(frame->Entry(wxString::Format(wxS("Song %02d"), n).wc_str()));
     ListPtr list = frame->AddList(L"Long", entries);
-    frame->Refresh();
+    frame->RefreshViews();
     ShowList(list);
     Lumora::Pellis::wxVirtualReport* current = frame->GetCurrentListControl();
     const int height = current->GetRowsWindow()->GetClientSize().y;
@@ -1116,7 +1116,7 @@ TEST_F(CommandsTest, DragNearAnEdgeScrollsTheCurrentList)
 TEST_F(CommandsTest, DropsRefusedOrTakenByTheBook)
 {
     SongPtr a = frame->Entry(L"A");
-    frame->Refresh();
+    frame->RefreshViews();
     // The current list takes nothing while no list is shown.
     ResDataDragEvent drag(ID_CURRENT_LIST);
     drag.result = wxDragCopy;
@@ -1214,7 +1214,7 @@ TEST_F(CommandsTest, FullBookSaysWhatItDidNotTake)
         ASSERT_EQ(frame->GetSongsStore()->GetCapacity(), 3000u);
         const std::vector<SongPtr> held = frame->FillBook(row.room);
         ListPtr list = frame->AddList(L"Set");
-        frame->Refresh();
+        frame->RefreshViews();
         ShowList(list);
         frame->SetModified(false);
         std::vector<SongPtr> sent;
@@ -1373,7 +1373,7 @@ TEST_F(CommandsTest, NewEntryIsSelectedAndShown)
     Clear();
     // More rows than the list shows; the new entry sorts after all of them.
     for (int n = 1; n <= 80; ++n) frame->Entry((L"Held " + std::to_wstring(100 + n)).c_str());
-    frame->Refresh();
+    frame->RefreshViews();
     wxListView* list = frame->GetDataList();
     ASSERT_TRUE(PumpUntil([&] { return list->GetCountPerPage() > 0; }));
     ASSERT_LT(list->GetCountPerPage(), 80);
@@ -1430,7 +1430,7 @@ TEST_F(CommandsTest, WhatACommandAddsIsShownUnderAFilter)
         Clear();
         for (const wchar_t* name : {L"Held 1", L"Held 2", L"Other"})
             frame->Entry(name)->SetTempo(120);
-        frame->Refresh();
+        frame->RefreshViews();
         frmTDFilter* filterDialog = frame->GetFilterDialog();
         ASSERT_NE(filterDialog, nullptr);
         {
@@ -1504,7 +1504,7 @@ TEST_F(CommandsTest, TheRenameOffersAFreeName)
         SCOPED_TRACE(row.name);
         Clear();
         for (const wchar_t* name : row.book) frame->Entry(name);
-        frame->Refresh();
+        frame->RefreshViews();
         frame->conflictShowings = 0;
         frame->conflictFields.clear();
         ModalActions dialogs({[](wxDialog* dialog) {
@@ -1712,7 +1712,7 @@ TEST_F(CommandsTest, DeleteMoveAndSelectAllByFocus)
     std::vector<SongPtr> entries;
     for (const wchar_t* name : {L"A", L"B", L"C", L"D"}) entries.push_back(frame->Entry(name, 0));
     ListPtr list = frame->AddList(L"Set", entries);
-    frame->Refresh();
+    frame->RefreshViews();
     ShowList(list);
     wxListCtrl* data = frame->GetDataList();
     wxListCtrl* current = frame->GetCurrentListControl();
@@ -1796,7 +1796,7 @@ TEST_F(CommandsTest, CopyAndPasteThroughTheXClipboard)
     frame->Entry(L"Bossa", 12);
     frame->Entry(L"Waltz", 7);
     frame->Entry(L"Disco", 1);
-    frame->Refresh();
+    frame->RefreshViews();
     wxListCtrl* data = frame->GetDataList();
     Focus(data);
     SelectOnly(data, {1, 2});  // sorted by number: Disco, Waltz, Bossa
@@ -1854,7 +1854,7 @@ TEST_F(CommandsTest, CutAndCopyTellWhatTheClipboardDidNotTake)
     SongPtr a = frame->Entry(L"A");
     SongPtr b = frame->Entry(L"B");
     ListPtr list = frame->AddList(L"Set", {a, b});
-    frame->Refresh();
+    frame->RefreshViews();
     ShowList(list);
     using EClipboardPut = TestFrame::EClipboardPut;
     struct Row {

@@ -117,7 +117,7 @@ public:
         EXPECT_TRUE(songsStore->Add(entry));
         return entry;
     }
-    void Refresh()
+    void RefreshViews()
     {
         dataView->Update(true);
         listView->Update(true);
@@ -1213,7 +1213,7 @@ TEST_F(EntryDialogTest, StepToTheNextEntryKeepsTheDialogOpen)
 {
     SongPtr first = frame->Add(L"First", kSongMidi);
     SongPtr second = frame->Add(L"Second", kSongMidi);
-    frame->Refresh();
+    frame->RefreshViews();
     frame->Show(true);
     ASSERT_TRUE(ShownOnScreen(frame));
     Lumora::Pellis::wxVirtualReport* list = frame->DataList();
@@ -1963,7 +1963,9 @@ TEST_F(EntryDialogTest, EveryCommandHasAKey)
             // "+" from 2 skips the taken 3; "-" comes back to the entry's own.
             const std::pair<int, const char*> presses[] = {{ID_SELNR_UP, "4"},
                                                            {ID_SELNR_DOWN, "2"}};
-            for (const auto& [button, shown] : presses) {
+            for (const auto& press : presses) {
+                const int button = press.first;
+                const char* const shown = press.second;
                 SCOPED_TRACE(button);
                 EXPECT_TRUE(FocusedOnScreen(dialog->FindWindow(button)));
                 PressKey(WXK_SPACE);

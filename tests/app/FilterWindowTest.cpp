@@ -352,7 +352,7 @@ public:
         EXPECT_TRUE(songsStore->Add(entry));
         return entry;
     }
-    void Refresh()
+    void RefreshViews()
     {
         dataView->Update(true);
         UpdateCounters();
@@ -381,7 +381,7 @@ TEST_F(FilterCommandTest, OkFiltersTheBookAndCancelKeepsIt)
     frame->Add(L"Slow", 60, L"Abba");
     frame->Add(L"Fast", 180, L"Queen");
     frame->GetSongsStore()->EndUpdate();
-    frame->Refresh();
+    frame->RefreshViews();
     ASSERT_EQ(frame->Rows().size(), 3u);
     frmTDFilter* dialog = frame->GetFilterDialog();
     ASSERT_NE(dialog, nullptr);

@@ -424,7 +424,7 @@ TEST_F(MainWindowConfigTest, FirstRowsFitTheColumnsUnlessTheUserSetTheirWidths)
         for (int col = 0; col < list->GetColumnCount(); ++col)
             ASSERT_EQ(list->GetColumnWidth(col), 80) << col;
         frame->Entry(name);
-        frame->Refresh();
+        frame->RefreshViews();
         ASSERT_EQ(list->GetItemCount(), 1);
         ASSERT_EQ(list->GetItemText(0, 2), wxString(name));
         const int nameWidth = list->GetTextExtent(wxString(name)).x;

@@ -188,7 +188,7 @@ protected:
         frame->Entry(L"C");
         set = frame->AddList(L"Set", {frame->BookEntry(L"A"), frame->BookEntry(L"B")});
         frame->AddList(L"Other");
-        frame->Refresh();
+        frame->RefreshViews();
         frame->GetListsList()->Select(0, true);
         PumpUntil([&] { return frame->GetCurrentList() == set; }, 2000);
         frame->SetCurrentList(set);
@@ -466,7 +466,7 @@ TEST_F(MenusAndKeysTest, MenuKeyOpensTheContextMenuAtTheFocusedRow)
 {
     Fill();
     for (int i = 0; i < 80; ++i) frame->Entry(wxString::Format("Entry %02d", i).wc_str());
-    frame->Refresh();
+    frame->RefreshViews();
     wxListCtrl* data = frame->GetDataList();
     ASSERT_TRUE(PumpUntil([&] { return data->GetItemCount() == 83; }));
     struct SRow {

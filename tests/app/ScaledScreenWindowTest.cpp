@@ -959,7 +959,7 @@ TEST_F(ScaledScreenTest, BookColumnsFittedAtFirstStartShowTheirTextsWhole)
                                     L"Slow Rock Ballad Number Two", L"Mambo"};
     const auto enter = [&] {
         for (const wchar_t* name : names) frame->Entry(name, 1);
-        frame->Refresh();
+        frame->RefreshViews();
     };
     const auto open = [&] { frame->OpenSET(wxString(set.string())); };
     struct SRow {

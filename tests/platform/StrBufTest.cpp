@@ -147,7 +147,8 @@ TEST(StrBuf, CopyAndAssignment)
 
     copy = longer;
     ExpectText(copy, "a much longer text");
-    copy = copy;
+    CStrBuf& same = copy;
+    copy = same;
     ExpectText(copy, "a much longer text");
 }
 
