@@ -174,9 +174,10 @@ TEST_F(SetRecordTest, EarlierVersionsRecordsAreReadAndMovedIntoTheOne)
 
 // A restore writes the record once before anything moves: the TuneDeck in
 // use put aside, and no longer the TuneDeck a save installed; once the
-// folder has its name of its own, it is recorded under that name. Nothing
-// else of the record goes: the folders put aside before, the builds it
-// names. The next save records the TuneDeck it installs beside them.
+// folder has its name of its own, it is recorded under that name. The copy
+// it restores, a killed save's build, is no longer named in progress.
+// Nothing else of the record goes: the folders put aside before, the builds
+// declined. The next save records the TuneDeck it installs beside them.
 TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
 {
     ASSERT_TRUE(SaveBook(io, set, "first").saved);
@@ -192,6 +193,9 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
         };
         EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
     }
+    // The killed save's build is named in progress; restored, it is the
+    // TuneDeck in use, no build any more.
+    EXPECT_EQ(RecordNow().building.size(), 1u);
     const auto inUse = Tree(set / "TuneDeck");
     const STuneDeckOffer offer =
         FindTuneDeckOffer(io, setfoldertest::Held(io, setFolder),
@@ -220,6 +224,7 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     // Before the swap: put aside, in one write, under the name the copy had.
     const SSetRecord& first = atMove.front();
     EXPECT_FALSE(first.tuneDeck);
+    EXPECT_TRUE(first.building.empty());
     EXPECT_EQ(first.declined, before.declined);
     ASSERT_EQ(first.aside.size(), 2u);
     EXPECT_EQ(first.aside[0], before.aside[0]);
@@ -227,6 +232,7 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     // After: under its name of its own.
     const SSetRecord after = RecordNow();
     EXPECT_FALSE(after.tuneDeck);
+    EXPECT_TRUE(after.building.empty());
     EXPECT_EQ(after.declined, before.declined);
     ASSERT_EQ(after.aside.size(), 2u);
     EXPECT_EQ(after.aside[0], before.aside[0]);
