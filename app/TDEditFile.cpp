@@ -831,11 +831,11 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                 asked.reset();
             }
             STuneDeckSnapshot now;
-            const TIOAnswer<ETuneDeckState> recorded =
+            const TIOResultOf<ETuneDeckState> recorded =
                 RecordTuneDeckState(GetSetFolderIO(), folder, now);
             if (recorded.value == ETuneDeckState::Unknown)
                 return SSetLook::Tell(
-                    SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.error)),
+                    SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.Error())),
                     wxOK | wxICON_EXCLAMATION);
             if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) return SSetLook::Settled();
             // What the question says is known: whether the SET folder is

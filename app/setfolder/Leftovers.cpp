@@ -27,7 +27,7 @@ namespace {
 // medium, or a folder bound there); by the devices alone where the system
 // does not tell mounts. Failed with the reason when either cannot be
 // examined: nothing is entered then.
-TIOAnswer<bool> IsMountPoint(ISetFolderIO& io, int outer, int inner)
+TIOResultOf<bool> IsMountPoint(ISetFolderIO& io, int outer, int inner)
 {
     struct statx out {};
     struct statx in {};
@@ -41,26 +41,26 @@ TIOAnswer<bool> IsMountPoint(ISetFolderIO& io, int outer, int inner)
         if ((out.stx_mask & kMountId) != 0 && (in.stx_mask & kMountId) != 0)
             return {out.stx_mnt_id != in.stx_mnt_id};
     } else if (inStated.Error() != ENOSYS && inStated.Error() != EPERM) {
-        return {true, inStated.Error()};
+        return {true, inStated};
     }
     struct stat outStatus {};
     struct stat inStatus {};
     CIOResult stated = io.StatAt(outer, std::string(), outStatus);
     if (stated.Ok()) stated = io.StatAt(inner, std::string(), inStatus);
-    if (!stated.Ok()) return {true, stated.Error()};
+    if (!stated.Ok()) return {true, stated};
     return {outStatus.st_dev != inStatus.st_dev};
 }
 
 // Whether the entry name of the folder open at parent is, right then, the
 // folder open at held (not through a link); failed with the reason when
 // either cannot be examined.
-TIOAnswer<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& name, int held)
+TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& name, int held)
 {
     struct stat named {};
     struct stat open {};
     CIOResult stated = io.StatAt(parent, name, named);
     if (stated.Ok()) stated = io.StatAt(held, std::string(), open);
-    if (!stated.Ok()) return {false, stated.Error()};
+    if (!stated.Ok()) return {false, stated};
     return {named.st_dev == open.st_dev && named.st_ino == open.st_ino};
 }
 
@@ -143,9 +143,9 @@ public:
                 continue;
             }
             // A medium, or a folder bound there, is nobody's to empty.
-            const TIOAnswer<bool> mounted = IsMountPoint(io, fd, folder.Get());
-            if (mounted.error != 0 || mounted.value) {
-                Note(mounted.error != 0 ? mounted.error : EBUSY);
+            const TIOResultOf<bool> mounted = IsMountPoint(io, fd, folder.Get());
+            if (mounted.Error() != 0 || mounted.value) {
+                Note(mounted.Error() != 0 ? mounted.Error() : EBUSY);
                 continue;
             }
             // Its mode stays as it is: a folder its owner may not write
@@ -208,9 +208,9 @@ bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, boo
             CDescriptor folder;
             if (!io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder).Ok())
                 return false;
-            const TIOAnswer<bool> mounted = IsMountPoint(io, fd, folder.Get());
-            if (mounted.error != 0) {
-                errno = mounted.error;
+            const TIOResultOf<bool> mounted = IsMountPoint(io, fd, folder.Get());
+            if (mounted.Error() != 0) {
+                errno = mounted.Error();
                 return false;
             }
             if (mounted.value) continue;
@@ -391,15 +391,15 @@ TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& 
     if (!IsNumbered(FromNativeName(lastName), kTemporaryName)) {
         // Moved away (another folder may stand under its name): it stays
         // where it is, marked as it is.
-        const TIOAnswer<bool> named = NameHolds(io, parent, lastName, fd.Get());
+        const TIOResultOf<bool> named = NameHolds(io, parent, lastName, fd.Get());
         if (!named.value)
-            return stays(named.error != 0 ? failed(CIOResult::Failure(named.error)) : changed);
+            return stays(named.Error() != 0 ? failed(CIOResult::Failure(named.Error())) : changed);
         wxString temporary;
         if (FreeMemberName(io, set, kTemporaryName, temporary, parent).Ok() &&
             io.Rename(folder, JoinPath(set, temporary), parent).Ok()) {
             const std::string temporaryName = ToNativeName(temporary);
-            const TIOAnswer<bool> moved = NameHolds(io, parent, temporaryName, fd.Get());
-            if (moved.error != 0) return stays(failed(CIOResult::Failure(moved.error)));
+            const TIOResultOf<bool> moved = NameHolds(io, parent, temporaryName, fd.Get());
+            if (moved.Error() != 0) return stays(failed(CIOResult::Failure(moved.Error())));
             if (!moved.value) {
                 // Another folder took its name in between, and the rename
                 // moved that one: it goes back, and this one stays where it
@@ -1162,9 +1162,9 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const wxString& 
     facts.kept = kept.value;
     if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
     judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
-    const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
+    const TIOResultOf<EBuildRunning> run = BuildRunning(io, path, in);
     facts.running = run.value;
-    facts.runUnexamined = run.error;
+    facts.runUnexamined = run.Error();
     return CIOResult();
 }
 

@@ -104,15 +104,6 @@ private:
     int reason = 0;
 };
 
-// What an examination that answers with more than done or failed came to:
-// its answer, and the system's reason where that answer is that it could
-// not tell (0 otherwise).
-template <typename Value>
-struct [[nodiscard]] TIOAnswer {
-    Value value{};
-    int error = 0;
-};
-
 // What a step that answers with one of several outcomes came to: the
 // outcome, and the step's result: done, or the system's reason where the
 // outcome is that it failed or could not tell. The reason travels with the

@@ -662,7 +662,7 @@ private:
             if (lockable) {
                 const auto taken = lock.Take(IO(), setFolder);
                 if (taken.value != CSetLock::ETake::Taken) {
-                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.error)),
+                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.Error())),
                         FolderId(set));
                     return false;
                 }

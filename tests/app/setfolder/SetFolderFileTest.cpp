@@ -2325,9 +2325,9 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         io.lockFault = [&](const wxString& path) {
             return path == mark || path == secondMark ? row.lockFault : 0;
         };
-        const TIOAnswer<EBuildRunning> answer = BuildRunning(io, build);
+        const TIOResultOf<EBuildRunning> answer = BuildRunning(io, build);
         const EBuildRunning run = answer.value;
-        const int reason = answer.error;
+        const int reason = answer.Error();
         const STuneDeckOffer offer =
             FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         io.lockFault = nullptr;
