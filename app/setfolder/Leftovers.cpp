@@ -1365,7 +1365,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
         std::string fingerprint;
         const bool recorded =
             std::any_of(aside.begin(), aside.end(), [&](const SAsideFolder& each) {
-                return IsFolderAside(io, each, path, identity, fingerprint);
+                return IsFolderAside(io, each, path, identity, fingerprint, in);
             });
         if (recorded)
             leftBehind.push_back(KeptLine(Shown(path), EKeptBecause::RestoredAside));

@@ -1206,8 +1206,8 @@ CIOResult CLocalSetFolderIO::RemoveHeldFolder(int parent, const std::string& nam
     return CIOResult::OfCall(::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0);
 }
 
-int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
-                                   IMadeListener* made)
+TIOResultOf<int> CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                                IMadeListener* made)
 {
     // The files go into the folder being built, which becomes the TuneDeck
     // only after the whole save: they are forced to the disk together once
@@ -1220,7 +1220,9 @@ int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporte
     exporter.SetSaveListener(&listener);
     const int written = exporter.Write();
     exporter.SetSaveListener(nullptr);
-    return exporter.SyncWritten() ? written : -1;
+    const int synced = exporter.SyncWritten() ? written : -1;
+    const int reason = exporter.GetWriteError();
+    return {synced, reason != 0 ? CIOResult::Failure(reason) : CIOResult()};
 }
 
 CIOResult CLocalSetFolderIO::Stat(const wxString& path, bool follow, struct stat& status)

@@ -316,7 +316,8 @@ public:
             whole ? "sync" : "sync entries of", [&] { return path; }, nullptr);
         return FailingIO::Sync(path, whole, held);
     }
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
+    TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                 IMadeListener* made) override
     {
         Pending("write", nullptr, nullptr);
         return FailingIO::WriteExport(exporter, made);
