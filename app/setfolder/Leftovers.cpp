@@ -191,43 +191,45 @@ CIOResult OpenRemoved(ISetFolderIO& io, const wxString& folder, int within, CDes
 
 // Records into entries what the folder open at fd holds below relative, as
 // a snapshot does (with digests, where asked: always where change times
-// prove nothing), through descriptors; no mount point is entered. False
-// (errno at the reason) when anything cannot be examined.
-bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, bool changeTimes,
-                      bool digests, std::vector<STuneDeckEntry>& entries)
+// prove nothing), through descriptors; no mount point is entered. Failed,
+// with the reason, when anything cannot be examined.
+CIOResult RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, bool changeTimes,
+                           bool digests, std::vector<STuneDeckEntry>& entries)
 {
     std::vector<std::string> names;
-    if (!io.ListAt(fd, FromNativeName(relative), names).Ok()) return false;
+    const CIOResult listed = io.ListAt(fd, FromNativeName(relative), names);
+    if (!listed.Ok()) return listed;
     for (const std::string& name : names) {
         struct stat status {};
-        if (!io.StatAt(fd, name, status).Ok()) return false;
+        const CIOResult stated = io.StatAt(fd, name, status);
+        if (!stated.Ok()) return stated;
         STuneDeckEntry entry =
             EntryOf(relative.empty() ? name : relative + '/' + name, status, changeTimes);
         if (entry.kind == EEntryKind::Directory) {
             entries.push_back(entry);
             CDescriptor folder;
-            if (!io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder).Ok())
-                return false;
+            const CIOResult opened =
+                io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder);
+            if (!opened.Ok()) return opened;
             const TIOResultOf<bool> mounted = IsMountPoint(io, fd, folder.Get());
-            if (mounted.Error() != 0) {
-                errno = mounted.Error();
-                return false;
-            }
+            if (mounted.Error() != 0) return mounted.result;
             if (mounted.value) continue;
-            if (!RecordOpenFolder(io, folder.Get(), entry.name, changeTimes, digests, entries))
-                return false;
+            const CIOResult below =
+                RecordOpenFolder(io, folder.Get(), entry.name, changeTimes, digests, entries);
+            if (!below.Ok()) return below;
             continue;
         }
         if (digests && entry.kind == EEntryKind::RegularFile) {
             CDescriptor file;
-            if (!io.OpenAt(fd, name, O_NOFOLLOW | O_NONBLOCK, file).Ok() ||
-                !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
-                return false;
+            const CIOResult opened = io.OpenAt(fd, name, O_NOFOLLOW | O_NONBLOCK, file);
+            if (!opened.Ok()) return opened;
+            if (!ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
+                return CIOResult::Failure(errno);
             entry.digestKept = true;
         }
         entries.push_back(entry);
     }
-    return true;
+    return CIOResult();
 }
 
 }  // namespace
@@ -244,11 +246,10 @@ CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString
     if (!examined.Ok()) return examined;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries))
-        return CIOResult();
-    const int reason = errno;
-    entries.clear();
-    return CIOResult::Failure(reason);
+    const CIOResult recorded =
+        RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries);
+    if (!recorded.Ok()) entries.clear();
+    return recorded;
 }
 
 CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
@@ -518,8 +519,8 @@ CIOResult RecordHeld(ISetFolderIO& io, const wxString& path, const SInSet& in, b
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
     held.state = STuneDeckSnapshot::EState::Present;
-    const CIOResult recorded = CIOResult::OfCall(RecordOpenFolder(
-        io, fd.Get(), std::string(), changeTimes, digests || !changeTimes, held.entries));
+    const CIOResult recorded = RecordOpenFolder(io, fd.Get(), std::string(), changeTimes,
+                                                digests || !changeTimes, held.entries);
     // The fingerprint leaves out only what is a mark by its bytes.
     if (recorded.Ok())
         NoteMarkFiles(io, fd.Get(), held);

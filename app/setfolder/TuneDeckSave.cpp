@@ -343,10 +343,8 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
     const SInSet in = Held().In();
-    if (!LookUpMember(io, set, kTuneDeckName, previous, in).Ok()) {
-        const int reason = errno;
-        return FailAndAbandon(reason, Unreadable());
-    }
+    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, previous, in);
+    if (!looked.Ok()) return FailAndAbandon(looked.Error(), Unreadable());
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
     EEntryKind kind = EEntryKind::Unknown;
@@ -427,10 +425,8 @@ ESaveStep CTuneDeckSave::NumberSave()
     mark.replaces = SnapshotFingerprint(compared);
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
-    if (!ListFolderInSet(io, in, names).Ok()) {
-        const int reason = errno;
-        return FailAndAbandon(reason, Unreadable());
-    }
+    const CIOResult listed = ListFolderInSet(io, in, names);
+    if (!listed.Ok()) return FailAndAbandon(listed.Error(), Unreadable());
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
         const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name), in);
@@ -453,9 +449,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // the build's name: no build is ever without its mark.
     const wxString failed = wxS("The new TuneDeck folder could not be made in the SET '") +
                             DisplayPath(WithTrailingSeparator(set)) + wxS("'");
-    const auto failedHere = [&] {
-        const int reason = errno;
-        return FailAndAbandon(reason, failed);
+    const auto failedHere = [&](const CIOResult& step) {
+        return FailAndAbandon(step.Error(), failed);
     };
     wxString temporary;
     const CIOResult temporaryNamed =
@@ -464,7 +459,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // Made, and looked at, in the SET folder the lock holds, whatever its
     // path names by then.
     const SInSet in = Held().In();
-    if (!io.MakeFolder(JoinPath(set, temporary), in.within).Ok()) return failedHere();
+    const CIOResult made = io.MakeFolder(JoinPath(set, temporary), in.within);
+    if (!made.Ok()) return failedHere(made);
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
     const CIOResult identified = FolderIdentity(io, building, identity, in);
@@ -479,32 +475,35 @@ ESaveStep CTuneDeckSave::MakeBuild()
     marking.folder = identity;
     marking.locksRefused = LocksRefused(io, building, in);
     begunMark = SaveMarkText(marking);
-    if (!io.WriteMark(JoinPath(building, kBuildMarkName), begunMark, &lock, setLock.Folder()).Ok())
-        return failedHere();
+    const CIOResult marked =
+        io.WriteMark(JoinPath(building, kBuildMarkName), begunMark, &lock, setLock.Folder());
+    if (!marked.Ok()) return failedHere(marked);
     mark = marking;
     // What the save makes in it is recorded from now on, in the build
     // itself, so that a save removes it only as it was made.
     record.Begin(WrittenRecordHead(identity));
     CDescriptor written;
-    if (!io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(), &written,
-                      setLock.Folder())
-             .Ok())
-        return failedHere();
+    const CIOResult recorded = io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(),
+                                            &written, setLock.Folder());
+    if (!recorded.Ok()) return failedHere(recorded);
     CDescriptor buildFolder;
-    if (!OpenInSet(io, Held(), building, buildFolder).Ok() ||
-        !EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
-        return failedHere();
+    const CIOResult opened = OpenInSet(io, Held(), building, buildFolder);
+    if (!opened.Ok()) return failedHere(opened);
+    if (!EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
+        return failedHere(CIOResult::Failure(errno));
     const bool changeTimes =
         MediumNumbersOf(io, buildFolder.Get(), building) == EMediumNumbers::Kept;
     record.Start(std::move(buildFolder), std::move(written), changeTimes);
     wxString name;
     const CIOResult named = FreeMemberName(io, set, kBuildingName, name, setLock.Folder());
     if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
-    if (!io.Rename(building, JoinPath(set, name), setLock.Folder()).Ok()) return failedHere();
+    const CIOResult renamed = io.Rename(building, JoinPath(set, name), setLock.Folder());
+    if (!renamed.Ok()) return failedHere(renamed);
     building = JoinPath(set, name);
     built = building;
-    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder()).Ok())
-        return failedHere();
+    const CIOResult entriesMade =
+        io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder());
+    if (!entriesMade.Ok()) return failedHere(entriesMade);
     record.Made(record.Folder(), "SONGDB.TDD", -1, nullptr);
     return ESaveStep::Done;
 }
