@@ -1093,7 +1093,11 @@ bool CLocalSetFolderIO::CreateMark(int folder, const std::string& name, const st
     // while its save runs. A file system that keeps no locks cannot tell
     // of running saves (the mark says so, BuildRunning), but saving there
     // goes on.
-    bool written = !held || Lock(fd, LOCK_EX | LOCK_NB).Ok() || LocksUnsupported(errno);
+    bool written = true;
+    if (held) {
+        const CIOResult locked = Lock(fd, LOCK_EX | LOCK_NB);
+        written = locked.Ok() || LocksUnsupported(locked.Error());
+    }
     if (written) written = WriteAll(fd, text.data(), text.size());
     if (written && !held && Flush(fd, false) != 0) written = false;
     // Written in place: the name must still hold the file written (another

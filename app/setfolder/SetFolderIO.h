@@ -80,8 +80,8 @@ class ISetFolderIO;
 class CHeldFolder;
 
 // What one step on the file system came to: done, or failed with the
-// system's reason (an errno value, never 0). A failure also leaves errno at
-// that reason, for the callers that pass it on.
+// system's reason (an errno value, never 0). The reason travels in the
+// result alone: errno is left as the step left it.
 class [[nodiscard]] CIOResult {
 public:
     CIOResult() = default;
@@ -91,7 +91,6 @@ public:
     {
         CIOResult failed;
         failed.reason = error != 0 ? error : EIO;
-        errno = failed.reason;
         return failed;
     }
     // The result of a system call that answered ok, else left its reason
