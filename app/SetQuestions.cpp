@@ -11,9 +11,9 @@
 bool TakeSetLock(wxWindow* parent, ISetFolderIO& io, CSetLock& lock, const wxString& setFolder,
                  bool opening)
 {
-    const TIOAnswer<CSetLock::ETake> taken = lock.Take(io, setFolder);
+    const TIOResultOf<CSetLock::ETake> taken = lock.Take(io, setFolder);
     if (taken.value == CSetLock::ETake::Taken) return true;
-    const int reason = taken.error;
+    const int reason = taken.Error();
     // A save that cannot take the lock fails as every save does.
     const wxString text =
         taken.value == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)

@@ -831,11 +831,11 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                 asked.reset();
             }
             STuneDeckSnapshot now;
-            const TIOAnswer<ETuneDeckState> recorded =
+            const TIOResultOf<ETuneDeckState> recorded =
                 RecordTuneDeckState(GetSetFolderIO(), folder, now);
             if (recorded.value == ETuneDeckState::Unknown)
                 return SSetLook::Tell(
-                    SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.error)),
+                    SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.Error())),
                     wxOK | wxICON_EXCLAMATION);
             if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) return SSetLook::Settled();
             // What the question says is known: whether the SET folder is
@@ -1155,10 +1155,12 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
                               const wxString& logLine, IMadeListener* made)
 {
     const size_t groups = exporter.GetGroupCount();
-    errno = 0;
-    const int written = groups > 0 ? GetSetFolderIO().WriteExport(exporter, made) : 0;
-    const bool complete = written >= 0 && static_cast<size_t>(written) == groups;
-    writeError = complete ? 0 : errno;
+    const TIOResultOf<int> written =
+        groups > 0 ? GetSetFolderIO().WriteExport(exporter, made) : TIOResultOf<int>{};
+    const bool complete = written.value >= 0 && static_cast<size_t>(written.value) == groups;
+    // The reason of the first file that failed, as its writer kept it: no
+    // later file or step overwrites it.
+    writeError = complete ? 0 : written.Error();
     // A file another program replaced under its name is said by the
     // exporter's line, which names it.
     if (!complete && exporter.WasReplaced())

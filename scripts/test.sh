@@ -17,6 +17,12 @@ JOBS="$(nproc)"
 # Unit tests, benchmarks and fuzz targets in one tree: clang with
 # AddressSanitizer and UBSan, the fuzz targets with libFuzzer over the same
 # libraries (one compile of each library serves both).
+# A tree configured with another compiler (earlier versions used gcc here)
+# is configured anew: CMake will not change the compiler of a tree.
+if [ -f build/test/CMakeCache.txt ] &&
+   ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' build/test/CMakeCache.txt; then
+    rm -rf build/test/CMakeCache.txt build/test/CMakeFiles
+fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DTD_SANITIZE=ON -DTD_WERROR=ON -DTD_BUILD_TESTS=ON -DTD_BUILD_BENCHMARKS=ON \

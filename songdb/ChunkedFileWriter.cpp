@@ -9,6 +9,8 @@
 #include "platform/SafeFileSave.h"
 #include "platform/VQBlockCodec.h"
 #include "songdb/ChunkedFileReader.h"
+
+#include <cerrno>
 #include "songdb/ProductVersion.h"
 #include "songdb/SingleResourceStorage.h"
 
@@ -250,6 +252,7 @@ bool ChunkedFileWriter::AcceptRefused(const SBuiltFile& built, ERefused refused,
 
 bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
 {
+    writeError = 0;
     SBuiltFile built;
     BuildItems(built);
     if (!AcceptRefused(built, refused, L"; the file on disk is unchanged")) return false;
@@ -265,8 +268,10 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     std::unique_ptr<uint8_t[]> image;
     uint32_t size = 0;
     if (!WriteImage(built, static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX)), image, size,
-                    L"Error writing the file (out of memory); the file on disk is unchanged"))
+                    L"Error writing the file (out of memory); the file on disk is unchanged")) {
+        writeError = ENOMEM;
         return false;
+    }
     // The previous file stays as it is until its successor is complete.
     CSafeFileSave save(path, folder);
     save.SetSyncDeferred(syncDeferred);
@@ -281,10 +286,12 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
                            L"kept, and nothing was written over it");
             return false;
         }
+        writeError = save.GetPlatformError();
         owner.AddError(L"Error creating the Index chunk");
         return false;
     }
     if (!save.Write(image.get(), size)) {
+        writeError = save.GetPlatformError();
         owner.AddError(std::wstring(L"Error writing the file (") +
                        StreamErrorText(CSynStdio::ErrorFromPlatform(save.GetPlatformError())) +
                        L"); the file on disk is unchanged");
@@ -304,6 +311,7 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
                            L"' was replaced by another program while it was written");
             return false;
         }
+        writeError = save.GetPlatformError();
         owner.AddError(std::wstring(L"Error replacing the file (") +
                        StreamErrorText(CSynStdio::ErrorFromPlatform(save.GetPlatformError())) +
                        L"); the file on disk is unchanged");

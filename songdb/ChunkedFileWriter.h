@@ -107,6 +107,10 @@ public:
     // than the one written, or another program's file took the file's name
     // first (said in an error line naming path).
     bool WasReplaced() const { return replaced; }
+    // The system's reason (an errno value) the last WriteToFile failed: 0
+    // where it wrote the file, or where it failed on the items or because
+    // the name held another program's entry (said in error lines).
+    int GetWriteError() const { return writeError; }
     // The file the last WriteToFile put in place (unknown after a failure).
     const SSavedFile& GetWritten() const { return written; }
     // Writes the image into a new buffer that the caller owns; size 0 and no
@@ -180,6 +184,7 @@ private:
     ISafeFileSaveListener* saveListener = nullptr;
     ESafeSavePlace place = ESafeSavePlace::Replace;
     bool replaced = false;
+    int writeError = 0;
     SSavedFile written;
 };
 

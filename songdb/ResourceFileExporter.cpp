@@ -135,6 +135,7 @@ bool ResourceFileExporter::WriteGroup(size_t k, const std::wstring& path)
     groups[k]->SetPlace(place);
     const bool ok = groups[k]->WriteToFile(path, RefusedItems());
     if (ok) written.push_back(groups[k]->GetWritten());
+    if (!ok && writeError == 0) writeError = groups[k]->GetWriteError();
     if (groups[k]->WasReplaced()) replaced = true;
     return ok;
 }
@@ -149,6 +150,7 @@ int ResourceFileExporter::Write()
 {
     written.clear();
     replaced = false;
+    writeError = 0;
     if (GetItemCount() == 0) return 0;
     if (!splitByBank) {
         errorGroup = kNoErrorGroup;
@@ -175,6 +177,7 @@ bool ResourceFileExporter::SyncWritten()
         AddError(L"The file '" + failed +
                  L"' was replaced by another program before it reached the disk");
     } else {
+        if (writeError == 0) writeError = error;
         AddError(L"Error writing the files to the disk");
     }
     return false;

@@ -81,6 +81,11 @@ public:
     // written: another program replaced it, or put its own file under the
     // name first (said in an error line naming the file).
     bool WasReplaced() const { return replaced; }
+    // The system's reason (an errno value) of the first file Write or
+    // SyncWritten failed to write or force to the disk; 0 where none failed
+    // so, or where a file failed on its items or on another program's entry
+    // under its name.
+    int GetWriteError() const { return writeError; }
     // Group n into a new buffer; false (size 0) when n is not a group or
     // the image cannot be written.
     [[nodiscard]] bool WriteGroupToMemory(size_t n, std::unique_ptr<uint8_t[]>& data,
@@ -127,6 +132,7 @@ private:
     ISafeFileSaveListener* saveListener = nullptr;
     ESafeSavePlace place = ESafeSavePlace::Replace;
     bool replaced = false;
+    int writeError = 0;
     std::vector<SSavedFile> written;  // the files Write put in place
 };
 

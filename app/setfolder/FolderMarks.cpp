@@ -394,7 +394,7 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in
             (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
 }
 
-TIOAnswer<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
     const wxString mark = JoinPath(folder, kBuildMarkName);
     // A mark its save wrote without a lock says nothing by a lock this
@@ -406,7 +406,7 @@ TIOAnswer<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, 
     const CIOResult opened = io.OpenInSet(in, mark, O_NONBLOCK, fd);
     if (!opened.Ok()) {
         if (opened.Error() == ENOENT) return {EBuildRunning::Stopped};
-        return {EBuildRunning::Unknown, opened.Error()};
+        return {EBuildRunning::Unknown, opened};
     }
     // A running save holds the lock exclusively; a shared one is refused
     // while it does.
@@ -416,5 +416,5 @@ TIOAnswer<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, 
     if (reason == EWOULDBLOCK) return {EBuildRunning::Running};
     // Where this editor's locks are refused, no lock tells.
     if (LocksUnsupported(reason)) return {EBuildRunning::Untold};
-    return {EBuildRunning::Unknown, reason};
+    return {EBuildRunning::Unknown, locked};
 }

@@ -181,5 +181,5 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in
 // mark cannot be opened or its lock not examined. No clock decides it: a
 // file server's clock, or a corrected one, can say anything.
 enum class EBuildRunning { Stopped, Running, Untold, Unknown };
-TIOAnswer<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder,
-                                      const SInSet& in = SInSet());
+TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder,
+                                        const SInSet& in = SInSet());

@@ -27,7 +27,7 @@ namespace {
 // medium, or a folder bound there); by the devices alone where the system
 // does not tell mounts. Failed with the reason when either cannot be
 // examined: nothing is entered then.
-TIOAnswer<bool> IsMountPoint(ISetFolderIO& io, int outer, int inner)
+TIOResultOf<bool> IsMountPoint(ISetFolderIO& io, int outer, int inner)
 {
     struct statx out {};
     struct statx in {};
@@ -41,26 +41,26 @@ TIOAnswer<bool> IsMountPoint(ISetFolderIO& io, int outer, int inner)
         if ((out.stx_mask & kMountId) != 0 && (in.stx_mask & kMountId) != 0)
             return {out.stx_mnt_id != in.stx_mnt_id};
     } else if (inStated.Error() != ENOSYS && inStated.Error() != EPERM) {
-        return {true, inStated.Error()};
+        return {true, inStated};
     }
     struct stat outStatus {};
     struct stat inStatus {};
     CIOResult stated = io.StatAt(outer, std::string(), outStatus);
     if (stated.Ok()) stated = io.StatAt(inner, std::string(), inStatus);
-    if (!stated.Ok()) return {true, stated.Error()};
+    if (!stated.Ok()) return {true, stated};
     return {outStatus.st_dev != inStatus.st_dev};
 }
 
 // Whether the entry name of the folder open at parent is, right then, the
 // folder open at held (not through a link); failed with the reason when
 // either cannot be examined.
-TIOAnswer<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& name, int held)
+TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& name, int held)
 {
     struct stat named {};
     struct stat open {};
     CIOResult stated = io.StatAt(parent, name, named);
     if (stated.Ok()) stated = io.StatAt(held, std::string(), open);
-    if (!stated.Ok()) return {false, stated.Error()};
+    if (!stated.Ok()) return {false, stated};
     return {named.st_dev == open.st_dev && named.st_ino == open.st_ino};
 }
 
@@ -143,9 +143,9 @@ public:
                 continue;
             }
             // A medium, or a folder bound there, is nobody's to empty.
-            const TIOAnswer<bool> mounted = IsMountPoint(io, fd, folder.Get());
-            if (mounted.error != 0 || mounted.value) {
-                Note(mounted.error != 0 ? mounted.error : EBUSY);
+            const TIOResultOf<bool> mounted = IsMountPoint(io, fd, folder.Get());
+            if (mounted.Error() != 0 || mounted.value) {
+                Note(mounted.Error() != 0 ? mounted.Error() : EBUSY);
                 continue;
             }
             // Its mode stays as it is: a folder its owner may not write
@@ -191,43 +191,45 @@ CIOResult OpenRemoved(ISetFolderIO& io, const wxString& folder, int within, CDes
 
 // Records into entries what the folder open at fd holds below relative, as
 // a snapshot does (with digests, where asked: always where change times
-// prove nothing), through descriptors; no mount point is entered. False
-// (errno at the reason) when anything cannot be examined.
-bool RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, bool changeTimes,
-                      bool digests, std::vector<STuneDeckEntry>& entries)
+// prove nothing), through descriptors; no mount point is entered. Failed,
+// with the reason, when anything cannot be examined.
+CIOResult RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative, bool changeTimes,
+                           bool digests, std::vector<STuneDeckEntry>& entries)
 {
     std::vector<std::string> names;
-    if (!io.ListAt(fd, FromNativeName(relative), names).Ok()) return false;
+    const CIOResult listed = io.ListAt(fd, FromNativeName(relative), names);
+    if (!listed.Ok()) return listed;
     for (const std::string& name : names) {
         struct stat status {};
-        if (!io.StatAt(fd, name, status).Ok()) return false;
+        const CIOResult stated = io.StatAt(fd, name, status);
+        if (!stated.Ok()) return stated;
         STuneDeckEntry entry =
             EntryOf(relative.empty() ? name : relative + '/' + name, status, changeTimes);
         if (entry.kind == EEntryKind::Directory) {
             entries.push_back(entry);
             CDescriptor folder;
-            if (!io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder).Ok())
-                return false;
-            const TIOAnswer<bool> mounted = IsMountPoint(io, fd, folder.Get());
-            if (mounted.error != 0) {
-                errno = mounted.error;
-                return false;
-            }
+            const CIOResult opened =
+                io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder);
+            if (!opened.Ok()) return opened;
+            const TIOResultOf<bool> mounted = IsMountPoint(io, fd, folder.Get());
+            if (mounted.Error() != 0) return mounted.result;
             if (mounted.value) continue;
-            if (!RecordOpenFolder(io, folder.Get(), entry.name, changeTimes, digests, entries))
-                return false;
+            const CIOResult below =
+                RecordOpenFolder(io, folder.Get(), entry.name, changeTimes, digests, entries);
+            if (!below.Ok()) return below;
             continue;
         }
         if (digests && entry.kind == EEntryKind::RegularFile) {
             CDescriptor file;
-            if (!io.OpenAt(fd, name, O_NOFOLLOW | O_NONBLOCK, file).Ok() ||
-                !ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
-                return false;
+            const CIOResult opened = io.OpenAt(fd, name, O_NOFOLLOW | O_NONBLOCK, file);
+            if (!opened.Ok()) return opened;
+            if (!ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &entry.digest))
+                return CIOResult::Failure(errno);
             entry.digestKept = true;
         }
         entries.push_back(entry);
     }
-    return true;
+    return CIOResult();
 }
 
 }  // namespace
@@ -244,11 +246,10 @@ CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString
     if (!examined.Ok()) return examined;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    if (RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries))
-        return CIOResult();
-    const int reason = errno;
-    entries.clear();
-    return CIOResult::Failure(reason);
+    const CIOResult recorded =
+        RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries);
+    if (!recorded.Ok()) entries.clear();
+    return recorded;
 }
 
 CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
@@ -300,6 +301,148 @@ CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& fo
     return OpenRemoved(io, folder, set.Fd(), opened);
 }
 
+namespace {
+
+// How a step of a removal ends it (the folder staying where it is), or
+// nothing where the removal goes on.
+using TRemovalEnd = std::optional<TIOResultOf<ERemoval>>;
+
+TIOResultOf<ERemoval> RemovalFailed(const CIOResult& reason) { return {ERemoval::Failed, reason}; }
+
+const TIOResultOf<ERemoval> kRemovalChanged{ERemoval::Changed};
+
+// A folder being removed: held open, in the folder that holds it (held
+// too), under the name this removal last gave it there.
+struct SRemovedFolder {
+    int parent = -1;
+    wxString set;  // the path of the folder that holds it
+    CDescriptor fd;
+    wxString last;  // its path as this removal last named it
+    std::string lastName;
+};
+
+// The removal mark: a mark a killed save cut short is of no use and goes
+// (cutGone); then the mark is created in the folder held, whatever its
+// name holds by now, and its entry reaches the disk before anything goes
+// (a folder whose file system cannot flush it counts as flushed). A mark
+// that is too wide, or whose write failed, leaves marked false: the
+// removal goes on without it.
+TRemovalEnd WriteRemovalMark(ISetFolderIO& io, const SRemovedFolder& folder, const wxString& path,
+                             const SRemovalMark& removal, bool& marked, bool& cutGone)
+{
+    const std::string markName = ToNativeName(kRemovalMarkName);
+    STuneDeckEntry cut;
+    const CIOResult found = MarkEntry(
+        io, folder.fd.Get(), markName, kMaxRemovalMarkSize,
+        [](const std::string& bytes) {
+            SRemovalMark whole;
+            return IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, whole);
+        },
+        cut);
+    if (found.Ok()) {
+        cutGone = true;
+        const CIOResult gone = io.RemoveRecordedFile(folder.fd.Get(), markName, cut);
+        if (!gone.Ok() && gone.Error() != ENOENT && gone.Error() != kNotRecordedError)
+            return RemovalFailed(gone);
+    } else if (found.Error() != ENOENT && found.Error() != kNotRecordedError) {
+        return RemovalFailed(found);
+    }
+    const std::string text = RemovalMarkText(removal);
+    marked = !text.empty() &&
+             io.WriteMarkIn(folder.fd.Get(), JoinPath(path, kRemovalMarkName), text).Ok();
+    if (marked) {
+        const CIOResult synced = io.Sync(path, false, folder.fd.Get());
+        if (!synced.Ok()) return RemovalFailed(synced);
+    }
+    return std::nullopt;
+}
+
+// Empties the folder of what was recorded (the done mark first, so that a
+// folder cut short is never taken for a whole build; without a removal
+// mark, proven file by file); what came in while it was walked stays, and
+// so does the folder.
+TRemovalEnd EmptyRecorded(ISetFolderIO& io, const SRemovedFolder& folder, const wxString& path,
+                          const SRemovalMark& removal, bool marked)
+{
+    CProvingWalk walk(io, removal.entries, !marked);
+    walk.Walk(folder.fd.Get(), std::string());
+    if (walk.changed) return kRemovalChanged;
+    if (walk.failure != 0) return RemovalFailed(CIOResult::Failure(walk.failure));
+    std::vector<std::string> names;
+    const CIOResult listed = io.ListAt(folder.fd.Get(), path, names);
+    if (!listed.Ok()) return RemovalFailed(listed);
+    for (const std::string& name : names)
+        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName)) return kRemovalChanged;
+    return std::nullopt;
+}
+
+// Emptied but for its mark, the folder takes a name of the editor's own
+// before the mark goes: no folder of the editor's is ever left unmarked
+// under a name a user may have chosen. The name is checked to be the
+// folder walked just before, and the rename to have moved it just after;
+// where another folder took its name in between and the rename moved that
+// one, it goes back (where it went is told in another), and the folder
+// walked stays where it is.
+TRemovalEnd TakeEditorsName(ISetFolderIO& io, SRemovedFolder& folder, SFolderMovedInstead* another)
+{
+    if (IsNumbered(FromNativeName(folder.lastName), kTemporaryName)) return std::nullopt;
+    // Moved away (another folder may stand under its name): it stays where
+    // it is, marked as it is.
+    const TIOResultOf<bool> named = NameHolds(io, folder.parent, folder.lastName, folder.fd.Get());
+    if (!named.value) return named.Error() != 0 ? RemovalFailed(named.result) : kRemovalChanged;
+    wxString temporary;
+    if (!FreeMemberName(io, folder.set, kTemporaryName, temporary, folder.parent).Ok() ||
+        !io.Rename(folder.last, JoinPath(folder.set, temporary), folder.parent).Ok())
+        return std::nullopt;
+    const std::string temporaryName = ToNativeName(temporary);
+    const TIOResultOf<bool> moved = NameHolds(io, folder.parent, temporaryName, folder.fd.Get());
+    if (moved.Error() != 0) return RemovalFailed(moved.result);
+    if (!moved.value) {
+        const CIOResult back =
+            io.Rename(JoinPath(folder.set, temporary), folder.last, folder.parent);
+        if (another) {
+            another->path = back.Ok() ? folder.last : JoinPath(folder.set, temporary);
+            another->reason = back.Error();
+        }
+        return kRemovalChanged;
+    }
+    folder.last = JoinPath(folder.set, temporary);
+    folder.lastName = temporaryName;
+    return std::nullopt;
+}
+
+// The mark, in the folder walked (wherever it is named now): the file
+// recorded under its name where what was compared held one that this
+// removal did not replace (ownMark false), else a removal mark, only while
+// right then it is one (whole or begun); anything else under its name
+// stays, and so does the folder. Then the folder, while its name is still
+// it.
+TIOResultOf<ERemoval> RemoveMarkAndFolder(ISetFolderIO& io, const SRemovedFolder& folder,
+                                          const SRemovalMark& removal, bool ownMark)
+{
+    const std::string markName = ToNativeName(kRemovalMarkName);
+    const auto compared =
+        std::find_if(removal.entries.begin(), removal.entries.end(),
+                     [&](const STuneDeckEntry& entry) { return entry.name == markName; });
+    const auto removalMark = [](const std::string& bytes) { return IsMarkBeginning(bytes, true); };
+    CIOResult markGone =
+        compared != removal.entries.end() && !ownMark
+            ? io.RemoveRecordedFile(folder.fd.Get(), markName, *compared)
+            : RemoveMark(io, folder.fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
+    if (!markGone.Ok() && markGone.Error() == ENOENT) markGone = CIOResult();
+    if (!markGone.Ok())
+        return markGone.Error() == kNotRecordedError ? kRemovalChanged : RemovalFailed(markGone);
+    const CIOResult gone = io.RemoveHeldFolder(folder.parent, folder.lastName, folder.fd.Get());
+    if (gone.Ok()) return {ERemoval::Removed};
+    // Something came in since the walk, or another folder stands under its
+    // name: it stays, where it is now.
+    return gone.Error() == ENOTEMPTY || gone.Error() == EEXIST || gone.Error() == kNotRecordedError
+               ? kRemovalChanged
+               : RemovalFailed(gone);
+}
+
+}  // namespace
+
 TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held,
                                            const wxString& folder, const SRemovalMark& removal,
                                            bool write, wxString* keptIn,
@@ -308,135 +451,38 @@ TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& 
     const int within = held.Fd();
     if (keptIn) *keptIn = folder;
     if (another) *another = SFolderMovedInstead();
-    const wxString markPath = JoinPath(folder, kRemovalMarkName);
-    const std::string markName = ToNativeName(kRemovalMarkName);
-    const auto failed = [](const CIOResult& reason) -> TIOResultOf<ERemoval> {
-        return {ERemoval::Failed, reason};
-    };
-    const TIOResultOf<ERemoval> changed{ERemoval::Changed};
     // Every act goes on what was checked: the folder held open, and the
     // folder that holds it (the SET the save holds; by its path, opened
     // here) for its renames and its rmdir.
-    const wxString set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
+    SRemovedFolder removed;
+    removed.set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
     CDescriptor parentHeld;
     if (within == kByPath) {
-        const CIOResult opened =
-            io.Open(set.empty() ? wxString(wxS(".")) : set, O_DIRECTORY | O_NONBLOCK, parentHeld);
-        if (!opened.Ok()) return failed(opened);
+        const CIOResult opened = io.Open(removed.set.empty() ? wxString(wxS(".")) : removed.set,
+                                         O_DIRECTORY | O_NONBLOCK, parentHeld);
+        if (!opened.Ok()) return RemovalFailed(opened);
     }
-    const int parent = within == kByPath ? parentHeld.Get() : within;
-    CDescriptor fd;
-    const CIOResult opened = OpenRemoved(io, folder, within, fd);
-    if (!opened.Ok()) return failed(opened);
-    // Its name in parent as this removal last gave it.
-    wxString last = folder;
-    std::string lastName = ToPath(WithoutTrailingSeparator(folder)).filename().string();
+    removed.parent = within == kByPath ? parentHeld.Get() : within;
+    const CIOResult opened = OpenRemoved(io, folder, within, removed.fd);
+    if (!opened.Ok()) return RemovalFailed(opened);
+    removed.last = folder;
+    removed.lastName = ToPath(WithoutTrailingSeparator(folder)).filename().string();
     // Where it stays: the folder held, where it is now.
     const auto stays = [&](const TIOResultOf<ERemoval>& how) {
-        if (keptIn) *keptIn = WhereHeld(parent, set, fd.Get(), last);
+        if (keptIn)
+            *keptIn = WhereHeld(removed.parent, removed.set, removed.fd.Get(), removed.last);
         return how;
     };
-    // The removal mark goes only while, right then, it is one (whole or
-    // begun); anything else under its name stays, and so does the folder.
-    const auto removalMark = [](const std::string& bytes) { return IsMarkBeginning(bytes, true); };
     bool marked = !write;
     bool cutGone = false;  // a cut mark went: the file under the name is this removal's
-    if (write) {
-        // A mark that was being written when a save was killed is of no
-        // use; another file under its name stays, and the removal goes on.
-        STuneDeckEntry cut;
-        const CIOResult found = MarkEntry(
-            io, fd.Get(), markName, kMaxRemovalMarkSize,
-            [](const std::string& bytes) {
-                SRemovalMark whole;
-                return IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, whole);
-            },
-            cut);
-        if (found.Ok()) {
-            cutGone = true;
-            const CIOResult gone = io.RemoveRecordedFile(fd.Get(), markName, cut);
-            if (!gone.Ok() && gone.Error() != ENOENT && gone.Error() != kNotRecordedError)
-                return stays(failed(gone));
-        } else if (found.Error() != ENOENT && found.Error() != kNotRecordedError) {
-            return stays(failed(found));
-        }
-        // Created in the folder held, whatever its name holds by now.
-        const std::string text = RemovalMarkText(removal);
-        marked = !text.empty() && io.WriteMarkIn(fd.Get(), markPath, text).Ok();
-        // The mark's entry reaches the disk before anything goes (a folder
-        // whose file system cannot flush it counts as flushed): a removal
-        // whose mark may be lost is not begun.
-        if (marked) {
-            const CIOResult synced = io.Sync(folder, false, fd.Get());
-            if (!synced.Ok()) return stays(failed(synced));
-        }
-    }
-    // Without its mark (too wide, or its write failed) the removal still
-    // takes only what was recorded, the done mark first: cut short, the
-    // folder is never taken for a whole build.
-    CProvingWalk walk(io, removal.entries, !marked);
-    walk.Walk(fd.Get(), std::string());
-    if (walk.changed) return stays(changed);
-    if (walk.failure != 0) return stays(failed(CIOResult::Failure(walk.failure)));
-    // What came in while it was walked stays, marked as it is.
-    std::vector<std::string> names;
-    const CIOResult listed = io.ListAt(fd.Get(), folder, names);
-    if (!listed.Ok()) return stays(failed(listed));
-    for (const std::string& name : names)
-        if (!SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName)) return stays(changed);
-    // Emptied but for its mark, it takes a name of the editor's own before
-    // the mark goes: no folder of the editor's is ever left unmarked under
-    // a name a user may have chosen. The name is checked to be the folder
-    // walked just before, and the rename to have moved it just after.
-    if (!IsNumbered(FromNativeName(lastName), kTemporaryName)) {
-        // Moved away (another folder may stand under its name): it stays
-        // where it is, marked as it is.
-        const TIOAnswer<bool> named = NameHolds(io, parent, lastName, fd.Get());
-        if (!named.value)
-            return stays(named.error != 0 ? failed(CIOResult::Failure(named.error)) : changed);
-        wxString temporary;
-        if (FreeMemberName(io, set, kTemporaryName, temporary, parent).Ok() &&
-            io.Rename(folder, JoinPath(set, temporary), parent).Ok()) {
-            const std::string temporaryName = ToNativeName(temporary);
-            const TIOAnswer<bool> moved = NameHolds(io, parent, temporaryName, fd.Get());
-            if (moved.error != 0) return stays(failed(CIOResult::Failure(moved.error)));
-            if (!moved.value) {
-                // Another folder took its name in between, and the rename
-                // moved that one: it goes back, and this one stays where it
-                // is, marked as it is.
-                const CIOResult back = io.Rename(JoinPath(set, temporary), folder, parent);
-                if (another) {
-                    another->path = back.Ok() ? folder : JoinPath(set, temporary);
-                    another->reason = back.Error();
-                }
-                return stays(changed);
-            }
-            last = JoinPath(set, temporary);
-            lastName = temporaryName;
-        }
-    }
-    // The mark, in the folder walked (wherever it is named now): the file
-    // recorded under its name where what was compared held one that this
-    // removal did not replace, else a removal mark.
-    const auto compared =
-        std::find_if(removal.entries.begin(), removal.entries.end(),
-                     [&](const STuneDeckEntry& entry) { return entry.name == markName; });
-    const bool ownMark = write && (marked || cutGone);
-    CIOResult markGone = compared != removal.entries.end() && !ownMark
-                             ? io.RemoveRecordedFile(fd.Get(), markName, *compared)
-                             : RemoveMark(io, fd.Get(), markName, kMaxRemovalMarkSize, removalMark);
-    if (!markGone.Ok() && markGone.Error() == ENOENT) markGone = CIOResult();
-    if (!markGone.Ok())
-        return stays(markGone.Error() == kNotRecordedError ? changed : failed(markGone));
-    // Only the folder walked goes, while its name is still it.
-    const CIOResult gone = io.RemoveHeldFolder(parent, lastName, fd.Get());
-    if (gone.Ok()) return {ERemoval::Removed};
-    // Something came in since the walk, or another folder stands under its
-    // name: it stays, where it is now.
-    return stays(gone.Error() == ENOTEMPTY || gone.Error() == EEXIST ||
-                         gone.Error() == kNotRecordedError
-                     ? changed
-                     : failed(gone));
+    TRemovalEnd end;
+    if (write) end = WriteRemovalMark(io, removed, folder, removal, marked, cutGone);
+    if (!end) end = EmptyRecorded(io, removed, folder, removal, marked);
+    if (!end) end = TakeEditorsName(io, removed, another);
+    if (end) return stays(*end);
+    const TIOResultOf<ERemoval> done =
+        RemoveMarkAndFolder(io, removed, removal, write && (marked || cutGone));
+    return done.value == ERemoval::Removed ? done : stays(done);
 }
 
 namespace {
@@ -473,8 +519,8 @@ CIOResult RecordHeld(ISetFolderIO& io, const wxString& path, const SInSet& in, b
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
     held.state = STuneDeckSnapshot::EState::Present;
-    const CIOResult recorded = CIOResult::OfCall(RecordOpenFolder(
-        io, fd.Get(), std::string(), changeTimes, digests || !changeTimes, held.entries));
+    const CIOResult recorded = RecordOpenFolder(io, fd.Get(), std::string(), changeTimes,
+                                                digests || !changeTimes, held.entries);
     // The fingerprint leaves out only what is a mark by its bytes.
     if (recorded.Ok())
         NoteMarkFiles(io, fd.Get(), held);
@@ -1162,9 +1208,9 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const wxString& 
     facts.kept = kept.value;
     if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
     judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
-    const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
+    const TIOResultOf<EBuildRunning> run = BuildRunning(io, path, in);
     facts.running = run.value;
-    facts.runUnexamined = run.error;
+    facts.runUnexamined = run.Error();
     return CIOResult();
 }
 
@@ -1320,7 +1366,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
         std::string fingerprint;
         const bool recorded =
             std::any_of(aside.begin(), aside.end(), [&](const SAsideFolder& each) {
-                return IsFolderAside(io, each, path, identity, fingerprint);
+                return IsFolderAside(io, each, path, identity, fingerprint, in);
             });
         if (recorded)
             leftBehind.push_back(KeptLine(Shown(path), EKeptBecause::RestoredAside));

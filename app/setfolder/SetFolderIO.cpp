@@ -1093,7 +1093,11 @@ bool CLocalSetFolderIO::CreateMark(int folder, const std::string& name, const st
     // while its save runs. A file system that keeps no locks cannot tell
     // of running saves (the mark says so, BuildRunning), but saving there
     // goes on.
-    bool written = !held || Lock(fd, LOCK_EX | LOCK_NB).Ok() || LocksUnsupported(errno);
+    bool written = true;
+    if (held) {
+        const CIOResult locked = Lock(fd, LOCK_EX | LOCK_NB);
+        written = locked.Ok() || LocksUnsupported(locked.Error());
+    }
     if (written) written = WriteAll(fd, text.data(), text.size());
     if (written && !held && Flush(fd, false) != 0) written = false;
     // Written in place: the name must still hold the file written (another
@@ -1206,8 +1210,8 @@ CIOResult CLocalSetFolderIO::RemoveHeldFolder(int parent, const std::string& nam
     return CIOResult::OfCall(::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0);
 }
 
-int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
-                                   IMadeListener* made)
+TIOResultOf<int> CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                                IMadeListener* made)
 {
     // The files go into the folder being built, which becomes the TuneDeck
     // only after the whole save: they are forced to the disk together once
@@ -1220,7 +1224,9 @@ int CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporte
     exporter.SetSaveListener(&listener);
     const int written = exporter.Write();
     exporter.SetSaveListener(nullptr);
-    return exporter.SyncWritten() ? written : -1;
+    const int synced = exporter.SyncWritten() ? written : -1;
+    const int reason = exporter.GetWriteError();
+    return {synced, reason != 0 ? CIOResult::Failure(reason) : CIOResult()};
 }
 
 CIOResult CLocalSetFolderIO::Stat(const wxString& path, bool follow, struct stat& status)

@@ -80,8 +80,8 @@ class ISetFolderIO;
 class CHeldFolder;
 
 // What one step on the file system came to: done, or failed with the
-// system's reason (an errno value, never 0). A failure also leaves errno at
-// that reason, for the callers that pass it on.
+// system's reason (an errno value, never 0). The reason travels in the
+// result alone: errno is left as the step left it.
 class [[nodiscard]] CIOResult {
 public:
     CIOResult() = default;
@@ -91,7 +91,6 @@ public:
     {
         CIOResult failed;
         failed.reason = error != 0 ? error : EIO;
-        errno = failed.reason;
         return failed;
     }
     // The result of a system call that answered ok, else left its reason
@@ -102,15 +101,6 @@ public:
 
 private:
     int reason = 0;
-};
-
-// What an examination that answers with more than done or failed came to:
-// its answer, and the system's reason where that answer is that it could
-// not tell (0 otherwise).
-template <typename Value>
-struct [[nodiscard]] TIOAnswer {
-    Value value{};
-    int error = 0;
 };
 
 // What a step that answers with one of several outcomes came to: the
@@ -471,10 +461,14 @@ public:
     virtual CIOResult Sync(const wxString& path, bool whole, int held) = 0;
     // Lets the exporter write its files into a save's build, each created
     // under its final name (never over an entry there: another program's
-    // file under it fails that file, and the exporter's line names it); the
-    // number of files written. made (may be null) hears of each file.
-    virtual int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
-                            IMadeListener* made) = 0;
+    // file under it fails that file, and the exporter's line names it), and
+    // forces them to the disk together. Its value: the number of files
+    // written, -1 when they could not be forced to the disk; its result:
+    // failed with the system's reason of the first file that failed so (done
+    // where files failed only on their items or on another program's entry,
+    // which the exporter's lines say). made (may be null) hears of each file.
+    virtual TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                         IMadeListener* made) = 0;
     // Writes a new small file (a save's mark) that must not exist yet and
     // forces it to the disk. With held, the file is locked (flock,
     // exclusive; not on a file system that keeps no locks) before anything
@@ -583,7 +577,8 @@ public:
     CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
                    int toFolder) override;
     CIOResult Sync(const wxString& path, bool whole, int held) override;
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override;
+    TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                 IMadeListener* made) override;
     CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                         int within) override;
     CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override;

@@ -23,12 +23,12 @@ void CSetLock::Release()
     counted = nullptr;
 }
 
-TIOAnswer<CSetLock::ETake> CSetLock::Take(ISetFolderIO& io, const wxString& setFolder)
+TIOResultOf<CSetLock::ETake> CSetLock::Take(ISetFolderIO& io, const wxString& setFolder)
 {
     Release();
     CHeldFolder folder;
     const CIOResult opened = folder.Hold(io, setFolder);
-    if (!opened.Ok()) return {ETake::Failed, opened.Error()};
+    if (!opened.Ok()) return {ETake::Failed, opened};
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(io.LockWaitMs());
     for (;;) {
@@ -38,8 +38,9 @@ TIOAnswer<CSetLock::ETake> CSetLock::Take(ISetFolderIO& io, const wxString& setF
         // A file system that keeps no locks cannot tell of other saves:
         // saving there goes on as before locks.
         if (LocksUnsupported(locked.Error())) break;
-        if (locked.Error() != EWOULDBLOCK) return {ETake::Failed, locked.Error()};
-        if (std::chrono::steady_clock::now() >= deadline) return {ETake::Busy, EWOULDBLOCK};
+        if (locked.Error() != EWOULDBLOCK) return {ETake::Failed, locked};
+        if (std::chrono::steady_clock::now() >= deadline)
+            return {ETake::Busy, CIOResult::Failure(EWOULDBLOCK)};
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     set = std::move(folder);

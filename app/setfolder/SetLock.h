@@ -29,7 +29,7 @@ public:
     // LockWaitMs); or the folder could not be opened or locked (with the
     // reason). The folder is opened and locked through io.
     enum class ETake { Taken, Busy, Failed };
-    TIOAnswer<ETake> Take(ISetFolderIO& io, const wxString& setFolder);
+    TIOResultOf<ETake> Take(ISetFolderIO& io, const wxString& setFolder);
     void Release();
     bool Held() const { return set.IsHeld(); }
     // The SET folder the lock holds open (holding nothing while the lock is

@@ -107,9 +107,9 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         if (marked) {
-            const TIOAnswer<EBuildRunning> run = BuildRunning(io, path, in);
+            const TIOResultOf<EBuildRunning> run = BuildRunning(io, path, in);
             if (run.value == EBuildRunning::Unknown && unexamined)
-                unexamined->push_back({path, run.error});
+                unexamined->push_back({path, run.Error()});
             if (run.value == EBuildRunning::Running || run.value == EBuildRunning::Unknown)
                 continue;
         }

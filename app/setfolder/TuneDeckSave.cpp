@@ -44,16 +44,16 @@ wxString ResolvedFolder(ISetFolderIO& io, const wxString& path)
 // held open (holding nothing: by the path alone): where the swap renames.
 // False also when either cannot be examined, with the reason (none when it
 // is another).
-TIOAnswer<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const CHeldFolder& set,
-                            const wxString& path)
+TIOResultOf<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const CHeldFolder& set,
+                              const wxString& path)
 {
     struct stat open {};
     struct stat named {};
     if (!held.IsOpen()) return {false};
     const CIOResult openStated = io.StatAt(held.Get(), std::string(), open);
-    if (!openStated.Ok()) return {false, openStated.Error()};
+    if (!openStated.Ok()) return {false, openStated};
     const CIOResult namedStated = io.StatInSet(set.Path(), path, set.Fd(), named);
-    if (!namedStated.Ok()) return {false, namedStated.Error()};
+    if (!namedStated.Ok()) return {false, namedStated};
     return {open.st_dev == named.st_dev && open.st_ino == named.st_ino};
 }
 
@@ -326,7 +326,7 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
 ESaveStep CTuneDeckSave::LockSet()
 {
     if (setLock.Held()) return ESaveStep::Done;
-    const TIOAnswer<CSetLock::ETake> taken = setLock.Take(io, set);
+    const TIOResultOf<CSetLock::ETake> taken = setLock.Take(io, set);
     switch (taken.value) {
     case CSetLock::ETake::Taken: return ESaveStep::Done;
     case CSetLock::ETake::Busy:
@@ -335,7 +335,7 @@ ESaveStep CTuneDeckSave::LockSet()
         return ESaveStep::Busy;
     case CSetLock::ETake::Failed: break;
     }
-    return FailAndAbandon(taken.error, Unreadable());
+    return FailAndAbandon(taken.Error(), Unreadable());
 }
 
 ESaveStep CTuneDeckSave::PinTuneDeck()
@@ -343,10 +343,8 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
     const SInSet in = Held().In();
-    if (!LookUpMember(io, set, kTuneDeckName, previous, in).Ok()) {
-        const int reason = errno;
-        return FailAndAbandon(reason, Unreadable());
-    }
+    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, previous, in);
+    if (!looked.Ok()) return FailAndAbandon(looked.Error(), Unreadable());
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
     EEntryKind kind = EEntryKind::Unknown;
@@ -382,12 +380,12 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     // (a SET folder this save or another just made, a file system that
     // keeps no locks) this comparison is what keeps another save's work.
     STuneDeckSnapshot now;
-    const TIOAnswer<ETuneDeckState> recorded =
+    const TIOResultOf<ETuneDeckState> recorded =
         RecordTuneDeckFolder(io, previous, now, EContentDigests::ByMedium, Held().In());
     if (recorded.value == ETuneDeckState::Unknown)
-        return FailAndAbandon(recorded.error, UnreadableTuneDeckMessage(previous));
-    const TIOAnswer<bool> still = StillPinned();
-    if (still.error != 0) return FailAndAbandon(still.error, Unreadable());
+        return FailAndAbandon(recorded.Error(), UnreadableTuneDeckMessage(previous));
+    const TIOResultOf<bool> still = StillPinned();
+    if (still.Error() != 0) return FailAndAbandon(still.Error(), Unreadable());
     if (recorded.value == ETuneDeckState::Recorded && still.value && SameTuneDeck(now, agreed)) {
         // What the swap may move aside, and the removal take.
         compared = std::move(now);
@@ -427,10 +425,8 @@ ESaveStep CTuneDeckSave::NumberSave()
     mark.replaces = SnapshotFingerprint(compared);
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
     std::vector<wxString> names;
-    if (!ListFolderInSet(io, in, names).Ok()) {
-        const int reason = errno;
-        return FailAndAbandon(reason, Unreadable());
-    }
+    const CIOResult listed = ListFolderInSet(io, in, names);
+    if (!listed.Ok()) return FailAndAbandon(listed.Error(), Unreadable());
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
         const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name), in);
@@ -453,9 +449,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // the build's name: no build is ever without its mark.
     const wxString failed = wxS("The new TuneDeck folder could not be made in the SET '") +
                             DisplayPath(WithTrailingSeparator(set)) + wxS("'");
-    const auto failedHere = [&] {
-        const int reason = errno;
-        return FailAndAbandon(reason, failed);
+    const auto failedHere = [&](const CIOResult& step) {
+        return FailAndAbandon(step.Error(), failed);
     };
     wxString temporary;
     const CIOResult temporaryNamed =
@@ -464,7 +459,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // Made, and looked at, in the SET folder the lock holds, whatever its
     // path names by then.
     const SInSet in = Held().In();
-    if (!io.MakeFolder(JoinPath(set, temporary), in.within).Ok()) return failedHere();
+    const CIOResult made = io.MakeFolder(JoinPath(set, temporary), in.within);
+    if (!made.Ok()) return failedHere(made);
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
     const CIOResult identified = FolderIdentity(io, building, identity, in);
@@ -479,33 +475,36 @@ ESaveStep CTuneDeckSave::MakeBuild()
     marking.folder = identity;
     marking.locksRefused = LocksRefused(io, building, in);
     begunMark = SaveMarkText(marking);
-    if (!io.WriteMark(JoinPath(building, kBuildMarkName), begunMark, &lock, setLock.Folder()).Ok())
-        return failedHere();
+    const CIOResult marked =
+        io.WriteMark(JoinPath(building, kBuildMarkName), begunMark, &lock, setLock.Folder());
+    if (!marked.Ok()) return failedHere(marked);
     mark = marking;
     RecordBuilding();
     // What the save makes in it is recorded from now on, in the build
     // itself, so that a save removes it only as it was made.
     record.Begin(WrittenRecordHead(identity));
     CDescriptor written;
-    if (!io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(), &written,
-                      setLock.Folder())
-             .Ok())
-        return failedHere();
+    const CIOResult recorded = io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(),
+                                            &written, setLock.Folder());
+    if (!recorded.Ok()) return failedHere(recorded);
     CDescriptor buildFolder;
-    if (!OpenInSet(io, Held(), building, buildFolder).Ok() ||
-        !EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
-        return failedHere();
+    const CIOResult opened = OpenInSet(io, Held(), building, buildFolder);
+    if (!opened.Ok()) return failedHere(opened);
+    if (!EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
+        return failedHere(CIOResult::Failure(errno));
     const bool changeTimes =
         MediumNumbersOf(io, buildFolder.Get(), building) == EMediumNumbers::Kept;
     record.Start(std::move(buildFolder), std::move(written), changeTimes);
     wxString name;
     const CIOResult named = FreeMemberName(io, set, kBuildingName, name, setLock.Folder());
     if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
-    if (!io.Rename(building, JoinPath(set, name), setLock.Folder()).Ok()) return failedHere();
+    const CIOResult renamed = io.Rename(building, JoinPath(set, name), setLock.Folder());
+    if (!renamed.Ok()) return failedHere(renamed);
     building = JoinPath(set, name);
     built = building;
-    if (!io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder()).Ok())
-        return failedHere();
+    const CIOResult entriesMade =
+        io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder());
+    if (!entriesMade.Ok()) return failedHere(entriesMade);
     record.Made(record.Folder(), "SONGDB.TDD", -1, nullptr);
     return ESaveStep::Done;
 }
@@ -531,21 +530,21 @@ CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folde
     return io.OpenAt(build.Get(), ToNativeName(member), kFolderFlags, folder);
 }
 
-TIOAnswer<bool> CTuneDeckSave::StillPinned() const
+TIOResultOf<bool> CTuneDeckSave::StillPinned() const
 {
     wxString now;
     const SInSet in = Held().In();
     const CIOResult looked = LookUpMember(io, set, kTuneDeckName, now, in);
-    if (!looked.Ok()) return {false, looked.Error()};
+    if (!looked.Ok()) return {false, looked};
     EEntryKind kind = EEntryKind::Unknown;
     const CIOResult examined = ExamineEntryInSet(io, in, now, false, kind);
-    if (kind == EEntryKind::Unknown) return {false, examined.Error()};
+    if (kind == EEntryKind::Unknown) return {false, examined};
     if (previous.empty()) return {kind != EEntryKind::Directory && kind != EEntryKind::Link};
     // Looked up where the swap renames: in the SET folder the lock holds.
     if (now != previous) return {false};
-    const TIOAnswer<bool> still = IsHeldEntry(io, pinned, Held(), now);
+    const TIOResultOf<bool> still = IsHeldEntry(io, pinned, Held(), now);
     // What is gone is not the folder pinned.
-    if (still.error == ENOENT || still.error == ENOTDIR) return {false};
+    if (still.Error() == ENOENT || still.Error() == ENOTDIR) return {false};
     return still;
 }
 
@@ -742,8 +741,8 @@ ESaveStep CTuneDeckSave::CheckStillPinned()
 {
     // A program that put another TuneDeck in place while this save built
     // keeps its work: this save replaces nothing, and the caller asks.
-    const TIOAnswer<bool> still = StillPinned();
-    if (still.error != 0) return FailAndAbandon(still.error, Unreadable());
+    const TIOResultOf<bool> still = StillPinned();
+    if (still.Error() != 0) return FailAndAbandon(still.Error(), Unreadable());
     if (still.value) return ESaveStep::Done;
     error = ChangedWhileSaved();
     Abandon();
@@ -833,8 +832,8 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
     }
     // The swap may have met another save's work, where no lock kept it
     // out: nothing but the folder pinned, as compared, is moved aside.
-    const TIOAnswer<ESwapped> swapped = CheckSwap(old);
-    if (swapped.value != ESwapped::AsCompared) return PutBack(old, swapped.value, swapped.error);
+    const TIOResultOf<ESwapped> swapped = CheckSwap(old);
+    if (swapped.value != ESwapped::AsCompared) return PutBack(old, swapped.value, swapped.Error());
     return ESaveStep::Done;
 }
 
@@ -1053,32 +1052,34 @@ wxString CTuneDeckSave::ChangedWhileSaved() const
            wxS("' was changed by another program while it was saved, so it was not replaced");
 }
 
-TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& folder) const
+TIOResultOf<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& folder) const
 {
     STuneDeckSnapshot now;
-    const TIOAnswer<ETuneDeckState> recorded =
+    const TIOResultOf<ETuneDeckState> recorded =
         RecordTuneDeckFolder(io, folder, now, EContentDigests::ByMedium, Held().In());
-    if (recorded.value == ETuneDeckState::Unknown) return {ESwapped::Unknown, recorded.error};
+    if (recorded.value == ETuneDeckState::Unknown) return {ESwapped::Unknown, recorded.result};
     return {recorded.value == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
                 ? ESwapped::AsCompared
                 : ESwapped::Otherwise};
 }
 
-TIOAnswer<CTuneDeckSave::ESwapped> CTuneDeckSave::CheckSwap(const wxString& old) const
+TIOResultOf<CTuneDeckSave::ESwapped> CTuneDeckSave::CheckSwap(const wxString& old) const
 {
     // Another entry, or none, is no swap of this save's; one that cannot be
     // examined tells nothing.
-    const auto notSwapped = [](int reason) -> TIOAnswer<ESwapped> {
+    const auto notSwapped = [](const CIOResult& examined) -> TIOResultOf<ESwapped> {
+        const int reason = examined.Error();
         return {reason == 0 || reason == ENOENT || reason == ENOTDIR ? ESwapped::Otherwise
                                                                      : ESwapped::Unknown,
-                reason};
+                examined};
     };
     // In the TuneDeck's place: this save's build, its mark the one it holds.
-    const TIOAnswer<bool> built = IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName));
-    if (!built.value) return notSwapped(built.error);
+    const TIOResultOf<bool> built =
+        IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName));
+    if (!built.value) return notSwapped(built.result);
     // Moved aside: the folder pinned, holding what was compared.
-    const TIOAnswer<bool> aside = IsHeldEntry(io, pinned, Held(), old);
-    if (!aside.value) return notSwapped(aside.error);
+    const TIOResultOf<bool> aside = IsHeldEntry(io, pinned, Held(), old);
+    if (!aside.value) return notSwapped(aside.result);
     return HoldsCompared(old);
 }
 
@@ -1140,11 +1141,11 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
         return wxS("The previous TuneDeck, now in '") + DisplayPath(where) +
                wxS("', could not be removed");
     };
-    const TIOAnswer<ESwapped> held = HoldsCompared(old);
+    const TIOResultOf<ESwapped> held = HoldsCompared(old);
     switch (held.value) {
     case ESwapped::AsCompared: break;
     case ESwapped::Otherwise: leftBehind.push_back(changed); return;
-    case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.error)); return;
+    case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.Error())); return;
     }
     SFolderIdentity identity;
     const CIOResult identified = FolderIdentity(io, old, identity, Held().In());

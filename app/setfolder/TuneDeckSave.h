@@ -244,17 +244,17 @@ private:
     // when it pinned none), by the descriptor it holds: within one mount
     // the folder's identity; false with the reason when it cannot be
     // examined.
-    TIOAnswer<bool> StillPinned() const;
+    TIOResultOf<bool> StillPinned() const;
     // Whether the swap moved aside the folder Begin pinned, still holding
     // what Begin compared, and put this save's build in its place (with
     // the reason where it cannot be told).
     enum class ESwapped { AsCompared, Otherwise, Unknown };
-    TIOAnswer<ESwapped> CheckSwap(const wxString& old) const;
+    TIOResultOf<ESwapped> CheckSwap(const wxString& old) const;
     // Undoes a swap that moved aside old: Changed when it was put back,
     // Failed (said) when it could not be.
     [[nodiscard]] ESaveStep PutBack(const wxString& old, ESwapped swapped, int reason);
     // Whether folder holds what Begin compared (its spelling aside).
-    TIOAnswer<ESwapped> HoldsCompared(const wxString& folder) const;
+    TIOResultOf<ESwapped> HoldsCompared(const wxString& folder) const;
     // What is known of this save's build when the folder under its name is
     // not it.
     wxString BuildGoneLine() const;

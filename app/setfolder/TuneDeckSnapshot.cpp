@@ -28,13 +28,13 @@ EEntryKind KindOf(const struct stat& status)
 // What an examination that failed for reason means: a member that went
 // between its listing and its examination was changed, not unreadable.
 // errno is left at the reason.
-TIOAnswer<ETuneDeckState> NotRecorded(STuneDeckSnapshot& snapshot, int reason)
+TIOResultOf<ETuneDeckState> NotRecorded(STuneDeckSnapshot& snapshot, int reason)
 {
     snapshot = STuneDeckSnapshot();
     errno = reason;
     return {reason == ENOENT || reason == ENOTDIR ? ETuneDeckState::Changing
                                                   : ETuneDeckState::Unknown,
-            reason};
+            CIOResult::Failure(reason)};
 }
 
 }  // namespace
@@ -278,28 +278,28 @@ CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
     return CIOResult();
 }
 
-TIOAnswer<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                              STuneDeckSnapshot& snapshot, const SInSet& in)
+TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
+                                                STuneDeckSnapshot& snapshot, const SInSet& in)
 {
     snapshot = STuneDeckSnapshot();
     wxString tuneDeck;
     const CIOResult looked =
         LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck, in);
-    if (!looked.Ok()) return {ETuneDeckState::Unknown, looked.Error()};
+    if (!looked.Ok()) return {ETuneDeckState::Unknown, looked};
     // A TuneDeck that is a link is recorded where it points, as it is read.
     return RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium,
                                 ReadThrough(io, in, tuneDeck));
 }
 
-TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
-                                               STuneDeckSnapshot& snapshot, EContentDigests digests,
-                                               const SInSet& in)
+TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
+                                                 STuneDeckSnapshot& snapshot,
+                                                 EContentDigests digests, const SInSet& in)
 {
     snapshot = STuneDeckSnapshot();
     // A link in the TuneDeck's place is recorded as the link it is.
     EEntryKind kind = EEntryKind::Unknown;
     const CIOResult examined = ExamineEntryInSet(io, in, tuneDeck, false, kind);
-    if (!examined.Ok()) return {ETuneDeckState::Unknown, examined.Error()};
+    if (!examined.Ok()) return {ETuneDeckState::Unknown, examined};
     if (kind != EEntryKind::Directory && kind != EEntryKind::Link) {
         snapshot = STuneDeckSnapshot::None();
         return {ETuneDeckState::Recorded};

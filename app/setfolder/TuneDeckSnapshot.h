@@ -74,19 +74,19 @@ bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
 enum class ETuneDeckState { Recorded, Changing, Unknown };
 // in: where the SET folder's members are looked up (below it, held open,
 // or by its path).
-TIOAnswer<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                              STuneDeckSnapshot& snapshot,
-                                              const SInSet& in = SInSet());
+TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
+                                                STuneDeckSnapshot& snapshot,
+                                                const SInSet& in = SInSet());
 // Whether a snapshot holds the digest of each file: where the medium keeps
 // no change time (or that cannot be told), always, or never.
 enum class EContentDigests { ByMedium, Always, Never };
 // The same, for the TuneDeck folder tuneDeck of a SET (empty: none).
 // in: where tuneDeck is looked up (below the SET folder held open, part by
 // part, or by its path).
-TIOAnswer<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
-                                               STuneDeckSnapshot& snapshot,
-                                               EContentDigests digests = EContentDigests::ByMedium,
-                                               const SInSet& in = SInSet());
+TIOResultOf<ETuneDeckState>
+RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
+                     EContentDigests digests = EContentDigests::ByMedium,
+                     const SInSet& in = SInSet());
 // Whether two snapshots show the same content, the spelling of the folder
 // aside: the TuneDeck a swap moved aside (under another name) is compared
 // with the one the save pinned.

@@ -4423,10 +4423,13 @@ TEST_F(FileWindowTest, RefusedWriteNamesTheSetAndTheReason)
     // A full disk as the system reports it.
     class FullDisk : public CLocalSetFolderIO {
     public:
-        int WriteExport(Lumora::Ordivo::ResourceFileExporter&, IMadeListener*) override
+        TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter&, IMadeListener*) override
         {
-            errno = ENOSPC;
-            return 0;
+            // The reason travels with the answer: errno says nothing by
+            // the time the window reads it.
+            const TIOResultOf<int> full{0, CIOResult::Failure(ENOSPC)};
+            errno = 0;
+            return full;
         }
     } full;
     frame->SetSetFolderIO(&full);

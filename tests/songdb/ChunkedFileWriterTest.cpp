@@ -819,6 +819,33 @@ TEST_F(SaveFailureTest, ATargetThatCannotBeReplacedStaysAsItWas)
               1);
 }
 
+// A failed write keeps the system's reason, for the caller that says it;
+// a failure the error lines say in full (another program's entry under
+// the name) has none, and a write that succeeds clears it.
+TEST_F(SaveFailureTest, AFailedWriteKeepsTheSystemsReason)
+{
+    const struct {
+        const char* what;
+        std::string path;
+        int reason;
+    } rows[] = {
+        {"a folder that is not there", folder + "/missing/BANK01.TDD", ENOENT},
+        {"a name too long", folder + "/" + std::string(300, 'N') + ".TDD", ENAMETOOLONG},
+        {"a folder under the name", folder + "/TAKEN.TDD", 0},
+    };
+    std::filesystem::create_directories(folder + "/TAKEN.TDD/inside");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Owner owner;
+        ChunkedFileWriter writer(owner);
+        writer.Add(Storage(L"X", {Payload(10, 1)}));
+        EXPECT_FALSE(writer.WriteToFile(WidePath(row.path)));
+        EXPECT_EQ(writer.GetWriteError(), row.reason);
+        EXPECT_TRUE(writer.WriteToFile(WidePath(folder + "/BANK01.TDD")));
+        EXPECT_EQ(writer.GetWriteError(), 0);
+    }
+}
+
 // The writer writes a file only through the descriptor that created its
 // temporary: a link to a file outside, put in place of the temporary before
 // anything is written, or in place of the file right after it took its

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -192,8 +193,10 @@ TEST_F(ImportExportTest, ExporterErrorLinesNameTheGroupByPlace)
     auto refusing = std::make_shared<RefusingStorage>(*badItem);
     exporter.Add(refusing);
     exporter.Add(Opaque(20, {30, 0, 0, 0x10}, 9, 1, L"Fine"));
-    // The second file is not written: its refused item is named.
+    // The second file is not written: its refused item is named, and no
+    // system reason goes with it.
     EXPECT_EQ(exporter.Write(), 1);
+    EXPECT_EQ(exporter.GetWriteError(), 0);
     EXPECT_EQ(exporter.GetErrors(),
               L"Bank n. 1: Error creating chunk n. 0 for resource n. 0 (<unknown>'Bad'): "
               L"refused\nBank n. 1: Nothing written: 1 item refused; the file on disk "
@@ -203,6 +206,18 @@ TEST_F(ImportExportTest, ExporterErrorLinesNameTheGroupByPlace)
     // Left out on the caller's word, the rest of the group is written.
     exporter.SetLeaveOutRefused(true);
     EXPECT_EQ(exporter.Write(), 2);
+
+    // Files the system refuses keep its reason for the caller, until the
+    // next write.
+    ResourceFileExporter nowhere(version, (folder.Path() / "missing").wstring(), L"BANK", L"TDD",
+                                 true);
+    nowhere.Add(Opaque(20, {30, 0, 0, 0x10}, 7, 0, L"Good"));
+    nowhere.Add(Opaque(20, {30, 0, 0, 0x10}, 9, 1, L"Fine"));
+    EXPECT_EQ(nowhere.Write(), 0);
+    EXPECT_EQ(nowhere.GetWriteError(), ENOENT);
+    std::filesystem::create_directory(folder.Path() / "missing");
+    EXPECT_EQ(nowhere.Write(), 2);
+    EXPECT_EQ(nowhere.GetWriteError(), 0);
     ResourceFileImporter written((folder.Path() / "BANK02.TDD").wstring(), true);
     EXPECT_EQ(written.Import(), 1);
     EXPECT_EQ(Keys(written), std::vector<std::string>{"20:9:1"});

@@ -153,9 +153,11 @@ public:
         return Then(Step(whole ? "sync" : "sync entries of", path),
                     [&] { return CLocalSetFolderIO::Sync(path, whole, held); });
     }
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
+    TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                 IMadeListener* made) override
     {
-        if (!Step("write", exporter.GetExtension()).Ok()) return 0;
+        const CIOResult failed = Step("write", exporter.GetExtension());
+        if (!failed.Ok()) return {0, failed};
         return CLocalSetFolderIO::WriteExport(exporter, made);
     }
     CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,

@@ -316,7 +316,8 @@ public:
             whole ? "sync" : "sync entries of", [&] { return path; }, nullptr);
         return FailingIO::Sync(path, whole, held);
     }
-    int WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter, IMadeListener* made) override
+    TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                 IMadeListener* made) override
     {
         Pending("write", nullptr, nullptr);
         return FailingIO::WriteExport(exporter, made);
@@ -662,7 +663,7 @@ private:
             if (lockable) {
                 const auto taken = lock.Take(IO(), setFolder);
                 if (taken.value != CSetLock::ETake::Taken) {
-                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.error)),
+                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.Error())),
                         FolderId(set));
                     return false;
                 }

@@ -141,9 +141,9 @@ SWritten SaveThroughExporters(ISetFolderIO& io, const wxString& setFolder,
                                    false);
         lists.SetFolder(build.Get());
         lists.Add(book.list, false);
-        written = io.WriteExport(banks, save.GetMadeListener()) ==
+        written = io.WriteExport(banks, save.GetMadeListener()).value ==
                   static_cast<int>(banks.GetGroupCount());
-        if (written) written = io.WriteExport(lists, save.GetMadeListener()) == 1;
+        if (written) written = io.WriteExport(lists, save.GetMadeListener()).value == 1;
         out.errors = banks.GetErrors() + lists.GetErrors();
         out.replaced = banks.WasReplaced() || lists.WasReplaced();
     }

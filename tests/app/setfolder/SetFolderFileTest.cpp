@@ -398,19 +398,16 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     EXPECT_TRUE(fs::is_symlink(root / "link copy"));
     // What stands under the name stays.
     WriteFile(root / "taken.txt", "taken");
-    errno = 0;
-    EXPECT_FALSE(
-        io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr, kByPath, kByPath)
-            .Ok());
-    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr, kByPath, kByPath)
+                  .Error(),
+              EEXIST);
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
     io.outside = (root / "outside.txt").string();
     io.entry = "kept.txt";
-    errno = 0;
-    EXPECT_FALSE(
-        io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr, kByPath, kByPath).Ok());
-    EXPECT_EQ(errno, kSafeSaveReplacedError);
+    EXPECT_EQ(io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr, kByPath, kByPath)
+                  .Error(),
+              kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
     EXPECT_EQ(ReadFile(root / "outside.txt"), "outside bytes");
     // The link another program put under the copy's name stays as it is.
@@ -582,16 +579,13 @@ TEST_F(SetFolderFilesTest, FolderFlushTheFileSystemCannotDoCountsAsDone)
         FlushAnswerIO io;
         io.folderError = row.folderError;
         io.fileError = row.fileError;
-        errno = 0;
-        const bool whole = io.Sync(tree, true, kByPath).Ok();
-        EXPECT_EQ(whole ? 0 : errno, row.failure);
-        if (whole) {
+        const CIOResult whole = io.Sync(tree, true, kByPath);
+        EXPECT_EQ(whole.Error(), row.failure);
+        if (whole.Ok()) {
             EXPECT_EQ(io.files, 2);  // no file is passed over
         }
         EXPECT_EQ(io.Sync(tree, false, kByPath).Ok(), row.folderError == 0 || row.failure == 0);
-        errno = 0;
-        const bool single = io.Sync(file, false, kByPath).Ok();
-        EXPECT_EQ(single ? 0 : errno, row.fileError);
+        EXPECT_EQ(io.Sync(file, false, kByPath).Error(), row.fileError);
     }
 }
 
@@ -610,9 +604,7 @@ TEST_F(SetFolderFilesTest, ProcFoldersCountAsFlushedItsFilesDoNot)
         GTEST_SKIP() << "procfs here does not answer EINVAL to a flush";
     FailingIO io;
     EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false, kByPath).Ok());
-    errno = 0;
-    EXPECT_FALSE(io.Sync(wxS("/proc/version"), false, kByPath).Ok());
-    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(io.Sync(wxS("/proc/version"), false, kByPath).Error(), EINVAL);
 }
 
 // Why a case that needs the unprivileged user was skipped.
@@ -1512,52 +1504,63 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     const wxString entries = tuneDeck + wxS("/SONGDB.TDD");
     const wxString bank = entries + wxS("/BANK01.TDD");
     const wxString notes = tuneDeck + wxS("/NOTES.TXT");
+    // Each answers the reason it gave with no answer (kAnswered where it
+    // answered): in its result, or in errno where the answer is a kind.
+    constexpr int kAnswered = -1;
+    const auto byErrno = [](bool noAnswer) { return noAnswer ? errno : kAnswered; };
+    const auto byResult = [](bool noAnswer, const CIOResult& result) {
+        return noAnswer ? result.Error() : kAnswered;
+    };
     struct Row {
         const char* name;
         wxString failing;
-        std::function<bool()> noAnswer;
+        std::function<int()> noAnswer;
     };
     const Row rows[] = {
         {"a file's kind", bank,
-         [&] { return EntryKind(io, bank) == EEntryKind::Unknown && !IsRegularFile(io, bank); }},
+         [&] {
+             return byErrno(EntryKind(io, bank) == EEntryKind::Unknown && !IsRegularFile(io, bank));
+         }},
         {"the bank files", bank,
          [&] {
              std::vector<wxString> banks;
-             return !ListBankFiles(io, entries, banks).Ok();
+             const CIOResult listed = ListBankFiles(io, entries, banks);
+             return byResult(!listed.Ok(), listed);
          }},
         {"a TuneDeck's bank file", bank,
-         [&] { return ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown; }},
+         [&] { return byErrno(ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown); }},
         {"a TuneDeck's entries", entries,
-         [&] { return ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown; }},
+         [&] { return byErrno(ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown); }},
         {"a member by its name", notes,
          [&] {
              wxString path;
-             return !LookUpMember(io, tuneDeck, wxS("NOTES.TXT"), path).Ok();
+             const CIOResult looked = LookUpMember(io, tuneDeck, wxS("NOTES.TXT"), path);
+             return byResult(!looked.Ok(), looked);
          }},
         {"a listing", tuneDeck,
          [&] {
              wxString path;
-             return !LookUpMember(io, tuneDeck, wxS("notes.txt"), path).Ok();
+             const CIOResult looked = LookUpMember(io, tuneDeck, wxS("notes.txt"), path);
+             return byResult(!looked.Ok(), looked);
          }},
         {"a mark", tuneDeck + wxS("/") + kDoneMarkName,
          [&] {
-             uint64_t number = 0;
-             return ReadSaveMarks(io, tuneDeck, number) == ESaveMarks::Unknown;
+             const SFolderMarks marks = ReadFolderMarks(io, tuneDeck);
+             return marks.state == ESaveMarks::Unknown ? marks.error : kAnswered;
          }},
         {"a file below the TuneDeck", notes,
          [&] {
              STuneDeckSnapshot state;
-             return RecordTuneDeckState(io, setFolder, state).value == ETuneDeckState::Unknown;
+             const TIOResultOf<ETuneDeckState> recorded = RecordTuneDeckState(io, setFolder, state);
+             return byResult(recorded.value == ETuneDeckState::Unknown, recorded.result);
          }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         io.examinationFault = [&](const wxString& path) { return path == row.failing ? EIO : 0; };
         errno = 0;
-        const bool noAnswer = row.noAnswer();
-        const int reason = errno;
+        const int reason = row.noAnswer();
         io.examinationFault = nullptr;
-        EXPECT_TRUE(noAnswer);
         EXPECT_EQ(reason, EIO);
     }
 
@@ -2099,9 +2102,7 @@ TEST_F(SetFolderFilesTest, ContentDigestOfBytesAndFiles)
     EXPECT_NE(again, digest);
     // A file that cannot be read gives no digest, and its reason.
     io.examinationFault = [](const wxString&) { return EIO; };
-    errno = 0;
     EXPECT_EQ(FileDigest(io, wxString::FromUTF8(file.string()), again).Error(), EIO);
-    EXPECT_EQ(errno, EIO);
     io.examinationFault = nullptr;
 }
 
@@ -2325,9 +2326,9 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         io.lockFault = [&](const wxString& path) {
             return path == mark || path == secondMark ? row.lockFault : 0;
         };
-        const TIOAnswer<EBuildRunning> answer = BuildRunning(io, build);
+        const TIOResultOf<EBuildRunning> answer = BuildRunning(io, build);
         const EBuildRunning run = answer.value;
-        const int reason = answer.error;
+        const int reason = answer.Error();
         const STuneDeckOffer offer =
             FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         io.lockFault = nullptr;
