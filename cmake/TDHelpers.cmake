@@ -15,6 +15,13 @@ if(TD_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TD_BUILD_FUZZERS needs clang (configure with CXX=clang++)")
   endif()
+  # The programs that link the instrumented libraries without libFuzzer
+  # (the tests, the program, the benchmarks) take the coverage callbacks
+  # from the sanitizers' runtime; without the sanitizers, from libFuzzer's
+  # runtime without its main.
+  if(NOT TD_SANITIZE)
+    add_link_options(-fsanitize=fuzzer-no-link)
+  endif()
 endif()
 
 # The fuzz targets' coverage: the libraries they link and their own sources

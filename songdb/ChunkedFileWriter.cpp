@@ -9,12 +9,11 @@
 #include "platform/SafeFileSave.h"
 #include "platform/VQBlockCodec.h"
 #include "songdb/ChunkedFileReader.h"
-
-#include <cerrno>
 #include "songdb/ProductVersion.h"
 #include "songdb/SingleResourceStorage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -267,9 +266,11 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
     for (const SBuiltItem& item : built.items) room += item.data.size() + 256;
     std::unique_ptr<uint8_t[]> image;
     uint32_t size = 0;
+    bool lackedMemory = false;
     if (!WriteImage(built, static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX)), image, size,
-                    L"Error writing the file (out of memory); the file on disk is unchanged")) {
-        writeError = ENOMEM;
+                    L"Error writing the file (out of memory); the file on disk is unchanged",
+                    &lackedMemory)) {
+        if (lackedMemory) writeError = ENOMEM;
         return false;
     }
     // The previous file stays as it is until its successor is complete.
@@ -323,8 +324,9 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
 
 bool ChunkedFileWriter::WriteImage(SBuiltFile& built, uint32_t capacity,
                                    std::unique_ptr<uint8_t[]>& data, uint32_t& size,
-                                   const wchar_t* outOfMemory)
+                                   const wchar_t* outOfMemory, bool* lackedMemory)
 {
+    if (lackedMemory) *lackedMemory = false;
     auto memory = std::make_unique<CMemory>(capacity);
     CMemory* image = memory.get();
     CMemoryChunk root(std::move(memory), 0, 0, 0, 0, kFileTagName);
@@ -332,14 +334,19 @@ bool ChunkedFileWriter::WriteImage(SBuiltFile& built, uint32_t capacity,
     bool output = WriteBuilt(root, built, reported);
     output = root.Finish() && output;
     if (!output) {
-        // A memory image fails only when it cannot grow.
-        if (!reported) owner.AddError(outOfMemory);
+        // A memory image fails only when it cannot grow, where an item's
+        // own failure was not said.
+        if (!reported) {
+            owner.AddError(outOfMemory);
+            if (lackedMemory) *lackedMemory = true;
+        }
         return false;
     }
     const uint32_t length = image->GetSize();
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[length ? length : 1]);
     if (!copy || !image->CopyOut(copy.get(), length, 0)) {
         owner.AddError(outOfMemory);
+        if (lackedMemory) *lackedMemory = true;
         return false;
     }
     data = std::move(copy);

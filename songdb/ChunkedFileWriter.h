@@ -163,10 +163,11 @@ private:
                                      const wchar_t* unchanged);
     // Writes the Index chunk and the built items into a new buffer that the
     // caller owns, over a memory image of that initial capacity; false,
-    // with the line outOfMemory, when memory ran out.
+    // with the line outOfMemory (and lackedMemory set, where given), when
+    // memory ran out, else with the line of the item that failed.
     [[nodiscard]] bool WriteImage(SBuiltFile& built, uint32_t capacity,
                                   std::unique_ptr<uint8_t[]>& data, uint32_t& size,
-                                  const wchar_t* outOfMemory);
+                                  const wchar_t* outOfMemory, bool* lackedMemory = nullptr);
 
     IChunkedFileWriterOwner& owner;
     std::vector<std::shared_ptr<SingleResourceStorage>> storages;

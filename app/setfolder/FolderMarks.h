@@ -137,8 +137,8 @@ TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder,
                                     const SInSet& in = SInSet());
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
-// recorded now, "none" for an empty path; empty (errno at the reason) when
-// it cannot be recorded. in: where tuneDeck is looked up.
+// recorded now, "none" for an empty path; empty when it cannot be
+// recorded. in: where tuneDeck is looked up.
 std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck,
                                 const SInSet& in = SInSet());
 

@@ -1046,29 +1046,21 @@ bool CLocalSetFolderIO::SyncTree(const wxString& path, bool whole)
 CIOResult CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
                                        CDescriptor* held, int within)
 {
-    return CIOResult::OfCall(WriteNewMark(path, text, held, within));
-}
-
-bool CLocalSetFolderIO::WriteNewMark(const wxString& path, const std::string& text,
-                                     CDescriptor* held, int within)
-{
     if (held) held->Reset();
     CDescriptor folder;
     std::string name;
     if (within == kByPath) {
-        if (!OpenEntryFolder(path, folder, name)) return false;
+        if (!OpenEntryFolder(path, folder, name)) return CIOResult::Failure(errno);
     } else {
         const fs::path native = ToPath(WithoutTrailingSeparator(path));
         name = native.filename().string();
         const std::string marked = native.parent_path().filename().string();
         if (name.empty() || name == "." || name == ".." || marked.empty() || marked == "." ||
-            marked == "..") {
-            errno = EINVAL;
-            return false;
-        }
+            marked == "..")
+            return CIOResult::Failure(EINVAL);
         folder.Reset(
             ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder.IsOpen()) return false;
+        if (!folder.IsOpen()) return CIOResult::Failure(errno);
     }
     return CreateMark(folder.Get(), name, text, held);
 }
@@ -1078,33 +1070,32 @@ CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const
     const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
     if (folder < 0 || name.empty() || name == "." || name == "..")
         return CIOResult::Failure(EINVAL);
-    return CIOResult::OfCall(CreateMark(folder, name, text, nullptr));
+    return CreateMark(folder, name, text, nullptr);
 }
 
-bool CLocalSetFolderIO::CreateMark(int folder, const std::string& name, const std::string& text,
-                                   CDescriptor* held)
+CIOResult CLocalSetFolderIO::CreateMark(int folder, const std::string& name,
+                                        const std::string& text, CDescriptor* held)
 {
     CDescriptor mark(
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!mark.IsOpen()) return false;
+    if (!mark.IsOpen()) return CIOResult::Failure(errno);
     const int fd = mark.Get();
     OnSafeSaveStep(ESafeSaveStep::Created, folder, name);
     // Locked before it says anything: a mark that can be read is locked
     // while its save runs. A file system that keeps no locks cannot tell
     // of running saves (the mark says so, BuildRunning), but saving there
     // goes on.
-    bool written = true;
     if (held) {
         const CIOResult locked = Lock(fd, LOCK_EX | LOCK_NB);
-        written = locked.Ok() || LocksUnsupported(locked.Error());
+        if (!locked.Ok() && !LocksUnsupported(locked.Error())) return locked;
     }
-    if (written) written = WriteAll(fd, text.data(), text.size());
-    if (written && !held && Flush(fd, false) != 0) written = false;
+    if (!WriteAll(fd, text.data(), text.size())) return CIOResult::Failure(errno);
+    if (!held && Flush(fd, false) != 0) return CIOResult::Failure(errno);
     // Written in place: the name must still hold the file written (another
     // program may have put a link or another file there meanwhile).
-    if (written) written = EntryHoldsFile(folder, name, fd);
-    if (written && held) *held = std::move(mark);
-    return written;
+    if (!EntryHoldsFile(folder, name, fd)) return CIOResult::Failure(errno);
+    if (held) *held = std::move(mark);
+    return CIOResult();
 }
 
 CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)

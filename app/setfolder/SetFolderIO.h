@@ -248,15 +248,15 @@ CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxStrin
 CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes);
 // What a folder holds: a TuneDeck that opening can read (a "SONGDB.TDD"
 // file, or a "SONGDB.TDD" folder with at least one bank file), none, or
-// unknown when the folder or its "SONGDB.TDD" cannot be listed or examined
-// (errno at the system's reason). in: where folder is looked up.
+// unknown when the folder or its "SONGDB.TDD" cannot be listed or examined.
+// in: where folder is looked up.
 enum class ETuneDeckContent { Complete, None, Unknown };
 ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder,
                                  const SInSet& in = SInSet());
 // Whether a folder holds a TuneDeck that opening can read.
 bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // What the TuneDeck folder of a SET is, whatever the case of its name:
-// Unknown (errno at the reason) also when the SET folder cannot be listed,
+// Unknown also when the SET folder cannot be listed,
 // since it may then hold its TuneDeck under another spelling. in: where the
 // SET folder's members are looked up.
 EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSet& in = SInSet());
@@ -604,14 +604,12 @@ protected:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override;
 
 private:
-    // Sync and WriteMark: false with errno at the reason.
+    // Sync: false with errno at the reason.
     [[nodiscard]] bool SyncTree(const wxString& path, bool whole);
-    [[nodiscard]] bool WriteNewMark(const wxString& path, const std::string& text,
-                                    CDescriptor* held, int within);
     // Creates the mark name in the folder open at folder and writes it, as
     // WriteMark says.
-    [[nodiscard]] bool CreateMark(int folder, const std::string& name, const std::string& text,
-                                  CDescriptor* held);
+    [[nodiscard]] CIOResult CreateMark(int folder, const std::string& name, const std::string& text,
+                                       CDescriptor* held);
     // Flushes one file or folder, not through a link.
     [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
     // Flushes the file or folder open at fd (a folder that cannot be

@@ -27,11 +27,9 @@ EEntryKind KindOf(const struct stat& status)
 
 // What an examination that failed for reason means: a member that went
 // between its listing and its examination was changed, not unreadable.
-// errno is left at the reason.
 TIOResultOf<ETuneDeckState> NotRecorded(STuneDeckSnapshot& snapshot, int reason)
 {
     snapshot = STuneDeckSnapshot();
-    errno = reason;
     return {reason == ENOENT || reason == ENOTDIR ? ETuneDeckState::Changing
                                                   : ETuneDeckState::Unknown,
             CIOResult::Failure(reason)};
@@ -231,7 +229,6 @@ std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck, cons
 {
     if (tuneDeck.empty()) return "none";
     STuneDeckSnapshot snapshot;
-    // A snapshot not recorded leaves errno at the reason.
     if (RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium, in).value !=
         ETuneDeckState::Recorded)
         return std::string();

@@ -1505,8 +1505,10 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     const wxString bank = entries + wxS("/BANK01.TDD");
     const wxString notes = tuneDeck + wxS("/NOTES.TXT");
     // Each answers the reason it gave with no answer (kAnswered where it
-    // answered): in its result, or in errno where the answer is a kind.
+    // answered): in its result, or in errno where the answer is a file's
+    // kind; a TuneDeck's content is no answer without a reason (kUnsaid).
     constexpr int kAnswered = -1;
+    constexpr int kUnsaid = 0;
     const auto byErrno = [](bool noAnswer) { return noAnswer ? errno : kAnswered; };
     const auto byResult = [](bool noAnswer, const CIOResult& result) {
         return noAnswer ? result.Error() : kAnswered;
@@ -1515,6 +1517,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         const char* name;
         wxString failing;
         std::function<int()> noAnswer;
+        int reason = EIO;  // the reason it gives
     };
     const Row rows[] = {
         {"a file's kind", bank,
@@ -1528,9 +1531,17 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
              return byResult(!listed.Ok(), listed);
          }},
         {"a TuneDeck's bank file", bank,
-         [&] { return byErrno(ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown); }},
+         [&] {
+             return ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown ? kUnsaid
+                                                                               : kAnswered;
+         },
+         kUnsaid},
         {"a TuneDeck's entries", entries,
-         [&] { return byErrno(ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown); }},
+         [&] {
+             return ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown ? kUnsaid
+                                                                               : kAnswered;
+         },
+         kUnsaid},
         {"a member by its name", notes,
          [&] {
              wxString path;
@@ -1561,7 +1572,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         errno = 0;
         const int reason = row.noAnswer();
         io.examinationFault = nullptr;
-        EXPECT_EQ(reason, EIO);
+        EXPECT_EQ(reason, row.reason);
     }
 
     // A save over a TuneDeck that cannot be examined fails with the
@@ -2076,6 +2087,21 @@ TEST(TuneDeckSnapshotTest, ComparisonCountsWhatAChangeAlters)
 // The digest of a file's bytes: FNV-1a (its published values), the same in
 // any pieces; a file read whole gives the digest of its bytes, a rewrite of
 // one byte another.
+// A mark whose lock the system refuses is not taken as written, and the
+// write answers the lock's reason, whatever errno holds by then.
+TEST_F(SetFolderFilesTest, AMarkWhoseLockFailsAnswersTheLocksReason)
+{
+    const fs::path folder = root / "B";
+    fs::create_directories(folder);
+    const wxString mark = wxString::FromUTF8((folder / "MARK").string());
+    FailingIO io;
+    io.lockFault = [](const wxString& path) { return path.EndsWith(wxS("/B/MARK")) ? EIO : 0; };
+    CDescriptor held;
+    errno = ESTALE;
+    EXPECT_EQ(io.WriteMark(mark, "text", &held, kByPath).Error(), EIO);
+    EXPECT_FALSE(held.IsOpen());
+}
+
 TEST_F(SetFolderFilesTest, ContentDigestOfBytesAndFiles)
 {
     const auto of = [](const std::string& text) {
