@@ -1005,14 +1005,18 @@ void CTuneDeckSave::RecordBuilding()
     }
     now.building.push_back({mark.number, *mark.folder});
     const CIOResult written = WriteSetRecord(io, Held(), now);
-    if (!written.Ok()) {
-        leftBehind.push_back(
-            WithReason(RecordLine(wxS("could not be written") + unnamed), written.Error()));
-        return;
-    }
+    // A write that failed may have named the record all the same (a flush
+    // of the SET folder that fails once it took its name): a save that
+    // gives up takes this build out of it as out of one written whole.
     buildRecorded = true;
     recordFound = read.value == EMarkFile::Present;
     recordWritten = SetRecordText(now);
+    if (!written.Ok())
+        leftBehind.push_back(WithReason(
+            RecordLine(wxS("could not be written, so it may not have named the new TuneDeck as a "
+                           "build in progress while it was built; the build's own marks named it "
+                           "all the same")),
+            written.Error()));
 }
 
 void CTuneDeckSave::ForgetBuilding()

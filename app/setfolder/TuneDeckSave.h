@@ -346,7 +346,7 @@ private:
     std::optional<SFolderIdentity> madeBuild;  // the folder made for the build, marked or not
     std::string begunMark;                     // the build mark as the save began to write it
     bool marksOut = false;                     // the installed TuneDeck's marks were taken out
-    bool buildRecorded = false;                // the record of the SET names the build in progress
+    bool buildRecorded = false;                // the SET's record may name the build in progress
     bool recordFound = false;                  // the SET held a record when the build was named
     std::string recordWritten;                 // the record as naming the build wrote it
     SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it

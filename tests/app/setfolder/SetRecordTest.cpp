@@ -339,13 +339,16 @@ std::optional<SRecordedBuild> BuildBeingMade(ISetFolderIO& io, const fs::path& s
 // that had a record keeps it byte for byte. A full record keeps its builds
 // (the save says it could not name its own, and goes on), and a record the
 // editor cannot read, or that cannot be read at all, is never written over.
+// A record that took its name but whose folder could not be flushed is said
+// and, where the save gives up, taken out all the same.
 TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
 {
     enum class EBefore { None, Record, Full, NotARecord, Unreadable };
     struct Row {
         const char* name;
         EBefore before;
-        bool givenUp;  // the save gives up as it marks its build whole
+        bool givenUp;            // the save gives up as it marks its build whole
+        bool unflushed = false;  // the SET folder's flush fails as the build is named
     };
     const Row rows[] = {
         {"no record, saved", EBefore::None, false},
@@ -356,6 +359,9 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
         {"a full record, given up", EBefore::Full, true},
         {"not a record, given up", EBefore::NotARecord, true},
         {"a record that cannot be read, given up", EBefore::Unreadable, true},
+        {"no record, named unflushed, saved", EBefore::None, false, true},
+        {"no record, named unflushed, given up", EBefore::None, true, true},
+        {"a record, named unflushed, given up", EBefore::Record, true, true},
     };
     const std::string written = "mark " + wxString(kWrittenMarkName).utf8_string();
     const std::string done = "mark " + wxString(kDoneMarkName).utf8_string();
@@ -407,7 +413,10 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
         // ... and as the build is about to be marked whole.
         std::string atWhole;
         saving.before = [&](const std::string& step) {
+            const bool marked = marking;
             marking = step == "mark " + wxString(kBuildMarkName).utf8_string();
+            if (row.unflushed)
+                saving.folderFlushError = marked && step == "record " + kRecordFile ? EIO : 0;
             if (step != written && step != done) return;
             recordThere = fs::exists(set / kRecordFile);
             (step == written ? atMark : atWhole) = ReadFile(set / kRecordFile);
@@ -433,9 +442,15 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
         // What the save says of the record.
         const wxString where = wxS("The record of the SET folder '") + setFolder + wxS("/' ");
         wxString said;
+        int reason = row.before == EBefore::Unreadable ? EACCES : 0;
         switch (row.before) {
         case EBefore::None:
-        case EBefore::Record: break;
+        case EBefore::Record:
+            if (row.unflushed) {
+                said = where + wxS("could not be written");
+                reason = EIO;
+            }
+            break;
         case EBefore::Full: said = BuildUnheldLine(setFolder); break;
         case EBefore::NotARecord:
             said = where + wxS("holds nothing the editor can read, so it was not written over");
@@ -446,10 +461,10 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
             saved.leftBehind.begin(), saved.leftBehind.end(),
             [&](const wxString& line) { return !said.empty() && line.StartsWith(said); });
         EXPECT_EQ(says, !said.empty());
-        if (row.before == EBefore::Unreadable) {
+        if (reason != 0) {
             EXPECT_TRUE(std::any_of(
                 saved.leftBehind.begin(), saved.leftBehind.end(), [&](const wxString& line) {
-                    return line.EndsWith(wxString::FromUTF8(std::strerror(EACCES)));
+                    return line.EndsWith(wxString::FromUTF8(std::strerror(reason)));
                 }));
         }
         if (row.givenUp) {
