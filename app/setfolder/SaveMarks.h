@@ -48,15 +48,20 @@
 //
 // The record of the SET, the hidden file ".TDEditTuneDeck" of the SET
 // folder, is the one account of the editor's folders there. It is written
-// whole, in place of the one before (ISetFolderIO::WriteRecord), by the
-// save that installs a TuneDeck and by a restore, and it holds:
+// whole, in place of the one before (ISetFolderIO::WriteRecord): by a save
+// as it marks its build (naming it in progress; a record the editor cannot
+// read, or a full one, is not written over) and again as it installs it,
+// or, giving up, removes it (the record as the save found it, none where
+// there was none); and by a restore. It holds:
 // - "TDEdit tunedeck", then the TuneDeck in use: the lines of the marks of
 //   the save that installed it (its number, "folder", "replaces" and
 //   "saved"; never "locks refused"), or "none" once a restore put it aside
 //   and until a save installs another. A whole build is offered only while
 //   its number is higher than the TuneDeck in use's.
 // - the builds in progress, each "build" its save's number, then "folder"
-//   the identity its build mark names;
+//   the identity its build mark names; the save that installs a TuneDeck
+//   drops those (and those declined) whose folder every folder in the SET
+//   proves gone, and a restore the copy it installs;
 // - the builds declined, "declined" and "folder" the same way;
 // - the folders put aside, the oldest first: "aside" the bytes of its name
 //   in the SET in hexadecimal, "folder" its identity, "holds" the

@@ -387,6 +387,34 @@ CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRec
     return CIOResult();
 }
 
+CIOResult RemoveSetRecordAsWritten(ISetFolderIO& io, const CHeldFolder& set,
+                                   const std::string& text)
+{
+    CDescriptor fd;
+    int folder = kByPath;
+    const CIOResult held = HoldSetFolder(io, set, fd, folder);
+    if (!held.Ok()) return held;
+    return RemoveMark(io, folder, ToNativeName(kRecordName), kMaxSetRecordSize,
+                      [&](const std::string& bytes) { return bytes == text; });
+}
+
+bool DropRecordedBuild(SSetRecord& record, const SRecordedBuild& build)
+{
+    const auto at = std::find(record.building.begin(), record.building.end(), build);
+    if (at == record.building.end()) return false;
+    record.building.erase(at);
+    return true;
+}
+
+wxString BuildUnheldLine(const wxString& setFolder)
+{
+    return wxS("The record of the SET folder '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+           wxString::Format(wxS("' holds at most %zu builds in progress, so it did not name the "
+                                "new TuneDeck as one while it was built; the build's own marks "
+                                "named it all the same"),
+                            kMaxRecordedBuilds);
+}
+
 wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
 {
     return wxS("The record of the folders that restores put aside in the SET folder '") +
@@ -430,7 +458,21 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
     // installed (a later save would take it for the one it replaced); the
     // copy restored carries its own marks, and a later save records anew
     // the TuneDeck it installs.
-    if (inUse) record.tuneDeck.reset();
+    if (inUse) {
+        record.tuneDeck.reset();
+        // The copy restored, and the TuneDeck put aside, are no builds in
+        // progress (a restore installs a build a save left whole): a record
+        // that went on naming them would fill with folders no save builds.
+        const SFolderMarks restored = ReadFolderMarks(io, name, in);
+        if (restored.state == ESaveMarks::Complete && restored.mark.folder &&
+            restored.ownership != EFolderOwnership::Disproven)
+            (void)DropRecordedBuild(record, {restored.mark.number, *restored.mark.folder});
+        record.building.erase(std::remove_if(record.building.begin(), record.building.end(),
+                                             [&](const SRecordedBuild& build) {
+                                                 return IsSameFolder(build.folder, putAside.folder);
+                                             }),
+                              record.building.end());
+    }
     // A full record drops none of the folders it holds: this one it cannot
     // hold is said by the caller.
     const bool room = aside.size() < kMaxAsideFolders;

@@ -97,6 +97,20 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
 // the reason, when the record cannot be written (EOVERFLOW: it would not fit
 // its reader).
 CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRecord& record);
+// Removes the record of the SET folder set (looked up below the folder
+// held) only while, right then, its bytes are exactly text: the record a
+// save wrote into a SET that had none, taken out again when that save gives
+// up. Done when it is gone or was not there; failed with kNotRecordedError
+// when another record, or another program's file, is there (it stays),
+// else with the reason.
+CIOResult RemoveSetRecordAsWritten(ISetFolderIO& io, const CHeldFolder& set,
+                                   const std::string& text);
+// Takes build out of the builds in progress record names; false when it
+// names no such build.
+bool DropRecordedBuild(SSetRecord& record, const SRecordedBuild& build);
+// What the user reads when the record of the SET folder setFolder, full,
+// could not name a save's build as in progress.
+wxString BuildUnheldLine(const wxString& setFolder);
 // Records in the record of the SET folder set (never inside the folder,
 // which may be the user's and carries no mark) that the folder tuneDeck is
 // put aside by a restore, under the name of the folder at name (replacing

@@ -479,6 +479,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
         io.WriteMark(JoinPath(building, kBuildMarkName), begunMark, &lock, setLock.Folder());
     if (!marked.Ok()) return failedHere(marked);
     mark = marking;
+    RecordBuilding();
     // What the save makes in it is recorded from now on, in the build
     // itself, so that a save removes it only as it was made.
     record.Begin(WrittenRecordHead(identity));
@@ -931,13 +932,122 @@ CIOResult CTuneDeckSave::WriteInstalledRecord()
     if (read.value != EMarkFile::Present) record = SSetRecord();
     record.tuneDeck = mark;
     // This save's build is no longer in progress: it is the TuneDeck.
-    record.building.erase(std::remove_if(record.building.begin(), record.building.end(),
-                                         [&](const SRecordedBuild& build) {
-                                             return build.number == mark.number &&
-                                                    build.folder == *mark.folder;
-                                         }),
-                          record.building.end());
+    (void)DropRecordedBuild(record, {mark.number, *mark.folder});
+    DropGoneBuilds(record);
     return WriteSetRecord(io, Held(), record);
+}
+
+void CTuneDeckSave::DropGoneBuilds(SSetRecord& record) const
+{
+    if (record.building.empty() && record.declined.empty()) return;
+    // A build is gone only where every folder of the SET was examined and
+    // proven another one: a listing or an examination that fails proves
+    // nothing, and neither does a medium that numbers its folders anew
+    // (CompareIdentity never disproves there).
+    const SInSet in = Held().In();
+    std::vector<wxString> names;
+    if (!ListFolderInSet(io, in, names).Ok()) return;
+    std::vector<SFolderIdentity> present;
+    for (const wxString& name : names) {
+        const wxString path = JoinPath(set, name);
+        struct stat status {};
+        if (!io.StatInSet(set, path, in.within, status).Ok()) return;
+        if (!S_ISDIR(status.st_mode)) continue;
+        SFolderIdentity identity;
+        if (!FolderIdentity(io, path, identity, in).Ok()) return;
+        present.push_back(identity);
+    }
+    // The TuneDeck just installed is one of them: a SET without a folder
+    // was not examined as it is.
+    if (present.empty()) return;
+    const auto gone = [&](const SRecordedBuild& build) {
+        return std::all_of(present.begin(), present.end(), [&](const SFolderIdentity& identity) {
+            return CompareIdentity(build.folder, identity) == EFolderOwnership::Disproven;
+        });
+    };
+    for (std::vector<SRecordedBuild>* builds : {&record.building, &record.declined})
+        builds->erase(std::remove_if(builds->begin(), builds->end(), gone), builds->end());
+}
+
+wxString CTuneDeckSave::RecordLine(const wxString& text) const
+{
+    return wxS("The record of the SET folder '") + DisplayPath(WithTrailingSeparator(set)) +
+           wxS("' ") + text;
+}
+
+void CTuneDeckSave::RecordBuilding()
+{
+    // Only the record itself is read and written (the earlier versions'
+    // record of folders put aside stays as it is), so that a save that
+    // gives up can leave the SET as it found it. A record that cannot be
+    // read is not written over, and a full one drops none of its builds:
+    // the build's own marks name it all the same, and the save goes on.
+    const wxString unnamed =
+        wxS(", so it did not name the new TuneDeck as a build in progress while it was built; "
+            "the build's own marks named it all the same");
+    SSetRecord now;
+    const TIOResultOf<EMarkFile> read = ReadSetRecord(io, set, now, Held().In());
+    switch (read.value) {
+    case EMarkFile::Unknown:
+        leftBehind.push_back(
+            WithReason(RecordLine(wxS("could not be read") + unnamed), read.Error()));
+        return;
+    case EMarkFile::NotAMark:
+        leftBehind.push_back(RecordLine(
+            wxS("holds nothing the editor can read, so it was not written over") + unnamed));
+        return;
+    case EMarkFile::Absent: now = SSetRecord(); break;
+    case EMarkFile::Present: break;
+    }
+    if (now.building.size() >= kMaxRecordedBuilds) {
+        leftBehind.push_back(BuildUnheldLine(set));
+        return;
+    }
+    now.building.push_back({mark.number, *mark.folder});
+    const CIOResult written = WriteSetRecord(io, Held(), now);
+    // A write that failed may have named the record all the same (a flush
+    // of the SET folder that fails once it took its name): a save that
+    // gives up takes this build out of it as out of one written whole.
+    buildRecorded = true;
+    recordFound = read.value == EMarkFile::Present;
+    recordWritten = SetRecordText(now);
+    if (!written.Ok())
+        leftBehind.push_back(WithReason(
+            RecordLine(wxS("could not be written, so it may not have named the new TuneDeck as a "
+                           "build in progress while it was built; the build's own marks named it "
+                           "all the same")),
+            written.Error()));
+}
+
+void CTuneDeckSave::ForgetBuilding()
+{
+    if (!buildRecorded) return;
+    buildRecorded = false;
+    const wxString stays =
+        RecordLine(wxS("still names the unfinished new TuneDeck that the save removed as a build "
+                       "in progress; the next save takes it out"));
+    // Where the SET had no record, the one this save wrote goes, only while
+    // it is, right then, exactly that one.
+    if (!recordFound) {
+        const CIOResult removed = RemoveSetRecordAsWritten(io, Held(), recordWritten);
+        if (removed.Ok()) return;
+        if (removed.Error() != kNotRecordedError) {
+            leftBehind.push_back(WithReason(stays, removed.Error()));
+            return;
+        }
+    }
+    // Else the record as it is now, without this build: a record has one
+    // spelling, so the one the save found is written back byte for byte.
+    SSetRecord now;
+    const TIOResultOf<EMarkFile> read = ReadSetRecord(io, set, now, Held().In());
+    if (read.value == EMarkFile::Unknown) {
+        leftBehind.push_back(WithReason(stays, read.Error()));
+        return;
+    }
+    if (read.value != EMarkFile::Present || !DropRecordedBuild(now, {mark.number, *mark.folder}))
+        return;
+    const CIOResult written = WriteSetRecord(io, Held(), now);
+    if (!written.Ok()) leftBehind.push_back(WithReason(stays, written.Error()));
 }
 
 wxString CTuneDeckSave::ChangedWhileSaved() const
@@ -1173,6 +1283,9 @@ void CTuneDeckSave::Abandon()
             // hidden name (FUSE) would keep the folder too.
             lock.Reset();
             cleared = Clear(building, &*mark.folder, line);
+            // Removed, it is no longer in progress; kept, the record goes on
+            // naming it.
+            if (cleared) ForgetBuilding();
         }
     }
     building.clear();

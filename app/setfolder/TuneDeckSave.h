@@ -282,8 +282,23 @@ private:
     // stay, said, and the next save replaces the TuneDeck.
     void TakeMarksOut();
     // Writes the record of the SET anew with this save's marks as the
-    // TuneDeck in use, and its build no longer in progress.
+    // TuneDeck in use, and its build no longer in progress (nor the builds
+    // no longer in the SET).
     CIOResult WriteInstalledRecord();
+    // Takes out of record the builds (in progress and declined) that are no
+    // longer in the SET: only where the SET was listed and every folder in
+    // it examined, and each folder proven another one than the build.
+    void DropGoneBuilds(SSetRecord& record) const;
+    // Names this save's build, once marked, as in progress in the record of
+    // the SET; what keeps the record from naming it is said, and the save
+    // goes on.
+    void RecordBuilding();
+    // Once the save removed its build when it gave up: takes the build out
+    // of the record again, leaving the record as the save found it (none
+    // where there was none).
+    void ForgetBuilding();
+    // A line about the record of the SET: its path, then text.
+    wxString RecordLine(const wxString& text) const;
     // Says, once the build is the TuneDeck, where each member under a
     // mark's name that the save kept went.
     void SayRenamedMarks();
@@ -331,6 +346,9 @@ private:
     std::optional<SFolderIdentity> madeBuild;  // the folder made for the build, marked or not
     std::string begunMark;                     // the build mark as the save began to write it
     bool marksOut = false;                     // the installed TuneDeck's marks were taken out
+    bool buildRecorded = false;                // the SET's record may name the build in progress
+    bool recordFound = false;                  // the SET held a record when the build was named
+    std::string recordWritten;                 // the record as naming the build wrote it
     SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it
     CDescriptor lock;            // the build mark, locked while building
     CDescriptor pinned;          // the TuneDeck folder Begin found

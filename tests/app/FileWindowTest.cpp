@@ -1282,29 +1282,34 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     // recorded beside it and loses its marks (the build's record of what
     // its save made last); a record that cannot be written, or a mark that
     // cannot be taken out, is no failure of the save but said (the marks
-    // stay, and the next save replaces the TuneDeck).
+    // stay, and the next save replaces the TuneDeck). The build is named
+    // in progress in the SET's record as soon as it is marked: a record
+    // that cannot be written there is no failure of the save either, but
+    // said (the build's marks name it all the same).
     const std::vector<SMode> modes = {
         {false,
-         {"make TuneDeck.tmp", "mark .TDEditBuild", "mark .TDEditWritten", "rename TuneDeck.tmp",
-          "make SONGDB.TDD", "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
+         {"make TuneDeck.tmp", "mark .TDEditBuild", "record .TDEditTuneDeck", "mark .TDEditWritten",
+          "rename TuneDeck.tmp", "make SONGDB.TDD", "write .TDD", "write .TDL",
+          "sync TuneDeck.new", "mark .TDEditDone",
           "sync entries of TuneDeck.new", "exchange TuneDeck.new", "sync entries of DEMO.SET",
           "mark .TDEditRemoval", "sync entries of TuneDeck.new", "unlink LISTDB.TDL",
           "unlink BANK00.TDD", "rmdir SONGDB.TDD", "rename TuneDeck.new",
           "unlink .TDEditRemoval", "rmdir TuneDeck.tmp", "record .TDEditTuneDeck",
           "unlink .TDEditBuild", "unlink .TDEditDone", "unlink .TDEditWritten"},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-         {11, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23}},
+         {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         {2, 12, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24}},
         {true,
-         {"make TuneDeck.tmp", "mark .TDEditBuild", "mark .TDEditWritten", "rename TuneDeck.tmp",
-          "make SONGDB.TDD", "write .TDD", "write .TDL", "sync TuneDeck.new", "mark .TDEditDone",
+         {"make TuneDeck.tmp", "mark .TDEditBuild", "record .TDEditTuneDeck", "mark .TDEditWritten",
+          "rename TuneDeck.tmp", "make SONGDB.TDD", "write .TDD", "write .TDL",
+          "sync TuneDeck.new", "mark .TDEditDone",
           "sync entries of TuneDeck.new", "exchange TuneDeck.new", "rename TuneDeck",
           "rename TuneDeck.new", "sync entries of DEMO.SET", "mark .TDEditRemoval",
           "sync entries of TuneDeck.bak2", "unlink LISTDB.TDL", "unlink BANK00.TDD",
           "rmdir SONGDB.TDD", "rename TuneDeck.bak2", "unlink .TDEditRemoval",
           "rmdir TuneDeck.tmp", "record .TDEditTuneDeck", "unlink .TDEditBuild",
           "unlink .TDEditDone", "unlink .TDEditWritten"},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-         {13, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25}},
+         {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+         {2, 14, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26}},
     };
     // clang-format on
     const auto fresh = [&] {
@@ -1472,15 +1477,29 @@ TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
         const wxString failed =
             wxS("The new TuneDeck could not be written to the disk in the SET '") + Path(demo) +
             wxS("/':\r\n") + reason;
-        EXPECT_EQ(boxes.Asked()[0].message, row.buildKept
-                                                ? failed + kTuneDeckUnchanged +
-                                                      wxS("\r\nThe unfinished new TuneDeck in '") +
-                                                      Path(demo / "TuneDeck.new") +
-                                                      wxS("' could not be removed:\r\n") + reason
-                                                : failed + kUnchanged);
+        // The record of the SET that names the build in progress could not
+        // be forced to the disk either: said, and the save went on.
+        const wxString unrecorded =
+            wxS("\r\nThe record of the SET folder '") + Path(demo) +
+            wxS("/' could not be written, so it may not have named the new TuneDeck as a build in "
+                "progress while it was built; the build's own marks named it all the same:\r\n") +
+            reason;
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  failed + kTuneDeckUnchanged + unrecorded +
+                      (row.buildKept ? wxS("\r\nThe unfinished new TuneDeck in '") +
+                                           Path(demo / "TuneDeck.new") +
+                                           wxS("' could not be removed:\r\n") + reason
+                                     : wxString()))
+            << boxes.Asked()[0].message;
         auto now = Tree(demo);
         if (row.buildKept) {
             EXPECT_TRUE(fs::exists(demo / "TuneDeck.new" / "SONGDB.TDD"));
+            // The kept build stays named in progress in the record, which
+            // reached the folder though its flush failed; a removed one
+            // leaves the SET without a record, as it was.
+            EXPECT_NE(now[setfoldertest::kRecordFile].find("\nbuild "), std::string::npos)
+                << now[setfoldertest::kRecordFile];
+            now.erase(setfoldertest::kRecordFile);
             for (auto it = now.begin(); it != now.end();)
                 it = it->first.rfind("TuneDeck.new/", 0) == 0 ? now.erase(it) : std::next(it);
         }
@@ -1506,14 +1525,14 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
         const auto before = Tree(demo / "TuneDeck");
         frame->AddEntry(L"Edited");
         FailingIO failing;
-        failing.failing = {7};
+        failing.failing = {8};
         failing.error = error;
         frame->SetSetFolderIO(&failing);
         MessageBoxScript boxes({wxOK});
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
         frame->SetSetFolderIO(nullptr);
-        ASSERT_GE(failing.steps.size(), 8u);
-        EXPECT_EQ(failing.steps[7], "copy NOTES.TXT");
+        ASSERT_GE(failing.steps.size(), 9u);
+        EXPECT_EQ(failing.steps[8], "copy NOTES.TXT");
         ASSERT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(boxes.Asked()[0].message,
                   wxS("Error keeping 'NOTES.TXT' of the TuneDeck folder '") +
@@ -1612,7 +1631,10 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
         std::set<std::string> names;
         for (const auto& item : fs::directory_iterator(demo))
             names.insert(item.path().filename().string());
-        EXPECT_EQ(names, (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
+        // The kept build stays named in progress in the record of the SET.
+        EXPECT_EQ(names,
+                  (std::set<std::string>{setfoldertest::kRecordFile, "TuneDeck", "TuneDeck.new"}));
+        EXPECT_NE(Bytes(demo / setfoldertest::kRecordFile).find("\nbuild "), std::string::npos);
         size_t links = 0;
         for (const auto& item : fs::recursive_directory_iterator(build))
             if (item.is_symlink()) ++links;
@@ -1633,15 +1655,16 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     FailingIO failing;
     // The bank files, then the removal of the new folder: its mark, then
     // its entries folder.
-    failing.failing = {5, 6, 7};
+    failing.failing = {6, 7, 8};
     failing.error = ENOSPC;
     frame->SetSetFolderIO(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     frame->SetSetFolderIO(nullptr);
-    ASSERT_GE(failing.steps.size(), 8u);
-    EXPECT_EQ(failing.steps[6], "mark .TDEditRemoval");
-    EXPECT_EQ(failing.steps[7], "rmdir SONGDB.TDD");
+    ASSERT_GE(failing.steps.size(), 9u);
+    EXPECT_EQ(failing.steps[6], "write .TDD");
+    EXPECT_EQ(failing.steps[7], "mark .TDEditRemoval");
+    EXPECT_EQ(failing.steps[8], "rmdir SONGDB.TDD");
     ASSERT_EQ(boxes.Asked().size(), 1u);
     const wxString reason = wxString::FromUTF8(std::strerror(ENOSPC));
     EXPECT_EQ(boxes.Asked()[0].message,
@@ -1660,7 +1683,7 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     frame->AddEntry(L"Edited");
     FailingIO failing;
     failing.failExchange = true;
-    failing.failing = {12, 13};  // the new folder into "TuneDeck", the backup back
+    failing.failing = {13, 14};  // the new folder into "TuneDeck", the backup back
     frame->SetSetFolderIO(&failing);
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
@@ -3730,6 +3753,11 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
     EXPECT_EQ(steps[0], "make NEW.SET");
     EXPECT_EQ(steps[1], "sync entries of " + root.filename().string());
     EXPECT_EQ(steps[2], "make TuneDeck.tmp");
+    // The build, once marked, is named in progress in the new SET's record.
+    const size_t building = static_cast<size_t>(
+        std::find(steps.begin(), steps.end(), "record .TDEditTuneDeck") - steps.begin());
+    ASSERT_LT(building, steps.size());
+    EXPECT_EQ(steps[building - 1], "mark .TDEditBuild");
     // After the swap, the SET folder's entries flushed, the new TuneDeck is
     // recorded and loses its marks.
     const size_t synced = static_cast<size_t>(
@@ -3771,8 +3799,10 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
             ASSERT_EQ(boxes.Asked().size(), 1u);
             const wxString& message = boxes.Asked()[0].message;
             EXPECT_NE(message.Find(wxS(":\r\n") + reason), wxNOT_FOUND) << message;
-            if (step == synced) {
-                // After the swap: saved, the failed flush reported.
+            if (step == synced || step == building) {
+                // After the swap: saved, the failed flush reported. A
+                // record that could not name the build in progress: saved,
+                // the record's failure said.
                 EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
                 EXPECT_TRUE(fs::is_directory(set / "TuneDeck"));
                 continue;
@@ -3795,6 +3825,8 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
         std::find(steps.begin(), steps.end(), "rename TuneDeck.new") - steps.begin());
     ASSERT_LT(swap, steps.size());
     for (size_t step = 2; step <= swap; ++step) {
+        // (A record that cannot name the build fails no save.)
+        if (step == building) continue;
         SCOPED_TRACE(steps[step] + " failing after a file landed in the SET");
         anew();
         FailingIO failing;
@@ -3868,7 +3900,7 @@ TEST_F(FileWindowTest, EmptyListsAreDeletedOnlyAfterYesAndASuccessfulSave)
 
     // A failed save after Yes keeps the empty lists and the numbers.
     FailingIO failing;
-    failing.failing = {6};  // the lists file
+    failing.failing = {7};  // the lists file
     frame->SetSetFolderIO(&failing);
     const auto numbers = [&] {
         std::vector<int> places;
@@ -4250,8 +4282,9 @@ TEST_F(FileWindowTest, FileAddedAsTheSaveEndsIsKeptByTheNextSave)
     frame->AddEntry(L"Edited");
     FailingIO adding;
     bool added = false;
+    setfoldertest::SInstalledRecordStep installing;
     adding.before = [&](const std::string& step) {
-        if (added || step != "record " + Native(kRecordName)) return;
+        if (added || !installing(step)) return;
         added = true;
         setfoldertest::WriteFile(demo / "TuneDeck" / "USER.TXT", "another program's");
     };
@@ -4298,8 +4331,9 @@ TEST_F(FileWindowTest, FileRewrittenAsTheSaveEndsIsAskedAboutByTheNextSave)
     frame->AddEntry(L"Edited");
     FailingIO rewriting;
     std::string theirs;
+    setfoldertest::SInstalledRecordStep installing;
     rewriting.before = [&](const std::string& step) {
-        if (!theirs.empty() || step != "record " + Native(kRecordName)) return;
+        if (!theirs.empty() || !installing(step)) return;
         struct stat was {};
         ASSERT_EQ(::stat(lists.c_str(), &was), 0);
         theirs = Bytes(lists);

@@ -4698,8 +4698,13 @@ TEST_F(SetFolderFilesTest, MarksGoOnlyWhileTheyAreTheMarksWritten)
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
         FailingIO io;
         fs::path acted;
+        // The record is the one that names the TuneDeck installed.
+        setfoldertest::SInstalledRecordStep installing;
         io.before = [&](const std::string& step) {
-            if (!acted.empty() || step != row.step) return;
+            const bool installed = installing(step);
+            if (!acted.empty() || step != row.step ||
+                (step == "record " + kRecordFile && !installed))
+                return;
             if (row.fail) {
                 io.failing.insert(static_cast<int>(io.steps.size()) - 1);
                 acted = set / "TuneDeck";
@@ -5191,8 +5196,9 @@ TEST_F(SetFolderFilesTest, WhatASaveWroteIsWhatItRecordedMaking)
     WriteFile(set / "TuneDeck" / "EXTRA" / "NOTES.TXT", "mine");
     const wxString setFolder = wxString::FromUTF8(set.string());
     bool added = false;
+    setfoldertest::SInstalledRecordStep installing;
     io.before = [&](const std::string& step) {
-        if (added || step != "record " + kRecordFile) return;
+        if (!installing(step) || added) return;
         added = true;
         WriteFile(set / "TuneDeck" / "USER.TXT", "theirs");
     };
@@ -5610,8 +5616,9 @@ TEST_F(SetFolderFilesTest, AfterASaveTheAgreedTuneDeckIsTheOneItInstalled)
         // Another program rewrites the lists right after the next swap, as
         // that save records its marks beside the TuneDeck.
         bool rewrote = false;
+        setfoldertest::SInstalledRecordStep installing;
         seam.before = [&](const std::string& step) {
-            if (rewrote || step != "record " + kRecordFile) return;
+            if (!installing(step) || rewrote) return;
             rewrote = true;
             RewriteInPlace(set / "TuneDeck" / "LISTDB.TDL", "FOURTH LISTS");
         };

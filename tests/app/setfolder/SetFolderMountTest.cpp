@@ -850,13 +850,15 @@ TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
         FailingIO recording;
         ASSERT_TRUE(SaveBook(recording, set, "second").saved);
         const std::vector<std::string>& steps = recording.steps;
-        const auto at = [&](const std::string& step) {
-            const auto found = std::find(steps.begin(), steps.end(), step);
-            return found == steps.end() ? -1 : static_cast<int>(found - steps.begin());
-        };
         const std::string build = "unlink " + wxString(kBuildMarkName).utf8_string();
         const std::string done = "unlink " + wxString(kDoneMarkName).utf8_string();
-        const int record = at("record " + setfoldertest::kRecordFile);
+        // The record that names the TuneDeck installed: the last one (the
+        // first names the build in progress).
+        const auto last = [&](const std::string& step) {
+            const auto found = std::find(steps.rbegin(), steps.rend(), step);
+            return found == steps.rend() ? -1 : static_cast<int>(steps.rend() - found) - 1;
+        };
+        const int record = last("record " + setfoldertest::kRecordFile);
         ASSERT_GT(record, 0) << "no save records its TuneDeck";
         // The marks go after the record, the build mark first.
         const auto after = [&](const std::string& step) {
@@ -1137,8 +1139,11 @@ TEST_F(SetFolderMountTest, GivenUpBuildGoesOnlyAsItsSaveMadeIt)
             fs::path build;
             io.before = [&](const std::string& step) {
                 if (step != doneMark || !build.empty()) return;
+                // The build: the folder beside the TuneDeck (the record of
+                // the SET names it meanwhile).
                 for (const auto& item : fs::directory_iterator(set))
-                    if (item.path().filename() != "TuneDeck") build = item.path();
+                    if (item.is_directory() && item.path().filename() != "TuneDeck")
+                        build = item.path();
                 if (rewritten) {
                     const fs::path lists = build / "LISTDB.TDL";
                     const auto time = fs::last_write_time(lists);

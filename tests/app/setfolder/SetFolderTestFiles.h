@@ -113,6 +113,19 @@ inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
     return names;
 }
 
+// Follows the steps of a save as FailingIO::before hears them, and tells
+// the write of the record of the SET that names the TuneDeck the save
+// installed: a write of the record once the build was marked whole (the one
+// written as the build was marked names it as a build in progress).
+struct SInstalledRecordStep {
+    bool whole = false;
+    bool operator()(const std::string& step)
+    {
+        if (step == "mark " + wxString(kDoneMarkName).utf8_string()) whole = true;
+        return whole && step == "record " + kRecordFile;
+    }
+};
+
 // Runs once a file written into a build was checked to be under its name,
 // before the save hears of it: with the folder it is in and its name there.
 using TAtWritten = std::function<void(int folder, const std::string& name)>;

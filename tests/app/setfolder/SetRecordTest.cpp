@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,9 +174,10 @@ TEST_F(SetRecordTest, EarlierVersionsRecordsAreReadAndMovedIntoTheOne)
 
 // A restore writes the record once before anything moves: the TuneDeck in
 // use put aside, and no longer the TuneDeck a save installed; once the
-// folder has its name of its own, it is recorded under that name. Nothing
-// else of the record goes: the folders put aside before, the builds it
-// names. The next save records the TuneDeck it installs beside them.
+// folder has its name of its own, it is recorded under that name. The copy
+// it restores, a killed save's build, is no longer named in progress.
+// Nothing else of the record goes: the folders put aside before, the builds
+// declined. The next save records the TuneDeck it installs beside them.
 TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
 {
     ASSERT_TRUE(SaveBook(io, set, "first").saved);
@@ -189,6 +193,9 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
         };
         EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
     }
+    // The killed save's build is named in progress; restored, it is the
+    // TuneDeck in use, no build any more.
+    EXPECT_EQ(RecordNow().building.size(), 1u);
     const auto inUse = Tree(set / "TuneDeck");
     const STuneDeckOffer offer =
         FindTuneDeckOffer(io, setfoldertest::Held(io, setFolder),
@@ -217,6 +224,7 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     // Before the swap: put aside, in one write, under the name the copy had.
     const SSetRecord& first = atMove.front();
     EXPECT_FALSE(first.tuneDeck);
+    EXPECT_TRUE(first.building.empty());
     EXPECT_EQ(first.declined, before.declined);
     ASSERT_EQ(first.aside.size(), 2u);
     EXPECT_EQ(first.aside[0], before.aside[0]);
@@ -224,6 +232,7 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     // After: under its name of its own.
     const SSetRecord after = RecordNow();
     EXPECT_FALSE(after.tuneDeck);
+    EXPECT_TRUE(after.building.empty());
     EXPECT_EQ(after.declined, before.declined);
     ASSERT_EQ(after.aside.size(), 2u);
     EXPECT_EQ(after.aside[0], before.aside[0]);
@@ -296,5 +305,238 @@ TEST_F(SetRecordTest, ABadRecordIsNoneAndNothingGoesOnItsWord)
         if (row.link) {
             EXPECT_EQ(ReadFile(root / "elsewhere"), bytes);
         }
+    }
+}
+
+namespace {
+
+// What a save's build is as its record names it: the number its build mark
+// holds, and the identity of its folder, the one folder being built in set
+// ("TuneDeck.tmp*" as it is marked, "TuneDeck.new*" once named).
+std::optional<SRecordedBuild> BuildBeingMade(ISetFolderIO& io, const fs::path& set)
+{
+    for (const auto& item : fs::directory_iterator(set)) {
+        const std::string name = item.path().filename().string();
+        if (!item.is_directory() || name.rfind("TuneDeck.", 0) != 0) continue;
+        SSaveMark mark;
+        if (!ParseSaveMark(ReadFile(item.path() / wxString(kBuildMarkName).utf8_string()), mark))
+            continue;
+        SRecordedBuild build;
+        build.number = mark.number;
+        EXPECT_TRUE(
+            FolderIdentity(io, wxString::FromUTF8(item.path().string()), build.folder).Ok());
+        return build;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The record of the SET names a save's build as in progress from the moment
+// its build mark is written, whole, with what it held besides; the build
+// leaves it when the save installs it, and when the save gives up and
+// removes it: a SET that had no record is then left without one, and one
+// that had a record keeps it byte for byte. A full record keeps its builds
+// (the save says it could not name its own, and goes on), and a record the
+// editor cannot read, or that cannot be read at all, is never written over.
+// A record that took its name but whose folder could not be flushed is said
+// and, where the save gives up, taken out all the same.
+TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
+{
+    enum class EBefore { None, Record, Full, NotARecord, Unreadable };
+    struct Row {
+        const char* name;
+        EBefore before;
+        bool givenUp;            // the save gives up as it marks its build whole
+        bool unflushed = false;  // the SET folder's flush fails as the build is named
+    };
+    const Row rows[] = {
+        {"no record, saved", EBefore::None, false},
+        {"no record, given up", EBefore::None, true},
+        {"a record, saved", EBefore::Record, false},
+        {"a record, given up", EBefore::Record, true},
+        {"a full record, saved", EBefore::Full, false},
+        {"a full record, given up", EBefore::Full, true},
+        {"not a record, given up", EBefore::NotARecord, true},
+        {"a record that cannot be read, given up", EBefore::Unreadable, true},
+        {"no record, named unflushed, saved", EBefore::None, false, true},
+        {"no record, named unflushed, given up", EBefore::None, true, true},
+        {"a record, named unflushed, given up", EBefore::Record, true, true},
+    };
+    const std::string written = "mark " + wxString(kWrittenMarkName).utf8_string();
+    const std::string done = "mark " + wxString(kDoneMarkName).utf8_string();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        ASSERT_TRUE(SaveBook(io, set, "first").saved);
+        MakeFolder("Mine");
+        SSetRecord before = RecordNow();
+        switch (row.before) {
+        case EBefore::None: fs::remove(set / kRecordFile); break;
+        case EBefore::Record:
+            // Another save's build in progress, one declined and a folder put
+            // aside: all stay as they are.
+            MakeFolder("TuneDeck.new");
+            MakeFolder("TuneDeck.old");
+            before.building = {{7, AsideOf("TuneDeck.new").folder}};
+            before.declined = {{5, AsideOf("Mine").folder}};
+            before.aside = {AsideOf("TuneDeck.old")};
+            break;
+        case EBefore::Full:
+            for (size_t k = 0; k < kMaxRecordedBuilds; ++k) {
+                const std::string name = "Keep" + std::to_string(k);
+                MakeFolder(name);
+                before.building.push_back({100 + k, AsideOf(name).folder});
+            }
+            break;
+        case EBefore::NotARecord:
+        case EBefore::Unreadable: break;
+        }
+        std::string bytes = SetRecordText(before);
+        if (row.before == EBefore::NotARecord) bytes = "TDEdit tunedeck\nscribbled over\n";
+        if (row.before != EBefore::None) WriteFile(set / kRecordFile, bytes);
+        const auto tree = Tree(set);
+
+        FailingIO saving;
+        // Unreadable as the save names its build (from its build mark on):
+        // what the save examines before that is unaffected.
+        bool marking = false;
+        if (row.before == EBefore::Unreadable)
+            saving.examinationFault = [&](const wxString& path) {
+                return marking && path.EndsWith(wxString::FromUTF8(kRecordFile)) ? EACCES : 0;
+            };
+        // The record as the build's own marks are written: its build mark
+        // (the step before), then what it made ...
+        std::optional<SRecordedBuild> build;
+        std::string atMark;
+        bool recordThere = false;
+        // ... and as the build is about to be marked whole.
+        std::string atWhole;
+        saving.before = [&](const std::string& step) {
+            const bool marked = marking;
+            marking = step == "mark " + wxString(kBuildMarkName).utf8_string();
+            if (row.unflushed)
+                saving.folderFlushError = marked && step == "record " + kRecordFile ? EIO : 0;
+            if (step != written && step != done) return;
+            recordThere = fs::exists(set / kRecordFile);
+            (step == written ? atMark : atWhole) = ReadFile(set / kRecordFile);
+            if (step == written) build = BuildBeingMade(io, set);
+            if (step == done && row.givenUp)
+                saving.failing.insert(static_cast<int>(saving.steps.size()) - 1);
+        };
+        const SSavedBook saved = SaveBook(saving, set, "second");
+        EXPECT_EQ(saved.saved, !row.givenUp) << saved.error;
+        ASSERT_TRUE(build);
+        EXPECT_TRUE(recordThere);
+        const bool names = row.before == EBefore::None || row.before == EBefore::Record;
+        if (names) {
+            SSetRecord during = before;
+            if (row.before == EBefore::None) during = SSetRecord();
+            during.building.push_back(*build);
+            EXPECT_EQ(atMark, SetRecordText(during));
+            EXPECT_EQ(atWhole, atMark);
+        } else {
+            EXPECT_EQ(atMark, bytes);
+            EXPECT_EQ(atWhole, bytes);
+        }
+        // What the save says of the record.
+        const wxString where = wxS("The record of the SET folder '") + setFolder + wxS("/' ");
+        wxString said;
+        int reason = row.before == EBefore::Unreadable ? EACCES : 0;
+        switch (row.before) {
+        case EBefore::None:
+        case EBefore::Record:
+            if (row.unflushed) {
+                said = where + wxS("could not be written");
+                reason = EIO;
+            }
+            break;
+        case EBefore::Full: said = BuildUnheldLine(setFolder); break;
+        case EBefore::NotARecord:
+            said = where + wxS("holds nothing the editor can read, so it was not written over");
+            break;
+        case EBefore::Unreadable: said = where + wxS("could not be read"); break;
+        }
+        const bool says = std::any_of(
+            saved.leftBehind.begin(), saved.leftBehind.end(),
+            [&](const wxString& line) { return !said.empty() && line.StartsWith(said); });
+        EXPECT_EQ(says, !said.empty());
+        if (reason != 0) {
+            EXPECT_TRUE(std::any_of(
+                saved.leftBehind.begin(), saved.leftBehind.end(), [&](const wxString& line) {
+                    return line.EndsWith(wxString::FromUTF8(std::strerror(reason)));
+                }));
+        }
+        if (row.givenUp) {
+            // The SET as the save found it, its record byte for byte (none
+            // where there was none).
+            EXPECT_EQ(Tree(set), tree);
+            EXPECT_EQ(fs::exists(set / kRecordFile), row.before != EBefore::None);
+            continue;
+        }
+        // Installed, the build is no longer in progress; the rest stays.
+        const SSetRecord after = RecordNow();
+        ASSERT_TRUE(after.tuneDeck);
+        EXPECT_EQ(after.tuneDeck->number, build->number);
+        EXPECT_EQ(after.building,
+                  row.before == EBefore::None ? std::vector<SRecordedBuild>{} : before.building);
+        EXPECT_EQ(after.declined, before.declined);
+        EXPECT_EQ(after.aside, before.aside);
+    }
+}
+
+// The record the save installing a TuneDeck writes drops the builds it names
+// (in progress or declined) that are no longer in the SET: only where every
+// folder of the SET was examined and proven another one. A build's folder
+// the user renamed is still in the SET, and one that cannot be told from a
+// folder whose examination fails stays named.
+TEST_F(SetRecordTest, TheInstalledRecordDropsOnlyBuildsProvenGone)
+{
+    struct Row {
+        const char* name;
+        bool removed;     // the build's folder was removed, else renamed
+        bool unexamined;  // the identity of a folder of the SET cannot be read
+        bool dropped;
+    };
+    const Row rows[] = {
+        {"removed", true, false, true},
+        {"renamed", false, false, false},
+        {"removed, a folder of the SET unexamined", true, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        ASSERT_TRUE(SaveBook(io, set, "first").saved);
+        MakeFolder("Mine");
+        MakeFolder("TuneDeck.new7");
+        MakeFolder("TuneDeck.new8");
+        SSetRecord before = RecordNow();
+        const SRecordedBuild building{7, AsideOf("TuneDeck.new7").folder};
+        const SRecordedBuild declined{8, AsideOf("TuneDeck.new8").folder};
+        before.building = {building};
+        before.declined = {declined};
+        WriteFile(set / kRecordFile, SetRecordText(before));
+        for (const char* name : {"TuneDeck.new7", "TuneDeck.new8"}) {
+            if (row.removed)
+                fs::remove_all(set / name);
+            else
+                fs::rename(set / name, set / (std::string("Mine ") + name));
+        }
+        FailingIO saving;
+        // From the moment the build is marked whole: what the save checks
+        // before that is unaffected.
+        bool whole = false;
+        saving.before = [&](const std::string& step) {
+            whole = whole || step == "mark " + wxString(kDoneMarkName).utf8_string();
+        };
+        if (row.unexamined)
+            saving.identityFault = [&](const wxString& path) {
+                return whole && path.EndsWith(wxS("/Mine")) ? EIO : 0;
+            };
+        const SSavedBook saved = SaveBook(saving, set, "second");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        const SSetRecord after = RecordNow();
+        EXPECT_EQ(after.building, row.dropped ? std::vector<SRecordedBuild>{} : before.building);
+        EXPECT_EQ(after.declined, row.dropped ? std::vector<SRecordedBuild>{} : before.declined);
     }
 }
