@@ -423,8 +423,9 @@ public:
     // Opens the SET folder that encloses a ".TDD" file (which need not exist).
     void OpenFile(const wxString& path);
     void OpenSET(const wxString& path);
-    void OpenTDD(const wxString& path);
-    void OpenTDL(const wxString& path);
+    // in: where the file is looked up (below the SET folder held open).
+    void OpenTDD(const wxString& path, const SInSet& in);
+    void OpenTDL(const wxString& path, const SInSet& in);
     int LoadStyleNames(const wxString& folder, Lumora::Ordivo::CBank* bank);
     int LoadVPPresetNames(const wxString& folder, Lumora::Ordivo::CBank* bank);
     void FillFactoryStyleNames();

@@ -121,15 +121,16 @@ void EndOpening(frmTDEdit& frame, EOpenStop stop, const wxString& path = wxStrin
 
 // What an import could not read, one line each with the file's name; lines
 // that end as one of reported are said elsewhere.
-void CollectReadProblems(const ResourceFileImporter& importer, const wxString& path,
+void CollectReadProblems(const CMemberImporter& member, const wxString& path,
                          const std::vector<std::wstring>& reported, std::vector<wxString>& problems)
 {
     const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
+    const ResourceFileImporter& importer = member.Get();
     const Lumora::Ordivo::ChunkedFileReader& reader = importer.GetReader();
     if (!reader.IsOpen()) {
         if (reader.IsDamaged())
             problems.push_back(fileName + wxS(": the file is damaged and cannot be read"));
-        else if (const wxString reason = SystemReason(reader.GetOpenError()); !reason.empty())
+        else if (const wxString reason = SystemReason(member.OpenError()); !reason.empty())
             problems.push_back(fileName + wxS(": the file cannot be opened (") + reason + wxS(")"));
         else
             problems.push_back(fileName + wxS(": the file cannot be opened"));
@@ -523,7 +524,9 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     // The busy cursor while the files are read, over a window painted first.
     wxBusyCursor busy;
     ShowReading(folder);
-    for (const wxString& file : bankFiles) OpenTDD(file);
+    // Every file is read below the SET folder the lock holds, the folder
+    // examined: never one put under its name since.
+    for (const wxString& file : bankFiles) OpenTDD(file, found.members);
     wxFileName full;
     full.AssignDir(folder);
     full.MakeAbsolute();
@@ -534,8 +537,10 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     // that could not be read.
     wxString lists;
     EEntryKind listsKind = EEntryKind::Unknown;
-    CIOResult examined = LookUpMember(GetSetFolderIO(), found.tuneDeck, kListsName, lists);
-    if (examined.Ok()) examined = ExamineEntry(GetSetFolderIO(), lists, true, listsKind);
+    CIOResult examined =
+        LookUpMember(GetSetFolderIO(), found.tuneDeck, kListsName, lists, found.members);
+    if (examined.Ok())
+        examined = ExamineEntryInSet(GetSetFolderIO(), found.members, lists, true, listsKind);
     const int reason = examined.Error();
     if (listsKind == EEntryKind::Unknown) {
         readProblems.push_back(wxString(kListsName) + wxS(": the file cannot be examined: ") +
@@ -543,7 +548,7 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
         return EListsFile::Unknown;
     }
     if (listsKind != EEntryKind::RegularFile) return EListsFile::Missing;
-    OpenTDL(lists);
+    OpenTDL(lists, found.members);
     return EListsFile::Read;
 }
 
@@ -626,13 +631,13 @@ void frmTDEdit::DropUnsupportedEntries()
     RememberSetEntries();
 }
 
-void frmTDEdit::OpenTDD(const wxString& path)
+void frmTDEdit::OpenTDD(const wxString& path, const SInSet& in)
 {
     if (!songsStore) return;
     wxLogDebug(wxS("Opening data file '%s'"), path);
     const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
     songsStore->BeginUpdate();
-    CMemberImporter member(GetSetFolderIO(), path);
+    CMemberImporter member(GetSetFolderIO(), path, in);
     ResourceFileImporter& importer = member.Get();
     importer.EnableKind(kKindTuneDeckEntry);
     importer.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
@@ -646,7 +651,7 @@ void frmTDEdit::OpenTDD(const wxString& path)
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
         if (entry && entry->IsMarked()) unsupported.push_back(PerformanceLineEnd(*entry));
     }
-    CollectReadProblems(importer, path, unsupported, readProblems);
+    CollectReadProblems(member, path, unsupported, readProblems);
 
     int added = 0;
     // The whole file is numbered once, after its last entry: before the
@@ -678,13 +683,13 @@ void frmTDEdit::OpenTDD(const wxString& path)
                static_cast<int>(songsStore->GetCount()));
 }
 
-void frmTDEdit::OpenTDL(const wxString& path)
+void frmTDEdit::OpenTDL(const wxString& path, const SInSet& in)
 {
     if (!listsList) return;
     wxLogDebug(wxS("Opening list file '%s'"), path);
     const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
     listsList->Freeze();
-    CMemberImporter member(GetSetFolderIO(), path);
+    CMemberImporter member(GetSetFolderIO(), path, in);
     ResourceFileImporter& importer = member.Get();
     importer.EnableKind(kKindTuneDeckList);
     importer.SetSongsStore(songsStore.get());
@@ -695,7 +700,7 @@ void frmTDEdit::OpenTDL(const wxString& path)
     std::vector<std::wstring> folded;
     const wxString listsLost = ListsNotReadLine(importer, fileName, folded);
     if (!listsLost.empty()) readProblems.push_back(listsLost);
-    CollectReadProblems(importer, path, folded, readProblems);
+    CollectReadProblems(member, path, folded, readProblems);
 
     int inserted = 0;
     for (size_t n = 0; n < importer.GetCount(); ++n) {
@@ -932,20 +937,25 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // What the destination holds as the user is asked about it: the
         // save replaces it only while it is so (another editor may save
         // there meanwhile). The open SET is compared with what was read.
+        // The destination is examined as one folder, held open (by its
+        // path alone where it cannot be held).
+        CHeldFolder destination;
+        (void)destination.Hold(GetSetFolderIO(), chosen);
         STuneDeckSnapshot asked;
-        (void)RecordTuneDeckState(GetSetFolderIO(), chosen, asked);
+        (void)RecordTuneDeckState(GetSetFolderIO(), destination.Path(), asked, destination.In());
         const bool readHere = !readSet.empty() && SameFolder(GetSetFolderIO(), readSet, chosen);
         // A complete copy that an interrupted save left is TuneDeck data
         // too: the save would otherwise go on as if the SET held none. So
         // is a TuneDeck that cannot be examined, and a SET folder that
         // cannot be listed (it may hold its TuneDeck under another
         // spelling).
-        const EEntryKind existing = TuneDeckKind(GetSetFolderIO(), chosen);
-        CHeldFolder destination;
-        const bool holdsData = existing == EEntryKind::Directory ||
-                               existing == EEntryKind::Unknown ||
-                               (destination.Hold(GetSetFolderIO(), chosen).Ok() &&
-                                !FindTuneDeckCopy(GetSetFolderIO(), destination).empty());
+        const EEntryKind existing =
+            TuneDeckKind(GetSetFolderIO(), destination.Path(), destination.In());
+        const bool holdsData =
+            existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
+            (destination.IsHeld() && !FindTuneDeckCopy(GetSetFolderIO(), destination).empty());
+        // Let go before the save takes the folder's lock.
+        destination.Release();
         if (holdsData) {
             const int answer = ShowMessageBox(
                 wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),

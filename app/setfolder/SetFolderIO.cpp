@@ -461,11 +461,14 @@ CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxStrin
     }
 }
 
-CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes)
+CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes,
+                        const SInSet& in)
 {
     bytes.clear();
     CDescriptor file;
-    const CIOResult opened = io.Open(path, O_NONBLOCK, file);
+    const CIOResult opened = in.within == kByPath
+                                 ? io.Open(path, O_NONBLOCK, file)
+                                 : io.OpenInSet(in, path, O_RDONLY | O_NONBLOCK, file);
     if (!opened.Ok()) return opened;
     struct stat status {};
     const CIOResult stated = io.StatAt(file.Get(), std::string(), status);
@@ -653,6 +656,7 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
     }
     // A TuneDeck that is a link is read where it points.
     const SInSet below = ReadThrough(io, in, found.tuneDeck);
+    found.members = below;
     CIOResult examined = LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries, below);
     if (!examined.Ok())
         found.entriesKind = EEntryKind::Unknown;
@@ -668,11 +672,12 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
     return found;
 }
 
-CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const wxString& member)
-    : io(folderIO), path(member)
+CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const wxString& member,
+                                 const SInSet& where)
+    : io(folderIO), path(member), in(ReadThrough(folderIO, where, member))
 {
     // A member cut short gives every item that lies wholly inside it.
-    if (IsWidePath(path)) {
+    if (ByLibrary()) {
         importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(path.ToStdWstring(),
                                                                           false, true);
     } else {
@@ -683,11 +688,22 @@ CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const wxString& member)
 
 CMemberImporter::~CMemberImporter() = default;
 
+bool CMemberImporter::ByLibrary() const { return in.within == kByPath && IsWidePath(path); }
+
 int CMemberImporter::Import()
 {
-    if (IsWidePath(path)) return importer->Import();
-    if (!ReadWholeFile(io, path, bytes).Ok()) return 0;
+    if (ByLibrary()) return importer->Import();
+    const CIOResult read = ReadWholeFile(io, path, bytes, in);
+    if (!read.Ok()) {
+        readError = read.Error();
+        return 0;
+    }
     return importer->ImportBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+int CMemberImporter::OpenError() const
+{
+    return readError != 0 ? readError : importer->GetReader().GetOpenError();
 }
 
 CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within)

@@ -244,8 +244,10 @@ CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wx
 CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
                          wxString& name, int within = kByPath);
 // The whole content of a regular file; failed when it cannot be read or
-// holds more than a chunked file can (2 GiB).
-CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes);
+// holds more than a chunked file can (2 GiB). in: where path is looked up
+// (below the SET folder held open, never through a link, or by its path).
+CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes,
+                        const SInSet& in = SInSet());
 // What a folder holds: a TuneDeck that opening can read (a "SONGDB.TDD"
 // file, or a "SONGDB.TDD" folder with at least one bank file), none, or
 // unknown when the folder or its "SONGDB.TDD" cannot be listed or examined.
@@ -313,6 +315,9 @@ VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
 // when none did.
 struct STuneDeckFound {
     wxString tuneDeck;
+    // Where its members are read: below the SET folder held open, or by
+    // their paths where the TuneDeck is a link the user made.
+    SInSet members;
     wxString entries;
     EEntryKind entriesKind = EEntryKind::Missing;
     std::vector<wxString> bankFiles;
@@ -331,23 +336,35 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set);
 // (without the reason).
 wxString UnreadableTuneDeckMessage(const wxString& tuneDeck);
 
-// An importer over one member of a SET, whatever the bytes of its name: the
-// library reads the path itself when its wide text reaches the same bytes,
-// else the bytes read here.
+// An importer over one member of a SET, whatever the bytes of its name.
+// Looked up as in says: below the SET folder held open (never through a
+// link on the way; a member that is itself a link is read where it points,
+// as the user made it), the bytes read here. By its path alone, the library
+// reads the path itself when its wide text reaches the same bytes, else
+// the bytes read here.
 class CMemberImporter {
 public:
-    CMemberImporter(ISetFolderIO& io, const wxString& path);
+    CMemberImporter(ISetFolderIO& io, const wxString& path, const SInSet& in = SInSet());
     ~CMemberImporter();
     CMemberImporter(const CMemberImporter&) = delete;
     CMemberImporter& operator=(const CMemberImporter&) = delete;
     Lumora::Ordivo::ResourceFileImporter& Get() { return *importer; }
+    const Lumora::Ordivo::ResourceFileImporter& Get() const { return *importer; }
     // The importer's Import: the number of storages created.
     int Import();
+    // The system's reason why the member could not be opened or read (0:
+    // none, or none given).
+    int OpenError() const;
 
 private:
+    // Whether the library reads the member itself, by its path.
+    bool ByLibrary() const;
+
     ISetFolderIO& io;
     wxString path;
+    SInSet in;
     std::vector<uint8_t> bytes;
+    int readError = 0;
     std::unique_ptr<Lumora::Ordivo::ResourceFileImporter> importer;
 };
 

@@ -406,13 +406,19 @@ bool DropRecordedBuild(SSetRecord& record, const SRecordedBuild& build)
     return true;
 }
 
-wxString BuildUnheldLine(const wxString& setFolder)
+wxString SetRecordLine(const wxString& setFolder, const wxString& text)
 {
     return wxS("The record of the SET folder '") + DisplayPath(WithTrailingSeparator(setFolder)) +
-           wxString::Format(wxS("' holds at most %zu builds in progress, so it did not name the "
-                                "new TuneDeck as one while it was built; the build's own marks "
-                                "named it all the same"),
-                            kMaxRecordedBuilds);
+           wxS("' ") + text;
+}
+
+wxString BuildUnheldLine(const wxString& setFolder)
+{
+    return SetRecordLine(
+        setFolder, wxString::Format(wxS("holds at most %zu builds in progress, so it did not name "
+                                        "the new TuneDeck as one while it was built; the build's "
+                                        "own marks named it all the same"),
+                                    kMaxRecordedBuilds));
 }
 
 wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
@@ -557,9 +563,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     const CIOResult named = FreeMemberName(io, setFolder, kAsideName, freeName, within);
     if (!named.Ok()) return failed(WithReason(UnreadableSetMessage(setFolder), named.Error()));
     const wxString old = set.Member(freeName);
-    const wxString recordOf = wxS("The record of the SET folder '") +
-                              DisplayPath(WithTrailingSeparator(setFolder)) +
-                              wxS("' could not be ");
+    const wxString recordOf = SetRecordLine(setFolder, wxS("could not be "));
     // What is said of the record besides.
     std::vector<wxString> notes;
     // Put back as it was where nothing was restored.

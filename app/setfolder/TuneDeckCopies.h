@@ -108,6 +108,9 @@ CIOResult RemoveSetRecordAsWritten(ISetFolderIO& io, const CHeldFolder& set,
 // Takes build out of the builds in progress record names; false when it
 // names no such build.
 bool DropRecordedBuild(SSetRecord& record, const SRecordedBuild& build);
+// A line about the record of the SET folder setFolder: its path, then
+// text.
+wxString SetRecordLine(const wxString& setFolder, const wxString& text);
 // What the user reads when the record of the SET folder setFolder, full,
 // could not name a save's build as in progress.
 wxString BuildUnheldLine(const wxString& setFolder);

@@ -799,8 +799,9 @@ wxString CTuneDeckSave::NotAFolderLine() const
 void CTuneDeckSave::NameWhatStays(const std::vector<wxString>& said)
 {
     FollowSet();
-    // A SET folder this save made goes with its build: nothing stays.
-    if (EntryKind(io, set) != EEntryKind::Directory) return;
+    // A SET folder this save made goes with its build: nothing stays. What
+    // stays elsewhere is looked for in the SET folder the lock holds.
+    if (removedSet) return;
     leftovers.NameWhatStays(said, JoinPath(set, kTuneDeckName));
 }
 
@@ -969,11 +970,7 @@ void CTuneDeckSave::DropGoneBuilds(SSetRecord& record) const
         builds->erase(std::remove_if(builds->begin(), builds->end(), gone), builds->end());
 }
 
-wxString CTuneDeckSave::RecordLine(const wxString& text) const
-{
-    return wxS("The record of the SET folder '") + DisplayPath(WithTrailingSeparator(set)) +
-           wxS("' ") + text;
-}
+wxString CTuneDeckSave::RecordLine(const wxString& text) const { return SetRecordLine(set, text); }
 
 void CTuneDeckSave::RecordBuilding()
 {
@@ -1326,6 +1323,7 @@ void CTuneDeckSave::RemoveMadeSet()
         static_cast<uint64_t>(now.st_ino) != madeSetInode)
         return;
     const CIOResult removed = io.RemoveEmptyFolderAt(setParent.Get(), name);
+    removedSet = removed.Ok();
     if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST) return;
     const int failure = removed.Error();
     leftBehind.push_back(WithReason(wxS("The new SET folder '") +

@@ -338,6 +338,7 @@ private:
     CSetLock ownLock;
     CSetLock& setLock;
     bool createdSet = false;     // this save made the SET folder
+    bool removedSet = false;     // and removed it again as it gave up
     CDescriptor setParent;       // the folder that holds the SET it made
     bool madeSet = false;        // which folder it made is known:
     uint64_t madeSetDevice = 0;  // its device

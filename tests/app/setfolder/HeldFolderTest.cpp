@@ -8,6 +8,7 @@
 #include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
+#include "songdb/ResourceFileImporter.h"
 #include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "tests/app/setfolder/SetFolderTestFiles.h"
 
@@ -16,8 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -467,5 +468,55 @@ TEST_F(HeldFolderTest, TuneDeckThatIsALinkIsReadWhereItPoints)
                   ETuneDeckState::Recorded);
         EXPECT_EQ(snapshot.state, STuneDeckSnapshot::EState::Present);
         EXPECT_FALSE(snapshot.entries.empty());
+    }
+}
+
+// Opening reads the bank files and the lists file below the SET folder it
+// holds, as it examined them: a SET moved away once examined, another put
+// under its old path, is still the one read (there, a bank missing from the
+// other SET would be read as missing). A member that is a link is read where
+// it points, and a member that cannot be read keeps the system's reason.
+TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
+{
+    struct SRow {
+        const char* name;
+        bool moved;       // the SET moved away and another put under its path once examined
+        bool linkedBank;  // the bank is a link to a file outside the SET
+        bool gone;        // the bank is removed once examined
+        bool damaged;     // what the importer should find: bytes read that are no resource file
+        int openError;    // else the reason it keeps
+    };
+    for (const SRow& row : {SRow{"in place", false, false, false, true, 0},
+                            SRow{"moved away", true, false, false, true, 0},
+                            SRow{"a link", false, true, false, true, 0},
+                            SRow{"removed", false, false, true, false, ENOENT}}) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        const fs::path a = root / "A.SET";
+        const fs::path bank = a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
+        if (row.linkedBank) {
+            WriteFile(root / "elsewhere.TDD", "not a resource file");
+            fs::create_directories(bank.parent_path());
+            fs::create_symlink(root / "elsewhere.TDD", bank);
+        } else {
+            WriteFile(bank, "not a resource file");
+        }
+        CountingIO io;
+        CHeldFolder held;
+        ASSERT_TRUE(held.Hold(io, Path(a)).Ok());
+        const STuneDeckFound found = ExamineSetTuneDeck(io, held);
+        ASSERT_TRUE(found.unreadable.empty()) << found.unreadable;
+        ASSERT_EQ(found.bankFiles, std::vector<wxString>{Path(bank)});
+        if (row.moved) {
+            fs::rename(a, root / "B.SET");
+            WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD", "another SET");
+        }
+        if (row.gone) fs::remove(bank);
+        io.set = Path(a);
+        CMemberImporter member(io, found.bankFiles[0], found.members);
+        EXPECT_EQ(member.Import(), 0);
+        EXPECT_EQ(member.Get().GetReader().IsDamaged(), row.damaged);
+        EXPECT_EQ(member.OpenError(), row.openError);
+        EXPECT_EQ(io.byPath, std::vector<std::string>{});
     }
 }
