@@ -246,25 +246,6 @@ private:
 
 }  // namespace
 
-bool IsMountPointFolder(const std::string& folder)
-{
-    const int reason = errno;
-    const fs::path path(folder);
-    const std::string parent = path.has_parent_path() ? path.parent_path().string() : ".";
-    bool mountPoint = false;
-    CDescriptor outer(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    CDescriptor inner(outer.IsOpen() ? ::openat(outer.Get(), path.filename().c_str(),
-                                                O_PATH | O_NOFOLLOW | O_CLOEXEC)
-                                     : -1);
-    SPlace outerPlace;
-    SPlace innerPlace;
-    if (inner.IsOpen() && PlaceOf(outer.Get(), outerPlace) == 0 &&
-        PlaceOf(inner.Get(), innerPlace) == 0)
-        mountPoint = IsMountPoint(outerPlace, innerPlace);
-    errno = reason;
-    return mountPoint;
-}
-
 SFolderRemovalResult RemoveFolderMembers(const std::string& folder, const SFolderRemoval& options)
 {
     SFolderRemovalResult result;

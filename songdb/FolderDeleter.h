@@ -72,12 +72,6 @@ struct SFolderRemovalResult {
 // the time it is opened, are left alone and count as failures.
 SFolderRemovalResult RemoveFolderMembers(const std::string& folder, const SFolderRemoval& options);
 
-// Whether the folder (UTF-8 path; a link at its last part is not followed)
-// is a mount point, as the walk above tells one: the root of a mount, or of
-// another mount than the folder that holds it. False when either cannot be
-// examined; errno is kept.
-bool IsMountPointFolder(const std::string& folder);
-
 class CFolderDeleter {
 public:
     // Attribute values of the wrappers.

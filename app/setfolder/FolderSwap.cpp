@@ -1,19 +1,36 @@
 #include "app/setfolder/FolderSwap.h"
 
 #include "app/setfolder/FolderMarks.h"
-#include "songdb/FolderDeleter.h"
+#include "app/setfolder/MediumIdentity.h"
+#include "platform/Descriptor.h"
 
 #include <cerrno>
 #include <initializer_list>
 
+#include <fcntl.h>
+
+#include <wx/filename.h>
+
 namespace {
 
-// Whether a folder of the SET is a mount point (a medium or another folder
-// mounted there): the system answers EBUSY to any move of it.
-bool IsMountPoint(const wxString& folder)
+// Whether a folder of the SET (a member of the folder open at within, or
+// found by its path where within is kByPath) is a mount point (a medium or
+// another folder mounted there): the system answers EBUSY to any move of
+// it. Only words hang on it: a folder that cannot be examined is not
+// called one.
+bool IsMountPoint(ISetFolderIO& io, int within, const wxString& folder)
 {
-    return !folder.empty() &&
-           Lumora::Ordivo::IsMountPointFolder(ToNativeName(WithoutTrailingSeparator(folder)));
+    if (folder.empty()) return false;
+    const wxString path = WithoutTrailingSeparator(folder);
+    CDescriptor outer;
+    if (within == kByPath && !io.Open(wxFileName(path).GetPath(), O_DIRECTORY | O_PATH, outer).Ok())
+        return false;
+    const int parent = within == kByPath ? outer.Get() : within;
+    CDescriptor inner;
+    if (!io.OpenAt(parent, ToPath(path).filename().string(), O_PATH | O_NOFOLLOW, inner).Ok())
+        return false;
+    const TIOResultOf<bool> mounted = IsMountPointAt(io, parent, inner.Get());
+    return mounted.result.Ok() && mounted.value;
 }
 
 // What error means for the folders of a move that failed (the first that
@@ -21,12 +38,13 @@ bool IsMountPoint(const wxString& folder)
 // move it), or what the user can do, as a sentence without its full stop;
 // empty when nothing is known. cannotMove: the sentence says that the
 // folder cannot be moved (so nothing was).
-wxString MoveFailureCause(std::initializer_list<wxString> moved, int error, bool& cannotMove)
+wxString MoveFailureCause(ISetFolderIO& io, int within, std::initializer_list<wxString> moved,
+                          int error, bool& cannotMove)
 {
     cannotMove = true;
     if (error == EBUSY)
         for (const wxString& folder : moved)
-            if (IsMountPoint(folder))
+            if (IsMountPoint(io, within, folder))
                 return wxS("The folder '") + DisplayPath(folder) +
                        wxS("' is a mount point (a medium or another folder is mounted there), "
                            "which cannot be moved");
@@ -48,11 +66,11 @@ wxString MoveFailureCause(std::initializer_list<wxString> moved, int error, bool
 // (MoveFailureCause). A save's ends as every failed save's does
 // (SaveFailedMessage); a restore's says, where the cause tells it, that the
 // SET was not changed.
-wxString MoveFailureMessage(const wxString& what, std::initializer_list<wxString> moved, int error,
-                            bool saving)
+wxString MoveFailureMessage(ISetFolderIO& io, int within, const wxString& what,
+                            std::initializer_list<wxString> moved, int error, bool saving)
 {
     bool cannotMove = false;
-    const wxString cause = MoveFailureCause(moved, error, cannotMove);
+    const wxString cause = MoveFailureCause(io, within, moved, error, cannotMove);
     // Without a reason, what the user can do follows what failed.
     if (error == 0) {
         const wxString text = what + wxS(". ") + cause + wxS(".");
@@ -79,10 +97,11 @@ bool ExchangeRefused(int error)
 
 }  // namespace
 
-wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error,
-                       bool saving)
+wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
+                       const wxString& to, int error, bool saving)
 {
-    return MoveFailureMessage(lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'"),
+    return MoveFailureMessage(io, within,
+                              lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'"),
                               {from, to}, error, saving);
 }
 
@@ -122,8 +141,8 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
     return {putBack ? EReplaced::PutBack : EReplaced::Stuck, moved};
 }
 
-wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,
-                               const wxString& folder, const wxString& target,
+wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,
+                               const wxString& set, const wxString& folder, const wxString& target,
                                const wxString& aside, int error)
 {
     const bool saving = !restoring;
@@ -136,25 +155,30 @@ wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString
         // The message names the user's folders alone: the folder being
         // built is no place the user's TuneDeck was meant to go.
         return MoveFailureMessage(
+            io, within,
             wxS("Cannot replace the TuneDeck folder '") + DisplayPath(target) +
                 (restoring ? wxS("' with the copy in '") + DisplayPath(folder) + wxS("'")
                            : wxString(wxS("' with the one the save has written"))),
             {target, folder}, error, saving);
     case EReplaced::AsideFailed:
-        return RenameMessage(restoring ? wxS("Cannot rename '")
+        return RenameMessage(io, within,
+                             restoring ? wxS("Cannot rename '")
                                        : wxS("Cannot rename existing TuneDeck folder '"),
                              target, aside, error, saving);
     case EReplaced::PutBack:
-        return RenameMessage(restoring ? wxS("Cannot rename '")
+        return RenameMessage(io, within,
+                             restoring ? wxS("Cannot rename '")
                                        : wxS("Cannot rename the new TuneDeck folder '"),
                              folder, target, error, saving);
     case EReplaced::Stuck:
         // Neither folder could take the name: both are kept, and where.
+        // The name itself is said, not a path: nothing may be there now.
         return WithReason(
-            wxS("The TuneDeck folder '") + DisplayPath(target) +
-                wxS("' could not be replaced, nor put back.\r\nThe previous "
-                    "TuneDeck is in '") +
-                DisplayPath(aside) +
+            wxS("The TuneDeck folder could not be replaced, nor put back: neither folder could "
+                "take the name '") +
+                DisplayPath(wxFileName(target).GetFullName()) + wxS("' in the SET folder '") +
+                DisplayPath(WithTrailingSeparator(set)) +
+                wxS("'.\r\nThe previous TuneDeck is in '") + DisplayPath(aside) +
                 (restoring ? wxS("',\r\nthe copy in '") : wxS("',\r\nthe new one in '")) +
                 DisplayPath(folder) + wxS("'"),
             error);

@@ -33,8 +33,10 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
 // The message of an outcome other than Done, with the reason error: of a
 // save (folder is its build), which but for Stuck ends as every failed
 // save's does (SaveFailedMessage), or of the restore of a copy.
-wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString& set,
-                               const wxString& folder, const wxString& target,
+// io and within (the SET folder held open, or kByPath) are where the
+// folders are looked at for the words.
+wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,
+                               const wxString& set, const wxString& folder, const wxString& target,
                                const wxString& aside, int error);
 
 // The message of a rename of from to to that failed with error and left
@@ -42,5 +44,7 @@ wxString ReplaceFailureMessage(EReplaced outcome, bool restoring, const wxString
 // folder that is a mount point, or that the file system cannot move, is
 // named with that cause. A save's (saving) ends as every failed save's
 // does (SaveFailedMessage).
-wxString RenameMessage(const wxString& lead, const wxString& from, const wxString& to, int error,
-                       bool saving = false);
+// io and within (the SET folder held open, or kByPath) are where the
+// folders are looked at.
+wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
+                       const wxString& to, int error, bool saving = false);

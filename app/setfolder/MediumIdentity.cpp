@@ -133,3 +133,45 @@ bool LocksRefused(ISetFolderIO& io, const wxString& folder, const SInSet& in)
     const CIOResult locked = io.Lock(fd.Get(), LOCK_SH | LOCK_NB);
     return !locked.Ok() && LocksUnsupported(locked.Error());
 }
+
+// Whether the folder open at inner, entered from the one open at outer, is
+// a mount point: the root of a mount, or of another mount than outer's (a
+// medium, or a folder bound there); by the devices alone where the system
+// does not tell mounts. Failed with the reason when either cannot be
+// examined: nothing is entered then.
+TIOResultOf<bool> IsMountPointAt(ISetFolderIO& io, int outer, int inner)
+{
+    struct statx out {};
+    struct statx in {};
+    constexpr unsigned kMountRoot = 0x00002000;  // STATX_ATTR_MOUNT_ROOT
+    constexpr unsigned kMountId = 0x00001000U;   // STATX_MNT_ID
+    const CIOResult outStated = io.StatIdentity(outer, kMountId, out);
+    const CIOResult inStated = outStated.Ok() ? io.StatIdentity(inner, kMountId, in) : outStated;
+    if (inStated.Ok()) {
+        if ((in.stx_attributes_mask & kMountRoot) != 0 && (in.stx_attributes & kMountRoot) != 0)
+            return {true};
+        if ((out.stx_mask & kMountId) != 0 && (in.stx_mask & kMountId) != 0)
+            return {out.stx_mnt_id != in.stx_mnt_id};
+    } else if (inStated.Error() != ENOSYS && inStated.Error() != EPERM) {
+        return {true, inStated};
+    }
+    struct stat outStatus {};
+    struct stat inStatus {};
+    CIOResult stated = io.StatAt(outer, std::string(), outStatus);
+    if (stated.Ok()) stated = io.StatAt(inner, std::string(), inStatus);
+    if (!stated.Ok()) return {true, stated};
+    return {outStatus.st_dev != inStatus.st_dev};
+}
+
+// Whether the entry name of the folder open at parent is, right then, the
+// folder open at held (not through a link); failed with the reason when
+// either cannot be examined.
+TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& name, int held)
+{
+    struct stat named {};
+    struct stat open {};
+    CIOResult stated = io.StatAt(parent, name, named);
+    if (stated.Ok()) stated = io.StatAt(held, std::string(), open);
+    if (!stated.Ok()) return {false, stated};
+    return {named.st_dev == open.st_dev && named.st_ino == open.st_ino};
+}

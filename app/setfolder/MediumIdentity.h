@@ -39,3 +39,12 @@ EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path);
 // False when a lock is taken, or refused for another reason. The folder is
 // looked up as in says (SetFolderIO.h).
 bool LocksRefused(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+
+// Whether the folder open at inner, entered from the one open at outer, is
+// a mount point (a medium, or a folder bound there); failed with the
+// reason when either cannot be examined.
+TIOResultOf<bool> IsMountPointAt(ISetFolderIO& io, int outer, int inner);
+// Whether the entry name of the folder open at parent is, right then, the
+// entry open at held (not through a link); failed with the reason when
+// either cannot be examined.
+TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& name, int held);

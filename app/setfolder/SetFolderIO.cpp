@@ -1089,6 +1089,11 @@ CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const
     return CreateMark(folder, name, text, nullptr);
 }
 
+CIOResult CLocalSetFolderIO::AppendToMark(int file, const std::string& text)
+{
+    return CIOResult::OfCall(WriteAll(file, text.data(), text.size()));
+}
+
 CIOResult CLocalSetFolderIO::CreateMark(int folder, const std::string& name,
                                         const std::string& text, CDescriptor* held)
 {

@@ -501,6 +501,9 @@ public:
     // folder, by the last part of path (the mark as the caller knows it):
     // the folder a removal holds, whatever its path names by then.
     virtual CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) = 0;
+    // Appends text to the mark open at file (one WriteMark left held), as
+    // the record of what a build holds grows with each file made there.
+    virtual CIOResult AppendToMark(int file, const std::string& text) = 0;
     // Puts a small file (a record the saves keep in the SET folder) in
     // place of the one at path, if any, whole or not at all (CSafeFileSave:
     // written under a temporary name through the descriptor that created
@@ -599,6 +602,7 @@ public:
     CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                         int within) override;
     CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override;
+    CIOResult AppendToMark(int file, const std::string& text) override;
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override;

@@ -555,7 +555,8 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         const wxString tuneDeck = set.Member(kTuneDeckName);
         const CIOResult renamed = io.Rename(copy, tuneDeck, within);
         if (renamed.Ok()) return {};
-        return failed(RenameMessage(wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
+        return failed(
+            RenameMessage(io, within, wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
     }
     const wxString& tuneDeck = offer.tuneDeck;
     // The TuneDeck in use goes aside under a name that says what it is.
@@ -628,8 +629,8 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     wxString told;
     for (const wxString& note : notes) told += wxS("\r\n") + note;
     if (outcome.value != EReplaced::Done)
-        return failed(ReplaceFailureMessage(outcome.value, true, setFolder, copy, tuneDeck, aside,
-                                            outcome.Error()) +
+        return failed(ReplaceFailureMessage(io, within, outcome.value, true, setFolder, copy,
+                                            tuneDeck, aside, outcome.Error()) +
                       told);
     return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
                                      wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +

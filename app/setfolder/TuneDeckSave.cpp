@@ -1,6 +1,7 @@
 #include "app/setfolder/TuneDeckSave.h"
 
 #include "app/setfolder/FolderSwap.h"
+#include "app/setfolder/MediumIdentity.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -73,6 +74,18 @@ CIOResult FreeNameBesideMarks(ISetFolderIO& io, const wxString& to, const wxStri
         const CIOResult named = FreeMemberName(io, to, numbered, target, within);
         if (!named.Ok() || target == numbered) return named;
     }
+}
+
+// Whether the entry name in the folder open at folder is, right then, the
+// file open at descriptor: failed with the examination's reason, or with
+// kSafeSaveReplacedError where the name holds another entry or none.
+CIOResult HoldsFile(ISetFolderIO& io, int folder, const std::string& name, int descriptor)
+{
+    const TIOResultOf<bool> holds = NameHolds(io, folder, name, descriptor);
+    if (holds.result.Ok() && holds.value) return CIOResult();
+    if (holds.result.Ok() || holds.Error() == ENOENT)
+        return CIOResult::Failure(kSafeSaveReplacedError);
+    return holds.result;
 }
 
 }  // namespace
@@ -184,7 +197,7 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
     text += line;
     // Appended where the record was created; a record cut short names
     // nothing, and the build is then kept.
-    if (file.IsOpen() && !WriteAll(file.Get(), line.data(), line.size())) file.Reset();
+    if (file.IsOpen() && !io.AppendToMark(file.Get(), line).Ok()) file.Reset();
     errno = reason;
 }
 
@@ -490,8 +503,9 @@ ESaveStep CTuneDeckSave::MakeBuild()
     CDescriptor buildFolder;
     const CIOResult opened = OpenInSet(io, Held(), building, buildFolder);
     if (!opened.Ok()) return failedHere(opened);
-    if (!EntryHoldsFile(buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()))
-        return failedHere(CIOResult::Failure(errno));
+    const CIOResult stillMarked =
+        HoldsFile(io, buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get());
+    if (!stillMarked.Ok()) return failedHere(stillMarked);
     const bool changeTimes =
         MediumNumbersOf(io, buildFolder.Get(), building) == EMediumNumbers::Kept;
     record.Start(std::move(buildFolder), std::move(written), changeTimes);
@@ -521,8 +535,11 @@ CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folde
         within >= 0 ? io.OpenAt(within, native.filename().string(), kFolderFlags, build)
                     : io.Open(WithoutTrailingSeparator(building), kFolderFlags, build);
     if (!opened.Ok()) return opened;
-    if (lock.IsOpen() && !EntryHoldsFile(build.Get(), ToNativeName(kBuildMarkName), lock.Get()))
-        return CIOResult::Failure(errno);
+    if (lock.IsOpen()) {
+        const CIOResult marked =
+            HoldsFile(io, build.Get(), ToNativeName(kBuildMarkName), lock.Get());
+        if (!marked.Ok()) return marked;
+    }
     if (member.empty()) {
         folder = std::move(build);
         return CIOResult();
@@ -777,8 +794,8 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     else if (IsNoFolder(holder))
         error = SaveFailedMessage(NotAFolderLine(), wxString());
     else
-        error = RenameMessage(wxS("Cannot rename the new TuneDeck folder '"), moved, tuneDeck,
-                              reason, true);
+        error = RenameMessage(io, Held().Fd(), wxS("Cannot rename the new TuneDeck folder '"),
+                              moved, tuneDeck, reason, true);
     NameWhatStays({});
     return ESaveStep::Failed;
 }
@@ -819,8 +836,8 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
         // Neither folder could take the name: both are kept.
         if (outcome.value != EReplaced::Stuck) Abandon();
         // What is left is known once the build was cleared.
-        error =
-            ReplaceFailureMessage(outcome.value, false, set, moved, previous, old, outcome.Error());
+        error = ReplaceFailureMessage(io, Held().Fd(), outcome.value, false, set, moved, previous,
+                                      old, outcome.Error());
         // Another program's entry that is no folder in the TuneDeck's place
         // (put there between the two renames) is said as what to move; the
         // folders beside the TuneDeck are named, the two the message names
@@ -900,8 +917,7 @@ void CTuneDeckSave::TakeMarksOut()
     // under a hidden name (FUSE) would keep it in the TuneDeck.
     CDescriptor tuneDeck;
     CIOResult out = OpenInSet(io, Held(), previous, tuneDeck);
-    if (out.Ok() && !EntryHoldsFile(tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get()))
-        out = CIOResult::Failure(errno);
+    if (out.Ok()) out = HoldsFile(io, tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get());
     lock.Reset();
     const std::string writtenRecord = record.Text();
     record.Stop();

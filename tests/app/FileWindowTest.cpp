@@ -1688,6 +1688,12 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     MessageBoxScript boxes({wxOK});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
     ASSERT_EQ(boxes.Asked().size(), 1u);
+    // The SET has no "TuneDeck" now: the words say the name, not a path.
+    EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(
+        wxS("The TuneDeck folder could not be replaced, nor put back: neither folder could take "
+            "the name 'TuneDeck' in the SET folder '") +
+        Path(demo) + wxS("/'.\r\n")))
+        << boxes.Asked()[0].message;
     EXPECT_NE(boxes.Asked()[0].message.Find(Path(demo / "TuneDeck.bak")), wxNOT_FOUND);
     EXPECT_NE(boxes.Asked()[0].message.Find(Path(demo / "TuneDeck.new")), wxNOT_FOUND);
     EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
@@ -2649,9 +2655,10 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         {"nor put back",
          true,
          {"rename TuneDeck.new", "rename TuneDeck.bak"},
-         wxS("The TuneDeck folder '") + tuneDeck +
-             wxS("' could not be replaced, nor put back.\r\nThe previous TuneDeck is in '") +
-             backup + wxS("',\r\nthe copy in '") + copy + wxS("'"),
+         wxS("The TuneDeck folder could not be replaced, nor put back: neither folder could "
+             "take the name 'TuneDeck' in the SET folder '") +
+             set + wxS("/'.\r\nThe previous TuneDeck is in '") + backup +
+             wxS("',\r\nthe copy in '") + copy + wxS("'"),
          false},
     };
     for (const SRow& row : rows) {

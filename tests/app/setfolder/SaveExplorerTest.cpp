@@ -133,8 +133,8 @@ std::string Narrow(const wxString& text) { return text.utf8_string(); }
 // (examinations, changes, and the steps of each file a save writes) and
 // runs at before each; failAt makes that one step fail with failError. As
 // a medium that numbers its folders anew (renumbering), every medium
-// examination answers FUSE, and the swap in one step is refused (EINVAL),
-// as exFAT through FUSE answers.
+// examination answers FUSE, and the swap in one step and the rename that
+// replaces nothing are refused (EINVAL), as exFAT through FUSE answers.
 class ExplorerIO : public FailingIO {
 public:
     bool renumbering = false;
@@ -342,6 +342,20 @@ public:
             [&] { return HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName(); },
             nullptr);
         return FailingIO::WriteMarkIn(folder, path, text);
+    }
+    // A line added to the record a build keeps of what it holds: a change
+    // of a file the save holds open, under no name it gives.
+    CIOResult AppendToMark(int file, const std::string& text) override
+    {
+        const bool fails = Number([&] {
+            SStep step;
+            step.kind = EStepKind::Change;
+            step.what = "append";
+            step.path = Narrow(HeldFolderPath(file));
+            return step;
+        });
+        if (fails) return CIOResult::Failure(failError);
+        return FailingIO::AppendToMark(file, text);
     }
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override
@@ -907,7 +921,8 @@ const char* MediumName(EMedium medium)
 {
     switch (medium) {
     case EMedium::Disk: return "local disk";
-    case EMedium::Renumbering: return "local disk answering as FUSE without a one-step swap";
+    case EMedium::Renumbering:
+        return "local disk answering as FUSE without a one-step swap or a rename that replaces nothing";
     case EMedium::Stick: return "exFAT stick through FUSE";
     }
     return "";
@@ -1040,6 +1055,9 @@ private:
         void Configure(ExplorerIO& io) const
         {
             io.renumbering = owner.medium == EMedium::Renumbering;
+            // Such a medium cannot rename without replacing either (as
+            // exFAT through FUSE answers EINVAL to RENAME_NOREPLACE).
+            io.refusedRenameFlags = io.renumbering ? kRenameNoReplace : 0;
             io.SetLockWaitMs(200);
         }
         Explorer& owner;

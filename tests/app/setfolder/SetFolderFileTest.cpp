@@ -3184,8 +3184,9 @@ TEST(SetFolderMessages, RenameFailureSaysItOnce)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.error) + (row.saving ? " saving" : " restoring"));
-        EXPECT_EQ(RenameMessage(lead, wxS("/S.SET/TuneDeck"), wxS("/S.SET/TuneDeck.bak"), row.error,
-                                row.saving),
+        CLocalSetFolderIO io;
+        EXPECT_EQ(RenameMessage(io, kByPath, lead, wxS("/S.SET/TuneDeck"),
+                                wxS("/S.SET/TuneDeck.bak"), row.error, row.saving),
                   row.said);
     }
 }
