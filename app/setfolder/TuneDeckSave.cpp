@@ -512,9 +512,20 @@ ESaveStep CTuneDeckSave::MakeBuild()
     wxString name;
     const CIOResult named = FreeMemberName(io, set, kBuildingName, name, setLock.Folder());
     if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
+    const wxString madeAs = building;
     const CIOResult renamed = io.Rename(building, JoinPath(set, name), setLock.Folder());
     if (!renamed.Ok()) return failedHere(renamed);
     building = JoinPath(set, name);
+    // The rename moved whatever the name held right then: unless that was
+    // the folder this save marked (another program's put there since),
+    // the folder goes back under the name it had and the save ends.
+    if (!IsOwnBuild()) {
+        if (io.Rename(building, madeAs, setLock.Folder()).Ok()) building = madeAs;
+        return FailAndAbandon(0, wxS("Another program put a folder in the place of the new "
+                                     "TuneDeck folder in the SET '") +
+                                     DisplayPath(WithTrailingSeparator(set)) +
+                                     wxS("' as the save named it, so the save did not go on"));
+    }
     built = building;
     const CIOResult entriesMade =
         io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder());

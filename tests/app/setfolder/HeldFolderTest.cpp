@@ -520,3 +520,38 @@ TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
         EXPECT_EQ(io.byPath, std::vector<std::string>{});
     }
 }
+
+// Another program's folder put in the place of the build just as the save
+// gives the build its name: the rename is found to have moved that folder,
+// which goes back, whole, under the name it had; the save ends and says so,
+// and the TuneDeck stays as it was.
+TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildGoesBackWhole)
+{
+    const fs::path a = root / "A.SET";
+    const fs::path away = root / "away";
+    WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "agreed");
+    const wxString setFolder = Path(a);
+    FailingIO io;
+    bool swapped = false;
+    io.before = [&](const std::string& step) {
+        if (step != "rename TuneDeck.tmp" || swapped) return;
+        swapped = true;
+        fs::rename(a / "TuneDeck.tmp", away);
+        WriteFile(a / "TuneDeck.tmp" / "theirs.txt", "theirs");
+    };
+    STuneDeckSnapshot agreed;
+    ASSERT_EQ(RecordTuneDeckState(io, setFolder, agreed).value, ETuneDeckState::Recorded);
+    CTuneDeckSave save(io, setFolder);
+    EXPECT_EQ(save.Begin(agreed), ESaveStep::Failed);
+    save.ReleaseLocks();
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(save.GetError().StartsWith(
+        wxS("Another program put a folder in the place of the new TuneDeck folder in the SET '") +
+        setFolder + wxS("/' as the save named it, so the save did not go on")))
+        << save.GetError();
+    EXPECT_EQ(ReadFile(a / "TuneDeck.tmp" / "theirs.txt"), "theirs");
+    EXPECT_EQ(ReadFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "agreed");
+    for (const auto& entry : fs::directory_iterator(a))
+        EXPECT_EQ(entry.path().filename().string().rfind("TuneDeck.new", 0), std::string::npos)
+            << entry.path();
+}
