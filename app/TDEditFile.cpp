@@ -236,8 +236,9 @@ using SAgreedState = frmTDEdit::SAgreedState;
 // replace: the SET folder that was there is gone (moved or deleted);
 // its TuneDeck is being changed as it is looked at; what it held could not
 // be recorded, so no change can be told; a TuneDeck is there where there
-// was none; or it was changed.
-enum class ESetChange { Gone, Changing, NotRecorded, Appeared, Changed };
+// was none; the TuneDeck that was there is not (nothing is replaced); or it
+// was changed.
+enum class ESetChange { Gone, Changing, NotRecorded, Appeared, Missing, Changed };
 
 ESetChange SetChangeOf(bool setFolderGone, ETuneDeckState recorded, const SAgreedState& agreed,
                        const STuneDeckSnapshot& now)
@@ -251,6 +252,8 @@ ESetChange SetChangeOf(bool setFolderGone, ETuneDeckState recorded, const SAgree
         return ESetChange::NotRecorded;
     if (agreed.state.state == EState::None && now.state == EState::Present)
         return ESetChange::Appeared;
+    if (agreed.state.state == EState::Present && now.state == EState::None)
+        return ESetChange::Missing;
     return ESetChange::Changed;
 }
 
@@ -297,6 +300,10 @@ wxString ChangedElsewhereQuestion(const wxString& setFolder, ESetChange change,
                wxS("' now holds a TuneDeck folder that another program put "
                    "there ") +
                since + wxS(".\r\nSaving replaces it, and what it holds is lost.") + ask;
+    case ESetChange::Missing:
+        return wxS("The SET '") + set +
+               wxS("' no longer holds its TuneDeck folder: it was moved or removed ") + since +
+               wxS(".\r\nSaving puts a new TuneDeck folder there.") + ask;
     case ESetChange::Changed: break;
     }
     return wxS("The TuneDeck of the SET '") + set + wxS("' was changed by another program ") +

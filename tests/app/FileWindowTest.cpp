@@ -1700,31 +1700,42 @@ TEST_F(FileWindowTest, SwapThatCannotBeUndoneNamesBothFolders)
     EXPECT_TRUE(fs::exists(demo / "TuneDeck.new" / "SONGDB.TDD" / "BANK01.TDD"));
     EXPECT_TRUE(frame->IsModified());
 
+    // Saved again from this window, the save says the TuneDeck folder is
+    // no longer there (nothing would be replaced); No leaves all as it is.
+    frame->SetSetFolderIO(nullptr);
+    const auto stuck = Tree(demo);
+    boxes.Queue(wxNO);
+    EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_TRUE(boxes.Asked()[1].message.StartsWith(wxS("The SET '") + Path(demo) +
+                                                    wxS("/' no longer holds its TuneDeck folder")))
+        << boxes.Asked()[1].message;
+    EXPECT_EQ(Tree(demo), stuck);
+
     // Opening the SET now offers the newest complete copy back and names
     // the other, which the next save keeps and names (nor can the question
     // say that a save left it).
-    frame->SetSetFolderIO(nullptr);
     frame->SetModified(false);
     boxes.Queue(wxYES);
     frame->OpenSET(Path(demo));
-    ASSERT_EQ(boxes.Asked().size(), 2u);
-    EXPECT_EQ(boxes.Asked()[1].message,
+    ASSERT_EQ(boxes.Asked().size(), 3u);
+    EXPECT_EQ(boxes.Asked()[2].message,
               wxS("The SET has no TuneDeck folder, but it holds complete copies of a TuneDeck in "
                   "'") +
                   Path(demo / "TuneDeck.new") + wxS("' (the newest) and '") +
                   Path(demo / "TuneDeck.bak") +
                   wxS("'.\r\nDo you want to restore the newest one? The other copies stay where "
                       "they are."));
-    EXPECT_EQ(boxes.Asked()[1].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_EQ(boxes.Asked()[2].style, wxYES_NO | wxICON_QUESTION);
     EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
     EXPECT_EQ(Sorted(frame->BookNames()), SortedDemoNamesWith(L"Edited"));
     frame->SetModified(true);
     boxes.Queue(wxOK);
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-    ASSERT_EQ(boxes.Asked().size(), 3u);
-    EXPECT_TRUE(boxes.Asked()[2].message.EndsWith(wxS(", but:\r\n") +
+    ASSERT_EQ(boxes.Asked().size(), 4u);
+    EXPECT_TRUE(boxes.Asked()[3].message.EndsWith(wxS(", but:\r\n") +
                                                   WithoutMarksLine(Path(demo / "TuneDeck.bak"))))
-        << boxes.Asked()[2].message;
+        << boxes.Asked()[3].message;
     EXPECT_FALSE(fs::exists(demo / "TuneDeck.new"));
     EXPECT_EQ(Tree(demo / "TuneDeck.bak"), before);
 }
@@ -2934,6 +2945,7 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
     struct SChange {
         const char* name;
         std::function<void(const fs::path& demo)> change;
+        bool taken = false;  // no TuneDeck is left to replace
     };
     const std::vector<SChange> changes = {
         {"another editor saved",
@@ -2959,7 +2971,7 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
              std::ofstream(bank, std::ios::binary | std::ios::trunc) << bytes;
          }},
         {"the TuneDeck was taken away",
-         [this](const fs::path& demo) { fs::rename(demo / "TuneDeck", root / "away"); }},
+         [this](const fs::path& demo) { fs::rename(demo / "TuneDeck", root / "away"); }, true},
     };
     for (const SChange& change : changes) {
         for (const int answer : {wxNO, wxYES}) {
@@ -2976,10 +2988,15 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
             const auto result = frame->Save();
             ASSERT_EQ(boxes.Asked().size(), 1u);
             EXPECT_EQ(boxes.Asked()[0].message,
-                      wxS("The TuneDeck of the SET '") + Path(demo) +
-                          wxS("/' was changed by another program since it was read.\r\nSaving "
-                              "replaces it, and those changes are lost.\r\nDo you want to "
-                              "continue?"));
+                      change.taken
+                          ? wxS("The SET '") + Path(demo) +
+                                wxS("/' no longer holds its TuneDeck folder: it was moved or "
+                                    "removed since it was read.\r\nSaving puts a new TuneDeck "
+                                    "folder there.\r\nDo you want to continue?")
+                          : wxS("The TuneDeck of the SET '") + Path(demo) +
+                                wxS("/' was changed by another program since it was "
+                                    "read.\r\nSaving replaces it, and those changes are "
+                                    "lost.\r\nDo you want to continue?"));
             EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
             if (answer == wxNO) {
                 EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
