@@ -858,8 +858,13 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(setReason)),
                     wxOK | wxICON_EXCLAMATION);
-            const ESetChange change =
+            ESetChange change =
                 SetChangeOf(setKind == EEntryKind::Missing, recorded.value, agreed, now);
+            // Something other than a folder under the TuneDeck's name (a
+            // file) is no TuneDeck gone: the save cannot put one there.
+            if (change == ESetChange::Missing &&
+                TuneDeckKind(GetSetFolderIO(), folder) != EEntryKind::Missing)
+                change = ESetChange::Changed;
             // A TuneDeck that changed while it was recorded is no state to
             // agree to (its snapshot is Unknown, the same as none): asked
             // again, until it holds still.

@@ -518,9 +518,23 @@ ESaveStep CTuneDeckSave::MakeBuild()
     building = JoinPath(set, name);
     // The rename moved whatever the name held right then: unless that was
     // the folder this save marked (another program's put there since),
-    // the folder goes back under the name it had and the save ends.
-    if (!IsOwnBuild()) {
-        if (io.Rename(building, madeAs, setLock.Folder()).Ok()) building = madeAs;
+    // the folder goes back under the name it had and the save ends. Where
+    // that cannot be told, the save ends with the reason, and its end
+    // looks again at what it made.
+    const TIOResultOf<bool> own = IsHeldEntry(io, lock, Held(), JoinPath(building, kBuildMarkName));
+    // A folder without the mark is another program's (ENOENT, ENOTDIR).
+    const bool unmarked = own.Error() == ENOENT || own.Error() == ENOTDIR;
+    if (!own.result.Ok() && !unmarked) return failedHere(own.result);
+    if (!own.value) {
+        const wxString moved = building;
+        const CIOResult back = io.Rename(moved, madeAs, setLock.Folder());
+        building = madeAs;
+        if (!back.Ok())
+            leftBehind.push_back(WithReason(wxS("That folder is now in '") + DisplayPath(moved) +
+                                                wxS("': it could not be given back its name '") +
+                                                DisplayPath(wxFileName(madeAs).GetFullName()) +
+                                                wxS("'"),
+                                            back.Error()));
         return FailAndAbandon(0, wxS("Another program put a folder in the place of the new "
                                      "TuneDeck folder in the SET '") +
                                      DisplayPath(WithTrailingSeparator(set)) +

@@ -2945,7 +2945,8 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
     struct SChange {
         const char* name;
         std::function<void(const fs::path& demo)> change;
-        bool taken = false;  // no TuneDeck is left to replace
+        bool taken = false;      // no TuneDeck is left to replace
+        bool askedOnly = false;  // No alone is answered
     };
     const std::vector<SChange> changes = {
         {"another editor saved",
@@ -2972,9 +2973,18 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
          }},
         {"the TuneDeck was taken away",
          [this](const fs::path& demo) { fs::rename(demo / "TuneDeck", root / "away"); }, true},
+        // A file under the name is no TuneDeck gone (a save cannot put one
+        // there; it fails and says so): only the question is looked at.
+        {"a file was put in the TuneDeck's place",
+         [this](const fs::path& demo) {
+             fs::rename(demo / "TuneDeck", root / "away");
+             std::ofstream(demo / "TuneDeck", std::ios::binary) << "not a folder";
+         },
+         false, true},
     };
     for (const SChange& change : changes) {
         for (const int answer : {wxNO, wxYES}) {
+            if (answer == wxYES && change.askedOnly) continue;
             SCOPED_TRACE(std::string(change.name) + (answer == wxYES ? ", Yes" : ", No"));
             fs::remove_all(root / "DEMO.SET");
             fs::remove_all(root / "away");

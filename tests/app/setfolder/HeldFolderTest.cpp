@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -523,35 +524,59 @@ TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
 
 // Another program's folder put in the place of the build just as the save
 // gives the build its name: the rename is found to have moved that folder,
-// which goes back, whole, under the name it had; the save ends and says so,
-// and the TuneDeck stays as it was.
+// which goes back under the name it had (or, where it cannot, is named
+// where it is), whole; the save ends and says so, and the TuneDeck stays
+// as it was.
 TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildGoesBackWhole)
 {
-    const fs::path a = root / "A.SET";
-    const fs::path away = root / "away";
-    WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "agreed");
-    const wxString setFolder = Path(a);
-    FailingIO io;
-    bool swapped = false;
-    io.before = [&](const std::string& step) {
-        if (step != "rename TuneDeck.tmp" || swapped) return;
-        swapped = true;
-        fs::rename(a / "TuneDeck.tmp", away);
-        WriteFile(a / "TuneDeck.tmp" / "theirs.txt", "theirs");
-    };
-    STuneDeckSnapshot agreed;
-    ASSERT_EQ(RecordTuneDeckState(io, setFolder, agreed).value, ETuneDeckState::Recorded);
-    CTuneDeckSave save(io, setFolder);
-    EXPECT_EQ(save.Begin(agreed), ESaveStep::Failed);
-    save.ReleaseLocks();
-    ASSERT_TRUE(swapped);
-    EXPECT_TRUE(save.GetError().StartsWith(
-        wxS("Another program put a folder in the place of the new TuneDeck folder in the SET '") +
-        setFolder + wxS("/' as the save named it, so the save did not go on")))
-        << save.GetError();
-    EXPECT_EQ(ReadFile(a / "TuneDeck.tmp" / "theirs.txt"), "theirs");
-    EXPECT_EQ(ReadFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "agreed");
-    for (const auto& entry : fs::directory_iterator(a))
-        EXPECT_EQ(entry.path().filename().string().rfind("TuneDeck.new", 0), std::string::npos)
-            << entry.path();
+    for (const bool putBack : {true, false}) {
+        SCOPED_TRACE(putBack ? "put back" : "the way back fails");
+        fs::remove_all(root);
+        const fs::path a = root / "A.SET";
+        const fs::path away = root / "away";
+        WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "agreed");
+        const wxString setFolder = Path(a);
+        FailingIO io;
+        bool swapped = false;
+        io.before = [&](const std::string& step) {
+            if (step == "rename TuneDeck.new" && swapped && !putBack)
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+            if (step != "rename TuneDeck.tmp" || swapped) return;
+            swapped = true;
+            fs::rename(a / "TuneDeck.tmp", away);
+            WriteFile(a / "TuneDeck.tmp" / "theirs.txt", "theirs");
+        };
+        STuneDeckSnapshot agreed;
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, agreed).value, ETuneDeckState::Recorded);
+        CTuneDeckSave save(io, setFolder);
+        EXPECT_EQ(save.Begin(agreed), ESaveStep::Failed);
+        save.ReleaseLocks();
+        ASSERT_TRUE(swapped);
+        const wxString said = save.GetError();
+        EXPECT_TRUE(said.StartsWith(wxS("Another program put a folder in the place of the new "
+                                        "TuneDeck folder in the SET '") +
+                                    setFolder +
+                                    wxS("/' as the save named it, so the save did not go on")))
+            << said;
+        const fs::path theirs = a / (putBack ? "TuneDeck.tmp" : "TuneDeck.new");
+        EXPECT_EQ(ReadFile(theirs / "theirs.txt"), "theirs");
+        const std::vector<wxString> left = save.GetLeftBehind();
+        const wxString notBack = wxS("That folder is now in '") + Path(a / "TuneDeck.new") +
+                                 wxS("': it could not be given back its name 'TuneDeck.tmp'");
+        EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                [&](const wxString& line) { return line.StartsWith(notBack); }),
+                  putBack ? 0 : 1);
+        // The save's own build, moved away by that program, is said too.
+        ASSERT_EQ(left.size(), putBack ? 1u : 2u);
+        EXPECT_TRUE(left.back().StartsWith(wxS("The new TuneDeck that this save wrote in '") +
+                                           Path(a / "TuneDeck.tmp") +
+                                           wxS("' was moved meanwhile by another program")))
+            << left.back();
+        EXPECT_EQ(ReadFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "agreed");
+        if (putBack)
+            for (const auto& entry : fs::directory_iterator(a))
+                EXPECT_EQ(entry.path().filename().string().rfind("TuneDeck.new", 0),
+                          std::string::npos)
+                    << entry.path();
+    }
 }
