@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -228,30 +229,61 @@ bool LeftByASave(ISetFolderIO& io, const SInSet& in, const wxString& copy)
            ReadPutAside(io, copy, in).value == EMarkFile::Absent;
 }
 
-// The question that offers the copies in a SET without "TuneDeck", the
+// The question that offers the copies in a SET without "TuneDeck" (or
+// whose TuneDeck folder emptyTuneDeck is empty, and counts as none), the
 // newest first. Only of a whole build of the editor's is it known that a
 // save left it: of any other folder, that the SET holds it.
-wxString RestoreQuestion(ISetFolderIO& io, const SInSet& in, const std::vector<wxString>& copies)
+wxString RestoreQuestion(ISetFolderIO& io, const SInSet& in, const std::vector<wxString>& copies,
+                         const wxString& emptyTuneDeck)
 {
     const bool saves = std::all_of(copies.begin(), copies.end(),
                                    [&](const wxString& copy) { return LeftByASave(io, in, copy); });
+    const bool empty = !emptyTuneDeck.empty();
+    const wxString lead =
+        empty ? wxS("The TuneDeck folder '") + DisplayPath(emptyTuneDeck) + wxS("' is empty, but ")
+              : wxString(wxS("The SET has no TuneDeck folder, but "));
+    const wxString holds = empty ? wxS("the SET holds ") : wxS("it holds ");
+    // What becomes of the empty folder is said last.
+    const wxString removed =
+        empty ? wxS("\r\nThe empty TuneDeck folder is then removed.") : wxString();
     const wxString& copy = copies.front();
     if (copies.size() == 1)
-        return (saves ? wxS("The SET has no TuneDeck folder, but a save that was interrupted "
-                            "left a complete copy in '")
-                      : wxS("The SET has no TuneDeck folder, but it holds a complete copy of a "
-                            "TuneDeck in '")) +
-               DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?");
-    wxString question = (saves ? wxS("The SET has no TuneDeck folder, but saves that were "
-                                     "interrupted left complete copies in '")
-                               : wxS("The SET has no TuneDeck folder, but it holds complete "
-                                     "copies of a TuneDeck in '")) +
+        return lead +
+               (saves ? wxS("a save that was interrupted left a complete copy in '")
+                      : holds + wxS("a complete copy of a TuneDeck in '")) +
+               DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?") + removed;
+    wxString question = lead +
+                        (saves ? wxS("saves that were interrupted left complete copies in '")
+                               : holds + wxS("complete copies of a TuneDeck in '")) +
                         DisplayPath(copy) + wxS("' (the newest)");
     for (size_t k = 1; k < copies.size(); ++k)
         question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) + DisplayPath(copies[k]) +
                     wxS("'");
-    return question + wxS(".\r\nDo you want to restore the newest one? The other copies stay "
-                          "where they are.");
+    return question +
+           wxS(".\r\nDo you want to restore the newest one? The other copies stay where they "
+               "are.") +
+           removed;
+}
+
+// Whether the SET's TuneDeck folder (a folder, no link) holds nothing at
+// all: what a save or a restore makes under the name to rename its folder
+// onto, where the file system cannot rename without replacing. A folder
+// that cannot be listed is not called empty.
+bool IsEmptyTuneDeck(ISetFolderIO& io, const SInSet& in, const wxString& tuneDeck)
+{
+    std::vector<wxString> names;
+    return EntryKindInSet(io, in.set, tuneDeck, in.within) == EEntryKind::Directory &&
+           ListFolderBelow(io, in, tuneDeck, names).Ok() && names.empty();
+}
+
+// Whether copy is what a save that was stopped before it named its build
+// leaves beside the empty folder it made: its whole build, or the TuneDeck
+// it moved aside ("TuneDeck.bak*").
+bool LeftBesideTheClaimedName(ISetFolderIO& io, const SInSet& in, const wxString& copy)
+{
+    return ReadFolderMarks(io, copy, in).state == ESaveMarks::Complete ||
+           StartsWithIgnoringCase(wxFileName(WithoutTrailingSeparator(copy)).GetFullName(),
+                                  kBackupName);
 }
 
 // How the user knows when a save wrote a TuneDeck: "save" and its number,
@@ -497,8 +529,24 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
     offer.tuneDeck = found.tuneDeck;
     std::vector<SUnexaminedCopy> unexamined;
     std::vector<wxString> copies;
-    if (found.tuneDeck.empty()) {
-        copies = FindTuneDeckCopies(io, set, &unexamined);
+    const bool empty = !found.tuneDeck.empty() && IsEmptyTuneDeck(io, in, found.tuneDeck);
+    if (found.tuneDeck.empty() || empty) copies = FindTuneDeckCopies(io, set, &unexamined);
+    // An empty TuneDeck folder beside what a save leaves is the one it made
+    // to rename its build onto: the TuneDeck is missing, and the newest
+    // whole copy is offered as in a SET without one (a save's whole build
+    // before the TuneDeck it moved aside), also where no save of the
+    // editor's numbered the TuneDeck it replaced. Beside nothing of a
+    // save's it stays the TuneDeck in use.
+    if (empty && std::any_of(copies.begin(), copies.end(), [&](const wxString& copy) {
+            return LeftBesideTheClaimedName(io, in, copy);
+        })) {
+        offer.tuneDeck.clear();
+        offer.emptyTuneDeck = found.tuneDeck;
+    } else if (empty) {
+        copies.clear();
+        unexamined.clear();
+    }
+    if (offer.tuneDeck.empty()) {
         if (!copies.empty()) offer.copy = copies.front();
     } else {
         offer.copy = FindNewerTuneDeckCopy(io, set, found.tuneDeck, &unexamined);
@@ -512,9 +560,13 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
     }
     if (offer.copy.empty()) return offer;
     offer.kind = STuneDeckOffer::EKind::Offer;
-    if (found.tuneDeck.empty()) {
-        offer.text = RestoreQuestion(io, in, copies);
-        offer.situation = "none";
+    if (offer.tuneDeck.empty()) {
+        offer.text = RestoreQuestion(io, in, copies, offer.emptyTuneDeck);
+        // The empty folder is removed only while it is the one asked about.
+        offer.situation = offer.emptyTuneDeck.empty()
+                              ? std::string("none")
+                              : "empty\n" + ToNativeName(offer.emptyTuneDeck) + '\n' +
+                                    FolderIdentityText(io, offer.emptyTuneDeck, in);
     } else {
         // Where the TuneDeck in use would go, as the question says; the
         // restore takes the next free name should this one be taken by then.
@@ -552,7 +604,24 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         return SRestoreOutcome{ERestored::Failed, message};
     };
     if (offer.tuneDeck.empty()) {
-        const wxString tuneDeck = set.Member(kTuneDeckName);
+        const wxString& empty = offer.emptyTuneDeck;
+        const wxString tuneDeck = empty.empty() ? set.Member(kTuneDeckName) : empty;
+        if (!empty.empty()) {
+            // The empty folder goes only while it is empty (rmdir): what was
+            // put into it since stays, and nothing is restored. A restore
+            // stopped right after finds no TuneDeck folder, and the copy is
+            // offered again.
+            const std::filesystem::path native = ToPath(WithoutTrailingSeparator(empty));
+            const CIOResult removed = io.RemoveEmptyFolderAt(
+                within == kByPath ? AT_FDCWD : within,
+                within == kByPath ? native.string() : native.filename().string());
+            if (!removed.Ok())
+                return failed(WithReason(wxS("Cannot remove the empty TuneDeck folder '") +
+                                             DisplayPath(empty) +
+                                             wxS("' to restore the copy in '") +
+                                             DisplayPath(copy) + wxS("'"),
+                                         removed.Error()));
+        }
         const CIOResult renamed = io.Rename(copy, tuneDeck, within);
         if (renamed.Ok()) return {};
         return failed(

@@ -72,14 +72,20 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const w
 // others named; beside a TuneDeck, a whole build that came after the save
 // that wrote it); or the message of whole builds that could not be
 // examined, so that none is restored (also after the user agreed to
-// restore one). The paths it holds are below set.Path() (where the steps
-// look them up below the folder held); the text names them where the SET
-// is as it is made.
+// restore one). A TuneDeck folder that holds nothing at all, beside a whole
+// build or a "TuneDeck.bak*" copy, counts as none: it is the folder a save
+// or a restore made to rename its folder onto, where the file system cannot
+// rename without replacing, and was stopped before that rename. The paths
+// it holds are below set.Path() (where the steps look them up below the
+// folder held); the text names them where the SET is as it is made.
 struct STuneDeckOffer {
     enum class EKind { None, Offer, Unexamined };
     EKind kind = EKind::None;
     wxString tuneDeck;  // the SET's TuneDeck folder; empty when it has none
-    wxString copy;      // the copy offered
+    // The empty TuneDeck folder that counts as none: the restore removes it
+    // (only while it is empty) before the copy takes its name.
+    wxString emptyTuneDeck;
+    wxString copy;  // the copy offered
     // Beside a TuneDeck: where the question says the TuneDeck in use goes.
     wxString aside;
     wxString text;  // the question, or the message
@@ -144,7 +150,8 @@ struct SRestoreOutcome {
     wxString message;
 };
 // Puts the copy offer offers into the TuneDeck's place (a rename in a SET
-// without a TuneDeck folder). Beside one, the record of the SET folder
+// without a TuneDeck folder, after the empty folder that counts as none is
+// removed while it is empty). Beside one, the record of the SET folder
 // first says that the TuneDeck in use is put aside (and no longer that it
 // is the TuneDeck a save installed); then the swap, in one step where the
 // file system can, after which the TuneDeck in use takes a free

@@ -5764,3 +5764,167 @@ TEST_F(SetFolderFilesTest, InstalledTuneDeckThatKeepsItsMarksIsAskedAbout)
     EXPECT_EQ(next.Begin(installed), ESaveStep::Changed);
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
 }
+
+namespace {
+
+// A stick as exFAT through FUSE answers (ChangeTimelessIO): it can neither
+// swap two folders in one step nor rename without replacing, so a folder is
+// renamed onto an empty folder made for it under the new name. With
+// killing, the editor is killed (FailingIO::SKilled) once that empty
+// "TuneDeck" is made, right before the folder is renamed onto it.
+class KilledAtTheClaimedTuneDeckIO : public ChangeTimelessIO {
+public:
+    bool killing = false;
+
+    KilledAtTheClaimedTuneDeckIO() { refusedRenameFlags = kRenameNoReplace | kRenameExchange; }
+
+protected:
+    int RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
+                 unsigned flags) override
+    {
+        // The rename without flags is the one onto the folder made for it.
+        if (killing && flags == 0 && std::string(to) == "TuneDeck") throw FailingIO::SKilled{};
+        return ChangeTimelessIO::RenameAt(fromFolder, from, toFolder, to, flags);
+    }
+};
+
+}  // namespace
+
+// A SET copied onto a stick, with a TuneDeck no save of the editor's wrote
+// (no record, no marks): its first save killed between making the empty
+// folder "TuneDeck" and renaming its build onto it leaves that empty folder,
+// the whole build and the TuneDeck it moved aside; so does the restore of
+// the build, killed at that step, and such a save in a SET saved before.
+// Opening takes the empty folder for no TuneDeck: it offers the newest
+// whole copy, the save's build (newer than the TuneDeck it moved aside);
+// Yes removes the empty folder and restores the build, whole, and the
+// older TuneDeck stays as it was, named by the saves after. An empty
+// "TuneDeck" beside nothing a save leaves, and a TuneDeck of the user's
+// that holds no entries, are offered nothing.
+TEST_F(SetFolderFilesTest, EmptyTuneDeckAKilledSaveMadeOnAStickIsNoTuneDeck)
+{
+    KilledAtTheClaimedTuneDeckIO stick;
+    const auto makeSet = [](const fs::path& set) {
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        WriteFile(set / "TuneDeck" / "NOTES" / "setlist.txt", "the user's notes");
+    };
+    const auto offerIn = [&](const wxString& setFolder) {
+        return FindTuneDeckOffer(stick, Held(stick, setFolder),
+                                 ExamineSetTuneDeck(stick, Held(stick, setFolder)));
+    };
+    const auto killedSave = [&](const fs::path& set) {
+        stick.killing = true;
+        EXPECT_THROW(SaveBook(stick, set, "new"), FailingIO::SKilled);
+        stick.killing = false;
+    };
+    struct SRow {
+        const char* name;
+        std::function<void(const fs::path& set)> leave;
+        const char* older;  // what the TuneDeck moved aside holds
+    };
+    const SRow rows[] = {
+        {"a first save", killedSave, "old"},
+        {"the restore of a first save's build",
+         [&](const fs::path& set) {
+             // The first save killed before its build's rename: no TuneDeck.
+             stick.before = [](const std::string& step) {
+                 if (step == "rename TuneDeck.new") throw FailingIO::SKilled{};
+             };
+             EXPECT_THROW(SaveBook(stick, set, "new"), FailingIO::SKilled);
+             stick.before = nullptr;
+             const wxString setFolder = wxString::FromUTF8(set.string());
+             const STuneDeckOffer offer = offerIn(setFolder);
+             ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+             stick.killing = true;
+             EXPECT_THROW((void)RestoreTuneDeckCopy(stick, Held(stick, setFolder), offer),
+                          FailingIO::SKilled);
+             stick.killing = false;
+         },
+         "old"},
+        {"a save in a SET saved before",
+         [&](const fs::path& set) {
+             ASSERT_TRUE(SaveBook(stick, set, "first").saved);
+             killedSave(set);
+         },
+         "first"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "A.SET";
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        makeSet(set);
+        ASSERT_NO_FATAL_FAILURE(row.leave(set));
+        ASSERT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak", "TuneDeck.new"}));
+        ASSERT_TRUE(fs::is_empty(set / "TuneDeck"));
+        const auto older = Tree(set / "TuneDeck.bak");
+        ASSERT_EQ(ReadFile(set / "TuneDeck.bak" / "LISTDB.TDL"), std::string(row.older) + " lists");
+        ASSERT_EQ(ReadFile(set / "TuneDeck.new" / "LISTDB.TDL"), "new lists");
+        const STuneDeckOffer offer = offerIn(setFolder);
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer) << offer.text;
+        EXPECT_EQ(offer.copy, setFolder + wxS("/TuneDeck.new"));
+        // The build first: the TuneDeck its save moved aside is older.
+        EXPECT_EQ(offer.text,
+                  wxS("The TuneDeck folder '") + setFolder +
+                      wxS("/TuneDeck' is empty, but the SET holds complete copies of a TuneDeck "
+                          "in '") +
+                      setFolder + wxS("/TuneDeck.new' (the newest) and '") + setFolder +
+                      wxS("/TuneDeck.bak'.\r\nDo you want to restore the newest one? The other "
+                          "copies stay where they are.\r\nThe empty TuneDeck folder is then "
+                          "removed."));
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(stick, Held(stick, setFolder), offer);
+        ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        // The book is whole, the older TuneDeck as it was, and the empty
+        // folder is gone: no folder of it is left for saves to name.
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "NOTES" / "setlist.txt"), "the user's notes");
+        EXPECT_TRUE(ExamineSetTuneDeck(stick, Held(stick, setFolder)).Readable());
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+        EXPECT_EQ(Tree(set / "TuneDeck.bak"), older);
+        EXPECT_EQ(offerIn(setFolder).kind, STuneDeckOffer::EKind::None);
+        for (const char* book : {"third", "fourth"}) {
+            SCOPED_TRACE(book);
+            const SSavedBook saved = SaveBook(stick, set, book);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), std::string(book) + " lists");
+            EXPECT_EQ(Tree(set / "TuneDeck.bak"), older);
+            // Nothing proves it the editor's own on the stick: kept, and
+            // named as a folder without the editor's marks.
+            EXPECT_EQ(saved.leftBehind,
+                      std::vector<wxString>{WithoutMarksLine(setFolder + wxS("/TuneDeck.bak"))});
+            EXPECT_EQ(offerIn(setFolder).kind, STuneDeckOffer::EKind::None);
+        }
+    }
+
+    // Nothing a save leaves beside the empty "TuneDeck", or a TuneDeck of
+    // the user's that holds no entries but is not empty.
+    const SRow nothing[] = {
+        {"an empty TuneDeck alone",
+         [](const fs::path& set) { fs::create_directories(set / "TuneDeck"); }, ""},
+        {"an empty TuneDeck beside a copy under another name",
+         [](const fs::path& set) {
+             fs::create_directories(set / "TuneDeck");
+             WriteFile(set / "Backup" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+         },
+         ""},
+        {"a TuneDeck of notes beside a TuneDeck.bak",
+         [](const fs::path& set) {
+             WriteFile(set / "TuneDeck" / "NOTES" / "setlist.txt", "the user's notes");
+             WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+         },
+         ""},
+    };
+    for (const SRow& row : nothing) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "NOTHING.SET";
+        fs::remove_all(set);
+        row.leave(set);
+        const auto before = Tree(set);
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        EXPECT_FALSE(ExamineSetTuneDeck(stick, Held(stick, setFolder)).Readable());
+        EXPECT_EQ(offerIn(setFolder).kind, STuneDeckOffer::EKind::None);
+        EXPECT_EQ(Tree(set), before);
+    }
+}

@@ -521,7 +521,8 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
 // are no proof that a folder is the editor's: a user's backup of the
 // TuneDeck inside the SET ("cp -r" or "cp -a", the marks of the save that
 // wrote it going with it) holds exactly what the TuneDeck holds. A save
-// without a change keeps it whole, and so does the save after it.
+// without a change keeps it whole, byte for byte, and so does the save
+// after it.
 TEST_F(SetFolderMountTest, BackupOfTheTuneDeckOnAStickIsKept)
 {
     const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
@@ -543,11 +544,9 @@ TEST_F(SetFolderMountTest, BackupOfTheTuneDeckOnAStickIsKept)
                 const SSavedBook saved = SaveBook(io, set, book);
                 EXPECT_TRUE(saved.saved) << saved.error;
                 ASSERT_TRUE(fs::is_directory(set / "TuneDeck.bak"));
-                // Every file of the backup stays as it was. (Whether a save
-                // may write a mark of its own into it is not asked here.)
-                std::set<std::string> now = Contents(set / "TuneDeck.bak");
-                now.erase(wxString(kOfferedMarkName).utf8_string() + " = " + OfferedMarkText());
-                EXPECT_EQ(now, backup);
+                // The backup stays as it was, byte for byte: no save writes
+                // into it.
+                EXPECT_EQ(Contents(set / "TuneDeck.bak"), backup);
                 stick.unmountMedium();
                 if (!stick.mountMedium()) return;
             }
