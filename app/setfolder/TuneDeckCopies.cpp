@@ -616,11 +616,10 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
                 within == kByPath ? AT_FDCWD : within,
                 within == kByPath ? native.string() : native.filename().string());
             if (!removed.Ok())
-                return failed(WithReason(wxS("Cannot remove the empty TuneDeck folder '") +
-                                             DisplayPath(empty) +
-                                             wxS("' to restore the copy in '") +
-                                             DisplayPath(copy) + wxS("'"),
-                                         removed.Error()));
+                return failed(WithReason(
+                    wxS("Cannot remove the empty TuneDeck folder '") + DisplayPath(empty) +
+                        wxS("' to restore the copy in '") + DisplayPath(copy) + wxS("'"),
+                    removed.Error()));
         }
         const CIOResult renamed = io.Rename(copy, tuneDeck, within);
         if (renamed.Ok()) return {};

@@ -1775,21 +1775,28 @@ TEST_F(FileWindowTest, SetMovedWhileSavedIsNamedWhereItIs)
 // A SET left without "TuneDeck" by a save killed between its two renames:
 // the complete copy is offered (No leaves the SET as it is and opens
 // nothing), "TuneDeck.bak" before "TuneDeck.new", an incomplete copy never.
+// So is one whose "TuneDeck" is the empty folder a save on a stick made to
+// rename its build onto (Yes removes it); an empty "TuneDeck" beside no
+// copy is no TuneDeck data.
 TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
 {
     struct SCase {
         const char* name;
         std::vector<std::string> copies;  // renamed from the demo's TuneDeck, in order
         bool incompleteNew;               // a "TuneDeck.new" without bank files besides
+        bool emptyTuneDeck;               // an empty folder "TuneDeck" besides
         int answer;
         const char* restored;  // "" when nothing is offered
     };
     const std::vector<SCase> cases = {
-        {"backup", {"TuneDeck.bak"}, true, wxYES, "TuneDeck.bak"},
-        {"new only", {"TuneDeck.new"}, false, wxYES, "TuneDeck.new"},
-        {"new numbered", {"TuneDeck.new3"}, true, wxYES, "TuneDeck.new3"},
-        {"declined", {"TuneDeck.bak"}, false, wxNO, "TuneDeck.bak"},
-        {"incomplete only", {}, true, wxYES, ""},
+        {"backup", {"TuneDeck.bak"}, true, false, wxYES, "TuneDeck.bak"},
+        {"new only", {"TuneDeck.new"}, false, false, wxYES, "TuneDeck.new"},
+        {"new numbered", {"TuneDeck.new3"}, true, false, wxYES, "TuneDeck.new3"},
+        {"declined", {"TuneDeck.bak"}, false, false, wxNO, "TuneDeck.bak"},
+        {"incomplete only", {}, true, false, wxYES, ""},
+        {"empty TuneDeck beside the backup", {"TuneDeck.bak"}, false, true, wxYES, "TuneDeck.bak"},
+        {"empty TuneDeck declined", {"TuneDeck.bak"}, false, true, wxNO, "TuneDeck.bak"},
+        {"empty TuneDeck alone", {}, false, true, wxYES, ""},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1802,6 +1809,7 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
             fs::create_directories(demo / "TuneDeck.new" / "SONGDB.TDD");
         fs::remove_all(demo / "TuneDeck");
         // clang-format on
+        if (c.emptyTuneDeck) fs::create_directories(demo / "TuneDeck");
         MessageBoxScript boxes({c.answer, wxOK});
         frame->SetModified(false);
         frame->OpenSET(Path(demo));
@@ -1814,13 +1822,27 @@ TEST_F(FileWindowTest, InterruptedSwapIsOfferedBackWhenOpening)
         ASSERT_GE(boxes.Asked().size(), 1u);
         // A folder without the editor's marks: what is known is that the
         // SET holds it, not who left it.
-        EXPECT_EQ(boxes.Asked()[0].message,
-                  wxS("The SET has no TuneDeck folder, but it holds a complete copy of a TuneDeck "
-                      "in '") +
+        EXPECT_EQ(
+            boxes.Asked()[0].message,
+            c.emptyTuneDeck
+                ? wxS("The TuneDeck folder '") + Path(demo / "TuneDeck") +
+                      wxS("' is empty, but the SET holds a complete copy of a TuneDeck in '") +
+                      Path(demo / c.restored) +
+                      wxS("'.\r\nDo you want to restore it?\r\nThe empty TuneDeck folder "
+                          "is then removed.")
+                : wxS("The SET has no TuneDeck folder, but it holds a complete copy of a "
+                      "TuneDeck in '") +
                       Path(demo / c.restored) + wxS("'.\r\nDo you want to restore it?"));
         if (c.answer == wxNO) {
-            EXPECT_FALSE(fs::exists(demo / "TuneDeck"));
+            // Nothing moves; the empty folder is no TuneDeck data.
+            EXPECT_EQ(fs::exists(demo / "TuneDeck"), c.emptyTuneDeck);
             EXPECT_EQ(Tree(demo / c.restored), before);
+            if (c.emptyTuneDeck) {
+                ASSERT_EQ(boxes.Asked().size(), 2u);
+                EXPECT_TRUE(fs::is_empty(demo / "TuneDeck"));
+                EXPECT_EQ(boxes.Asked()[1].message,
+                          "The specified SET does not contain any TuneDeck data");
+            }
             continue;
         }
         EXPECT_EQ(Tree(demo / "TuneDeck"), before);

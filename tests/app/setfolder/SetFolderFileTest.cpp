@@ -5798,9 +5798,10 @@ protected:
 // Opening takes the empty folder for no TuneDeck: it offers the newest
 // whole copy, the save's build (newer than the TuneDeck it moved aside);
 // Yes removes the empty folder and restores the build, whole, and the
-// older TuneDeck stays as it was, named by the saves after. An empty
-// "TuneDeck" beside nothing a save leaves, and a TuneDeck of the user's
-// that holds no entries, are offered nothing.
+// older TuneDeck stays as it was, named by the saves after. Declined, a
+// book saved over the empty folder names both copies, and neither is
+// offered after it. An empty "TuneDeck" beside nothing a save leaves, and
+// a TuneDeck of the user's that holds no entries, are offered nothing.
 TEST_F(SetFolderFilesTest, EmptyTuneDeckAKilledSaveMadeOnAStickIsNoTuneDeck)
 {
     KilledAtTheClaimedTuneDeckIO stick;
@@ -5898,6 +5899,29 @@ TEST_F(SetFolderFilesTest, EmptyTuneDeckAKilledSaveMadeOnAStickIsNoTuneDeck)
         }
     }
 
+    {
+        SCOPED_TRACE("declined, and a book saved over the empty TuneDeck");
+        const fs::path set = root / "DECLINED.SET";
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        makeSet(set);
+        killedSave(set);
+        const auto older = Tree(set / "TuneDeck.bak");
+        const auto build = Tree(set / "TuneDeck.new");
+        const SSavedBook saved = SaveBook(stick, set, "over");
+        EXPECT_TRUE(saved.saved) << saved.error;
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "over lists");
+        // The save comes after the build: the build is named, no longer
+        // offered; both copies stay whole.
+        ASSERT_EQ(saved.leftBehind.size(), 2u);
+        EXPECT_TRUE(saved.leftBehind[0].StartsWith(wxS("The folder '") + setFolder +
+                                                   wxS("/TuneDeck.new' holds a complete copy")))
+            << saved.leftBehind[0];
+        EXPECT_TRUE(saved.leftBehind[0].Contains(wxS("so opening does not offer it")));
+        EXPECT_EQ(saved.leftBehind[1], WithoutMarksLine(setFolder + wxS("/TuneDeck.bak")));
+        EXPECT_EQ(Tree(set / "TuneDeck.bak"), older);
+        EXPECT_EQ(Tree(set / "TuneDeck.new"), build);
+        EXPECT_EQ(offerIn(setFolder).kind, STuneDeckOffer::EKind::None);
+    }
     // Nothing a save leaves beside the empty "TuneDeck", or a TuneDeck of
     // the user's that holds no entries but is not empty.
     const SRow nothing[] = {

@@ -1118,6 +1118,53 @@ TEST_F(SetFolderMountTest, OlderTuneDeckBesideARestoredBuildIsNamedUntilMoved)
     });
 }
 
+// On a stick, which renames a folder onto an empty folder made for it
+// under the new name: a SET no save of the editor's wrote, whose first save
+// is killed once it made the empty "TuneDeck", right before it renames its
+// build onto it. Opening offers the build, Yes restores it in the place of
+// the empty folder, the TuneDeck the save moved aside stays as it was, and
+// the stick plugged in again opens the restored book.
+TEST_F(SetFolderMountTest, EmptyTuneDeckOfAFirstSaveKilledOnAStickIsNoTuneDeck)
+{
+    class KilledAtTheClaimedTuneDeck : public FailingIO {
+    protected:
+        int RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
+                     unsigned flags) override
+        {
+            // The rename without flags is the one onto the folder made for
+            // it.
+            if (flags == 0 && std::string(to) == "TuneDeck") throw FailingIO::SKilled{};
+            return FailingIO::RenameAt(fromFolder, from, toFolder, to, flags);
+        }
+    };
+    const std::string refused = OnStick(root, [&](SLoopMedium& stick) {
+        const fs::path set = stick.mount / "A.SET";
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        MakeSet(set);
+        const auto old = Tree(set / "TuneDeck");
+        KilledAtTheClaimedTuneDeck killing;
+        EXPECT_THROW(SaveBook(killing, set, "new"), FailingIO::SKilled);
+        ASSERT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak", "TuneDeck.new"}));
+        ASSERT_TRUE(fs::is_empty(set / "TuneDeck"));
+        stick.unmountMedium();
+        if (!stick.mountMedium()) return;
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        EXPECT_EQ(offer.copy, setFolder + wxS("/TuneDeck.new"));
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
+        ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        stick.unmountMedium();
+        if (!stick.mountMedium()) return;
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
+        EXPECT_EQ(SavedTuneDeck(set), kSavedTuneDeck);
+        EXPECT_EQ(Tree(set / "TuneDeck.bak"), old);
+        EXPECT_TRUE(ExamineSetTuneDeck(io, Held(io, setFolder)).Readable());
+        EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
 }  // namespace
 
 // A save that gives up (its done mark cannot be written) removes its build
