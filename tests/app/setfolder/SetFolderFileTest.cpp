@@ -5850,6 +5850,25 @@ TEST_F(SetFolderFilesTest, EmptyTuneDeckAKilledSaveMadeOnAStickIsNoTuneDeck)
              killedSave(set);
          },
          "first"},
+        {"the restore of a newer build beside the TuneDeck in use",
+         [&](const fs::path& set) {
+             ASSERT_TRUE(SaveBook(stick, set, "first").saved);
+             // Killed before its swap: its whole build beside the TuneDeck.
+             stick.before = [](const std::string& step) {
+                 if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+             };
+             EXPECT_THROW(SaveBook(stick, set, "new"), FailingIO::SKilled);
+             stick.before = nullptr;
+             const wxString setFolder = wxString::FromUTF8(set.string());
+             const STuneDeckOffer offer = offerIn(setFolder);
+             ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+             ASSERT_EQ(offer.tuneDeck, setFolder + wxS("/TuneDeck"));
+             stick.killing = true;
+             EXPECT_THROW((void)RestoreTuneDeckCopy(stick, Held(stick, setFolder), offer),
+                          FailingIO::SKilled);
+             stick.killing = false;
+         },
+         "first"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
