@@ -5797,8 +5797,9 @@ protected:
 // the build, killed at that step, and such a save in a SET saved before.
 // Opening takes the empty folder for no TuneDeck: it offers the newest
 // whole copy, the save's build (newer than the TuneDeck it moved aside);
-// Yes removes the empty folder and restores the build, whole, and the
-// older TuneDeck stays as it was, named by the saves after. Declined, a
+// Yes removes the empty folder (only while it is empty) and restores the
+// build, whole, and the older TuneDeck stays as it was, named by the saves
+// after. Declined, a
 // book saved over the empty folder names both copies, and neither is
 // offered after it. An empty "TuneDeck" beside nothing a save leaves, and
 // a TuneDeck of the user's that holds no entries, are offered nothing.
@@ -5918,6 +5919,24 @@ TEST_F(SetFolderFilesTest, EmptyTuneDeckAKilledSaveMadeOnAStickIsNoTuneDeck)
         }
     }
 
+    {
+        SCOPED_TRACE("a file put into the empty TuneDeck after the question");
+        const fs::path set = root / "FILLED.SET";
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        makeSet(set);
+        killedSave(set);
+        const STuneDeckOffer offer = offerIn(setFolder);
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        WriteFile(set / "TuneDeck" / "THEIRS.TXT", "theirs");
+        const auto before = Tree(set);
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(stick, Held(stick, setFolder), offer);
+        EXPECT_EQ(restored.outcome, ERestored::Failed);
+        EXPECT_EQ(restored.message, wxS("Cannot remove the empty TuneDeck folder '") + setFolder +
+                                        wxS("/TuneDeck' to restore the copy in '") + setFolder +
+                                        wxS("/TuneDeck.new':\r\n") +
+                                        wxString::FromUTF8(std::strerror(ENOTEMPTY)));
+        EXPECT_EQ(Tree(set), before);
+    }
     {
         SCOPED_TRACE("declined, and a book saved over the empty TuneDeck");
         const fs::path set = root / "DECLINED.SET";
