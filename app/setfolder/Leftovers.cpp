@@ -37,13 +37,14 @@ wxString WhereHeld(int parent, const wxString& parentPath, int fd, const wxStrin
 }
 
 // The walk of a removal: each file goes only while it is the one recorded,
-// each folder only once it is empty; what stays is noted.
+// each folder only once it is empty; what stays is noted, and so are the
+// names at the top of the folder that stay.
 class CProvingWalk {
 public:
-    CProvingWalk(ISetFolderIO& setIO, const std::vector<STuneDeckEntry>& entries, bool doneFirst)
-        : io(setIO), doneMarkFirst(doneFirst)
+    CProvingWalk(ISetFolderIO& setIO, const SRemovalMark& removal, bool doneFirst)
+        : io(setIO), doneMarkFirst(doneFirst), editorsFolders(removal.editorsFolders)
     {
-        for (const STuneDeckEntry& entry : entries) recorded.emplace(entry.name, &entry);
+        for (const STuneDeckEntry& entry : removal.entries) recorded.emplace(entry.name, &entry);
     }
     // Empties the folder open at fd, relative its path below the folder
     // removed ("" for that folder itself, whose removal mark stays).
@@ -67,66 +68,101 @@ public:
                 });
         }
         for (const std::string& name : names) {
-            if (relative.empty() && SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName))
-                continue;
-            const std::string path = relative.empty() ? name : relative + '/' + name;
-            struct stat status {};
-            const CIOResult stated = io.StatAt(fd, name, status);
-            if (!stated.Ok()) {
-                // Gone already (a removal cut short took it).
-                if (stated.Error() != ENOENT) Note(stated.Error());
-                continue;
-            }
-            const auto found = recorded.find(path);
-            if (found == recorded.end()) {
-                Note(0);  // not recorded: added since
-                continue;
-            }
-            if (!S_ISDIR(status.st_mode)) {
-                const CIOResult removed = io.RemoveRecordedFile(fd, name, *found->second);
-                // Another file in its place stays: the folder was changed.
-                if (!removed.Ok() && removed.Error() != ENOENT)
-                    Note(removed.Error() == kNotRecordedError ? 0 : removed.Error());
-                continue;
-            }
-            if (found->second->kind != EEntryKind::Directory) {
-                Note(0);
-                continue;
-            }
-            CDescriptor folder;
-            const CIOResult opened =
-                io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder);
-            if (!opened.Ok()) {
-                Note(opened.Error() == ELOOP || opened.Error() == ENOTDIR ? 0 : opened.Error());
-                continue;
-            }
-            // A medium, or a folder bound there, is nobody's to empty.
-            const TIOResultOf<bool> mounted = IsMountPointAt(io, fd, folder.Get());
-            if (mounted.Error() != 0 || mounted.value) {
-                Note(mounted.Error() != 0 ? mounted.Error() : EBUSY);
-                continue;
-            }
-            // Its mode stays as it is: a folder its owner may not write
-            // keeps what it holds (the failure names it), never a mode the
-            // removal gave it.
-            const bool before = changed || failure != 0;
-            Walk(folder.Get(), path);
-            if (!before && (changed || failure != 0)) continue;
-            // Only the folder walked goes, while its name is still it.
-            const CIOResult removed = io.RemoveHeldFolder(fd, name, folder.Get());
-            if (!removed.Ok())
-                Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
-                             removed.Error() == kNotRecordedError
-                         ? 0
-                         : removed.Error());
+            if (relative.empty() && IsRemovalMark(name)) continue;
+            const size_t before = notes;
+            Take(fd, relative, name);
+            if (relative.empty() && notes != before) staying.push_back(name);
         }
+    }
+    // The names at the top that stay, where something else the folder held
+    // as recorded is gone (by this walk or by a removal before it);
+    // nothing where all it held stays.
+    std::vector<std::string> Staying() const
+    {
+        for (const auto& [name, entry] : recorded)
+            if (name.find('/') == std::string::npos && !IsRemovalMark(name) &&
+                std::find(staying.begin(), staying.end(), name) == staying.end())
+                return staying;
+        return {};
     }
     bool changed = false;  // something not recorded stays
     int failure = 0;       // the first reason a step failed
 
 private:
+    static bool IsRemovalMark(const std::string& name)
+    {
+        return SameNameIgnoringCase(FromNativeName(name), kRemovalMarkName);
+    }
+    // Takes the entry name of the folder open at fd (relative below the
+    // folder removed) while it is the one recorded.
+    void Take(int fd, const std::string& relative, const std::string& name)
+    {
+        const std::string path = relative.empty() ? name : relative + '/' + name;
+        struct stat status {};
+        const CIOResult stated = io.StatAt(fd, name, status);
+        if (!stated.Ok()) {
+            // Gone already (a removal cut short took it).
+            if (stated.Error() != ENOENT) Note(stated.Error());
+            return;
+        }
+        const auto found = recorded.find(path);
+        if (found == recorded.end()) {
+            Note(0);  // not recorded: added since
+            return;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            CIOResult removed = io.RemoveRecordedFile(fd, name, *found->second);
+            if (!removed.Ok() && OpenedToOwner(fd, removed.Error()))
+                removed = io.RemoveRecordedFile(fd, name, *found->second);
+            // Another file in its place stays: the folder was changed.
+            if (!removed.Ok() && removed.Error() != ENOENT)
+                Note(removed.Error() == kNotRecordedError ? 0 : removed.Error());
+            return;
+        }
+        if (found->second->kind != EEntryKind::Directory) {
+            Note(0);
+            return;
+        }
+        CDescriptor folder;
+        const CIOResult opened = io.OpenAt(fd, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, folder);
+        if (!opened.Ok()) {
+            Note(opened.Error() == ELOOP || opened.Error() == ENOTDIR ? 0 : opened.Error());
+            return;
+        }
+        // A medium, or a folder bound there, is nobody's to empty.
+        const TIOResultOf<bool> mounted = IsMountPointAt(io, fd, folder.Get());
+        if (mounted.Error() != 0 || mounted.value) {
+            Note(mounted.Error() != 0 ? mounted.Error() : EBUSY);
+            return;
+        }
+        const size_t before = notes;
+        Walk(folder.Get(), path);
+        if (notes != before) return;
+        // Only the folder walked goes, while its name is still it.
+        CIOResult removed = io.RemoveHeldFolder(fd, name, folder.Get());
+        if (!removed.Ok() && OpenedToOwner(fd, removed.Error()))
+            removed = io.RemoveHeldFolder(fd, name, folder.Get());
+        if (!removed.Ok())
+            Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
+                         removed.Error() == kNotRecordedError
+                     ? 0
+                     : removed.Error());
+    }
+    // Whether the folder open at fd, which refused (error) to let go of an
+    // entry just proven the one recorded, was given its owner's write bit
+    // back to let it go: only in a folder of the editor's own (a folder
+    // the user made keeps its mode, and what it holds), only where that
+    // bit was what it lacked, and on that very descriptor.
+    bool OpenedToOwner(int fd, int error)
+    {
+        if (!editorsFolders || error != EACCES) return false;
+        struct stat status {};
+        return io.StatAt(fd, std::string(), status).Ok() && S_ISDIR(status.st_mode) &&
+               (status.st_mode & S_IWUSR) == 0 && io.AllowOwnerWrite(fd).Ok();
+    }
     void Note(int reason)
     {
+        ++notes;
         if (reason == 0)
             changed = true;
         else if (failure == 0)
@@ -134,8 +170,30 @@ private:
     }
     ISetFolderIO& io;
     bool doneMarkFirst;
+    bool editorsFolders;
     std::map<std::string, const STuneDeckEntry*> recorded;
+    size_t notes = 0;  // what stays, counted as noted
+    std::vector<std::string> staying;
 };
+
+// The words of what stays in a folder a removal could not take whole:
+// names, at its top, where the rest of it went.
+wxString StayingWords(const std::vector<wxString>& names)
+{
+    // A few names, and how many more: a folder a failing medium kept whole
+    // makes no line of thousands.
+    constexpr size_t kNamed = 3;
+    const size_t named = std::min(names.size(), kNamed);
+    wxString words;
+    for (size_t k = 0; k < named; ++k) {
+        if (k > 0) words += k + 1 == named && names.size() == named ? wxS(" and ") : wxS(", ");
+        words += wxS("'") + DisplayPath(names[k]) + wxS("'");
+    }
+    if (names.size() > named)
+        words += wxS(" and ") + wxString(std::to_string(names.size() - named)) + wxS(" more");
+    return wxS("only ") + words + (names.size() == 1 ? wxS(" stays") : wxS(" stay")) +
+           wxS(" in it, the rest was removed");
+}
 
 // Opens the folder at folder as a removal does: in the SET folder open at
 // within (kByPath: by its path), never through a link.
@@ -318,12 +376,15 @@ TRemovalEnd WriteRemovalMark(ISetFolderIO& io, const SRemovedFolder& folder, con
 // Empties the folder of what was recorded (the done mark first, so that a
 // folder cut short is never taken for a whole build; without a removal
 // mark, proven file by file); what came in while it was walked stays, and
-// so does the folder.
+// so does the folder (the names at its top that stay in staying, where
+// the rest of it went).
 TRemovalEnd EmptyRecorded(ISetFolderIO& io, const SRemovedFolder& folder, const wxString& path,
-                          const SRemovalMark& removal, bool marked)
+                          const SRemovalMark& removal, bool marked, std::vector<wxString>* staying)
 {
-    CProvingWalk walk(io, removal.entries, !marked);
+    CProvingWalk walk(io, removal, !marked);
     walk.Walk(folder.fd.Get(), std::string());
+    if (staying)
+        for (const std::string& name : walk.Staying()) staying->push_back(FromNativeName(name));
     if (walk.changed) return kRemovalChanged;
     if (walk.failure != 0) return RemovalFailed(CIOResult::Failure(walk.failure));
     std::vector<std::string> names;
@@ -404,11 +465,13 @@ TIOResultOf<ERemoval> RemoveMarkAndFolder(ISetFolderIO& io, const SRemovedFolder
 TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held,
                                            const wxString& folder, const SRemovalMark& removal,
                                            bool write, wxString* keptIn,
-                                           SFolderMovedInstead* another)
+                                           SFolderMovedInstead* another,
+                                           std::vector<wxString>* staying)
 {
     const int within = held.Fd();
     if (keptIn) *keptIn = folder;
     if (another) *another = SFolderMovedInstead();
+    if (staying) staying->clear();
     // Every act goes on what was checked: the folder held open, and the
     // folder that holds it (the SET the save holds; by its path, opened
     // here) for its renames and its rmdir.
@@ -435,7 +498,7 @@ TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& 
     bool cutGone = false;  // a cut mark went: the file under the name is this removal's
     TRemovalEnd end;
     if (write) end = WriteRemovalMark(io, removed, folder, removal, marked, cutGone);
-    if (!end) end = EmptyRecorded(io, removed, folder, removal, marked);
+    if (!end) end = EmptyRecorded(io, removed, folder, removal, marked, staying);
     if (!end) end = TakeEditorsName(io, removed, another);
     if (end) return stays(*end);
     const TIOResultOf<ERemoval> done =
@@ -1346,6 +1409,10 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         const SLeftoverDecision decision = Decide(gathering);
         SLeftoverJudgement& judgement = gathering.judgement;
         judgement.action = decision.action;
+        // Its folders are the editor's where its build marks prove the
+        // folder its save's: not where a removal mark alone speaks for it
+        // (the TuneDeck a save replaced may be the user's).
+        judgement.removal.editorsFolders = gathering.marks.own;
         if (decision.action == ELeftoverAction::KeepAndName) {
             judgement.line = KeptLine(Shown(path), decision.because, gathering.cutFile);
             judgement.reason = decision.reason;
@@ -1481,8 +1548,9 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
 {
     wxString keptIn;
     SFolderMovedInstead another;
+    std::vector<wxString> staying;
     const TIOResultOf<ERemoval> removed =
-        RemoveRecordedFolder(io, Held(), folder, removal, write, &keptIn, &another);
+        RemoveRecordedFolder(io, Held(), folder, removal, write, &keptIn, &another, &staying);
     if (removed.value == ERemoval::Removed) return true;
     // Another folder, put under its name while it was removed, is where it
     // was again (else where the rename meant for the folder moved it).
@@ -1499,13 +1567,18 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
                              another.reason));
         carried.push_back(another.path);
     }
-    // Said where the SET folder the save holds is now.
+    // Said where the SET folder the save holds is now, with what stays in
+    // it where the rest of it went.
+    const wxString stays = staying.empty() ? wxString() : StayingWords(staying);
     if (removed.value == ERemoval::Changed)
         leftBehind.push_back(changed +
                              wxS(" was changed while it was removed, so it was kept in '") +
-                             DisplayPath(Shown(keptIn)) + wxS("'"));
+                             DisplayPath(Shown(keptIn)) + wxS("'") +
+                             (stays.empty() ? wxString() : wxS(": ") + stays));
     else
-        leftBehind.push_back(WithReason(line(Shown(keptIn)), removed.Error()));
+        leftBehind.push_back(
+            WithReason(line(Shown(keptIn)) + (stays.empty() ? wxString() : wxS(" whole: ") + stays),
+                       removed.Error()));
     // Named as it is now, it is not judged again under that name.
     carried.push_back(keptIn);
     return false;

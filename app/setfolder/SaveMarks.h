@@ -156,10 +156,17 @@ struct SRemovalMark {
     std::string replaces;
     bool recorded = false;  // entries were recorded (not an earlier form)
     std::vector<STuneDeckEntry> entries;
+    // Not part of its text: the folder is proven the editor's own by its
+    // marks (a build, or the TuneDeck a save installed), so every folder in
+    // it is one the editor made, and the removal may give one that refuses
+    // it its owner's write bit back to empty it. A removal taken up again
+    // from its mark alone does not know it, and leaves such a folder.
+    bool editorsFolders = false;
     bool operator==(const SRemovalMark& other) const
     {
         return folder == other.folder && holds == other.holds && replaces == other.replaces &&
-               recorded == other.recorded && entries == other.entries;
+               recorded == other.recorded && entries == other.entries &&
+               editorsFolders == other.editorsFolders;
     }
 };
 // The widest removal mark read: its entries make it grow with the folder.

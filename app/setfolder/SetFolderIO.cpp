@@ -1222,6 +1222,14 @@ CIOResult CLocalSetFolderIO::RemoveHeldFolder(int parent, const std::string& nam
     return CIOResult::OfCall(::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0);
 }
 
+CIOResult CLocalSetFolderIO::AllowOwnerWrite(int folder)
+{
+    struct stat status {};
+    if (::fstat(folder, &status) != 0) return CIOResult::Failure(errno);
+    if (!S_ISDIR(status.st_mode)) return CIOResult::Failure(ENOTDIR);
+    return CIOResult::OfCall(::fchmod(folder, (status.st_mode & 07777) | S_IWUSR) == 0);
+}
+
 TIOResultOf<int> CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                                 IMadeListener* made)
 {

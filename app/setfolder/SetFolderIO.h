@@ -534,6 +534,10 @@ public:
     // just before it is removed), the folder open at held; failed with
     // kNotRecordedError when another entry stands there (it stays).
     virtual CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) = 0;
+    // Gives the folder open at folder its owner's write bit, the rest of
+    // its mode as it is (fchmod on that descriptor, never by a name): how a
+    // removal empties a read-only folder the editor made itself.
+    virtual CIOResult AllowOwnerWrite(int folder) = 0;
 };
 
 // Whether a folder flush (fsync on a folder) that failed with error failed
@@ -564,7 +568,9 @@ bool FolderFlushUnsupported(int error);
 // Copy walks both trees by descriptors, never through a link: it keeps
 // links as links and each file's and folder's permission bits, but a
 // folder gets its own bits only once everything in it was copied: until
-// then it stays open to its owner, so a copy cut short can be removed. Each
+// then it stays open to its owner, so a copy cut short can be removed (a
+// whole copy of a read-only folder is opened to its owner again by the
+// removal that empties it, AllowOwnerWrite). Each
 // file is created under its name in the folder of the copy (never over an
 // entry there: EEXIST); the copies are flushed with the folder they are in
 // (Sync).
@@ -608,6 +614,7 @@ public:
                                  const STuneDeckEntry& recorded) override;
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override;
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override;
+    CIOResult AllowOwnerWrite(int folder) override;
 
 protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno

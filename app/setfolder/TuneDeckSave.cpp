@@ -1208,6 +1208,11 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
         replacedMarks.state == ESaveMarks::Complete ? replacedMarks.mark.replaces : std::string();
     removal.recorded = true;
     removal.entries = compared.entries;
+    // The TuneDeck an earlier save of the editor built and installed holds
+    // the folders that save made: one it copied read-only from the user's
+    // is opened to the editor again to be emptied. The user's own TuneDeck
+    // (no save made it) keeps every mode.
+    removal.editorsFolders = replacedMarks.own;
     (void)leftovers.Remove(old, removal, true, line, wxS("The previous TuneDeck"));
 }
 
@@ -1256,6 +1261,7 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     removal.holds = SnapshotFingerprint(made);
     removal.recorded = true;
     removal.entries = made.entries;
+    removal.editorsFolders = true;  // this save made every folder of it
     return leftovers.Remove(folder, removal, true, line, wxS("The unfinished new TuneDeck"));
 }
 

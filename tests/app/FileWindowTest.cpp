@@ -1554,7 +1554,8 @@ TEST_F(FileWindowTest, FailedKeepOfAnUnreadMemberLeavesNoNewFolder)
 // is created, gets nothing written through it or over it: the outside file
 // keeps its bytes, the save fails and says which file was replaced or
 // taken, and the SET's TuneDeck is as it was. The link is not the save's:
-// it stays, and so does the build that holds it, named where it is.
+// it stays, and so does the build that holds it, named where it is with
+// what stays in it.
 TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
 {
     const wxString replaced =
@@ -1566,21 +1567,23 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
         const char* what;   // how the message starts
         const char* file;   // the file the message names, in the TuneDeck ("": none)
         const char* said;   // what the message says of that file
+        const char* stays;  // what stays at the top of the build
     };
     const char* const replacedFile = "' was replaced by another program while it was written";
     const SRow rows[] = {
         {"bank file", ESafeSaveStep::Created, "BANK01.TDD", "Error saving Data file in the SET '",
-         "SONGDB.TDD/BANK01.TDD", replacedFile},
+         "SONGDB.TDD/BANK01.TDD", replacedFile, "SONGDB.TDD"},
         {"bank file's name before it is created", ESafeSaveStep::Naming, "BANK01.TDD",
          "Error saving Data file in the SET '", "SONGDB.TDD/BANK01.TDD",
          "' was put there by another program while the save ran; it was kept, and nothing was "
-         "written over it"},
+         "written over it",
+         "SONGDB.TDD"},
         {"lists file", ESafeSaveStep::Created, "LISTDB.TDL", "Error saving List file in the SET '",
-         "LISTDB.TDL", replacedFile},
+         "LISTDB.TDL", replacedFile, "LISTDB.TDL"},
         {"kept member", ESafeSaveStep::Created, "NOTES.TXT",
-         "Error keeping 'NOTES.TXT' of the TuneDeck folder '", "", ""},
+         "Error keeping 'NOTES.TXT' of the TuneDeck folder '", "", "", "NOTES.TXT"},
         {"done mark", ESafeSaveStep::Created, ".TDEditDone",
-         "The new TuneDeck could not be written to the disk in the SET '", "", ""},
+         "The new TuneDeck could not be written to the disk in the SET '", "", "", ".TDEditDone"},
     };
     const fs::path outside = root / "outside.txt";
     for (const SRow& row : rows) {
@@ -1624,7 +1627,8 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
         EXPECT_TRUE(message.EndsWith(kTuneDeckUnchanged +
                                      wxS("\r\nThe unfinished new TuneDeck was changed while it "
                                          "was removed, so it was kept in '") +
-                                     Path(build) + wxS("'")))
+                                     Path(build) + wxS("': only '") + row.stays +
+                                     wxS("' stays in it, the rest was removed")))
             << message;
         EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
         EXPECT_EQ(Tree(demo / "TuneDeck"), before);
@@ -1645,7 +1649,7 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
 }
 
 // A failed save whose own new folder cannot be removed says so with its
-// failure, naming that folder beside the user's SET.
+// failure, naming that folder beside the user's SET and what stays in it.
 TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
 {
     const fs::path demo = Demo();
@@ -1670,7 +1674,10 @@ TEST_F(FileWindowTest, NewFolderAFailedSaveCannotRemoveIsNamed)
     EXPECT_EQ(boxes.Asked()[0].message,
               wxS("Error saving Data file in the SET '") + Path(demo) + wxS("/':\r\n") + reason +
                   kTuneDeckUnchanged + wxS("\r\nThe unfinished new TuneDeck in '") +
-                  Path(demo / "TuneDeck.new") + wxS("' could not be removed:\r\n") + reason);
+                  Path(demo / "TuneDeck.new") +
+                  wxS("' could not be removed whole: only 'SONGDB.TDD' stays in it, the rest was "
+                      "removed:\r\n") +
+                  reason);
     EXPECT_EQ(Tree(demo / "TuneDeck"), before);
     EXPECT_TRUE(frame->IsModified());
 }

@@ -192,6 +192,11 @@ public:
         return Then(Step("rmdir", FromNativeName(name)),
                     [&] { return CLocalSetFolderIO::RemoveHeldFolder(parent, name, held); });
     }
+    CIOResult AllowOwnerWrite(int folder) override
+    {
+        return Then(Step("chmod", HeldFolderPath(folder)),
+                    [&] { return CLocalSetFolderIO::AllowOwnerWrite(folder); });
+    }
 
 protected:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override

@@ -655,9 +655,9 @@ public:
 // Unread members whose folders their owner may not read or change: a
 // member that cannot be read fails the save, which removes all it built; a
 // read-only one is kept with its permission bits, and a failed save then
-// cannot empty that folder of its build: no mode is changed to do so, and
-// the build is kept and named, its folder still read-only. Either way the
-// TuneDeck is left as it was.
+// gives its own copy of that folder its write bit back to empty it, and
+// removes all it built too. Either way the TuneDeck is left as it was, the
+// user's folder with the mode it had.
 TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
 {
     struct Row {
@@ -694,12 +694,7 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
                 if (::stat(copy.c_str(), &copied) != 0 || (copied.st_mode & 07777) != 0500)
                     return false;
                 if (save.Commit() == ESaveStep::Done) return false;
-                const std::vector<wxString> named{wxS("The unfinished new TuneDeck in '") +
-                                                  setFolder +
-                                                  wxS("/TuneDeck.new' could not be removed:\r\n") +
-                                                  wxString::FromUTF8(std::strerror(EACCES))};
-                if (::stat(copy.c_str(), &copied) != 0 || (copied.st_mode & 07777) != 0500 ||
-                    save.GetLeftBehind() != named) {
+                if (!save.GetLeftBehind().empty()) {
                     for (const wxString& line : save.GetLeftBehind())
                         std::cout << line.utf8_string() << "\n";
                     return false;
@@ -719,15 +714,109 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
         });
         if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
         EXPECT_TRUE(*answered);
+        EXPECT_EQ(fs::status(set / "TuneDeck" / row.member).permissions(), row.mode);
         fs::permissions(set / "TuneDeck" / row.member, fs::perms::owner_all);
-        const std::set<std::string> left = row.keeps
-                                               ? std::set<std::string>{"TuneDeck", "TuneDeck.new"}
-                                               : std::set<std::string>{"TuneDeck"};
-        EXPECT_EQ(Names(set), left);
-        if (row.keeps) fs::permissions(set / "TuneDeck.new" / row.member, fs::perms::owner_all);
+        EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / row.member / "inner.txt"));
         EXPECT_TRUE(fs::exists(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
     }
+}
+
+// A read-only folder and file of the user's, kept through saves by a user
+// who may not write into that folder: each save's copy of the folder is
+// the editor's own, and the save that removes it (the next save, as the
+// TuneDeck it replaced, or as an unfinished build a killed save left)
+// gives it its write bit back to empty it, so saves leave no folder more
+// each time. The user's own TuneDeck that the first save replaced is no
+// folder the editor made: its read-only folder stays as it is, named by
+// each save with what stays in it, and the TuneDeck in use holds every
+// member with the mode the user gave it.
+TEST_F(SetFolderFilesTest, ReadOnlyMembersLeaveNoFolderMoreWithEachSave)
+{
+    struct SSave {
+        const char* book;
+        bool killed;  // before its done mark: its build is left unfinished
+    };
+    struct SRow {
+        const char* name;
+        std::vector<SSave> saves;
+    };
+    const SRow rows[] = {
+        {"three saves", {{"first", false}, {"second", false}, {"third", false}}},
+        {"a save killed before its build was whole, between two",
+         {{"first", false}, {"second", true}, {"third", false}}},
+    };
+    constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec;
+    constexpr fs::perms kReadOnlyFile =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString stays = wxS("could not be removed whole: only 'SUBDIR' stays in it, the rest "
+                               "was removed:\r\n") +
+                           wxString::FromUTF8(std::strerror(EACCES));
+    // The first save replaced the user's TuneDeck; the later ones go on
+    // with the removal of what it left of it.
+    const wxString firstLine =
+        wxS("The previous TuneDeck, now in '") + setFolder + wxS("/TuneDeck.new', ") + stays;
+    const wxString laterLine = wxS("The folder '") + setFolder +
+                               wxS("/TuneDeck.new' that an interrupted save left ") + stays;
+    // Every folder open to its owner again, for the files to be removed.
+    const auto openFolders = [&] {
+        if (!fs::exists(set)) return;
+        for (const auto& item : fs::recursive_directory_iterator(set))
+            if (item.is_directory()) fs::permissions(item.path(), fs::perms::owner_all);
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        openFolders();
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        WriteFile(set / "TuneDeck" / "NOTE.TXT", "the user's note");
+        WriteFile(set / "TuneDeck" / "SUBDIR" / "inner.txt", "the user's file");
+        fs::permissions(set / "TuneDeck" / "NOTE.TXT", kReadOnlyFile);
+        fs::permissions(set / "TuneDeck" / "SUBDIR", kReadOnlyFolder);
+        const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
+            bool asSaid = true;
+            for (const SSave& each : row.saves) {
+                FailingIO io;
+                if (each.killed)
+                    io.before = [](const std::string& step) {
+                        if (step == "mark " + wxString(kDoneMarkName).utf8_string())
+                            throw FailingIO::SKilled{};
+                    };
+                try {
+                    const SSavedBook saved = SaveBook(io, set, each.book);
+                    const wxString line = &each == &row.saves.front() ? firstLine : laterLine;
+                    if (!each.killed && saved.saved &&
+                        saved.leftBehind == std::vector<wxString>{line})
+                        continue;
+                    std::cout << each.book << ": " << saved.error.utf8_string() << "\n";
+                    for (const wxString& said : saved.leftBehind)
+                        std::cout << said.utf8_string() << "\n";
+                    asSaid = false;
+                } catch (const FailingIO::SKilled&) {
+                    asSaid = asSaid && each.killed;
+                }
+            }
+            return asSaid;
+        });
+        if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+        EXPECT_TRUE(*answered);
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+        EXPECT_EQ(fs::status(set / "TuneDeck" / "SUBDIR").permissions(), kReadOnlyFolder);
+        EXPECT_EQ(fs::status(set / "TuneDeck" / "NOTE.TXT").permissions(), kReadOnlyFile);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SUBDIR" / "inner.txt"), "the user's file");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "NOTE.TXT"), "the user's note");
+        EXPECT_EQ(fs::status(set / "TuneDeck.new" / "SUBDIR").permissions(), kReadOnlyFolder);
+        EXPECT_EQ(Names(set / "TuneDeck.new"),
+                  (std::set<std::string>{"SUBDIR", wxString(kRemovalMarkName).utf8_string()}));
+        EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SUBDIR" / "inner.txt"), "the user's file");
+    }
+    openFolders();
 }
 
 // A SET folder that cannot be listed may hold its TuneDeck under another
@@ -5100,7 +5189,7 @@ TEST_F(SetFolderFilesTest, OldMarksAreLeftAndAUsersFileBesideThemKept)
 
 // Whether or not the TuneDeck a save replaced goes, the TuneDeck it
 // installed keeps no mark: the record beside it speaks for it, and the
-// folder that stays is named. A file added to the old TuneDeck as its
+// folder that stays is named, with what stays in it where the rest went. A file added to the old TuneDeck as its
 // removal begins, or before it (the old one is then not the one compared),
 // and a flush of the SET folder's entries that fails (the old one is not
 // removed then) each leave the old TuneDeck in place; the next save still
@@ -5120,7 +5209,8 @@ TEST_F(SetFolderFilesTest, InstalledTuneDeckKeepsNoMarkWhereTheReplacedOneStays)
          [](const fs::path& old) {
              return wxS("The previous TuneDeck was changed while it was removed, so it was "
                         "kept in '") +
-                    wxString::FromUTF8(old.string()) + wxS("'");
+                    wxString::FromUTF8(old.string()) +
+                    wxS("': only 'NOTES.TXT' stays in it, the rest was removed");
          }},
         {"a file added before the removal", "sync entries of A.SET", false,
          [](const fs::path& old) {
