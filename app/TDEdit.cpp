@@ -586,6 +586,7 @@ bool frmTDEdit::ClearAll()
     readSet.clear();
     readMembers.clear();
     readState = STuneDeckSnapshot();
+    unconfirmedSet.clear();
     if (filterCheck) filterCheck->SetValue(false);
     if (dataView) dataView->ClearFilter();
     if (songsStore) songsStore->Update();

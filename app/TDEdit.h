@@ -392,8 +392,10 @@ public:
         return localIO.HeldSetLocks() + (givenIO ? givenIO->HeldSetLocks() : 0);
     }
     // How a save ended: written, not written because the user declined or
-    // cancelled, or not written because writing failed.
-    enum class ESaveResult { Saved, Declined, Failed };
+    // cancelled, not written because writing failed, or written but not
+    // confirmed by the disk (the book stays changed, and the SET path
+    // follows it: the user is to save there again).
+    enum class ESaveResult { Saved, Declined, Failed, Unconfirmed };
     // A lists-list row as a save plans it: the list and the place it had.
     struct SListPlace {
         std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;
@@ -440,9 +442,10 @@ public:
     virtual ESaveResult Save();
     ESaveResult SaveAs();
     // Save into folder; the current SET path becomes folder only when the
-    // save succeeded. A TuneDeck that another program changed since this
-    // window read it (with agreedState: since it was in the state the user
-    // agreed to overwrite) is asked about first.
+    // save succeeded, or wrote the book without the disk confirming it. A
+    // TuneDeck that another program changed since this window read it (with
+    // agreedState: since it was in the state the user agreed to overwrite)
+    // is asked about first.
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr);
     // The state of a SET's TuneDeck that a save may replace, and what it is
     // known as, so that a question about a change of it says what is known:
@@ -463,6 +466,11 @@ public:
     // after the check.
     ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
                                   Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
+    // Before a save into folder, where the last save there was not
+    // confirmed by the disk: what that save installed counts as read when
+    // the TuneDeck holds it now (the swap reached the disk); else what was
+    // read before still does (the medium came back with the old TuneDeck).
+    void TakeUnconfirmedIfThere(const wxString& folder);
     // Takes the lock of the SET folder (when it exists) and checks under it
     // that its TuneDeck is in the state agreed, asking the user while it is
     // not; Yes makes the state asked about the one agreed. Saved: the save
@@ -472,9 +480,9 @@ public:
     // the SET folder; the previous TuneDeck is replaced only when every file
     // of the new one was written, and only while it is in the state agreed
     // (Changed otherwise, said by nobody: the caller asks). Done when
-    // everything was written; a failure is said here (Failed). lock: the
-    // lock of the SET the caller holds since its check (not held: the save
-    // takes it).
+    // everything was written; a failure is said here (Failed), and so is a
+    // swap the disk did not confirm (Unconfirmed). lock: the lock of the SET
+    // the caller holds since its check (not held: the save takes it).
     [[nodiscard]] ESaveStep SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
                                     wxListCtrl* lists, CSetLock& lock,
                                     const STuneDeckSnapshot& agreed);
@@ -575,6 +583,12 @@ protected:
     // (RecordTuneDeckState; Unknown when that could not be told). A save
     // into readSet that finds it otherwise asks first.
     STuneDeckSnapshot readState;
+    // What the last save into unconfirmedSet installed and wrote there,
+    // where the disk did not confirm it ("" otherwise): the SET holds that
+    // book or the one before (TakeUnconfirmedIfThere).
+    wxString unconfirmedSet;
+    STuneDeckSnapshot unconfirmedState;
+    std::set<wxString> unconfirmedMembers;
     // What SaveData and SaveLists could not write: the system's errno and,
     // when the write failed, the exporter's lines (said with the failure,
     // once).

@@ -566,6 +566,7 @@ void frmTDEdit::RememberReadSet(const wxString& tuneDeck, const STuneDeckSnapsho
     readSet = setPath;
     readState = state;
     readMembers.clear();
+    unconfirmedSet.clear();
     const wxString within = WithTrailingSeparator(tuneDeck);
     for (const wxString& file : openedFiles) {
         wxString relative = file.StartsWith(within) ? file.Mid(within.length()) : wxString();
@@ -822,6 +823,19 @@ void frmTDEdit::NoteDroppedEntries(size_t count)
     partlyReadDropped += count;
 }
 
+void frmTDEdit::TakeUnconfirmedIfThere(const wxString& folder)
+{
+    if (unconfirmedSet.empty() || !SameFolder(GetSetFolderIO(), unconfirmedSet, folder)) return;
+    // Looked at once, without the lock: the save compares again under it,
+    // and asks when another program changed the TuneDeck meanwhile.
+    STuneDeckSnapshot now;
+    (void)RecordTuneDeckState(GetSetFolderIO(), folder, now);  // Unknown matches nothing
+    if (!SameTuneDeck(now, unconfirmedState)) return;
+    readSet = unconfirmedSet;
+    readState = unconfirmedState;
+    readMembers = unconfirmedMembers;
+}
+
 frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgreedState& agreed,
                                                   CSetLock& lock)
 {
@@ -890,6 +904,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder, SAgr
         if (checked != ESaveResult::Saved) return checked;
         const ESaveStep saved = SaveSET(folder, store, lists, lock, agreed.state);
         if (saved == ESaveStep::Done) return ESaveResult::Saved;
+        if (saved == ESaveStep::Unconfirmed) return ESaveResult::Unconfirmed;
         if (saved != ESaveStep::Changed) return ESaveResult::Failed;
         // The TuneDeck changed after the check, where no lock kept other
         // saves out (a new SET folder, a file system that keeps no locks):
@@ -913,6 +928,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
     // user was asked about; where this window neither read nor asked, the
     // one the SET holds as the save is asked for (the save compares it
     // again under the lock).
+    if (!agreedState) TakeUnconfirmedIfThere(folder);
     SAgreedState agreed;
     if (agreedState)
         agreed = SAgreedState{*agreedState, SAgreedState::EFrom::Chosen, false};
@@ -924,6 +940,17 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
         agreed.from = SAgreedState::EFrom::Chosen;
     }
     const ESaveResult saved = SaveUnlessChanged(folder, agreed, songsStore.get(), listsList);
+    if (saved == ESaveResult::Unconfirmed) {
+        // The book may be the SET's TuneDeck now, or not: it stays changed
+        // (and a SET read in part is still asked about), and the next Save
+        // goes there again.
+        RememberSetEntries();
+        setPath = folder;
+        lastFolder.AssignDir(folder);
+        modified = true;
+        UpdateTitle();
+        return saved;
+    }
     if (saved != ESaveResult::Saved) return saved;
     RememberSetEntries();
     if (!partlyReadSet.empty() && SameFolder(GetSetFolderIO(), partlyReadSet, folder)) {
@@ -979,7 +1006,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // The SET path follows only a save that succeeded: a declined or
         // failed one leaves the next Save where the user saved before.
         result = SaveInto(WithTrailingSeparator(chosen), readHere ? nullptr : &asked);
-        if (result == ESaveResult::Saved) return result;
+        if (result == ESaveResult::Saved || result == ESaveResult::Unconfirmed) return result;
         // Nothing was saved there: a folder the chooser made for this save
         // goes again while it is empty.
         chooser.RemoveIfMadeAndEmpty(chosen);
@@ -1088,6 +1115,19 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         return ESaveStep::Failed;
     }
     const ESaveStep committed = save.Commit();
+    if (committed == ESaveStep::Unconfirmed) {
+        // The book stays changed, its lists as they were; the next save
+        // into this SET compares with this one's TuneDeck or the one read
+        // before, whichever the SET then holds.
+        FinishListsPlan(false);
+        if (lists == listsList && store == songsStore.get()) {
+            unconfirmedSet = WithTrailingSeparator(setFolder);
+            unconfirmedState = save.GetInstalled();
+            unconfirmedMembers = save.GetWritten();
+        }
+        report(withLeftBehind(save.GetError()));
+        return committed;
+    }
     if (committed != ESaveStep::Done) {
         FinishListsPlan(false);
         if (committed == ESaveStep::Changed && save.GetLeftBehind().empty()) {
@@ -1108,6 +1148,7 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         // to replace, and the next save asks.
         readState = save.GetInstalled();
         readMembers = save.GetWritten();
+        unconfirmedSet.clear();
     }
     if (!save.GetLeftBehind().empty()) {
         wxString text = wxS("The TuneDeck was saved") + where() + wxS(", but:");

@@ -741,11 +741,12 @@ ESaveStep CTuneDeckSave::Commit()
     if (step != ESaveStep::Done) return step;
     RecordInstalled();
     if (!FlushSetFolder(old)) {
-        // The TuneDeck installed keeps no mark all the same: the record
-        // beside it, forced to the disk with the SET folder's entries,
-        // speaks for it.
+        // The swap stays (putting the old one back could fail as well) and
+        // nothing goes. The TuneDeck installed keeps no mark all the same:
+        // the record beside it, forced to the disk with the SET folder's
+        // entries, speaks for it.
         TakeMarksOut();
-        return ESaveStep::Done;
+        return ESaveStep::Unconfirmed;
     }
     RemoveReplaced(old);
     // Whether what it replaced went or stays (kept and named), the TuneDeck
@@ -893,12 +894,19 @@ bool CTuneDeckSave::FlushSetFolder(const wxString& old)
     // goes: after a power cut the SET holds the one or the other.
     const CIOResult synced = io.Sync(set, false, setLock.Folder());
     if (synced.Ok()) return true;
-    wxString line = wxS("The changes of the SET folder '") +
-                    DisplayPath(WithTrailingSeparator(set)) +
-                    wxS("' could not be forced to the disk");
+    // A medium removed before they reach it (a stick pulled out) may come
+    // back with the old TuneDeck in place: the save is not done, and the
+    // user is told where both are.
+    error = WithReason(wxS("The disk did not confirm the save in the SET '") +
+                           DisplayPath(WithTrailingSeparator(set)) +
+                           wxS("': the changes of the SET folder could not be forced to the disk"),
+                       synced.Error()) +
+            wxS("\r\nThe new TuneDeck is in '") + DisplayPath(GetTuneDeck()) + wxS("'");
     if (!old.empty())
-        line += wxS(", so the previous TuneDeck is kept in '") + DisplayPath(old) + wxS("'");
-    leftBehind.push_back(WithReason(line, synced.Error()));
+        error += wxS(", the previous one is kept in '") + DisplayPath(old) +
+                 wxS("'; a medium removed before the changes reach it may hold the previous one "
+                     "as the TuneDeck again");
+    error += wxS(".\r\nPlease save again before you remove the medium.");
     return false;
 }
 

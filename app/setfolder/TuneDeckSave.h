@@ -59,9 +59,15 @@
 // How a step of a save ended: taken; not taken because the TuneDeck is not
 // the one the user agreed to replace (nothing was replaced: the caller
 // asks); not taken because another save of the SET holds its lock all
-// through the wait; failed (GetError says why). A step that did not end
-// Done has left the SET as it was (Abandon ran).
-enum class ESaveStep { Done, Changed, Busy, Failed };
+// through the wait; failed (GetError says why); or, of Commit alone, taken
+// but not confirmed: the build is the TuneDeck, but the SET folder's
+// changes could not be forced to the disk after the swap, so a medium
+// removed then may hold the previous TuneDeck again once it is back.
+// Nothing was removed (the previous TuneDeck stays beside the new one), no
+// swap is undone, and GetError says where each is and that the user is to
+// save again. A step that did not end Done or Unconfirmed has left the SET
+// as it was (Abandon ran).
+enum class ESaveStep { Done, Changed, Busy, Failed, Unconfirmed };
 
 // What a save made in its build, as it made it (IMadeListener): kept for
 // the save's own removal of the build, and appended to the build's record
@@ -179,6 +185,8 @@ public:
     // it out), or put anything but this save's build in place, is undone at
     // once and answers Changed. The folder moved aside goes only while it
     // still holds what Begin compared; else it is kept and named.
+    // Unconfirmed where the swap's changes could not be forced to the disk:
+    // the old one is kept, and GetInstalled says what was installed.
     [[nodiscard]] ESaveStep Commit();
     // After a failure before Commit: removes the new folder (only while it
     // is the one this save built), and the SET folder when this save made it
@@ -233,8 +241,9 @@ private:
     // name are said.
     void RecordInstalled();
     // Forces the SET folder's changed entries to the disk before what the
-    // save replaced (old, empty for none) goes; false, said with where that
-    // stays, when they cannot be.
+    // save replaced (old, empty for none) goes; false, when they cannot be,
+    // with the error that the disk did not confirm the save and where the
+    // new TuneDeck and the old one are.
     [[nodiscard]] bool FlushSetFolder(const wxString& old);
     // Removes what the save replaced (old, empty for none, followed to
     // where the SET the lock holds is now) and clears the leftovers of

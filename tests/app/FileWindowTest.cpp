@@ -1269,6 +1269,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
         std::vector<std::string> steps;
         std::set<size_t> failedSaves;  // the steps whose failure fails the save
         std::set<size_t> leftBehind;   // the steps whose failure leaves a folder, reported
+        size_t unconfirmed;            // the flush after the swap: its failure is no save
     };
     // clang-format off
     // The old TuneDeck is marked for removal (with what the save compared),
@@ -1277,7 +1278,9 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
     // own, and its removal mark goes last. When that mark cannot be
     // written the removal goes on all the same, its done mark first; when
     // it cannot be forced to the disk the removal is not begun, and the
-    // folder is kept and said. A flush of the marked folder or its renaming
+    // folder is kept and said. A flush of the SET folder after the swap
+    // that fails is no save: the new TuneDeck stays, nothing is removed,
+    // and the book stays changed. A flush of the marked folder or its renaming
     // that fails is no failure of the save. Then the new TuneDeck is
     // recorded beside it and loses its marks (the build's record of what
     // its save made last); a record that cannot be written, or a mark that
@@ -1297,7 +1300,8 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
           "unlink .TDEditRemoval", "rmdir TuneDeck.tmp", "record .TDEditTuneDeck",
           "unlink .TDEditBuild", "unlink .TDEditDone", "unlink .TDEditWritten"},
          {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-         {2, 12, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24}},
+         {2, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24},
+         12},
         {true,
          {"make TuneDeck.tmp", "mark .TDEditBuild", "record .TDEditTuneDeck", "mark .TDEditWritten",
           "rename TuneDeck.tmp", "make SONGDB.TDD", "write .TDD", "write .TDL",
@@ -1309,7 +1313,8 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
           "rmdir TuneDeck.tmp", "record .TDEditTuneDeck", "unlink .TDEditBuild",
           "unlink .TDEditDone", "unlink .TDEditWritten"},
          {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
-         {2, 14, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26}},
+         {2, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26},
+         14},
     };
     // clang-format on
     const auto fresh = [&] {
@@ -1360,6 +1365,22 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                 boxes.Queue(wxOK);
                 const auto result = frame->Save();
                 frame->SetSetFolderIO(nullptr);
+                if (step == mode.unconfirmed) {
+                    EXPECT_EQ(result, frmTDEdit::ESaveResult::Unconfirmed);
+                    EXPECT_TRUE(frame->IsModified());
+                    EXPECT_TRUE(edited->IsModified());
+                    EXPECT_NE(Tree(demo / "TuneDeck"), before);
+                    EXPECT_EQ(Tree(demo / "TuneDeck.bak"), backup);
+                    ASSERT_EQ(boxes.Asked().size(), 1u);
+                    const wxString& message = boxes.Asked()[0].message;
+                    EXPECT_TRUE(message.StartsWith(
+                        wxS("The disk did not confirm the save in the SET '") + Path(demo) +
+                        wxS("/': the changes of the SET folder could not be forced to the "
+                            "disk:\r\n") +
+                        reason + wxS("\r\n")))
+                        << message;
+                    continue;
+                }
                 if (mode.failedSaves.count(step) == 0) {
                     EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
                     EXPECT_FALSE(frame->IsModified());
@@ -1374,8 +1395,7 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                                                    Path(demo) + wxS("/', but:\r\n")))
                         << message;
                     EXPECT_EQ(message.Contains(wxS(":\r\n") + reason), reported) << message;
-                    EXPECT_EQ(message.Contains(WithoutMarksLine(Path(demo / "TuneDeck.bak"))),
-                              mode.steps[step] != "sync entries of DEMO.SET")
+                    EXPECT_TRUE(message.Contains(WithoutMarksLine(Path(demo / "TuneDeck.bak"))))
                         << message;
                     continue;
                 }
@@ -1411,6 +1431,100 @@ TEST_F(FileWindowTest, FailureAtEveryFileStepKeepsThePreviousTuneDeck)
                         << item.path().filename();
             }
         }
+    }
+}
+
+// A flush of the SET folder that fails after the swap (a stick pulled out
+// just then) is no save: the window keeps the book as changed, and the
+// message says that the disk did not confirm the save, where the new
+// TuneDeck and the previous one are, and to save again. The next save
+// works whichever of the two the medium holds as the TuneDeck once it is
+// back, asks nothing, and leaves the whole book as the TuneDeck; the other
+// folder stays, named.
+TEST_F(FileWindowTest, FlushFailedAfterTheSwapKeepsTheBookChanged)
+{
+    struct SRow {
+        const char* name;
+        bool swapLost;  // the medium came back with the previous TuneDeck in place
+    };
+    const SRow rows[] = {{"the swap reached the disk", false},
+                         {"the medium came back with the previous TuneDeck", true}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        const auto read = Tree(demo / "TuneDeck");
+        frame->AddEntry(L"Edited");
+        const auto edited = frame->GetSongsStore()->GetAt(static_cast<int>(Entries() - 1));
+
+        FailingIO failing;
+        bool swapped = false;
+        failing.before = [&](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) swapped = true;
+            if (swapped && step == "sync entries of DEMO.SET" && failing.failing.empty())
+                failing.failing.insert(static_cast<int>(failing.steps.size()) - 1);
+        };
+        frame->SetSetFolderIO(&failing);
+        {
+            MessageBoxScript boxes({wxOK});
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Unconfirmed);
+            frame->SetSetFolderIO(nullptr);
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_EQ(boxes.Asked()[0].message,
+                      wxS("The disk did not confirm the save in the SET '") + Path(demo) +
+                          wxS("/': the changes of the SET folder could not be forced to the "
+                              "disk:\r\n") +
+                          wxString::FromUTF8(std::strerror(EIO)) +
+                          wxS("\r\nThe new TuneDeck is in '") + Path(demo / "TuneDeck") +
+                          wxS("', the previous one is kept in '") + Path(demo / "TuneDeck.new") +
+                          wxS("'; a medium removed before the changes reach it may hold the "
+                              "previous one as the TuneDeck again.\r\nPlease save again "
+                              "before you remove the medium."));
+        }
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_TRUE(edited->IsModified());
+        EXPECT_EQ(frame->GetSetPath(), Path(demo) + wxS("/"));
+        EXPECT_NE(Tree(demo / "TuneDeck"), read);
+        EXPECT_EQ(Tree(demo / "TuneDeck.new"), read);
+        EXPECT_EQ(setfoldertest::Names(demo), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
+        if (row.swapLost) {
+            // Each folder under the other's name, as the disk held them
+            // before the swap.
+            fs::rename(demo / "TuneDeck", demo / "TuneDeck.moved");
+            fs::rename(demo / "TuneDeck.new", demo / "TuneDeck");
+            fs::rename(demo / "TuneDeck.moved", demo / "TuneDeck.new");
+        }
+        {
+            // No question: only the folder that stays is named (the
+            // previous TuneDeck, without marks; or the whole copy the
+            // unconfirmed save installed, which this save came after).
+            MessageBoxScript boxes({wxOK});
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            const wxString aside = Path(demo / "TuneDeck.new");
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].message,
+                      wxS("The TuneDeck was saved in the SET '") + Path(demo) +
+                          wxS("/', but:\r\n") +
+                          (row.swapLost ? wxS("A save that was interrupted left a complete copy "
+                                              "of the TuneDeck in '") +
+                                              aside +
+                                              wxS("' (save 1); this save came after it, so "
+                                                  "opening does not offer it: it is kept.")
+                                        : WithoutMarksLine(aside)));
+        }
+        EXPECT_FALSE(frame->IsModified());
+        EXPECT_EQ(setfoldertest::Names(demo), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        auto expected = DemoNames();
+        expected.push_back(L"Edited");
+        auto book = frame->BookNames();
+        std::sort(expected.begin(), expected.end());
+        std::sort(book.begin(), book.end());
+        EXPECT_EQ(book, expected);
     }
 }
 
@@ -3862,10 +3976,23 @@ TEST_F(FileWindowTest, NewSetFolderReachesTheDiskOrGoesAgain)
             ASSERT_EQ(boxes.Asked().size(), 1u);
             const wxString& message = boxes.Asked()[0].message;
             EXPECT_NE(message.Find(wxS(":\r\n") + reason), wxNOT_FOUND) << message;
-            if (step == synced || step == building) {
-                // After the swap: saved, the failed flush reported. A
-                // record that could not name the build in progress: saved,
-                // the record's failure said.
+            if (step == synced) {
+                // After the swap: no save, the new TuneDeck in place, and
+                // the book still changed.
+                EXPECT_EQ(result, frmTDEdit::ESaveResult::Unconfirmed);
+                EXPECT_EQ(message, wxS("The disk did not confirm the save in the SET '") + path +
+                                       wxS("': the changes of the SET folder could not be forced "
+                                           "to the disk:\r\n") +
+                                       reason + wxS("\r\nThe new TuneDeck is in '") + path +
+                                       wxS("TuneDeck'.\r\nPlease save again before you remove "
+                                           "the medium."));
+                EXPECT_TRUE(fs::is_directory(set / "TuneDeck"));
+                EXPECT_TRUE(frame->IsModified());
+                continue;
+            }
+            if (step == building) {
+                // A record that could not name the build in progress:
+                // saved, the record's failure said.
                 EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
                 EXPECT_TRUE(fs::is_directory(set / "TuneDeck"));
                 continue;

@@ -5191,39 +5191,29 @@ TEST_F(SetFolderFilesTest, OldMarksAreLeftAndAUsersFileBesideThemKept)
 // installed keeps no mark: the record beside it speaks for it, and the
 // folder that stays is named, with what stays in it where the rest went. A file added to the old TuneDeck as its
 // removal begins, or before it (the old one is then not the one compared),
-// and a flush of the SET folder's entries that fails (the old one is not
-// removed then) each leave the old TuneDeck in place; the next save still
-// knows the TuneDeck in use, and what was added is kept.
+// each leave the old TuneDeck in place; the next save still knows the
+// TuneDeck in use, and what was added is kept.
 TEST_F(SetFolderFilesTest, InstalledTuneDeckKeepsNoMarkWhereTheReplacedOneStays)
 {
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
     struct Row {
         const char* name;
-        std::string step;  // the step before which it acts
-        bool failFlush;    // that step fails, else a file is added to the old TuneDeck
+        std::string step;  // the step before which a file is added to the old TuneDeck
         std::function<wxString(const fs::path& old)> said;
     };
     const Row rows[] = {
-        {"a file added as the removal begins", "mark .TDEditRemoval", false,
+        {"a file added as the removal begins", "mark .TDEditRemoval",
          [](const fs::path& old) {
              return wxS("The previous TuneDeck was changed while it was removed, so it was "
                         "kept in '") +
                     wxString::FromUTF8(old.string()) +
                     wxS("': only 'NOTES.TXT' stays in it, the rest was removed");
          }},
-        {"a file added before the removal", "sync entries of A.SET", false,
+        {"a file added before the removal", "sync entries of A.SET",
          [](const fs::path& old) {
              return wxS("The previous TuneDeck, now in '") + wxString::FromUTF8(old.string()) +
                     wxS("', was changed by another program while it was saved, so it was kept");
-         }},
-        {"the SET folder's entries not forced to the disk", "sync entries of A.SET", true,
-         [&](const fs::path& old) {
-             return wxS("The changes of the SET folder '") + setFolder +
-                    wxS("/' could not be forced to the disk, so the previous TuneDeck is kept "
-                        "in '") +
-                    wxString::FromUTF8(old.string()) + wxS("':\r\n") +
-                    wxString::FromUTF8(std::strerror(EIO));
          }},
     };
     for (const Row& row : rows) {
@@ -5242,10 +5232,7 @@ TEST_F(SetFolderFilesTest, InstalledTuneDeckKeepsNoMarkWhereTheReplacedOneStays)
             const std::vector<fs::path> others = OtherFolders(set);
             ASSERT_EQ(others.size(), 1u);
             old = others.front();
-            if (row.failFlush)
-                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
-            else
-                WriteFile(old / "NOTES.TXT", "theirs");
+            WriteFile(old / "NOTES.TXT", "theirs");
         };
         const SSavedBook saved = SaveBook(io, set, "second");
         EXPECT_TRUE(saved.saved) << saved.error;
@@ -5269,8 +5256,110 @@ TEST_F(SetFolderFilesTest, InstalledTuneDeckKeepsNoMarkWhereTheReplacedOneStays)
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
         noMarks();
         EXPECT_EQ(Tree(old), oldTree);
-        if (!row.failFlush) {
-            EXPECT_EQ(ReadFile(old / "NOTES.TXT"), "theirs");
+        EXPECT_EQ(ReadFile(old / "NOTES.TXT"), "theirs");
+    }
+}
+
+// A flush of the SET folder's entries that fails after the swap (the disk
+// gone, as when a stick is pulled out just then) is no save: the build
+// stays the TuneDeck (no swap is undone), nothing is removed, and the
+// error says that the disk did not confirm the save, with the reason,
+// where the new TuneDeck and the previous one are, and to save again. What
+// the save installed is still recorded: the next save, over it as a window
+// holds it, replaces it with one whole book; the previous TuneDeck, which
+// carries no mark, stays as it is and is named.
+TEST_F(SetFolderFilesTest, FlushFailedAfterTheSwapIsNoSave)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    struct Row {
+        const char* name;
+        bool tuneDeck;      // the SET holds a TuneDeck a save installed
+        bool failExchange;  // the swap is two renames
+    };
+    const Row rows[] = {
+        {"one-step swap", true, false},
+        {"two renames", true, true},
+        {"a SET without a TuneDeck", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        fs::create_directories(set);
+        CLocalSetFolderIO local;
+        setfoldertest::SWindowRead window;
+        (void)RecordTuneDeckState(local, setFolder, window.agreed);
+        if (row.tuneDeck)
+            ASSERT_EQ(setfoldertest::SaveAsTheWindow(local, setFolder, "first", window),
+                      ESaveStep::Done);
+        FailingIO io;
+        io.failExchange = row.failExchange;
+        bool failed = false;
+        io.before = [&](const std::string& step) {
+            // The first flush of the SET folder once the build is the TuneDeck.
+            if (failed || step != "sync entries of A.SET" ||
+                ReadFile(set / "TuneDeck" / "LISTDB.TDL") != "second lists")
+                return;
+            failed = true;
+            io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+        };
+        wxString error;
+        std::vector<wxString> lines;
+        {
+            CTuneDeckSave save(io, setFolder);
+            ASSERT_EQ(save.Begin(window.agreed), ESaveStep::Done) << save.GetError();
+            ASSERT_TRUE(
+                setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "second entries"));
+            ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", "second lists"));
+            ASSERT_TRUE(save.KeepUnread(window.read));
+            EXPECT_EQ(save.Commit(), ESaveStep::Unconfirmed);
+            error = save.GetError();
+            lines = save.GetLeftBehind();
+            window.agreed = save.GetInstalled();
+            window.read = save.GetWritten();
+        }
+        ASSERT_TRUE(failed);
+        EXPECT_TRUE(lines.empty()) << lines.front();
+        // Nothing went: the new book is the TuneDeck, the previous one is
+        // beside it, whole.
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "second entries");
+        const std::vector<fs::path> others = OtherFolders(set);
+        const std::map<std::string, std::string> first = {
+            {"SONGDB.TDD/", ""},
+            {"SONGDB.TDD/BANK01.TDD", "first entries"},
+            {"LISTDB.TDL", "first lists"},
+        };
+        wxString said = wxS("The disk did not confirm the save in the SET '") + setFolder +
+                        wxS("/': the changes of the SET folder could not be forced to the "
+                            "disk:\r\n") +
+                        wxString::FromUTF8(std::strerror(EIO)) +
+                        wxS("\r\nThe new TuneDeck is in '") + setFolder + wxS("/TuneDeck'");
+        if (row.tuneDeck) {
+            ASSERT_EQ(others.size(), 1u);
+            EXPECT_EQ(Tree(others.front()), first);
+            said += wxS(", the previous one is kept in '") +
+                    wxString::FromUTF8(others.front().string()) +
+                    wxS("'; a medium removed before the changes reach it may hold the previous "
+                        "one as the TuneDeck again");
+        } else {
+            EXPECT_TRUE(others.empty());
+        }
+        said += wxS(".\r\nPlease save again before you remove the medium.");
+        EXPECT_EQ(error, said);
+        EXPECT_EQ(setfoldertest::SaveAsTheWindow(local, setFolder, "third", window),
+                  ESaveStep::Done);
+        EXPECT_EQ(Tree(set / "TuneDeck"), (std::map<std::string, std::string>{
+                                              {"SONGDB.TDD/", ""},
+                                              {"SONGDB.TDD/BANK01.TDD", "third entries"},
+                                              {"LISTDB.TDL", "third lists"},
+                                          }));
+        EXPECT_EQ(OtherFolders(set), others);
+        if (row.tuneDeck) {
+            EXPECT_EQ(Tree(others.front()), first);
+            EXPECT_EQ(window.said, std::vector<wxString>{WithoutMarksLine(
+                                       wxString::FromUTF8(others.front().string()))});
+        } else {
+            EXPECT_EQ(window.said, std::vector<wxString>{});
         }
     }
 }
