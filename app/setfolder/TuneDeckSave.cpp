@@ -276,7 +276,6 @@ bool CTuneDeckSave::Fail(int reason, const wxString& text)
 ESaveStep CTuneDeckSave::FailAndAbandon(int reason, const wxString& text)
 {
     (void)Fail(reason, text);
-    errno = reason;
     Abandon();
     return ESaveStep::Failed;
 }
@@ -513,33 +512,12 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const CIOResult named = FreeMemberName(io, set, kBuildingName, name, setLock.Folder());
     if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
     const wxString madeAs = building;
-    const CIOResult renamed = io.Rename(building, JoinPath(set, name), setLock.Folder());
-    if (!renamed.Ok()) return failedHere(renamed);
+    const TIOResultOf<ERenamedHeld> renamed =
+        RenameChecked(io, setLock.Folder(), building, JoinPath(set, name), record.Folder());
+    if (renamed.value == ERenamedHeld::Failed) return failedHere(renamed.result);
+    if (renamed.value != ERenamedHeld::Renamed)
+        return AnotherUnderBuildsName(renamed, madeAs, JoinPath(set, name));
     building = JoinPath(set, name);
-    // The rename moved whatever the name held right then: unless that was
-    // the folder this save marked (another program's put there since),
-    // the folder goes back under the name it had and the save ends. Where
-    // that cannot be told, the save ends with the reason, and its end
-    // looks again at what it made.
-    const TIOResultOf<bool> own = IsHeldEntry(io, lock, Held(), JoinPath(building, kBuildMarkName));
-    // A folder without the mark is another program's (ENOENT, ENOTDIR).
-    const bool unmarked = own.Error() == ENOENT || own.Error() == ENOTDIR;
-    if (!own.result.Ok() && !unmarked) return failedHere(own.result);
-    if (!own.value) {
-        const wxString moved = building;
-        const CIOResult back = io.Rename(moved, madeAs, setLock.Folder());
-        building = madeAs;
-        if (!back.Ok())
-            leftBehind.push_back(WithReason(wxS("That folder is now in '") + DisplayPath(moved) +
-                                                wxS("': it could not be given back its name '") +
-                                                DisplayPath(wxFileName(madeAs).GetFullName()) +
-                                                wxS("'"),
-                                            back.Error()));
-        return FailAndAbandon(0, wxS("Another program put a folder in the place of the new "
-                                     "TuneDeck folder in the SET '") +
-                                     DisplayPath(WithTrailingSeparator(set)) +
-                                     wxS("' as the save named it, so the save did not go on"));
-    }
     built = building;
     const CIOResult entriesMade =
         io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder());
@@ -796,11 +774,14 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     // The rename goes in the SET folder the lock holds open: the folder
     // just checked.
     const wxString tuneDeck = JoinPath(set, kTuneDeckName);
-    const CIOResult renamed = io.Rename(building, tuneDeck, setLock.Folder());
-    if (renamed.Ok()) {
+    const TIOResultOf<ERenamedHeld> renamed =
+        RenameChecked(io, setLock.Folder(), building, tuneDeck, record.Folder());
+    if (renamed.value == ERenamedHeld::Renamed) {
         previous = tuneDeck;
         return ESaveStep::Done;
     }
+    if (renamed.value != ERenamedHeld::Failed)
+        return AnotherUnderBuildsName(renamed, building, tuneDeck);
     const int reason = renamed.Error();
     // Another save put its TuneDeck there since the check (where no lock
     // kept it out): it stays, and so does the SET. Another program's entry
@@ -1150,7 +1131,6 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
         return ESaveStep::Failed;
     }
     building = aside;
-    errno = reason;
     if (swapped == ESwapped::Unknown) {
         // What cannot be examined proves nothing: the SET stays as it was.
         error = SaveFailedMessage(UnreadableTuneDeckMessage(previous), SystemReason(reason));
@@ -1271,10 +1251,33 @@ wxString CTuneDeckSave::BuildGoneLine() const
                     (!marked              ? wxS("' is no longer there")
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
+    // Where it went, as the build held open tells.
+    const wxString movedTo = record.Recording() ? HeldFolderPath(record.Folder()) : wxString();
+    if (marked && held.st_nlink != 0 && !movedTo.empty())
+        text += wxS(" to '") + DisplayPath(movedTo) + wxS("'");
     const EEntryKind now = EntryKindInSet(io, set, building, setLock.Folder());
     if (now == EEntryKind::Missing) return text;
     return text + wxS("; the folder now in '") + DisplayPath(building) +
            wxS("' is not this save's, so it was left as it is");
+}
+
+ESaveStep CTuneDeckSave::AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>& renamed,
+                                                const wxString& from, const wxString& to)
+{
+    // The folder this save built is not under its name (another program
+    // moved it away and put a folder of its own there): the checked rename
+    // moved nothing of the other program's, or put it back, and the save
+    // ends; its build is named where it is.
+    if (renamed.value == ERenamedHeld::NotPutBack)
+        leftBehind.push_back(WithReason(wxS("That folder is now in '") + DisplayPath(to) +
+                                            wxS("': it could not be given back its name '") +
+                                            DisplayPath(wxFileName(from).GetFullName()) + wxS("'"),
+                                        renamed.Error()));
+    building = from;
+    return FailAndAbandon(0, wxS("Another program put a folder in the place of the new "
+                                 "TuneDeck folder in the SET '") +
+                                 DisplayPath(WithTrailingSeparator(set)) +
+                                 wxS("' as the save named it, so the save did not go on"));
 }
 
 bool CTuneDeckSave::IsOwnBuild() const
@@ -1291,7 +1294,6 @@ bool CTuneDeckSave::IsOwnBuild() const
 
 void CTuneDeckSave::Abandon()
 {
-    const int reason = errno;
     FollowSet();
     bool cleared = true;
     if (!building.empty()) {
@@ -1337,7 +1339,6 @@ void CTuneDeckSave::Abandon()
     if (createdSet && cleared) RemoveMadeSet();
     createdSet = false;
     setParent.Reset();
-    errno = reason;
 }
 
 void CTuneDeckSave::TakeOutUnfinishedMark()

@@ -9,6 +9,7 @@
 
 #include "app/setfolder/FolderMarks.h"
 #include "app/setfolder/Leftovers.h"
+#include "app/setfolder/MediumIdentity.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
@@ -258,6 +259,11 @@ private:
     // What is known of this save's build when the folder under its name is
     // not it.
     wxString BuildGoneLine() const;
+    // Ends the save whose checked rename of its build from from to to met
+    // another program's folder under the build's name (renamed: how it
+    // ended), said with where that folder is when it could not go back.
+    [[nodiscard]] ESaveStep AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>& renamed,
+                                                   const wxString& from, const wxString& to);
     // The answer of a save that found the TuneDeck changed as it swapped.
     wxString ChangedWhileSaved() const;
     // The message of the SET folder that cannot be read.

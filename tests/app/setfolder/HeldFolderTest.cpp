@@ -580,3 +580,52 @@ TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildGoesBackWhole)
                     << entry.path();
     }
 }
+
+// Save As into a new SET: another program moves the build away just as it
+// is to take the name "TuneDeck" and puts a folder of its own under the
+// build's name. That folder is not installed (or goes back where the rename
+// moved it), the save does not answer Done, and the user's build is named
+// where it went.
+TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildIsNeverTheTuneDeck)
+{
+    for (const bool putBack : {true, false}) {
+        SCOPED_TRACE(putBack ? "put back" : "the way back fails");
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const fs::path a = root / "A.SET";
+        const fs::path away = root / "away";
+        FailingIO io;
+        bool swapped = false;
+        io.before = [&](const std::string& step) {
+            if (step == "rename TuneDeck" && swapped && !putBack)
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+            if (step != "rename TuneDeck.new" || swapped) return;
+            swapped = true;
+            fs::rename(a / "TuneDeck.new", away);
+            WriteFile(a / "TuneDeck.new" / "THEIRS.TXT", "theirs");
+        };
+        const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a);
+        ASSERT_TRUE(swapped);
+        EXPECT_FALSE(out.saved);
+        EXPECT_TRUE(out.error.StartsWith(wxS("Another program put a folder in the place of the new "
+                                             "TuneDeck folder in the SET '") +
+                                         Path(a) +
+                                         wxS("/' as the save named it, so the save did not go on")))
+            << out.error;
+        const fs::path theirs = a / (putBack ? "TuneDeck.new" : "TuneDeck");
+        EXPECT_EQ(setfoldertest::Names(theirs), std::set<std::string>{"THEIRS.TXT"});
+        EXPECT_EQ(ReadFile(theirs / "THEIRS.TXT"), "theirs");
+        if (putBack) EXPECT_FALSE(fs::exists(a / "TuneDeck"));
+        // The user's book, whole where the other program moved it, is named.
+        EXPECT_EQ(ReadFile(away / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+        EXPECT_EQ(ReadFile(away / "LISTDB.TDL"), "new lists");
+        const auto names = [&](const fs::path& path) {
+            return std::count_if(out.leftBehind.begin(), out.leftBehind.end(),
+                                 [&](const wxString& line) {
+                                     return line.Contains(wxS("'") + Path(path) + wxS("'"));
+                                 });
+        };
+        EXPECT_EQ(names(away), 1) << ::testing::PrintToString(out.leftBehind);
+        EXPECT_EQ(names(a / "TuneDeck"), putBack ? 0 : 1);
+    }
+}
