@@ -1077,9 +1077,10 @@ wxString CTuneDeckSave::ChangedWhileSaved() const
 
 TIOResultOf<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& folder) const
 {
+    // Through the folder pinned, whatever its name holds by then.
     STuneDeckSnapshot now;
     const TIOResultOf<ETuneDeckState> recorded =
-        RecordTuneDeckFolder(io, folder, now, EContentDigests::ByMedium, Held().In());
+        RecordTuneDeckFolder(io, folder, now, EContentDigests::ByMedium, Pinned(folder));
     if (recorded.value == ETuneDeckState::Unknown) return {ESwapped::Unknown, recorded.result};
     return {recorded.value == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
                 ? ESwapped::AsCompared
@@ -1154,8 +1155,15 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
                              wxS("', was changed by another program while it was saved, so it "
                                  "was kept");
     if (!IsHeldEntry(io, pinned, Held(), old).value) {
+        // Where the folder pinned went, as the system tells: nothing is
+        // written into, or removed from, either.
+        const wxString now = HeldFolderPath(pinned.Get());
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
-                             wxS("' is not the TuneDeck that the save replaced, so it was kept"));
+                             wxS("' is not the TuneDeck that the save replaced, so it was kept") +
+                             (now.empty()
+                                  ? wxString()
+                                  : wxS("; the previous TuneDeck is now in '") + DisplayPath(now) +
+                                        wxS("', where it was kept too")));
         return;
     }
     // Named where it is when it stays: a removal cut short has renamed it.
@@ -1170,7 +1178,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.Error())); return;
     }
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, old, identity, Held().In());
+    const CIOResult identified = FolderIdentity(io, old, identity, Pinned(old));
     if (!identified.Ok()) {
         leftBehind.push_back(WithReason(line(old), identified.Error()));
         return;
@@ -1188,7 +1196,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
         replacedMarks.state == ESaveMarks::Complete ? replacedMarks.mark.replaces : std::string();
     removal.recorded = true;
     removal.entries = compared.entries;
-    (void)leftovers.Remove(old, removal, true, line, wxS("The previous TuneDeck"));
+    (void)leftovers.Remove(old, pinned.Get(), removal, true, line, wxS("The previous TuneDeck"));
 }
 
 void CTuneDeckSave::SurveyLeftovers(const wxString& old)
@@ -1211,7 +1219,11 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     made.state = STuneDeckSnapshot::EState::Present;
     made.entries = record.Entries();
     CDescriptor fd;
-    const CIOResult opened = OpenInSet(io, Held(), folder, fd);
+    const CIOResult opened = HoldBuild(fd);
+    // Its mark, held open and locked, goes before the folder: a file system
+    // that keeps a removed file that is still open under a hidden name
+    // (FUSE) would keep the folder too.
+    lock.Reset();
     if (!opened.Ok()) {
         leftBehind.push_back(WithReason(line(folder), opened.Error()));
         return false;
@@ -1236,7 +1248,8 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     removal.holds = SnapshotFingerprint(made);
     removal.recorded = true;
     removal.entries = made.entries;
-    return leftovers.Remove(folder, removal, true, line, wxS("The unfinished new TuneDeck"));
+    return leftovers.Remove(folder, fd.Get(), removal, true, line,
+                            wxS("The unfinished new TuneDeck"));
 }
 
 wxString CTuneDeckSave::BuildGoneLine() const
@@ -1280,6 +1293,24 @@ ESaveStep CTuneDeckSave::AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>&
                                  wxS("' as the save named it, so the save did not go on"));
 }
 
+CIOResult CTuneDeckSave::HoldBuild(CDescriptor& fd) const
+{
+    // The folder it records into is the build, wherever it is named.
+    if (record.Recording()) {
+        fd.Reset(::dup(record.Folder()));
+        return CIOResult::OfCall(fd.IsOpen());
+    }
+    // Else the folder under the build's name, while the build mark it
+    // holds is the one this save holds open.
+    CIOResult opened = OpenInSet(io, Held(), building, fd);
+    if (opened.Ok() && lock.IsOpen())
+        opened = HoldsFile(io, fd.Get(), ToNativeName(kBuildMarkName), lock.Get());
+    if (!opened.Ok()) fd.Reset();
+    return opened;
+}
+
+SInSet CTuneDeckSave::Pinned(const wxString& folder) const { return {folder, pinned.Get()}; }
+
 bool CTuneDeckSave::IsOwnBuild() const
 {
     // The build mark this save holds open is the one in the folder: the
@@ -1318,10 +1349,6 @@ void CTuneDeckSave::Abandon()
             leftBehind.push_back(BuildGoneLine());
             cleared = false;
         } else {
-            // Its mark, held open and locked, goes before the folder: a file
-            // system that keeps a removed file that is still open under a
-            // hidden name (FUSE) would keep the folder too.
-            lock.Reset();
             cleared = Clear(building, &*mark.folder, line);
             // Removed, it is no longer in progress; kept, the record goes on
             // naming it.

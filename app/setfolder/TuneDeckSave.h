@@ -277,6 +277,12 @@ private:
                              const std::function<wxString(const wxString& where)>& line);
     // Whether the folder building names is the one this save built.
     bool IsOwnBuild() const;
+    // This save's build held open (into fd): the folder it records into, or
+    // the one under its name whose build mark this save holds.
+    CIOResult HoldBuild(CDescriptor& fd) const;
+    // Where the folder pinned (under the name folder) is looked at: through
+    // its descriptor, the folder itself the view's root.
+    SInSet Pinned(const wxString& folder) const;
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
     // Removes the TuneDeck the swap moved aside (old); where it stays, it
