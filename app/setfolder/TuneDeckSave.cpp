@@ -833,10 +833,20 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
     // One step where the system can: the SET never lacks its TuneDeck
     // folder. The swap renames in the SET folder the lock holds open: the
     // folder just checked.
-    const TIOResultOf<EReplaced> outcome = ReplaceFolder(io, Held(), building, previous, old);
+    // Where it cannot, each rename moves only the folder it held since it
+    // was checked: the build, and the TuneDeck pinned.
+    const TIOResultOf<EReplaced> outcome =
+        ReplaceFolder(io, Held(), building, previous, old, {record.Folder(), pinned.Get()});
     // The SET the lock holds may have been moved meanwhile (another put
     // under its name): what the swap did is looked at, and said, there.
     FollowSet({&old});
+    if (outcome.value == EReplaced::Another) {
+        // Another program's folder under either name stays where it is:
+        // nothing was replaced, and the caller asks.
+        error = ChangedWhileSaved();
+        Abandon();
+        return ESaveStep::Changed;
+    }
     if (outcome.value != EReplaced::Done) {
         const wxString moved = building;
         // Neither folder could take the name: both are kept.
