@@ -251,6 +251,7 @@ void CTuneDeckSave::Release()
     record.Stop();
     lock.Reset();
     pinned.Reset();
+    madeFolder.Reset();
     ownLock.Release();
 }
 
@@ -474,10 +475,14 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const CIOResult made = io.MakeFolder(JoinPath(set, temporary), in.within);
     if (!made.Ok()) return failedHere(made);
     building = JoinPath(set, temporary);
+    // Held from here: every later step acts on the folder made, and what a
+    // save that gives up removes is that folder while its name holds it.
+    const CIOResult held = OpenInSet(io, Held(), building, madeFolder);
+    if (!held.Ok()) return failedHere(held);
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, building, identity, in);
+    const CIOResult identified =
+        FolderIdentity(io, building, identity, {building, madeFolder.Get()});
     if (!identified.Ok()) return FailAndAbandon(identified.Error(), failed);
-    madeBuild = identity;
     // The mark's lock keeps other saves from taking the folder for a
     // leftover; where no lock can be taken, the mark says so. The folder
     // is this save's marked build only once its mark is written whole: a
@@ -499,9 +504,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const CIOResult recorded = io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(),
                                             &written, setLock.Folder());
     if (!recorded.Ok()) return failedHere(recorded);
-    CDescriptor buildFolder;
-    const CIOResult opened = OpenInSet(io, Held(), building, buildFolder);
-    if (!opened.Ok()) return failedHere(opened);
+    CDescriptor buildFolder(::dup(madeFolder.Get()));
+    if (!buildFolder.IsOpen()) return failedHere(CIOResult::Failure(errno));
     const CIOResult stillMarked =
         HoldsFile(io, buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get());
     if (!stillMarked.Ok()) return failedHere(stillMarked);
@@ -1347,13 +1351,19 @@ void CTuneDeckSave::Abandon()
             // written into it, and it goes only while it is empty once that
             // mark, cut short, is out.
             TakeOutUnfinishedMark();
-            const int within = setLock.Folder();
             const fs::path made = ToPath(WithoutTrailingSeparator(building));
-            const CIOResult removed = io.RemoveEmptyFolderAt(
-                within == kByPath ? AT_FDCWD : within,
-                within == kByPath ? made.string() : made.filename().string());
+            // The folder made, while its name holds it: another folder put
+            // under its name stays.
+            const CIOResult removed =
+                madeFolder.IsOpen()
+                    ? io.RemoveHeldFolder(setLock.Folder(), made.filename().string(),
+                                          madeFolder.Get())
+                    : CIOResult::Failure(EBADF);
             cleared = removed.Ok();
-            if (!cleared) leftBehind.push_back(WithReason(line(building), removed.Error()));
+            if (removed.Error() == kNotRecordedError)
+                leftBehind.push_back(BuildGoneLine());
+            else if (!cleared)
+                leftBehind.push_back(WithReason(line(building), removed.Error()));
         } else if (!IsOwnBuild()) {
             // Whatever stands under its name now is not what this save built.
             leftBehind.push_back(BuildGoneLine());
@@ -1368,6 +1378,7 @@ void CTuneDeckSave::Abandon()
     building.clear();
     lock.Reset();
     record.Stop();
+    madeFolder.Reset();
     // A SET folder this save made goes too, so that the next save makes it,
     // and forces its entry to the disk, anew; but only when it is empty
     // (what another program put there meanwhile is not the save's), and only
@@ -1384,12 +1395,11 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
     // mark's name holds what this save began to write there: another
     // program's file or folder under that name stays, and so does the
     // folder that holds it.
-    SFolderIdentity now;
-    CDescriptor made;
-    if (!madeBuild || begunMark.empty() || !FolderIdentity(io, building, now, Held().In()).Ok() ||
-        !(now == *madeBuild) || !OpenInSet(io, Held(), building, made).Ok())
+    const std::string name = ToPath(WithoutTrailingSeparator(building)).filename().string();
+    if (!madeFolder.IsOpen() || begunMark.empty() ||
+        !NameHolds(io, setLock.Folder(), name, madeFolder.Get()).value)
         return;
-    (void)RemoveMark(io, made.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
+    (void)RemoveMark(io, madeFolder.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
                      WrittenOrBegun(begunMark));
 }
 

@@ -18,7 +18,6 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -356,12 +355,12 @@ private:
     uint64_t madeSetDevice = 0;  // its device
     uint64_t madeSetInode = 0;   // and inode number
     SSaveMark mark;              // this save's marks (its folder once the build mark is written)
-    std::optional<SFolderIdentity> madeBuild;  // the folder made for the build, marked or not
-    std::string begunMark;                     // the build mark as the save began to write it
-    bool marksOut = false;                     // the installed TuneDeck's marks were taken out
-    bool buildRecorded = false;                // the SET's record may name the build in progress
-    bool recordFound = false;                  // the SET held a record when the build was named
-    std::string recordWritten;                 // the record as naming the build wrote it
+    CDescriptor madeFolder;      // the folder made for the build, marked or not, held open
+    std::string begunMark;       // the build mark as the save began to write it
+    bool marksOut = false;       // the installed TuneDeck's marks were taken out
+    bool buildRecorded = false;  // the SET's record may name the build in progress
+    bool recordFound = false;    // the SET held a record when the build was named
+    std::string recordWritten;   // the record as naming the build wrote it
     SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it
     CDescriptor lock;            // the build mark, locked while building
     CDescriptor pinned;          // the TuneDeck folder Begin found
