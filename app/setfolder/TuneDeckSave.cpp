@@ -1411,9 +1411,14 @@ void CTuneDeckSave::RemoveMadeSet()
         static_cast<uint64_t>(now.st_dev) != madeSetDevice ||
         static_cast<uint64_t>(now.st_ino) != madeSetInode)
         return;
-    const CIOResult removed = io.RemoveEmptyFolderAt(setParent.Get(), name);
+    // The SET the lock holds, while its name still holds it.
+    const CIOResult removed = setLock.Held()
+                                  ? io.RemoveHeldFolder(setParent.Get(), name, setLock.Folder())
+                                  : io.RemoveEmptyFolderAt(setParent.Get(), name);
     removedSet = removed.Ok();
-    if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST) return;
+    if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
+        removed.Error() == kNotRecordedError)
+        return;
     const int failure = removed.Error();
     leftBehind.push_back(WithReason(wxS("The new SET folder '") +
                                         DisplayPath(WithTrailingSeparator(set)) +
