@@ -1148,8 +1148,8 @@ bool IsFolderInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, SLe
 // its identity, its removal mark, a removal mark cut short, the mark an
 // earlier version wrote into a folder a restore put aside, whether its save
 // still runs; and, in the SET as in says (the SET's record may speak for
-// them), its build marks and whether it was put aside. Failed with the reason of the first
-// that cannot be read.
+// them), its build marks and whether it was put aside. Failed with the
+// reason of the first that cannot be read.
 CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at,
                             const wxString& path, SGathering& gathering)
 {
@@ -1521,12 +1521,14 @@ bool CLeftovers::Remove(const wxString& folder, int held, const SRemovalMark& re
                              another.reason));
         carried.push_back(another.path);
     }
-    // Said where the SET folder the save holds is now.
+    // Moved away before anything was done to it, or while it was: kept
+    // where it went.
     if (removed.value == ERemoval::Moved) {
         leftBehind.push_back(MovedLine(changed, keptIn, folder));
         if (!keptIn.empty()) carried.push_back(keptIn);
         return false;
     }
+    // Said where the SET folder the save holds is now.
     if (removed.value == ERemoval::Changed)
         leftBehind.push_back(changed +
                              wxS(" was changed while it was removed, so it was kept in '") +

@@ -1353,12 +1353,13 @@ void CTuneDeckSave::Abandon()
             TakeOutUnfinishedMark();
             const fs::path made = ToPath(WithoutTrailingSeparator(building));
             // The folder made, while its name holds it: another folder put
-            // under its name stays.
+            // under its name stays. One that could not be held once made
+            // goes only while it is empty.
             const CIOResult removed =
                 madeFolder.IsOpen()
                     ? io.RemoveHeldFolder(setLock.Folder(), made.filename().string(),
                                           madeFolder.Get())
-                    : CIOResult::Failure(EBADF);
+                    : io.RemoveEmptyFolderAt(setLock.Folder(), made.filename().string());
             cleared = removed.Ok();
             if (removed.Error() == kNotRecordedError)
                 leftBehind.push_back(BuildGoneLine());
