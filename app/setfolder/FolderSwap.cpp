@@ -107,7 +107,7 @@ wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const
 
 TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
                                      const wxString& folder, const wxString& target,
-                                     wxString& aside)
+                                     wxString& aside, SReplacedFolders held)
 {
     aside = folder;
     const CIOResult swapped = io.Exchange(folder, target, set.Fd());
@@ -122,23 +122,49 @@ TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
         return {EReplaced::NoFreeName, named};
     }
     aside = set.Member(name);
-    return ReplaceByRenames(io, set, folder, target, aside);
+    return ReplaceByRenames(io, set, folder, target, aside, held);
 }
 
 TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set,
                                         const wxString& folder, const wxString& target,
-                                        const wxString& aside)
+                                        const wxString& aside, SReplacedFolders held)
 {
     const int within = set.Fd();
-    const CIOResult movedAside = io.Rename(target, aside, within);
-    if (!movedAside.Ok()) return {EReplaced::AsideFailed, movedAside};
+    // Each folder is held from here at the latest: every rename moves only
+    // the folder held.
+    CDescriptor folderOpened;
+    CDescriptor targetOpened;
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK;
+    if (held.target < 0) {
+        const CIOResult opened = io.OpenInSet(set.In(), target, kFlags, targetOpened);
+        if (!opened.Ok()) return {EReplaced::AsideFailed, opened};
+        held.target = targetOpened.Get();
+    }
+    if (held.folder < 0) {
+        const CIOResult opened = io.OpenInSet(set.In(), folder, kFlags, folderOpened);
+        if (!opened.Ok()) return {EReplaced::PutBack, opened};
+        held.folder = folderOpened.Get();
+    }
+    const TIOResultOf<ERenamedHeld> movedAside =
+        RenameChecked(io, within, target, aside, held.target);
+    switch (movedAside.value) {
+    case ERenamedHeld::Renamed: break;
+    case ERenamedHeld::NotHeld:
+    case ERenamedHeld::PutBack: return {EReplaced::Another};
+    case ERenamedHeld::NotPutBack:
+    case ERenamedHeld::Failed: return {EReplaced::AsideFailed, movedAside.result};
+    }
     // folder takes target's own spelling of the name.
-    const CIOResult moved = io.Rename(folder, target, within);
-    if (moved.Ok()) return {EReplaced::Done};
-    // The reason said is the one of the rename that failed, whatever the
-    // way back answers.
-    const bool putBack = io.Rename(aside, target, within).Ok();
-    return {putBack ? EReplaced::PutBack : EReplaced::Stuck, moved};
+    const TIOResultOf<ERenamedHeld> moved = RenameChecked(io, within, folder, target, held.folder);
+    if (moved.value == ERenamedHeld::Renamed) return {EReplaced::Done};
+    // Target goes back under its name, whatever the way back answers; the
+    // reason said is the one of the rename that failed.
+    const bool putBack =
+        moved.value != ERenamedHeld::NotPutBack &&
+        RenameChecked(io, within, aside, target, held.target).value == ERenamedHeld::Renamed;
+    if (!putBack) return {EReplaced::Stuck, moved.result};
+    return {moved.value == ERenamedHeld::Failed ? EReplaced::PutBack : EReplaced::Another,
+            moved.result};
 }
 
 wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,
@@ -170,6 +196,15 @@ wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, 
                              restoring ? wxS("Cannot rename '")
                                        : wxS("Cannot rename the new TuneDeck folder '"),
                              folder, target, error, saving);
+    case EReplaced::Another: {
+        // Nothing was replaced: what the other program put there stays.
+        const wxString text =
+            wxS("Another program put a folder in the place of '") + DisplayPath(target) +
+            wxS("' or of '") + DisplayPath(folder) +
+            (restoring ? wxS("' while the copy was restored, so nothing was replaced")
+                       : wxS("' while the save replaced the TuneDeck, so nothing was replaced"));
+        return saving ? SaveFailedMessage(text, wxString()) : text;
+    }
     case EReplaced::Stuck:
         // Neither folder could take the name: both are kept, and where.
         // The name itself is said, not a path: nothing may be there now.

@@ -11,8 +11,16 @@
 // How putting a folder into another's place ended: done; no free name to
 // move target aside under (the SET could not be listed); the one-step swap
 // failed; target could not be moved aside; folder could not take target's
-// name, and target was put back; or neither could (target is in aside).
-enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck };
+// name, and target was put back; neither could (target is in aside); or a
+// name did not hold the folder checked (another program's folder stood
+// there: it was not moved, or went back), and nothing was replaced.
+enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck, Another };
+// The folders a replacement moves, held open since they were checked (-1:
+// opened as the replacement begins, under their names).
+struct SReplacedFolders {
+    int folder = -1;
+    int target = -1;
+};
 // Puts folder into the place of target, both in the SET folder set: in
 // one step where the file system can (target then in folder's former
 // place), else by renames: target to a free "TuneDeck.bak*" name, folder
@@ -20,16 +28,17 @@ enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck
 // where target went, or was to go; with the outcome, the system's reason
 // of the step that failed. Every rename goes in the SET folder the caller
 // checked, held open (ISetFolderIO::Rename), whatever its path names by
-// then.
+// then, and each of the renames is checked (RenameChecked) to move the
+// folder held (held: as the caller checked them).
 TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
                                      const wxString& folder, const wxString& target,
-                                     wxString& aside);
+                                     wxString& aside, SReplacedFolders held = {});
 // The two renames of ReplaceFolder: target to aside, then folder to
 // target's name, target put back when that fails; the outcomes and reasons
 // as there.
 TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set,
                                         const wxString& folder, const wxString& target,
-                                        const wxString& aside);
+                                        const wxString& aside, SReplacedFolders held = {});
 // The message of an outcome other than Done, with the reason error: of a
 // save (folder is its build), which but for Stuck ends as every failed
 // save's does (SaveFailedMessage), or of the restore of a copy.

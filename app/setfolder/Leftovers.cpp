@@ -326,6 +326,7 @@ using TRemovalEnd = std::optional<TIOResultOf<ERemoval>>;
 TIOResultOf<ERemoval> RemovalFailed(const CIOResult& reason) { return {ERemoval::Failed, reason}; }
 
 const TIOResultOf<ERemoval> kRemovalChanged{ERemoval::Changed};
+const TIOResultOf<ERemoval> kRemovalMoved{ERemoval::Moved};
 
 // A folder being removed: held open, in the folder that holds it (held
 // too), under the name this removal last gave it there.
@@ -405,29 +406,30 @@ TRemovalEnd EmptyRecorded(ISetFolderIO& io, const SRemovedFolder& folder, const 
 TRemovalEnd TakeEditorsName(ISetFolderIO& io, SRemovedFolder& folder, SFolderMovedInstead* another)
 {
     if (IsNumbered(FromNativeName(folder.lastName), kTemporaryName)) return std::nullopt;
+    wxString temporary;
+    if (!FreeMemberName(io, folder.set, kTemporaryName, temporary, folder.parent).Ok())
+        return std::nullopt;
+    const wxString to = JoinPath(folder.set, temporary);
+    const TIOResultOf<ERenamedHeld> renamed =
+        RenameChecked(io, folder.parent, folder.last, to, folder.fd.Get());
+    switch (renamed.value) {
+    case ERenamedHeld::Renamed:
+        folder.last = to;
+        folder.lastName = ToNativeName(temporary);
+        return std::nullopt;
     // Moved away (another folder may stand under its name): it stays where
     // it is, marked as it is.
-    const TIOResultOf<bool> named = NameHolds(io, folder.parent, folder.lastName, folder.fd.Get());
-    if (!named.value) return named.Error() != 0 ? RemovalFailed(named.result) : kRemovalChanged;
-    wxString temporary;
-    if (!FreeMemberName(io, folder.set, kTemporaryName, temporary, folder.parent).Ok() ||
-        !io.Rename(folder.last, JoinPath(folder.set, temporary), folder.parent).Ok())
-        return std::nullopt;
-    const std::string temporaryName = ToNativeName(temporary);
-    const TIOResultOf<bool> moved = NameHolds(io, folder.parent, temporaryName, folder.fd.Get());
-    if (moved.Error() != 0) return RemovalFailed(moved.result);
-    if (!moved.value) {
-        const CIOResult back =
-            io.Rename(JoinPath(folder.set, temporary), folder.last, folder.parent);
-        if (another) {
-            another->path = back.Ok() ? folder.last : JoinPath(folder.set, temporary);
-            another->reason = back.Error();
-        }
-        return kRemovalChanged;
+    case ERenamedHeld::NotHeld: return kRemovalMoved;
+    // A rename that failed leaves it under its name: its rmdir is checked.
+    case ERenamedHeld::Failed: return std::nullopt;
+    case ERenamedHeld::PutBack:
+    case ERenamedHeld::NotPutBack: break;
     }
-    folder.last = JoinPath(folder.set, temporary);
-    folder.lastName = temporaryName;
-    return std::nullopt;
+    if (another) {
+        another->path = renamed.value == ERenamedHeld::PutBack ? folder.last : to;
+        another->reason = renamed.Error();
+    }
+    return kRemovalChanged;
 }
 
 // The mark, in the folder walked (wherever it is named now): the file
@@ -462,13 +464,13 @@ TIOResultOf<ERemoval> RemoveMarkAndFolder(ISetFolderIO& io, const SRemovedFolder
 
 }  // namespace
 
-TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& held,
-                                           const wxString& folder, const SRemovalMark& removal,
-                                           bool write, wxString* keptIn,
-                                           SFolderMovedInstead* another,
+TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& set,
+                                           const wxString& folder, int held,
+                                           const SRemovalMark& removal, bool write,
+                                           wxString* keptIn, SFolderMovedInstead* another,
                                            std::vector<wxString>* staying)
 {
-    const int within = held.Fd();
+    const int within = set.Fd();
     if (keptIn) *keptIn = folder;
     if (another) *another = SFolderMovedInstead();
     if (staying) staying->clear();
@@ -484,16 +486,24 @@ TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& 
         if (!opened.Ok()) return RemovalFailed(opened);
     }
     removed.parent = within == kByPath ? parentHeld.Get() : within;
-    const CIOResult opened = OpenRemoved(io, folder, within, removed.fd);
-    if (!opened.Ok()) return RemovalFailed(opened);
+    removed.fd.Reset(::dup(held));
+    if (!removed.fd.IsOpen()) return RemovalFailed(CIOResult::Failure(errno));
     removed.last = folder;
     removed.lastName = ToPath(WithoutTrailingSeparator(folder)).filename().string();
     // Where it stays: the folder held, where it is now.
     const auto stays = [&](const TIOResultOf<ERemoval>& how) {
         if (keptIn)
-            *keptIn = WhereHeld(removed.parent, removed.set, removed.fd.Get(), removed.last);
+            *keptIn = WhereHeld(removed.parent, removed.set, removed.fd.Get(),
+                                how.value == ERemoval::Moved ? wxString() : removed.last);
         return how;
     };
+    // Nothing is written into, or removed from, a folder that its name no
+    // longer holds: the folder held was moved away (another may stand
+    // under its name), and it stays where it went.
+    const TIOResultOf<bool> named = NameHolds(io, removed.parent, removed.lastName, held);
+    if (!named.value && named.Error() != 0 && named.Error() != ENOENT)
+        return RemovalFailed(named.result);
+    if (!named.value) return stays(kRemovalMoved);
     bool marked = !write;
     bool cutGone = false;  // a cut mark went: the file under the name is this removal's
     TRemovalEnd end;
@@ -1197,20 +1207,21 @@ bool IsFolderInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, SLe
     return facts.kind == EEntryKind::Directory;
 }
 
-// The marks of the folder at path, looked at as in says: its identity, its
-// removal mark, its build marks, a removal mark cut short, whether a
-// restore put it aside (and the mark an earlier version wrote for that),
-// whether its save still runs. Failed with the reason of the first that
-// cannot be read.
-CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const wxString& path,
-                            SGathering& gathering)
+// The marks of the folder at path, looked at through the folder held (at):
+// its identity, its removal mark, a removal mark cut short, the mark an
+// earlier version wrote into a folder a restore put aside, whether its save
+// still runs; and, in the SET as in says (the SET's record may speak for
+// them), its build marks and whether it was put aside. Failed with the
+// reason of the first that cannot be read.
+CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at,
+                            const wxString& path, SGathering& gathering)
 {
     SLeftoverFacts& facts = gathering.facts;
     SLeftoverJudgement& judgement = gathering.judgement;
-    const CIOResult identified = FolderIdentity(io, path, judgement.identity, in);
+    const CIOResult identified = FolderIdentity(io, path, judgement.identity, at);
     if (!identified.Ok()) return identified;
     SRemovalMark removing;
-    const TIOResultOf<EMarkFile> removal = ReadRemovalMark(io, path, removing, in);
+    const TIOResultOf<EMarkFile> removal = ReadRemovalMark(io, path, removing, at);
     facts.removal = removal.value;
     if (facts.removal == EMarkFile::Unknown) return CIOResult::Failure(removal.Error());
     if (facts.removal == EMarkFile::Present) {
@@ -1219,17 +1230,18 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const wxString& 
         if (facts.removalOwnership == EFolderOwnership::Proven && removing.recorded)
             judgement.removal = removing;
     }
+    // Build marks, where there are none, are the record's of the SET.
     gathering.marks = ReadFolderMarks(io, path, in);
     if (gathering.marks.state == ESaveMarks::Unknown)
         return CIOResult::Failure(gathering.marks.error);
     facts.marks = gathering.marks.state;
     facts.ownership = gathering.marks.ownership;
-    facts.cutRemoval = HoldsCutRemovalMark(io, path, in);
+    facts.cutRemoval = HoldsCutRemovalMark(io, path, at);
     const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in);
     facts.kept = kept.value;
     if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
-    judgement.keptMark = ReadKeptMarkEntry(io, path, in, judgement.keptMarkEntry);
-    const TIOResultOf<EBuildRunning> run = BuildRunning(io, path, in);
+    judgement.keptMark = ReadKeptMarkEntry(io, path, at, judgement.keptMarkEntry);
+    const TIOResultOf<EBuildRunning> run = BuildRunning(io, path, at);
     facts.running = run.value;
     facts.runUnexamined = run.Error();
     return CIOResult();
@@ -1430,7 +1442,15 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     // renames go, whatever the SET's path names by then.
     const SInSet in = Held().In();
     if (!facts.leftoverName || !IsFolderInSet(io, in, path, facts)) return judged();
-    const CIOResult marksRead = ReadLeftoverMarks(io, in, path, gathering);
+    // Opened once, here: every fact of what it holds is gathered through
+    // that descriptor (the folder itself is the view's root), and a removal
+    // acts on it.
+    auto folder = std::make_shared<CDescriptor>();
+    const CIOResult opened = io.OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK, *folder);
+    if (!opened.Ok()) return unexamined(opened.Error());
+    gathering.judgement.folder = folder;
+    const SInSet at{path, folder->Get()};
+    const CIOResult marksRead = ReadLeftoverMarks(io, in, at, path, gathering);
     if (!marksRead.Ok()) return unexamined(marksRead.Error());
     for (const auto& replaced : superseded)
         if (replaced.first == path) {
@@ -1440,9 +1460,9 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     facts.earlier = Contains(earlier, path);
     const bool marked = CarriesMarks(facts);
     if (!marked && !facts.temporaryName) return judged();
-    const CIOResult recorded = RecordLeftover(io, in, path, gathering);
+    const CIOResult recorded = RecordLeftover(io, at, path, gathering);
     if (!recorded.Ok()) return marked ? unexamined(recorded.Error()) : judged();
-    const CIOResult made = ReadWhatItsSaveMade(io, in, path, gathering);
+    const CIOResult made = ReadWhatItsSaveMade(io, at, path, gathering);
     if (!made.Ok()) {
         facts.unexamined = made.Error();
         return judged();
@@ -1521,28 +1541,30 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
     };
     const wxString changed =
         wxS("The folder '") + DisplayPath(Shown(path)) + wxS("' that an interrupted save left");
+    const int held = judgement.folder ? judgement.folder->Get() : -1;
     switch (judgement.action) {
     case ELeftoverAction::Leave: break;
     case ELeftoverAction::KeepAndName:
         leftBehind.push_back(WithReason(judgement.line, judgement.reason));
-        if (judgement.keptMark) MoveKeptMark(path, judgement.keptMarkEntry);
+        if (judgement.keptMark) MoveKeptMark(path, held, judgement.keptMarkEntry);
         break;
+    // Each removal acts on the folder as it was judged, held open since.
     case ELeftoverAction::ResumeRemoval:
         // Over the entries its own mark records.
-        (void)Remove(path, judgement.removal, false, stays, changed);
+        (void)Remove(path, held, judgement.removal, false, stays, changed);
         break;
     case ELeftoverAction::RemoveTemporary:
         // Nothing but marks: no removal mark is needed to tell it.
-        (void)Remove(path, judgement.removal, false, stays, changed);
+        (void)Remove(path, held, judgement.removal, false, stays, changed);
         break;
     case ELeftoverAction::RemoveSuperseded:
     case ELeftoverAction::RemoveUnfinished:
-        (void)Remove(path, judgement.removal, true, stays, changed);
+        (void)Remove(path, held, judgement.removal, true, stays, changed);
         break;
     }
 }
 
-bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, bool write,
+bool CLeftovers::Remove(const wxString& folder, int held, const SRemovalMark& removal, bool write,
                         const std::function<wxString(const wxString& where)>& line,
                         const wxString& changed)
 {
@@ -1550,7 +1572,8 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
     SFolderMovedInstead another;
     std::vector<wxString> staying;
     const TIOResultOf<ERemoval> removed =
-        RemoveRecordedFolder(io, Held(), folder, removal, write, &keptIn, &another, &staying);
+        RemoveRecordedFolder(io, Held(), folder, held, removal, write, &keptIn, &another,
+                             &staying);
     if (removed.value == ERemoval::Removed) return true;
     // Another folder, put under its name while it was removed, is where it
     // was again (else where the rename meant for the folder moved it).
@@ -1566,6 +1589,13 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
                                  wxS("': it could not be put back"),
                              another.reason));
         carried.push_back(another.path);
+    }
+    // Moved away before anything was done to it, or while it was: kept
+    // where it went.
+    if (removed.value == ERemoval::Moved) {
+        leftBehind.push_back(MovedLine(changed, keptIn, folder));
+        if (!keptIn.empty()) carried.push_back(keptIn);
+        return false;
     }
     // Said where the SET folder the save holds is now, with what stays in
     // it where the rest of it went.
@@ -1584,7 +1614,21 @@ bool CLeftovers::Remove(const wxString& folder, const SRemovalMark& removal, boo
     return false;
 }
 
-void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark)
+wxString CLeftovers::MovedLine(const wxString& changed, const wxString& keptIn,
+                               const wxString& folder) const
+{
+    // Where the folder held went, when the system tells; the folder under
+    // its name now is another's, and nothing was done to it.
+    wxString text = changed + wxS(" was moved away by another program while it was removed");
+    text += keptIn.empty() ? wxString(wxS(", so it was kept"))
+                           : wxS(", so it was kept in '") + DisplayPath(Shown(keptIn)) + wxS("'");
+    if (EntryKindInSet(io, set, folder, Held().Fd()) != EEntryKind::Missing)
+        text += wxS("; the folder now in '") + DisplayPath(Shown(folder)) +
+                wxS("' is not it, so it was left as it is");
+    return text;
+}
+
+void CLeftovers::MoveKeptMark(const wxString& folder, int judged, const STuneDeckEntry& mark)
 {
     // The fact goes into the SET's record first: a save killed between the
     // two steps leaves it said twice, never lost.
@@ -1596,10 +1640,11 @@ void CLeftovers::MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark
         leftBehind.push_back(AsideUnheldLine(set, folder));
         return;
     }
-    CDescriptor fd;
-    // Only the file read goes: anything put under its name since stays.
-    if (OpenInSet(io, Held(), folder, fd).Ok())
-        (void)io.RemoveRecordedFile(fd.Get(), mark.name, mark);
+    // Only the file read goes, from the folder judged, while its name is
+    // still that folder: anything put under either name since stays.
+    const std::string name = ToPath(WithoutTrailingSeparator(folder)).filename().string();
+    if (NameHolds(io, Held().Fd(), name, judged).value)
+        (void)io.RemoveRecordedFile(judged, mark.name, mark);
 }
 
 void CLeftovers::ClearRecordTemporary(const wxString& name)

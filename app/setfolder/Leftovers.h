@@ -45,6 +45,7 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -65,17 +66,20 @@ struct SFolderMovedInstead {
 // was recorded (it was added or changed since), so that and the folder
 // holding it stay; or a step failed (with the system's reason of the first
 // that did).
-enum class ERemoval { Removed, Changed, Failed };
-// Removes the folder at folder, proving as it goes (see above), over the
-// entries of removal. With write, removal is first written into it as its
+enum class ERemoval { Removed, Changed, Moved, Failed };
+// Removes the folder held open at held (opened when it was checked, under
+// the name folder), proving as it goes (see above), over the entries of
+// removal: only while folder is, right then, that folder (else Moved:
+// nothing is written or removed, and keptIn says where the folder held is
+// now, empty when the system does not tell). With write, removal is first written into it as its
 // removal mark (a cut mark a killed save left goes first) and forced to the
 // disk; where that mark cannot be written, the done mark goes first, so
 // that a removal cut short never leaves what looks like a whole build.
 // Without write, the folder carries that mark already, or holds nothing
 // that needs one. Emptied but for its removal mark, it takes a
 // "TuneDeck.tmp*" name of its own before the mark goes. set: the SET folder
-// that holds folder, held open, where folder is opened by its name,
-// renamed and removed (holding nothing: set's path is opened for that).
+// that holds folder, held open, where folder is renamed and removed
+// (holding nothing: set's path is opened for that).
 //
 // Every act goes on the folder held open: its mark is created in it, its
 // rename is checked (before and after) to move it and no other folder (a
@@ -91,8 +95,9 @@ enum class ERemoval { Removed, Changed, Failed };
 // the names at its top that stay (its removal mark aside) where the rest
 // of what it held is gone, else nothing.
 TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& set,
-                                           const wxString& folder, const SRemovalMark& removal,
-                                           bool write, wxString* keptIn = nullptr,
+                                           const wxString& folder, int held,
+                                           const SRemovalMark& removal, bool write,
+                                           wxString* keptIn = nullptr,
                                            SFolderMovedInstead* another = nullptr,
                                            std::vector<wxString>* staying = nullptr);
 
@@ -231,6 +236,9 @@ struct SLeftoverJudgement {
     // file).
     bool keptMark = false;
     STuneDeckEntry keptMarkEntry;
+    // The folder, opened once as its facts were gathered (through it): what
+    // its removal acts on. Null where no fact of what it holds was needed.
+    std::shared_ptr<const CDescriptor> folder;
 };
 
 // The leftovers of one save, cleared once its swap is done.
@@ -277,7 +285,9 @@ public:
     // that; what line names is what changed says (the TuneDeck a save
     // replaced, a folder an interrupted save left). A folder that stays is
     // not judged again in this save under the name it has then.
-    [[nodiscard]] bool Remove(const wxString& folder, const SRemovalMark& removal, bool write,
+    // held: the folder, opened when it was checked.
+    [[nodiscard]] bool Remove(const wxString& folder, int held, const SRemovalMark& removal,
+                              bool write,
                               const std::function<wxString(const wxString& where)>& line,
                               const wxString& changed);
 
@@ -289,9 +299,10 @@ private:
     // Moves the mark an earlier version wrote into folder, a TuneDeck a
     // restore put aside, into the SET's record of folders put aside: the
     // record names the folder, then the mark goes while it is, right then,
-    // the file found (mark). A step that fails leaves the mark, which still
-    // names the folder.
-    void MoveKeptMark(const wxString& folder, const STuneDeckEntry& mark);
+    // the file found (mark), in the folder as it was judged (held open at
+    // judged). A step that fails leaves the mark, which still names the
+    // folder.
+    void MoveKeptMark(const wxString& folder, int judged, const STuneDeckEntry& mark);
     // A temporary of a record of the SET folder (named name there) that a
     // save killed as it wrote the record left: removed while its bytes are
     // that record's, else named.
@@ -299,6 +310,10 @@ private:
     // The names in the SET folder the save holds; false, said in
     // leftBehind, when it cannot be listed.
     bool ListSet(std::vector<wxString>& names);
+    // The line of a folder that was moved away while it was removed (keptIn:
+    // where it is, empty when not known), folder its name.
+    wxString MovedLine(const wxString& changed, const wxString& keptIn,
+                       const wxString& folder) const;
     // path as the SET folder the save holds shows it now.
     wxString Shown(const wxString& path) const;
     // The SET folder the save's lock holds open (borrowed from the lock),

@@ -175,3 +175,33 @@ TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& nam
     if (!stated.Ok()) return {false, stated};
     return {named.st_dev == open.st_dev && named.st_ino == open.st_ino};
 }
+
+namespace {
+
+// The last part of a path, as the file system holds it.
+std::string LastPart(const wxString& path)
+{
+    return ToPath(WithoutTrailingSeparator(path)).filename().string();
+}
+
+}  // namespace
+
+TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxString& from,
+                                        const wxString& to, int held)
+{
+    // Nothing, or another folder, under the old name is not renamed.
+    const TIOResultOf<bool> before = NameHolds(io, parent, LastPart(from), held);
+    if (!before.value)
+        return before.Error() == 0 || before.Error() == ENOENT
+                   ? TIOResultOf<ERenamedHeld>{ERenamedHeld::NotHeld}
+                   : TIOResultOf<ERenamedHeld>{ERenamedHeld::Failed, before.result};
+    const CIOResult renamed = io.Rename(from, to, parent);
+    if (!renamed.Ok()) return {ERenamedHeld::Failed, renamed};
+    // The rename moved whatever the name held right then: another folder
+    // put there since the look goes back.
+    const TIOResultOf<bool> after = NameHolds(io, parent, LastPart(to), held);
+    if (after.value) return {ERenamedHeld::Renamed};
+    if (after.Error() != 0 && after.Error() != ENOENT) return {ERenamedHeld::Failed, after.result};
+    const CIOResult back = io.Rename(to, from, parent);
+    return {back.Ok() ? ERenamedHeld::PutBack : ERenamedHeld::NotPutBack, back};
+}

@@ -48,3 +48,19 @@ TIOResultOf<bool> IsMountPointAt(ISetFolderIO& io, int outer, int inner);
 // entry open at held (not through a link); failed with the reason when
 // either cannot be examined.
 TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& name, int held);
+
+// How a checked rename of a folder ended: the folder held took the new
+// name; the old name did not hold it (nothing was renamed); the rename
+// moved another folder, which went back under the old name (PutBack), or
+// could not and is under the new name (NotPutBack, with the reason of the
+// way back); or a step failed (the rename, or a look that tells nothing),
+// with the reason.
+enum class ERenamedHeld { Renamed, NotHeld, PutBack, NotPutBack, Failed };
+// The one rename of a folder: from to to, both in the folder open at parent
+// (paths as the caller knows them, renamed by their last parts through
+// ISetFolderIO::Rename), only once from is checked to hold, right then, the
+// folder open at held, and checked after to have moved that folder: another
+// one that took from's name in between goes back under it. Every rmdir goes
+// the same way: ISetFolderIO::RemoveHeldFolder.
+TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxString& from,
+                                        const wxString& to, int held);

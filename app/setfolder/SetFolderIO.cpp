@@ -1258,11 +1258,13 @@ CIOResult CLocalSetFolderIO::Stat(const wxString& path, bool follow, struct stat
 
 namespace {
 
-// Whether path is looked up below the folder within holds open (else by
-// the path alone).
+// Whether path is looked up below the folder within holds open, or is that
+// folder itself (else by the path alone).
 bool LooksBelow(const wxString& set, const wxString& path, int within)
 {
-    return within != kByPath && !set.empty() && path.StartsWith(WithTrailingSeparator(set));
+    return within != kByPath && !set.empty() &&
+           (path.StartsWith(WithTrailingSeparator(set)) ||
+            WithoutTrailingSeparator(path) == WithoutTrailingSeparator(set));
 }
 
 // The parts of path below set, each folder on the way opened in the one

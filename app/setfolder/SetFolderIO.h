@@ -184,8 +184,9 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
 constexpr int kByPath = -1;
 
 // Where a step looks at what its SET folder set holds: by the paths alone
-// (within kByPath), or below the folder within holds open (StatInSet): the
-// look-up view of a held folder (CHeldFolder::In, HeldFolder.h).
+// (within kByPath), or below the folder within holds open (StatInSet), set
+// itself being that folder: the look-up view of a held folder
+// (CHeldFolder::In, HeldFolder.h), the SET or any folder a step checked.
 struct SInSet {
     wxString set;
     int within = kByPath;

@@ -603,6 +603,11 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     const auto failed = [](const wxString& message) {
         return SRestoreOutcome{ERestored::Failed, message};
     };
+    // The folders the restore moves, held from here: each rename moves
+    // only the folder held (RenameChecked).
+    constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK;
+    CDescriptor copied;
+    const CIOResult copyOpened = io.OpenInSet(set.In(), copy, kFolderFlags, copied);
     if (offer.tuneDeck.empty()) {
         const wxString& empty = offer.emptyTuneDeck;
         const wxString tuneDeck = empty.empty() ? set.Member(kTuneDeckName) : empty;
@@ -621,12 +626,23 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
                         wxS("' to restore the copy in '") + DisplayPath(copy) + wxS("'"),
                     removed.Error()));
         }
-        const CIOResult renamed = io.Rename(copy, tuneDeck, within);
-        if (renamed.Ok()) return {};
-        return failed(
-            RenameMessage(io, within, wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
+        const TIOResultOf<ERenamedHeld> renamed =
+            copyOpened.Ok() ? RenameChecked(io, within, copy, tuneDeck, copied.Get())
+                            : TIOResultOf<ERenamedHeld>{ERenamedHeld::Failed, copyOpened};
+        if (renamed.value == ERenamedHeld::Renamed) return {};
+        if (renamed.value == ERenamedHeld::Failed)
+            return failed(
+                RenameMessage(io, within, wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
+        return failed(ReplaceFailureMessage(io, within, EReplaced::Another, true, setFolder, copy,
+                                            tuneDeck, wxString(), 0));
     }
     const wxString& tuneDeck = offer.tuneDeck;
+    CDescriptor inUse;
+    const CIOResult inUseOpened = io.OpenInSet(set.In(), tuneDeck, kFolderFlags, inUse);
+    if (!inUseOpened.Ok() || !copyOpened.Ok())
+        return failed(WithReason(UnreadableTuneDeckMessage(inUseOpened.Ok() ? copy : tuneDeck),
+                                 inUseOpened.Ok() ? copyOpened.Error() : inUseOpened.Error()));
+    const SReplacedFolders moved{copied.Get(), inUse.Get()};
     // The TuneDeck in use goes aside under a name that says what it is.
     wxString freeName;
     const CIOResult named = FreeMemberName(io, setFolder, kAsideName, freeName, within);
@@ -663,13 +679,15 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     if (held) {
         // In one step where the file system can; the TuneDeck in use then
         // stands where the copy stood, and takes its own name after.
-        outcome = ReplaceFolder(io, set, copy, tuneDeck, aside);
-        if (outcome.value == EReplaced::Done && io.Rename(aside, old, within).Ok()) aside = old;
+        outcome = ReplaceFolder(io, set, copy, tuneDeck, aside, moved);
+        if (outcome.value == EReplaced::Done &&
+            RenameChecked(io, within, aside, old, inUse.Get()).value == ERenamedHeld::Renamed)
+            aside = old;
     } else {
         // The record cannot hold it: it takes its own name first, then the
         // copy its place, so that no moment leaves it under a name a save
         // may remove.
-        outcome = ReplaceByRenames(io, set, copy, tuneDeck, old);
+        outcome = ReplaceByRenames(io, set, copy, tuneDeck, old, moved);
     }
     const bool replaced = outcome.value == EReplaced::Done || outcome.value == EReplaced::Stuck;
     if (!held && replaced) notes.push_back(AsideUnheldLine(setFolder, old) + '.');

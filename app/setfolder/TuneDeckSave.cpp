@@ -251,6 +251,7 @@ void CTuneDeckSave::Release()
     record.Stop();
     lock.Reset();
     pinned.Reset();
+    madeFolder.Reset();
     ownLock.Release();
 }
 
@@ -276,7 +277,6 @@ bool CTuneDeckSave::Fail(int reason, const wxString& text)
 ESaveStep CTuneDeckSave::FailAndAbandon(int reason, const wxString& text)
 {
     (void)Fail(reason, text);
-    errno = reason;
     Abandon();
     return ESaveStep::Failed;
 }
@@ -475,10 +475,14 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const CIOResult made = io.MakeFolder(JoinPath(set, temporary), in.within);
     if (!made.Ok()) return failedHere(made);
     building = JoinPath(set, temporary);
+    // Held from here: every later step acts on the folder made, and what a
+    // save that gives up removes is that folder while its name holds it.
+    const CIOResult held = OpenInSet(io, Held(), building, madeFolder);
+    if (!held.Ok()) return failedHere(held);
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, building, identity, in);
+    const CIOResult identified =
+        FolderIdentity(io, building, identity, {building, madeFolder.Get()});
     if (!identified.Ok()) return FailAndAbandon(identified.Error(), failed);
-    madeBuild = identity;
     // The mark's lock keeps other saves from taking the folder for a
     // leftover; where no lock can be taken, the mark says so. The folder
     // is this save's marked build only once its mark is written whole: a
@@ -500,9 +504,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const CIOResult recorded = io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(),
                                             &written, setLock.Folder());
     if (!recorded.Ok()) return failedHere(recorded);
-    CDescriptor buildFolder;
-    const CIOResult opened = OpenInSet(io, Held(), building, buildFolder);
-    if (!opened.Ok()) return failedHere(opened);
+    CDescriptor buildFolder(::dup(madeFolder.Get()));
+    if (!buildFolder.IsOpen()) return failedHere(CIOResult::Failure(errno));
     const CIOResult stillMarked =
         HoldsFile(io, buildFolder.Get(), ToNativeName(kBuildMarkName), lock.Get());
     if (!stillMarked.Ok()) return failedHere(stillMarked);
@@ -513,33 +516,12 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const CIOResult named = FreeMemberName(io, set, kBuildingName, name, setLock.Folder());
     if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
     const wxString madeAs = building;
-    const CIOResult renamed = io.Rename(building, JoinPath(set, name), setLock.Folder());
-    if (!renamed.Ok()) return failedHere(renamed);
+    const TIOResultOf<ERenamedHeld> renamed =
+        RenameChecked(io, setLock.Folder(), building, JoinPath(set, name), record.Folder());
+    if (renamed.value == ERenamedHeld::Failed) return failedHere(renamed.result);
+    if (renamed.value != ERenamedHeld::Renamed)
+        return AnotherUnderBuildsName(renamed, madeAs, JoinPath(set, name));
     building = JoinPath(set, name);
-    // The rename moved whatever the name held right then: unless that was
-    // the folder this save marked (another program's put there since),
-    // the folder goes back under the name it had and the save ends. Where
-    // that cannot be told, the save ends with the reason, and its end
-    // looks again at what it made.
-    const TIOResultOf<bool> own = IsHeldEntry(io, lock, Held(), JoinPath(building, kBuildMarkName));
-    // A folder without the mark is another program's (ENOENT, ENOTDIR).
-    const bool unmarked = own.Error() == ENOENT || own.Error() == ENOTDIR;
-    if (!own.result.Ok() && !unmarked) return failedHere(own.result);
-    if (!own.value) {
-        const wxString moved = building;
-        const CIOResult back = io.Rename(moved, madeAs, setLock.Folder());
-        building = madeAs;
-        if (!back.Ok())
-            leftBehind.push_back(WithReason(wxS("That folder is now in '") + DisplayPath(moved) +
-                                                wxS("': it could not be given back its name '") +
-                                                DisplayPath(wxFileName(madeAs).GetFullName()) +
-                                                wxS("'"),
-                                            back.Error()));
-        return FailAndAbandon(0, wxS("Another program put a folder in the place of the new "
-                                     "TuneDeck folder in the SET '") +
-                                     DisplayPath(WithTrailingSeparator(set)) +
-                                     wxS("' as the save named it, so the save did not go on"));
-    }
     built = building;
     const CIOResult entriesMade =
         io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder());
@@ -797,11 +779,14 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     // The rename goes in the SET folder the lock holds open: the folder
     // just checked.
     const wxString tuneDeck = JoinPath(set, kTuneDeckName);
-    const CIOResult renamed = io.Rename(building, tuneDeck, setLock.Folder());
-    if (renamed.Ok()) {
+    const TIOResultOf<ERenamedHeld> renamed =
+        RenameChecked(io, setLock.Folder(), building, tuneDeck, record.Folder());
+    if (renamed.value == ERenamedHeld::Renamed) {
         previous = tuneDeck;
         return ESaveStep::Done;
     }
+    if (renamed.value != ERenamedHeld::Failed)
+        return AnotherUnderBuildsName(renamed, building, tuneDeck);
     const int reason = renamed.Error();
     // Another save put its TuneDeck there since the check (where no lock
     // kept it out): it stays, and so does the SET. Another program's entry
@@ -853,10 +838,20 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
     // One step where the system can: the SET never lacks its TuneDeck
     // folder. The swap renames in the SET folder the lock holds open: the
     // folder just checked.
-    const TIOResultOf<EReplaced> outcome = ReplaceFolder(io, Held(), building, previous, old);
+    // Where it cannot, each rename moves only the folder it held since it
+    // was checked: the build, and the TuneDeck pinned.
+    const TIOResultOf<EReplaced> outcome =
+        ReplaceFolder(io, Held(), building, previous, old, {record.Folder(), pinned.Get()});
     // The SET the lock holds may have been moved meanwhile (another put
     // under its name): what the swap did is looked at, and said, there.
     FollowSet({&old});
+    if (outcome.value == EReplaced::Another) {
+        // Another program's folder under either name stays where it is:
+        // nothing was replaced, and the caller asks.
+        error = ChangedWhileSaved();
+        Abandon();
+        return ESaveStep::Changed;
+    }
     if (outcome.value != EReplaced::Done) {
         const wxString moved = building;
         // Neither folder could take the name: both are kept.
@@ -1104,9 +1099,10 @@ wxString CTuneDeckSave::ChangedWhileSaved() const
 
 TIOResultOf<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& folder) const
 {
+    // Through the folder pinned, whatever its name holds by then.
     STuneDeckSnapshot now;
     const TIOResultOf<ETuneDeckState> recorded =
-        RecordTuneDeckFolder(io, folder, now, EContentDigests::ByMedium, Held().In());
+        RecordTuneDeckFolder(io, folder, now, EContentDigests::ByMedium, Pinned(folder));
     if (recorded.value == ETuneDeckState::Unknown) return {ESwapped::Unknown, recorded.result};
     return {recorded.value == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
                 ? ESwapped::AsCompared
@@ -1158,7 +1154,6 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
         return ESaveStep::Failed;
     }
     building = aside;
-    errno = reason;
     if (swapped == ESwapped::Unknown) {
         // What cannot be examined proves nothing: the SET stays as it was.
         error = SaveFailedMessage(UnreadableTuneDeckMessage(previous), SystemReason(reason));
@@ -1182,8 +1177,15 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
                              wxS("', was changed by another program while it was saved, so it "
                                  "was kept");
     if (!IsHeldEntry(io, pinned, Held(), old).value) {
+        // Where the folder pinned went, as the system tells: nothing is
+        // written into, or removed from, either.
+        const wxString now = HeldFolderPath(pinned.Get());
         leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
-                             wxS("' is not the TuneDeck that the save replaced, so it was kept"));
+                             wxS("' is not the TuneDeck that the save replaced, so it was kept") +
+                             (now.empty()
+                                  ? wxString()
+                                  : wxS("; the previous TuneDeck is now in '") + DisplayPath(now) +
+                                        wxS("', where it was kept too")));
         return;
     }
     // Named where it is when it stays: a removal cut short has renamed it.
@@ -1198,7 +1200,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.Error())); return;
     }
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, old, identity, Held().In());
+    const CIOResult identified = FolderIdentity(io, old, identity, Pinned(old));
     if (!identified.Ok()) {
         leftBehind.push_back(WithReason(line(old), identified.Error()));
         return;
@@ -1221,7 +1223,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     // is opened to the editor again to be emptied. The user's own TuneDeck
     // (no save made it) keeps every mode.
     removal.editorsFolders = replacedMarks.own;
-    (void)leftovers.Remove(old, removal, true, line, wxS("The previous TuneDeck"));
+    (void)leftovers.Remove(old, pinned.Get(), removal, true, line, wxS("The previous TuneDeck"));
 }
 
 void CTuneDeckSave::SurveyLeftovers(const wxString& old)
@@ -1244,7 +1246,11 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     made.state = STuneDeckSnapshot::EState::Present;
     made.entries = record.Entries();
     CDescriptor fd;
-    const CIOResult opened = OpenInSet(io, Held(), folder, fd);
+    const CIOResult opened = HoldBuild(fd);
+    // Its mark, held open and locked, goes before the folder: a file system
+    // that keeps a removed file that is still open under a hidden name
+    // (FUSE) would keep the folder too.
+    lock.Reset();
     if (!opened.Ok()) {
         leftBehind.push_back(WithReason(line(folder), opened.Error()));
         return false;
@@ -1270,7 +1276,8 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     removal.recorded = true;
     removal.entries = made.entries;
     removal.editorsFolders = true;  // this save made every folder of it
-    return leftovers.Remove(folder, removal, true, line, wxS("The unfinished new TuneDeck"));
+    return leftovers.Remove(folder, fd.Get(), removal, true, line,
+                            wxS("The unfinished new TuneDeck"));
 }
 
 wxString CTuneDeckSave::BuildGoneLine() const
@@ -1285,11 +1292,52 @@ wxString CTuneDeckSave::BuildGoneLine() const
                     (!marked              ? wxS("' is no longer there")
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
+    // Where it went, as the build held open tells.
+    const wxString movedTo = record.Recording() ? HeldFolderPath(record.Folder()) : wxString();
+    if (marked && held.st_nlink != 0 && !movedTo.empty())
+        text += wxS(" to '") + DisplayPath(movedTo) + wxS("'");
     const EEntryKind now = EntryKindInSet(io, set, building, setLock.Folder());
     if (now == EEntryKind::Missing) return text;
     return text + wxS("; the folder now in '") + DisplayPath(building) +
            wxS("' is not this save's, so it was left as it is");
 }
+
+ESaveStep CTuneDeckSave::AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>& renamed,
+                                                const wxString& from, const wxString& to)
+{
+    // The folder this save built is not under its name (another program
+    // moved it away and put a folder of its own there): the checked rename
+    // moved nothing of the other program's, or put it back, and the save
+    // ends; its build is named where it is.
+    if (renamed.value == ERenamedHeld::NotPutBack)
+        leftBehind.push_back(WithReason(wxS("That folder is now in '") + DisplayPath(to) +
+                                            wxS("': it could not be given back its name '") +
+                                            DisplayPath(wxFileName(from).GetFullName()) + wxS("'"),
+                                        renamed.Error()));
+    building = from;
+    return FailAndAbandon(0, wxS("Another program put a folder in the place of the new "
+                                 "TuneDeck folder in the SET '") +
+                                 DisplayPath(WithTrailingSeparator(set)) +
+                                 wxS("' as the save named it, so the save did not go on"));
+}
+
+CIOResult CTuneDeckSave::HoldBuild(CDescriptor& fd) const
+{
+    // The folder it records into is the build, wherever it is named.
+    if (record.Recording()) {
+        fd.Reset(::dup(record.Folder()));
+        return CIOResult::OfCall(fd.IsOpen());
+    }
+    // Else the folder under the build's name, while the build mark it
+    // holds is the one this save holds open.
+    CIOResult opened = OpenInSet(io, Held(), building, fd);
+    if (opened.Ok() && lock.IsOpen())
+        opened = HoldsFile(io, fd.Get(), ToNativeName(kBuildMarkName), lock.Get());
+    if (!opened.Ok()) fd.Reset();
+    return opened;
+}
+
+SInSet CTuneDeckSave::Pinned(const wxString& folder) const { return {folder, pinned.Get()}; }
 
 bool CTuneDeckSave::IsOwnBuild() const
 {
@@ -1305,7 +1353,6 @@ bool CTuneDeckSave::IsOwnBuild() const
 
 void CTuneDeckSave::Abandon()
 {
-    const int reason = errno;
     FollowSet();
     bool cleared = true;
     if (!building.empty()) {
@@ -1318,22 +1365,25 @@ void CTuneDeckSave::Abandon()
             // written into it, and it goes only while it is empty once that
             // mark, cut short, is out.
             TakeOutUnfinishedMark();
-            const int within = setLock.Folder();
             const fs::path made = ToPath(WithoutTrailingSeparator(building));
-            const CIOResult removed = io.RemoveEmptyFolderAt(
-                within == kByPath ? AT_FDCWD : within,
-                within == kByPath ? made.string() : made.filename().string());
+            // The folder made, while its name holds it: another folder put
+            // under its name stays. One that could not be held once made
+            // goes only while it is empty.
+            const CIOResult removed =
+                madeFolder.IsOpen()
+                    ? io.RemoveHeldFolder(setLock.Folder(), made.filename().string(),
+                                          madeFolder.Get())
+                    : io.RemoveEmptyFolderAt(setLock.Folder(), made.filename().string());
             cleared = removed.Ok();
-            if (!cleared) leftBehind.push_back(WithReason(line(building), removed.Error()));
+            if (removed.Error() == kNotRecordedError)
+                leftBehind.push_back(BuildGoneLine());
+            else if (!cleared)
+                leftBehind.push_back(WithReason(line(building), removed.Error()));
         } else if (!IsOwnBuild()) {
             // Whatever stands under its name now is not what this save built.
             leftBehind.push_back(BuildGoneLine());
             cleared = false;
         } else {
-            // Its mark, held open and locked, goes before the folder: a file
-            // system that keeps a removed file that is still open under a
-            // hidden name (FUSE) would keep the folder too.
-            lock.Reset();
             cleared = Clear(building, &*mark.folder, line);
             // Removed, it is no longer in progress; kept, the record goes on
             // naming it.
@@ -1343,6 +1393,7 @@ void CTuneDeckSave::Abandon()
     building.clear();
     lock.Reset();
     record.Stop();
+    madeFolder.Reset();
     // A SET folder this save made goes too, so that the next save makes it,
     // and forces its entry to the disk, anew; but only when it is empty
     // (what another program put there meanwhile is not the save's), and only
@@ -1351,7 +1402,6 @@ void CTuneDeckSave::Abandon()
     if (createdSet && cleared) RemoveMadeSet();
     createdSet = false;
     setParent.Reset();
-    errno = reason;
 }
 
 void CTuneDeckSave::TakeOutUnfinishedMark()
@@ -1360,12 +1410,11 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
     // mark's name holds what this save began to write there: another
     // program's file or folder under that name stays, and so does the
     // folder that holds it.
-    SFolderIdentity now;
-    CDescriptor made;
-    if (!madeBuild || begunMark.empty() || !FolderIdentity(io, building, now, Held().In()).Ok() ||
-        !(now == *madeBuild) || !OpenInSet(io, Held(), building, made).Ok())
+    const std::string name = ToPath(WithoutTrailingSeparator(building)).filename().string();
+    if (!madeFolder.IsOpen() || begunMark.empty() ||
+        !NameHolds(io, setLock.Folder(), name, madeFolder.Get()).value)
         return;
-    (void)RemoveMark(io, made.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
+    (void)RemoveMark(io, madeFolder.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
                      WrittenOrBegun(begunMark));
 }
 
@@ -1377,9 +1426,14 @@ void CTuneDeckSave::RemoveMadeSet()
         static_cast<uint64_t>(now.st_dev) != madeSetDevice ||
         static_cast<uint64_t>(now.st_ino) != madeSetInode)
         return;
-    const CIOResult removed = io.RemoveEmptyFolderAt(setParent.Get(), name);
+    // The SET the lock holds, while its name still holds it.
+    const CIOResult removed = setLock.Held()
+                                  ? io.RemoveHeldFolder(setParent.Get(), name, setLock.Folder())
+                                  : io.RemoveEmptyFolderAt(setParent.Get(), name);
     removedSet = removed.Ok();
-    if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST) return;
+    if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
+        removed.Error() == kNotRecordedError)
+        return;
     const int failure = removed.Error();
     leftBehind.push_back(WithReason(wxS("The new SET folder '") +
                                         DisplayPath(WithTrailingSeparator(set)) +

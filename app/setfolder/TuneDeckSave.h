@@ -9,6 +9,7 @@
 
 #include "app/setfolder/FolderMarks.h"
 #include "app/setfolder/Leftovers.h"
+#include "app/setfolder/MediumIdentity.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
@@ -17,7 +18,6 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -267,6 +267,11 @@ private:
     // What is known of this save's build when the folder under its name is
     // not it.
     wxString BuildGoneLine() const;
+    // Ends the save whose checked rename of its build from from to to met
+    // another program's folder under the build's name (renamed: how it
+    // ended), said with where that folder is when it could not go back.
+    [[nodiscard]] ESaveStep AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>& renamed,
+                                                   const wxString& from, const wxString& to);
     // The answer of a save that found the TuneDeck changed as it swapped.
     wxString ChangedWhileSaved() const;
     // The message of the SET folder that cannot be read.
@@ -280,6 +285,12 @@ private:
                              const std::function<wxString(const wxString& where)>& line);
     // Whether the folder building names is the one this save built.
     bool IsOwnBuild() const;
+    // This save's build held open (into fd): the folder it records into, or
+    // the one under its name whose build mark this save holds.
+    CIOResult HoldBuild(CDescriptor& fd) const;
+    // Where the folder pinned (under the name folder) is looked at: through
+    // its descriptor, the folder itself the view's root.
+    SInSet Pinned(const wxString& folder) const;
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
     // Removes the TuneDeck the swap moved aside (old); where it stays, it
@@ -353,12 +364,12 @@ private:
     uint64_t madeSetDevice = 0;  // its device
     uint64_t madeSetInode = 0;   // and inode number
     SSaveMark mark;              // this save's marks (its folder once the build mark is written)
-    std::optional<SFolderIdentity> madeBuild;  // the folder made for the build, marked or not
-    std::string begunMark;                     // the build mark as the save began to write it
-    bool marksOut = false;                     // the installed TuneDeck's marks were taken out
-    bool buildRecorded = false;                // the SET's record may name the build in progress
-    bool recordFound = false;                  // the SET held a record when the build was named
-    std::string recordWritten;                 // the record as naming the build wrote it
+    CDescriptor madeFolder;      // the folder made for the build, marked or not, held open
+    std::string begunMark;       // the build mark as the save began to write it
+    bool marksOut = false;       // the installed TuneDeck's marks were taken out
+    bool buildRecorded = false;  // the SET's record may name the build in progress
+    bool recordFound = false;    // the SET held a record when the build was named
+    std::string recordWritten;   // the record as naming the build wrote it
     SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it
     CDescriptor lock;            // the build mark, locked while building
     CDescriptor pinned;          // the TuneDeck folder Begin found

@@ -1,7 +1,8 @@
 // Putting a build into the TuneDeck's place, in one step or by two renames
 // with the way back: how it ended, the system's reason of the step that
 // failed (never that of a step taken after it), and what the TuneDeck
-// folder holds then.
+// folder holds then; another program's folder put under a name just as it
+// is renamed is never moved.
 #include "app/setfolder/FolderSwap.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "tests/app/setfolder/FailingSetFolderIO.h"
@@ -33,6 +34,10 @@ TEST(FolderSwapTest, EachOutcomeCarriesTheReasonOfTheStepThatFailed)
         EReplaced outcome;
         int reason;
         const char* tuneDeckHolds;  // "" for no TuneDeck folder
+        // The step before which another program moves the folder under
+        // that name away and puts its own there (-1: none).
+        int swapAt = -1;
+        const char* swapped = "";
     };
     const Row rows[] = {
         {"in one step", false, {}, 0, EReplaced::Done, 0, "new"},
@@ -66,6 +71,24 @@ TEST(FolderSwapTest, EachOutcomeCarriesTheReasonOfTheStepThatFailed)
          EReplaced::Stuck,
          EIO,
          ""},
+        {"another folder under the TuneDeck's name as it is moved aside: it stays",
+         true,
+         {},
+         0,
+         EReplaced::Another,
+         0,
+         "theirs",
+         1,
+         "TuneDeck"},
+        {"another folder under the build's name as it takes the TuneDeck's: both go back",
+         true,
+         {},
+         0,
+         EReplaced::Another,
+         0,
+         "old",
+         2,
+         "TuneDeck.new"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -78,8 +101,12 @@ TEST(FolderSwapTest, EachOutcomeCarriesTheReasonOfTheStepThatFailed)
         io.failExchange = row.swapRefused;
         for (const auto& [step, error] : row.failing) io.failing.insert(step);
         io.before = [&](const std::string&) {
-            const auto failing = row.failing.find(static_cast<int>(io.steps.size()) - 1);
+            const int step = static_cast<int>(io.steps.size()) - 1;
+            const auto failing = row.failing.find(step);
             if (failing != row.failing.end()) io.error = failing->second;
+            if (step != row.swapAt) return;
+            fs::rename(set / row.swapped, root / "away");
+            setfoldertest::WriteFile(set / row.swapped / "SONGDB.TDD", "theirs");
         };
         io.examinationFault = [&](const wxString& path) {
             return path == setFolder ? row.listFault : 0;
@@ -93,6 +120,9 @@ TEST(FolderSwapTest, EachOutcomeCarriesTheReasonOfTheStepThatFailed)
         EXPECT_EQ(replaced.value, row.outcome);
         EXPECT_EQ(replaced.Error(), row.reason);
         EXPECT_EQ(setfoldertest::ReadFile(set / "TuneDeck" / "SONGDB.TDD"), row.tuneDeckHolds);
+        // Their folder is where they put it.
+        if (row.swapAt >= 0)
+            EXPECT_EQ(setfoldertest::ReadFile(set / row.swapped / "SONGDB.TDD"), "theirs");
     }
     std::error_code ignored;
     fs::remove_all(root, ignored);

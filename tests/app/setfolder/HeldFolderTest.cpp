@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,7 +24,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -113,7 +116,9 @@ public:
 private:
     static bool Below(const wxString& in, const wxString& path, int within)
     {
-        return within != kByPath && path.StartsWith(WithTrailingSeparator(in));
+        return within != kByPath &&
+               (path.StartsWith(WithTrailingSeparator(in)) ||
+                WithoutTrailingSeparator(path) == WithoutTrailingSeparator(in));
     }
     void Note(const char* step, const wxString& path)
     {
@@ -578,5 +583,147 @@ TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildGoesBackWhole)
                 EXPECT_EQ(entry.path().filename().string().rfind("TuneDeck.new", 0),
                           std::string::npos)
                     << entry.path();
+    }
+}
+
+// Save As into a new SET: another program moves the build away just as it
+// is to take the name "TuneDeck" and puts a folder of its own under the
+// build's name. That folder is not installed (or goes back where the rename
+// moved it), the save does not answer Done, and the user's build is named
+// where it went.
+TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildIsNeverTheTuneDeck)
+{
+    for (const bool putBack : {true, false}) {
+        SCOPED_TRACE(putBack ? "put back" : "the way back fails");
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const fs::path a = root / "A.SET";
+        const fs::path away = root / "away";
+        FailingIO io;
+        bool swapped = false;
+        io.before = [&](const std::string& step) {
+            if (step == "rename TuneDeck" && swapped && !putBack)
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+            if (step != "rename TuneDeck.new" || swapped) return;
+            swapped = true;
+            fs::rename(a / "TuneDeck.new", away);
+            WriteFile(a / "TuneDeck.new" / "THEIRS.TXT", "theirs");
+        };
+        const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a);
+        ASSERT_TRUE(swapped);
+        EXPECT_FALSE(out.saved);
+        EXPECT_TRUE(out.error.StartsWith(wxS("Another program put a folder in the place of the new "
+                                             "TuneDeck folder in the SET '") +
+                                         Path(a) +
+                                         wxS("/' as the save named it, so the save did not go on")))
+            << out.error;
+        const fs::path theirs = a / (putBack ? "TuneDeck.new" : "TuneDeck");
+        EXPECT_EQ(setfoldertest::Names(theirs), std::set<std::string>{"THEIRS.TXT"});
+        EXPECT_EQ(ReadFile(theirs / "THEIRS.TXT"), "theirs");
+        if (putBack) EXPECT_FALSE(fs::exists(a / "TuneDeck"));
+        // The user's book, whole where the other program moved it, is named.
+        EXPECT_EQ(ReadFile(away / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+        EXPECT_EQ(ReadFile(away / "LISTDB.TDL"), "new lists");
+        const auto names = [&](const fs::path& path) {
+            return std::count_if(out.leftBehind.begin(), out.leftBehind.end(),
+                                 [&](const wxString& line) {
+                                     return line.Contains(wxS("'") + Path(path) + wxS("'"));
+                                 });
+        };
+        EXPECT_EQ(names(away), 1) << ::testing::PrintToString(out.leftBehind);
+        EXPECT_EQ(names(a / "TuneDeck"), putBack ? 0 : 1);
+    }
+}
+
+// The local file system; with fuse, answering as FUSE (a medium that keeps
+// no inode numbers or change times across mounts: snapshots there hold the
+// digest of each file).
+class FuseAnsweringIO : public FailingIO {
+public:
+    bool fuse = false;
+    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
+    {
+        const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
+        if (stated.Ok() && fuse) medium.f_type = FUSE_SUPER_MAGIC;
+        return stated;
+    }
+};
+
+// The removal of the TuneDeck a save replaced meets that folder moved away
+// (out of the SET) once the save checked it, and another folder under its
+// name: another program's files, or a copy of it made with `cp -a` (the
+// same bytes, modes and times) on a medium whose numbers prove nothing.
+// Nothing is written into or removed from the folder under the name, the
+// folder moved away is left whole, and the words name where it is.
+TEST_F(HeldFolderTest, RemovalActsOnlyOnTheReplacedTuneDeckItChecked)
+{
+    struct Row {
+        const char* name;
+        bool copy;  // the other folder is a copy of the one moved away
+        bool fuse;  // the medium answers as FUSE
+    };
+    const Row rows[] = {
+        {"another program's folder", false, false},
+        {"another program's folder, on a medium answering as FUSE", false, true},
+        {"a cp -a copy, on a medium answering as FUSE", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const fs::path a = root / "A.SET";
+        const fs::path away = root / "away";
+        const fs::path named = a / "TuneDeck.new";
+        FuseAnsweringIO io;
+        io.fuse = row.fuse;
+        ASSERT_TRUE(setfoldertest::SaveBook(io, a, "first").saved);
+        // Once the swap moved the replaced TuneDeck under "TuneDeck.new",
+        // the first look at its identity (after the save checked it is the
+        // folder it pinned, holding what it compared) is where another
+        // program acts.
+        bool swapped = false;
+        bool acted = false;
+        io.before = [&](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0 || step == "rename TuneDeck.new") swapped = true;
+        };
+        io.identityFault = [&](const wxString& path) {
+            if (!swapped || acted || path != Path(named)) return 0;
+            acted = true;
+            fs::rename(named, away);
+            if (row.copy) {
+                const std::string copy = "cp -a '" + away.string() + "' '" + named.string() + "'";
+                EXPECT_EQ(std::system(copy.c_str()), 0);
+            } else {
+                WriteFile(named / "THEIRS.TXT", "theirs");
+            }
+            return 0;
+        };
+        const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a, "anew");
+        ASSERT_TRUE(acted);
+        EXPECT_TRUE(out.saved) << out.error;
+        EXPECT_EQ(ReadFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "anew entries");
+        const std::map<std::string, std::string> left = setfoldertest::Tree(away);
+        EXPECT_EQ(left.at("SONGDB.TDD/BANK01.TDD"), "first entries");
+        EXPECT_EQ(left.count(".TDEditRemoval"), 0u);
+        if (row.copy)
+            EXPECT_EQ(setfoldertest::Tree(named), left);
+        else
+            EXPECT_EQ(setfoldertest::Tree(named),
+                      (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
+        // No line takes the folder under the name for the previous TuneDeck;
+        // one says where that is.
+        const auto saying = [&](const wxString& text) {
+            return std::count_if(out.leftBehind.begin(), out.leftBehind.end(),
+                                 [&](const wxString& line) { return line.Contains(text); });
+        };
+        EXPECT_EQ(saying(wxS("changed while it was removed")), 0)
+            << ::testing::PrintToString(out.leftBehind);
+        EXPECT_EQ(saying(wxS("kept in '") + Path(named) + wxS("'")), 0);
+        EXPECT_EQ(saying(wxS("The previous TuneDeck was moved away by another program while it "
+                             "was removed, so it was kept in '") +
+                         Path(away) + wxS("'; the folder now in '") + Path(named) +
+                         wxS("' is not it, so it was left as it is")),
+                  1)
+            << ::testing::PrintToString(out.leftBehind);
     }
 }

@@ -205,6 +205,7 @@ using setfoldertest::kRecordFile;
 using setfoldertest::kSetUnchanged;
 using setfoldertest::Names;
 using setfoldertest::ReadFile;
+using setfoldertest::RemoveCheckedFolder;
 using setfoldertest::SaveBook;
 using setfoldertest::SSavedBook;
 using setfoldertest::Tree;
@@ -325,8 +326,7 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
         removal.recorded = true;
         ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok());
         CLocalSetFolderIO io;
-        const TIOResultOf<ERemoval> removed =
-            RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true);
+        const TIOResultOf<ERemoval> removed = RemoveCheckedFolder(io, folder, removal, true);
         EXPECT_EQ(removed.value, ERemoval::Failed);
         EXPECT_EQ(removed.Error(), EBUSY);
         EXPECT_TRUE(fs::exists(point / "song.mid"));
@@ -2018,7 +2018,8 @@ TEST_F(SetFolderFilesTest, CrossDeviceSwapTakesTheTwoRenames)
 }
 
 // What stands under the name the swap moved the old TuneDeck to is removed
-// only when it is that folder: another one put there is kept and named.
+// only when it is that folder: another one put there is kept and named, and
+// so is the old TuneDeck where it went.
 TEST_F(SetFolderFilesTest, OnlyTheTuneDeckTheSaveReplacedIsRemoved)
 {
     const fs::path set = root / "A.SET";
@@ -2036,7 +2037,10 @@ TEST_F(SetFolderFilesTest, OnlyTheTuneDeckTheSaveReplacedIsRemoved)
     EXPECT_EQ(save.GetLeftBehind(),
               std::vector<wxString>{wxS("The folder '") + setFolder +
                                     wxS("/TuneDeck.new' is not the TuneDeck that the save "
-                                        "replaced, so it was kept")});
+                                        "replaced, so it was kept; the previous TuneDeck is "
+                                        "now in '") +
+                                    wxString::FromUTF8((root / "old").string()) +
+                                    wxS("', where it was kept too")});
 }
 
 // A save killed once its build was whole and before the swap, over a
@@ -4319,10 +4323,12 @@ void RewriteInPlace(const fs::path& file, const std::string& bytes)
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << errno;
 }
 
+// Whether a line says that a removal kept a folder (changed, or moved away,
+// while it ran) in folder.
 bool SaysKeptIn(const std::vector<wxString>& lines, const fs::path& folder)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const wxString& line) {
-        return line.Contains(wxS("was changed while it was removed, so it was kept in '") +
+        return line.Contains(wxS(" while it was removed, so it was kept in '") +
                              wxString::FromUTF8(folder.string()) + wxS("'"));
     });
 }
@@ -4522,9 +4528,7 @@ TEST_F(SetFolderFilesTest, RemovalRemovesAFolderOnlyWhileItsNameIsThatFolder)
             fs::create_directory(swapped);
         };
         wxString keptIn;
-        EXPECT_EQ(
-            RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true, &keptIn).value,
-            ERemoval::Changed);
+        EXPECT_EQ(RemoveCheckedFolder(io, folder, removal, true, &keptIn).value, ERemoval::Changed);
         ASSERT_TRUE(acted);
         EXPECT_EQ(keptIn, wxString::FromUTF8((set / row.keptIn).string()));
         EXPECT_TRUE(fs::is_directory(swapped));
@@ -4551,8 +4555,7 @@ TEST_F(SetFolderFilesTest, RemovalEntersNoFolderItCannotExamine)
     const CIOResult recorded = RecordRemoved(io, HeldParent(io, folder), folder, entries);
     EXPECT_EQ(recorded.Error(), EIO);
     EXPECT_TRUE(entries.empty());
-    const TIOResultOf<ERemoval> removed =
-        RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true);
+    const TIOResultOf<ERemoval> removed = RemoveCheckedFolder(io, folder, removal, true);
     EXPECT_EQ(removed.value, ERemoval::Failed);
     EXPECT_EQ(removed.Error(), EIO);
     EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "old entries");
@@ -4578,8 +4581,7 @@ TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
         WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "changed since");
         const fs::path held = set / readOnlyFolder;
         fs::permissions(held, readOnly);
-        EXPECT_NE(RemoveRecordedFolder(io, HeldParent(io, folder), folder, removal, true).value,
-                  ERemoval::Removed);
+        EXPECT_NE(RemoveCheckedFolder(io, folder, removal, true).value, ERemoval::Removed);
         EXPECT_EQ(fs::status(held).permissions(), readOnly);
         EXPECT_EQ(ReadFile(doomed / "SONGDB.TDD" / "BANK01.TDD"), "changed since");
         fs::permissions(held, fs::perms::owner_all);

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+
 #include <unistd.h>
 
 #include <wx/string.h>
@@ -68,6 +70,21 @@ inline CHeldFolder HeldParent(ISetFolderIO& io, const wxString& path)
 {
     const std::filesystem::path folder(ToNativeName(WithoutTrailingSeparator(path)));
     return Held(io, FromNativeName(folder.parent_path().native()));
+}
+
+// Removes the folder at folder as a save does once it checked it: opened
+// then (O_DIRECTORY, not through a link), in the folder that holds it held
+// open (RemoveRecordedFolder).
+inline TIOResultOf<ERemoval> RemoveCheckedFolder(ISetFolderIO& io, const wxString& folder,
+                                                 const SRemovalMark& removal, bool write,
+                                                 wxString* keptIn = nullptr)
+{
+    CDescriptor held;
+    const CIOResult opened = io.Open(WithoutTrailingSeparator(folder),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, held);
+    if (!opened.Ok()) return {ERemoval::Failed, opened};
+    return RemoveRecordedFolder(io, HeldParent(io, folder), folder, held.Get(), removal, write,
+                                keptIn);
 }
 
 // The names of the entries directly in folder (in a SET folder, the records
