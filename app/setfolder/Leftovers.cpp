@@ -1572,8 +1572,7 @@ bool CLeftovers::Remove(const wxString& folder, int held, const SRemovalMark& re
     SFolderMovedInstead another;
     std::vector<wxString> staying;
     const TIOResultOf<ERemoval> removed =
-        RemoveRecordedFolder(io, Held(), folder, held, removal, write, &keptIn, &another,
-                             &staying);
+        RemoveRecordedFolder(io, Held(), folder, held, removal, write, &keptIn, &another, &staying);
     if (removed.value == ERemoval::Removed) return true;
     // Another folder, put under its name while it was removed, is where it
     // was again (else where the rename meant for the folder moved it).
