@@ -25,7 +25,12 @@
 // the first save starts from a SET as copied onto a stick: the TuneDeck
 // and those members, no record, no mark, no leftover.
 // After each run the invariants are checked over the whole tree and over
-// every word said (messages, lines of what stays, questions): see Check.
+// every word said (messages, lines of what stays, questions): see Check;
+// besides, each save that answers Done is checked as it ends: no flush of
+// its build or of the SET folder failed, and its book (or a later one) is
+// the TuneDeck; and each folder another program put in place of one of
+// the SET's must be where it was put with what it held, unless a question
+// let it go.
 //
 // Media: the local disk (the test's temporary folder); the local disk as
 // the seam answers for a medium that numbers its folders anew and cannot
@@ -40,8 +45,11 @@
 //           120th examination (20th in the restore), on the medium that
 //           answers as FUSE a third of that, on the stick a sixth of the
 //           changes; one treatment per step, the kill every other one, and
-//           a run not killed followed by one save and an opening;
-//   "steps" every step once, the treatments taking turns;
+//           a run not killed (but by a medium failing from a step on)
+//           followed by one save and an opening;
+//   "steps" every step once, the treatments taking turns, and besides, at
+//           every step they apply to, the folder it acts on replaced by
+//           another program's, by a copy, and the failure from it on;
 //   "wide"  every treatment at every step.
 // Each run costs about a second and a half in the sanitizer build (it
 // makes its starting SET through the program's own saves, then follows
@@ -138,6 +146,9 @@ const std::vector<SExpected> kExpectedUntilMended = {
     {"theirs-changed", "/TuneDeck.new", "", kBuildByName},
     {"done-unflushed", "sync entries of", ".SET)",
      "a failed flush of the SET folder after the swap is answered Done"},
+    {"empty-not-offered", "first save of a SET the editor never saved", "",
+     "a first save on a stick, killed between making the empty 'TuneDeck' and renaming its "
+     "build onto it, leaves an empty book that opening takes for the TuneDeck, nothing offered"},
     {"mark-left", "first save of a SET the editor never saved", ".TDEditTuneDeck",
      "(not among those being mended) a first save whose SET record cannot be written (another "
      "program's file under its name) leaves its marks in the TuneDeck, and no later save takes "
@@ -150,9 +161,10 @@ enum class EStepKind { Examination, Change, Write };
 
 struct SStep {
     EStepKind kind = EStepKind::Examination;
-    std::string what;    // "rename", "stat", ...
-    std::string path;    // the path or name it works on
-    std::string target;  // the path it gives a name to (a rename's, a folder's made, a file's)
+    std::string what;       // "rename", "stat", ...
+    std::string path;       // the path or name it works on
+    std::string target;     // the path it gives a name to (a rename's, a folder's made, a file's)
+    bool inFolder = false;  // a folder of the SET its path (or target) lies in or names was there
     std::string Text() const
     {
         std::string text = what + " " + path;
@@ -188,6 +200,8 @@ public:
     int count = 0;
     std::vector<SStep> seen;
     bool recordSteps = false;
+    // Completes each step recorded, as it comes.
+    std::function<void(SStep& step)> annotate;
 
     ExplorerIO(const ExplorerIO&) = delete;
     ExplorerIO& operator=(const ExplorerIO&) = delete;
@@ -469,7 +483,10 @@ private:
     bool Number(Describe describe)
     {
         const int number = count++;
-        if (recordSteps) seen.push_back(describe());
+        if (recordSteps) {
+            seen.push_back(describe());
+            if (annotate) annotate(seen.back());
+        }
         if (everyStep) everyStep(describe());
         if (at && number == atStep) at(describe());
         if (!Failing(number)) return false;
@@ -1012,6 +1029,7 @@ private:
 
 enum class ETreatment {
     Kill,
+    KillMidRename,  // killed within a rename, its target made, empty (exFAT through FUSE)
     FailIO,
     FailNoSpace,
     NameTaken,       // a file under the name the step gives
@@ -1030,20 +1048,21 @@ constexpr ETreatment kTreatments[] = {
     ETreatment::NameTaken,    ETreatment::FolderAtTarget, ETreatment::IntoFolders,
     ETreatment::IntoTuneDeck, ETreatment::Rewrite,        ETreatment::MarkName,
     ETreatment::SetMoved,     ETreatment::FolderReplaced, ETreatment::FolderCopied,
-    ETreatment::FailFromHere,
+    ETreatment::FailFromHere, ETreatment::KillMidRename,
 };
 // The treatments that "steps" gives every step they apply to, besides the
 // one whose turn it is there.
 bool AtEveryStep(ETreatment treatment)
 {
     return treatment == ETreatment::FolderReplaced || treatment == ETreatment::FolderCopied ||
-           treatment == ETreatment::FailFromHere;
+           treatment == ETreatment::FailFromHere || treatment == ETreatment::KillMidRename;
 }
 
 const char* TreatmentName(ETreatment treatment)
 {
     switch (treatment) {
     case ETreatment::Kill: return "killed";
+    case ETreatment::KillMidRename: return "killed within it, its target made empty";
     case ETreatment::FailIO: return "fails with EIO";
     case ETreatment::FailNoSpace: return "fails with ENOSPC";
     case ETreatment::NameTaken: return "another program's file under the name it gives";
@@ -1071,9 +1090,8 @@ bool Applies(ETreatment treatment, const SStep& step)
     case ETreatment::NameTaken:
     case ETreatment::FolderAtTarget: return !step.target.empty() && step.what != "write";
     case ETreatment::FolderReplaced:
-    case ETreatment::FolderCopied:
-        return step.path.find(".SET/") != std::string::npos ||
-               step.target.find(".SET/") != std::string::npos;
+    case ETreatment::FolderCopied: return step.inFolder;
+    case ETreatment::KillMidRename: return step.what == "rename" && !step.target.empty();
     default: return true;
     }
 }
@@ -1152,6 +1170,7 @@ public:
         ExplorerIO io;
         run.Configure(io);
         io.recordSteps = true;
+        io.annotate = [&](SStep& step) { step.inFolder = !FolderActedOn(step, run.set).empty(); };
         Scenario(run, io);
         FollowUp(run, true);
         found = run.ledger.violations;
@@ -1164,14 +1183,24 @@ public:
     bool Run(int at, const SStep& step, ETreatment treatment, std::vector<std::string>& found,
              std::string& said)
     {
+        // Only exFAT through FUSE makes a rename's target before it moves
+        // the folder onto it.
+        if (treatment == ETreatment::KillMidRename && medium == EMedium::Disk) return false;
         SRun run(*this, "run");
-        if (treatment == ETreatment::Kill) {
+        if (treatment == ETreatment::Kill || treatment == ETreatment::KillMidRename) {
             const int number = run.ledger.nextBook;
             const int ended = InChild([&] {
                 ExplorerIO io;
                 run.Configure(io);
                 io.atStep = at;
-                io.at = [](const SStep&) { ::_exit(0); };
+                io.at = [&](const SStep& now) {
+                    std::error_code error;
+                    if (treatment == ETreatment::KillMidRename &&
+                        (!fs::is_directory(fs::symlink_status(now.path, error)) ||
+                         !fs::create_directory(now.target, error)))
+                        ::_exit(4);
+                    ::_exit(0);
+                };
                 Scenario(run, io);
             });
             // What the killed save would have written is a book of its own.
@@ -1180,6 +1209,7 @@ public:
                 run.ledger.books[BookLists(book)] = book;
             }
             run.ledger.nextBook = number + 1;
+            if (ended == 4) return false;  // no folder to rename, or its target taken
             if (ended != 0 && ended != 3)
                 run.ledger.violations.push_back("crashed: the killed run ended with " +
                                                 std::to_string(ended));
@@ -1201,8 +1231,8 @@ public:
             if (!applied) return false;
         }
         (void)step;
-        FollowUp(run, treatment == ETreatment::Kill || treatment == ETreatment::FailFromHere ||
-                          !Reach().empty());
+        FollowUp(run, treatment == ETreatment::Kill || treatment == ETreatment::KillMidRename ||
+                          treatment == ETreatment::FailFromHere || !Reach().empty());
         found = run.ledger.violations;
         said = run.window.Said();
         return true;
@@ -1416,6 +1446,12 @@ private:
             }
             other.id = FolderId(folder);
             other.entries = Contents(folder);
+            // Where a medium keeps no identity of a file that a save could
+            // compare (FUSE), a copy with the TuneDeck's bytes and times is
+            // the TuneDeck the window read, to any save: replacing it is
+            // what the user asked for.
+            other.excused = treatment == ETreatment::FolderCopied && folder == set / "TuneDeck" &&
+                            medium != EMedium::Disk;
             ledger.others.push_back(other);
             return true;
         }
@@ -1524,6 +1560,16 @@ private:
         const fs::file_status status = fs::symlink_status(tuneDeck, error);
         if (afterRun && medium != EMedium::Disk && status.type() == fs::file_type::not_found)
             return;
+        // Nor is an empty folder under the name, as a rename cut short there
+        // leaves it, where opening offers the whole copy beside it.
+        if (afterRun && medium != EMedium::Disk && fs::is_directory(status) &&
+            fs::is_empty(tuneDeck, error)) {
+            if (!OffersCopy(run))
+                run.ledger.violations.push_back(
+                    "empty-not-offered: after the run the TuneDeck is an empty folder, and "
+                    "opening offers no copy in its place");
+            return;
+        }
         if ((afterRun || !fs::is_directory(status)) && Theirs(run, tuneDeck)) return;
         std::set<int> books;
         std::string seen;
@@ -1542,6 +1588,17 @@ private:
         }
         if (books.size() > 1 || books.count(-1) || books.count(-2))
             run.ledger.violations.push_back("tunedeck-not-whole: " + when + ":" + seen);
+    }
+
+    // Whether opening the SET now would offer a copy of the TuneDeck.
+    static bool OffersCopy(SRun& run)
+    {
+        CSetLock lock;
+        if (lock.Take(run.seam, wxString::FromUTF8(run.set.string())).value !=
+            CSetLock::ETake::Taken)
+            return false;
+        const STuneDeckFound found = ExamineSetTuneDeck(run.seam, lock.Set());
+        return FindTuneDeckOffer(run.seam, lock.Set(), found).kind == STuneDeckOffer::EKind::Offer;
     }
 
     // Whether the entry at path is another program's: a file of its bytes,
@@ -1813,6 +1870,7 @@ protected:
         size_t changes = 0;
         size_t examinations = 0;
         size_t chosen = 0;
+        std::map<ETreatment, int> perTreatment;
         for (size_t at = 0; at < steps.size(); ++at) {
             if (reach.empty() &&
                 !InCiBound(steps[at], param.scenario, medium, changes, examinations))
@@ -1848,6 +1906,7 @@ protected:
                 if (!explorer.Run(static_cast<int>(at), steps[at], treatment, found, said))
                     continue;
                 ++runs;
+                ++perTreatment[treatment];
                 std::vector<std::string> besides;
                 for (const std::string& violation : found)
                     if (!baseline.count(Generic(violation))) besides.push_back(violation);
@@ -1861,6 +1920,8 @@ protected:
                     "runs, %d violations reported\n",
                     ScenarioName(param.scenario), MediumName(medium), param.part + 1, param.parts,
                     slice + 1, slices, steps.size(), runs, failures);
+        for (const auto& [treatment, count] : perTreatment)
+            std::printf("[ explorer ]   %d runs: %s\n", count, TreatmentName(treatment));
         for (const auto& [fault, count] : expected)
             std::printf("[ explorer ]   expected until mended (%d): %s\n", count, fault.c_str());
     }
