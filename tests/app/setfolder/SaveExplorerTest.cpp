@@ -53,8 +53,8 @@
 //   "wide"  every treatment at every step.
 // Each run costs about a second and a half in the sanitizer build (it
 // makes its starting SET through the program's own saves, then follows
-// the run with five saves and two openings): "steps" takes about an hour
-// per scenario and medium there, "wide" about ten. An optimised build
+// the run with five saves and two openings): "steps" (about five runs a
+// step) takes several hours per scenario and medium there, "wide" more. An optimised build
 // makes a run in about a tenth of a second (the stick's in about two
 // thirds): CI runs "steps" there (a tree configured with
 // TD_BUILD_EXPLORER=ON builds this test alone, as setfolder_explorer),
