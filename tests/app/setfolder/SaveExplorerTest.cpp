@@ -1,6 +1,7 @@
-// The save explorer: every step of a save, of a Save As and of the restore
-// of an offered copy, as the file-system seam sees them (examinations and
-// changes, numbered from 0), is in turn
+// The save explorer: every step of a save, of a Save As, of the restore
+// of an offered copy and of the first save of a SET the editor never
+// saved, as the file-system seam sees them (examinations and changes,
+// numbered from 0), is in turn
 //   - killed: the run is a child process that ends (_exit) right before
 //     that step, as a killed editor leaves the disk: no destructor, no
 //     clean-up, its locks gone with it; then two saves and an opening
@@ -11,14 +12,25 @@
 //     TuneDeck or into the TuneDeck, a file rewritten in place with its
 //     size and times, a user's file under a mark's name, the SET moved away
 //     and a copy put in its place, a folder under the name a rename will
-//     use), and the run goes on, followed as above;
-//   - failed: the step answers EIO, or ENOSPC.
+//     use, the folder of the SET the step acts on moved away and another
+//     program's folder or a "cp -a" copy of it put under its name), and
+//     the run goes on, followed as above;
+//   - failed: the step answers EIO, or ENOSPC; or it and every step after
+//     it answer EIO (a medium gone), until the run ends and the medium is
+//     back for what follows, as after a kill.
 // Each run starts from a SET that holds members the editor does not read
 // and a leftover of every kind, made by the program's own steps (a save
 // killed at its swap, a restore, a save killed in its removal, a save
-// killed before its build was whole, a user's "cp -a" of the TuneDeck).
+// killed before its build was whole, a user's "cp -a" of the TuneDeck);
+// the first save starts from a SET as copied onto a stick: the TuneDeck
+// and those members, no record, no mark, no leftover.
 // After each run the invariants are checked over the whole tree and over
-// every word said (messages, lines of what stays, questions): see Check.
+// every word said (messages, lines of what stays, questions): see Check;
+// besides, each save that answers Done is checked as it ends: no flush of
+// its build or of the SET folder failed, and its book (or a later one) is
+// the TuneDeck; and each folder another program put in place of one of
+// the SET's must be where it was put with what it held, unless a question
+// let it go.
 //
 // Media: the local disk (the test's temporary folder); the local disk as
 // the seam answers for a medium that numbers its folders anew and cannot
@@ -33,13 +45,16 @@
 //           120th examination (20th in the restore), on the medium that
 //           answers as FUSE a third of that, on the stick a sixth of the
 //           changes; one treatment per step, the kill every other one, and
-//           a run not killed followed by one save and an opening;
-//   "steps" every step once, the treatments taking turns;
+//           a run not killed (but by a medium failing from a step on)
+//           followed by one save and an opening;
+//   "steps" every step once, the treatments taking turns, and besides, at
+//           every step they apply to, the folder it acts on replaced by
+//           another program's, by a copy, and the failure from it on;
 //   "wide"  every treatment at every step.
 // Each run costs about a second and a half in the sanitizer build (it
 // makes its starting SET through the program's own saves, then follows
-// the run with five saves and two openings): "steps" takes about an hour
-// per scenario and medium there, "wide" about ten. An optimised build
+// the run with five saves and two openings): "steps" (about five runs a
+// step) takes several hours per scenario and medium there, "wide" more. An optimised build
 // makes a run in about a tenth of a second (the stick's in about two
 // thirds): CI runs "steps" there (a tree configured with
 // TD_BUILD_EXPLORER=ON builds this test alone, as setfolder_explorer),
@@ -108,7 +123,37 @@ struct SExpected {
     const char* also;       // another part of it
     const char* fault;      // what is wrong, in plain words
 };
-const std::vector<SExpected> kExpectedUntilMended = {};
+const char* const kRemovalByName =
+    "the removal (of the replaced TuneDeck, a leftover, a given-up build) acts on the folder by "
+    "its name after checking it: another program's folder put under that name is written into "
+    "(.TDEditRemoval), emptied or removed";
+const char* const kRenameUnchecked =
+    "a rename of a folder (the restore's, the swap's, the rename aside) moves whatever is under "
+    "the name and never checks it is the folder examined: another program's folder is renamed";
+const char* const kBuildByName =
+    "(not among those being mended) the save's build is marked, opened again and written into by "
+    "its name ('TuneDeck.tmp', 'TuneDeck.newN') after it was made and checked: another "
+    "program's folder put under the build's name is marked, written into and installed (a "
+    "leftover 'TuneDeck.new' removed by name counts here too)";
+const std::vector<SExpected> kExpectedUntilMended = {
+    {"theirs-changed", ".TDEditRemoval", "", kRemovalByName},
+    {"theirs-changed", "/TuneDeck.bak", "", kRemovalByName},
+    {"theirs-changed", "/TuneDeck.old", "", kRemovalByName},
+    {"path-missing", "was changed while it was removed, so it was kept in", "", kRemovalByName},
+    {"theirs-changed", "restore of an offered build", "", kRenameUnchecked},
+    {"theirs-changed", "/TuneDeck', put by", "is another folder now", kRenameUnchecked},
+    {"theirs-changed", "/TuneDeck.tmp'", "", kBuildByName},
+    {"theirs-changed", "/TuneDeck.new", "", kBuildByName},
+    {"done-unflushed", "sync entries of", ".SET)",
+     "a failed flush of the SET folder after the swap is answered Done"},
+    {"empty-not-offered", "first save of a SET the editor never saved", "",
+     "a first save on a stick, killed between making the empty 'TuneDeck' and renaming its "
+     "build onto it, leaves an empty book that opening takes for the TuneDeck, nothing offered"},
+    {"mark-left", "first save of a SET the editor never saved", ".TDEditTuneDeck",
+     "(not among those being mended) a first save whose SET record cannot be written (another "
+     "program's file under its name) leaves its marks in the TuneDeck, and no later save takes "
+     "them out"},
+};
 
 // --- The steps as the seam sees them
 
@@ -116,9 +161,10 @@ enum class EStepKind { Examination, Change, Write };
 
 struct SStep {
     EStepKind kind = EStepKind::Examination;
-    std::string what;    // "rename", "stat", ...
-    std::string path;    // the path or name it works on
-    std::string target;  // the path it gives a name to (a rename's, a folder's made, a file's)
+    std::string what;       // "rename", "stat", ...
+    std::string path;       // the path or name it works on
+    std::string target;     // the path it gives a name to (a rename's, a folder's made, a file's)
+    bool inFolder = false;  // a folder of the SET its path (or target) lies in or names was there
     std::string Text() const
     {
         std::string text = what + " " + path;
@@ -145,9 +191,17 @@ public:
     std::function<void(const SStep& step)> everyStep;
     int failAt = -1;
     int failError = EIO;
+    // Every step from failAt on fails, as a medium gone until it comes
+    // back (persistent set false).
+    bool persistent = false;
+    // The flushes (Sync steps) made to fail, as "step N: what it did", by
+    // the path each flushed; the window clears them as a save begins.
+    std::map<std::string, std::string> failedSyncs;
     int count = 0;
     std::vector<SStep> seen;
     bool recordSteps = false;
+    // Completes each step recorded, as it comes.
+    std::function<void(SStep& step)> annotate;
 
     ExplorerIO(const ExplorerIO&) = delete;
     ExplorerIO& operator=(const ExplorerIO&) = delete;
@@ -381,7 +435,12 @@ protected:
     // A kill here is the end of a process, and the page cache outlives it:
     // a real flush would only cost time. The steps that flush are numbered
     // and treated all the same (a Sync step fails where the treatment says).
-    int Flush(int, bool) override { return 0; }
+    int Flush(int, bool) override
+    {
+        if (!persistent || !Failing(count)) return 0;
+        errno = failError;
+        return -1;
+    }
 
 private:
     std::function<SStep()> pending;
@@ -424,10 +483,21 @@ private:
     bool Number(Describe describe)
     {
         const int number = count++;
-        if (recordSteps) seen.push_back(describe());
+        if (recordSteps) {
+            seen.push_back(describe());
+            if (annotate) annotate(seen.back());
+        }
         if (everyStep) everyStep(describe());
         if (at && number == atStep) at(describe());
-        return number == failAt;
+        if (!Failing(number)) return false;
+        const SStep failed = describe();
+        if (failed.what.rfind("sync", 0) == 0)
+            failedSyncs[failed.path] = "step " + std::to_string(number) + ": " + failed.Text();
+        return true;
+    }
+    bool Failing(int number) const
+    {
+        return failAt >= 0 && (number == failAt || (persistent && number > failAt));
     }
     template <typename Path, typename Examined>
     CIOResult Examine(const char* what, Path path, Examined examined)
@@ -453,6 +523,56 @@ struct SWord {
     std::string set;
 };
 
+// The identity of a folder on disk.
+std::optional<std::pair<dev_t, ino_t>> FolderId(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return std::make_pair(status.st_dev, status.st_ino);
+}
+
+// What a folder holds: each entry below it by its path there, with a
+// file's bytes, "/" for a folder, "-> target" for a link.
+std::map<std::string, std::string> Contents(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string relative = it->path().lexically_relative(folder).string();
+        const fs::file_status status = it->symlink_status(error);
+        if (fs::is_symlink(status))
+            entries[relative] = "-> " + fs::read_symlink(it->path(), error).string();
+        else if (fs::is_directory(status))
+            entries[relative] = "/";
+        else
+            entries[relative] = ReadFile(it->path());
+    }
+    return entries;
+}
+
+// A folder another program put into the SET under the name of one of the
+// SET's folders (that one moved away): where, what it was, what it held.
+// The editor may not write into it, empty it or rename it, unless a
+// question let it go.
+struct SOtherFolder {
+    fs::path path;
+    std::optional<std::pair<dev_t, ino_t>> id;
+    std::map<std::string, std::string> entries;
+    std::string who;
+    int bookBefore = 0;    // the book the folder moved away held (0: none)
+    bool excused = false;  // a question let it go
+    // Whether it is at its path as it was put there (by identity, but on a
+    // medium that numbers its folders anew at will).
+    bool There(bool byIdentity) const
+    {
+        std::error_code error;
+        if (!fs::is_directory(fs::symlink_status(path, error))) return false;
+        if (byIdentity && FolderId(path) != id) return false;
+        return Contents(path) == entries;
+    }
+};
+
 // Everything the test knows of a run: the bytes others put into the SET
 // (by content, with who put them where), the bytes a question excused,
 // the books saved (by the content of their files), and every word.
@@ -462,6 +582,7 @@ struct SLedger {
     std::map<std::string, int> books;  // content -> book number
     std::vector<SWord> words;
     std::vector<std::string> violations;  // found as the run went
+    std::vector<SOtherFolder> others;
     int nextBook = 1;
     int nextForeign = 1;
 
@@ -481,12 +602,18 @@ struct SLedger {
 std::string BookEntries(int book) { return "book " + std::to_string(book) + " entries"; }
 std::string BookLists(int book) { return "book " + std::to_string(book) + " lists"; }
 
-// The identity of a folder on disk.
-std::optional<std::pair<dev_t, ino_t>> FolderId(const fs::path& path)
+// The book a file holds, 0 for none (-1: no such file).
+int BookOf(const SLedger& ledger, const fs::path& file)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-    return std::make_pair(status.st_dev, status.st_ino);
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return -1;
+    const auto found = ledger.books.find(ReadFile(file));
+    return found == ledger.books.end() ? 0 : found->second;
+}
+// The book a folder holds (its first bank's), 0 for none.
+int BookIn(const SLedger& ledger, const fs::path& folder)
+{
+    return std::max(0, BookOf(ledger, folder / "SONGDB.TDD" / "BANK01.TDD"));
 }
 
 // Where the SET folder set (by identity) is now: the path it had, or one of
@@ -533,6 +660,9 @@ public:
             Say(name + " question", Narrow(offer.text), id);
             CheckOffer(offer, name);
             if (yes) {
+                // The user let the TuneDeck in use go aside, whoever's it is.
+                for (SOtherFolder& other : ledger.others)
+                    if (other.path == set / "TuneDeck") other.excused = true;
                 const SRestoreOutcome restored = RestoreTuneDeckCopy(IO(), lock.Set(), offer);
                 Say(name + " restore", Narrow(restored.message), id);
             }
@@ -558,6 +688,7 @@ public:
             (void)RecordTuneDeckState(IO(), setFolder, agreed);
         bool askAnyway = false;
         questions = 0;
+        IO().failedSyncs.clear();
         for (;;) {
             CSetLock lock;
             if (!LockIfUnchanged(name, agreed, askAnyway, lock)) return number;
@@ -629,6 +760,8 @@ private:
         std::error_code error;
         for (const auto& item : fs::recursive_directory_iterator(set / "TuneDeck", error))
             if (item.is_regular_file()) ledger.excused.insert(ReadFile(item.path()));
+        for (SOtherFolder& other : ledger.others)
+            if (other.path == set / "TuneDeck") other.excused = true;
     }
 
     // The read of the TuneDeck once opening settled (ReadSet, RememberReadSet).
@@ -733,6 +866,7 @@ private:
             save.ReleaseLocks();
             lock.Release();
             Say(name + (saved ? " saved" : " failed"), text, id);
+            return fs::path(id ? WhereIs(*id, set) : set.string());
         };
         const ESaveStep began = save.Begin(agreed);
         // A TuneDeck found changed is said by nobody here: the caller asks.
@@ -786,24 +920,57 @@ private:
         readSet = WithTrailingSeparator(setFolder);
         readState = save.GetInstalled();
         readMembers = save.GetWritten();
-        sayAll(true);
+        const fs::path savedIn = sayAll(true);
+        CheckDone(name, number, savedIn, building);
         return ESaveStep::Done;
     }
 
-    // The book a folder holds (its first bank's content), 0 for none.
-    int BookIn(const wxString& folder) const
+    // A save that answered Done flushed what it changed (its build, the
+    // SET folder), and its book (or a later one) is the TuneDeck of the SET
+    // it worked in, unless another program put its own folder there after
+    // the save had put the book in place (the folder it moved away held
+    // it), or rewrote a file of it. (A flush in the removal of a folder
+    // that stays or goes is no part of what the save changed.)
+    void CheckDone(const std::string& name, int number, const fs::path& savedIn,
+                   const wxString& building)
     {
-        const auto found =
-            ledger.books.find(ReadFile(fs::path(Narrow(folder)) / "SONGDB.TDD" / "BANK01.TDD"));
-        return found == ledger.books.end() ? 0 : found->second;
+        const std::string build = Narrow(WithoutTrailingSeparator(building));
+        for (const auto& [path, step] : IO().failedSyncs) {
+            std::string flushed = path;
+            while (flushed.size() > 1 && flushed.back() == '/') flushed.pop_back();
+            const bool own =
+                fs::path(flushed).extension() == ".SET" ||
+                (!build.empty() && (flushed == build || flushed.rfind(build + "/", 0) == 0));
+            if (own)
+                ledger.violations.push_back("done-unflushed: " + name +
+                                            " answered Done, and its flush failed (" + step + ")");
+        }
+        const fs::path tuneDeck = savedIn / "TuneDeck";
+        std::string seen;
+        bool own = true;
+        for (const char* file : {"SONGDB.TDD/BANK01.TDD", "LISTDB.TDL"}) {
+            const int book = BookOf(ledger, tuneDeck / file);
+            const bool rewritten = book == 0 && ledger.foreign.count(ReadFile(tuneDeck / file)) > 0;
+            own = own && (book >= number || rewritten);
+            seen += std::string(" ") + file + " " +
+                    (book < 0 ? std::string("missing") : "book " + std::to_string(book)) + ";";
+        }
+        const bool theirsSince =
+            std::any_of(ledger.others.begin(), ledger.others.end(), [&](const SOtherFolder& other) {
+                return other.path == tuneDeck && other.bookBefore >= number;
+            });
+        if (!own && !theirsSince)
+            ledger.violations.push_back("done-without-book: " + name + " (book " +
+                                        std::to_string(number) +
+                                        ") answered Done, and the TuneDeck holds:" + seen);
     }
 
     // No opening offers as newer a build older than the TuneDeck in use.
     void CheckOffer(const STuneDeckOffer& offer, const std::string& name)
     {
         if (offer.tuneDeck.empty()) return;
-        const int copy = BookIn(offer.copy);
-        const int inUse = BookIn(offer.tuneDeck);
+        const int copy = BookIn(ledger, Narrow(offer.copy));
+        const int inUse = BookIn(ledger, Narrow(offer.tuneDeck));
         if (copy != 0 && inUse != 0 && copy < inUse)
             ledger.violations.push_back("offers-older: " + name + " offers '" + Narrow(offer.copy) +
                                         "' (book " + std::to_string(copy) +
@@ -825,33 +992,36 @@ private:
                 ledger.violations.push_back("path-elsewhere: " + word.source + " quotes '" + path +
                                             "', outside the SET it worked in '" + word.set +
                                             "': " + word.text);
-            else if (!fs::exists(fs::symlink_status(path, error)) && !SaysGone(word.text, path))
+            else if (!fs::exists(fs::symlink_status(path, error)) &&
+                     !SaysGone(word.text, static_cast<size_t>(it->position()),
+                               static_cast<size_t>(it->position() + it->length() - 1)))
                 ledger.violations.push_back("path-missing: " + word.source + " quotes '" + path +
                                             "', which is not there: " + word.text);
         }
     }
-    // Whether the line quoting path says that it is gone.
-    static bool SaysGone(const std::string& text, const std::string& path)
+    // Whether the words about the quote that ends at end of text (its
+    // closing quote) and begins at begin say that this very path is gone:
+    // right after it ("'…' is no longer there", "'…' was removed", "'…'
+    // is now the TuneDeck folder"), or that it names where something is to
+    // go (the name a rename could not give, where a restore would keep the
+    // TuneDeck in use).
+    static bool SaysGone(const std::string& text, size_t begin, size_t end)
     {
-        const size_t at = text.find(path);
-        const size_t lineEnd = text.find('\n', at);
-        const size_t lineBegin = text.rfind('\n', at);
-        const std::string line =
-            text.substr(lineBegin == std::string::npos ? 0 : lineBegin + 1,
-                        lineEnd == std::string::npos ? std::string::npos : lineEnd - lineBegin);
-        // A path on a line of its own belongs to the line before it.
-        std::string said = line;
-        if (lineBegin != std::string::npos && lineBegin > 0) {
-            const size_t before = text.rfind('\n', lineBegin - 1);
-            said = text.substr(before == std::string::npos ? 0 : before + 1,
-                               lineBegin - (before == std::string::npos ? 0 : before + 1)) +
-                   "\n" + line;
-        }
-        // Gone, moved since, or where something will go.
-        for (const char* gone : {"no longer", "is gone", "was removed", "not found", "moved",
-                                 "is now the", "is then kept", "Cannot rename"})
-            if (said.find(gone) != std::string::npos) return true;
-        return false;
+        for (const char* gone :
+             {"' is no longer there", "' was removed", "' was moved", "' not found", "' is now the",
+              "':\nNo such file or directory", "':\r\nNo such file or directory"})
+            if (text.compare(end, std::strlen(gone), gone) == 0) return true;
+        const std::string before = text.substr(0, begin);
+        const auto endsWith = [&](const std::string& tail) {
+            return before.size() >= tail.size() &&
+                   before.compare(before.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (endsWith("is then kept in the SET, in\r\n")) return true;
+        // "Cannot rename 'A' to 'B'": the name B, that the rename could not give.
+        const size_t line = before.rfind('\n');
+        return endsWith("' to ") &&
+               before.find("Cannot rename", line == std::string::npos ? 0 : line) !=
+                   std::string::npos;
     }
 };
 
@@ -859,6 +1029,7 @@ private:
 
 enum class ETreatment {
     Kill,
+    KillMidRename,  // killed within a rename, its target made, empty (exFAT through FUSE)
     FailIO,
     FailNoSpace,
     NameTaken,       // a file under the name the step gives
@@ -868,18 +1039,30 @@ enum class ETreatment {
     Rewrite,         // a file rewritten in place, its size and times kept
     MarkName,        // a user's file under a mark's name in the TuneDeck
     SetMoved,        // the SET moved away, a copy put in its place
+    FolderReplaced,  // the folder it acts on moved away, another program's put in its place
+    FolderCopied,    // the folder it acts on moved away, a "cp -a" copy of it put in its place
+    FailFromHere,    // it and every step after it fail, until the medium comes back
 };
 constexpr ETreatment kTreatments[] = {
     ETreatment::Kill,         ETreatment::FailIO,         ETreatment::FailNoSpace,
     ETreatment::NameTaken,    ETreatment::FolderAtTarget, ETreatment::IntoFolders,
     ETreatment::IntoTuneDeck, ETreatment::Rewrite,        ETreatment::MarkName,
-    ETreatment::SetMoved,
+    ETreatment::SetMoved,     ETreatment::FolderReplaced, ETreatment::FolderCopied,
+    ETreatment::FailFromHere, ETreatment::KillMidRename,
 };
+// The treatments that "steps" gives every step they apply to, besides the
+// one whose turn it is there.
+bool AtEveryStep(ETreatment treatment)
+{
+    return treatment == ETreatment::FolderReplaced || treatment == ETreatment::FolderCopied ||
+           treatment == ETreatment::FailFromHere || treatment == ETreatment::KillMidRename;
+}
 
 const char* TreatmentName(ETreatment treatment)
 {
     switch (treatment) {
     case ETreatment::Kill: return "killed";
+    case ETreatment::KillMidRename: return "killed within it, its target made empty";
     case ETreatment::FailIO: return "fails with EIO";
     case ETreatment::FailNoSpace: return "fails with ENOSPC";
     case ETreatment::NameTaken: return "another program's file under the name it gives";
@@ -889,6 +1072,11 @@ const char* TreatmentName(ETreatment treatment)
     case ETreatment::Rewrite: return "a file rewritten in place, size and times kept";
     case ETreatment::MarkName: return "a user's file under a mark's name in the TuneDeck";
     case ETreatment::SetMoved: return "the SET moved away and a copy put in its place";
+    case ETreatment::FolderReplaced:
+        return "the folder it acts on moved away and another program's folder put in its place";
+    case ETreatment::FolderCopied:
+        return "the folder it acts on moved away and a cp -a copy of it put in its place";
+    case ETreatment::FailFromHere: return "fails with EIO from here on, until the medium is back";
     }
     return "";
 }
@@ -901,11 +1089,14 @@ bool Applies(ETreatment treatment, const SStep& step)
     case ETreatment::FailNoSpace: return step.kind != EStepKind::Write;
     case ETreatment::NameTaken:
     case ETreatment::FolderAtTarget: return !step.target.empty() && step.what != "write";
+    case ETreatment::FolderReplaced:
+    case ETreatment::FolderCopied: return step.inFolder;
+    case ETreatment::KillMidRename: return step.what == "rename" && !step.target.empty();
     default: return true;
     }
 }
 
-enum class EScenario { Save, SaveAs, Restore };
+enum class EScenario { Save, SaveAs, Restore, FirstSave };
 enum class EMedium { Disk, Renumbering, Stick };
 
 const char* ScenarioName(EScenario scenario)
@@ -914,6 +1105,7 @@ const char* ScenarioName(EScenario scenario)
     case EScenario::Save: return "save of a SET with unread members";
     case EScenario::SaveAs: return "Save As into a SET that holds a TuneDeck";
     case EScenario::Restore: return "restore of an offered build";
+    case EScenario::FirstSave: return "first save of a SET the editor never saved";
     }
     return "";
 }
@@ -978,6 +1170,7 @@ public:
         ExplorerIO io;
         run.Configure(io);
         io.recordSteps = true;
+        io.annotate = [&](SStep& step) { step.inFolder = !FolderActedOn(step, run.set).empty(); };
         Scenario(run, io);
         FollowUp(run, true);
         found = run.ledger.violations;
@@ -990,14 +1183,24 @@ public:
     bool Run(int at, const SStep& step, ETreatment treatment, std::vector<std::string>& found,
              std::string& said)
     {
+        // Only exFAT through FUSE makes a rename's target before it moves
+        // the folder onto it.
+        if (treatment == ETreatment::KillMidRename && medium == EMedium::Disk) return false;
         SRun run(*this, "run");
-        if (treatment == ETreatment::Kill) {
+        if (treatment == ETreatment::Kill || treatment == ETreatment::KillMidRename) {
             const int number = run.ledger.nextBook;
             const int ended = InChild([&] {
                 ExplorerIO io;
                 run.Configure(io);
                 io.atStep = at;
-                io.at = [](const SStep&) { ::_exit(0); };
+                io.at = [&](const SStep& now) {
+                    std::error_code error;
+                    if (treatment == ETreatment::KillMidRename &&
+                        (!fs::is_directory(fs::symlink_status(now.path, error)) ||
+                         !fs::create_directory(now.target, error)))
+                        ::_exit(4);
+                    ::_exit(0);
+                };
                 Scenario(run, io);
             });
             // What the killed save would have written is a book of its own.
@@ -1006,6 +1209,7 @@ public:
                 run.ledger.books[BookLists(book)] = book;
             }
             run.ledger.nextBook = number + 1;
+            if (ended == 4) return false;  // no folder to rename, or its target taken
             if (ended != 0 && ended != 3)
                 run.ledger.violations.push_back("crashed: the killed run ended with " +
                                                 std::to_string(ended));
@@ -1013,9 +1217,11 @@ public:
             bool applied = false;
             ExplorerIO io;
             run.Configure(io);
-            if (treatment == ETreatment::FailIO || treatment == ETreatment::FailNoSpace) {
+            if (treatment == ETreatment::FailIO || treatment == ETreatment::FailNoSpace ||
+                treatment == ETreatment::FailFromHere) {
                 io.failAt = at;
-                io.failError = treatment == ETreatment::FailIO ? EIO : ENOSPC;
+                io.failError = treatment == ETreatment::FailNoSpace ? ENOSPC : EIO;
+                io.persistent = treatment == ETreatment::FailFromHere;
                 applied = true;
             } else {
                 io.atStep = at;
@@ -1025,7 +1231,8 @@ public:
             if (!applied) return false;
         }
         (void)step;
-        FollowUp(run, treatment == ETreatment::Kill || !Reach().empty());
+        FollowUp(run, treatment == ETreatment::Kill || treatment == ETreatment::KillMidRename ||
+                          treatment == ETreatment::FailFromHere || !Reach().empty());
         found = run.ledger.violations;
         said = run.window.Said();
         return true;
@@ -1076,6 +1283,7 @@ private:
         case EScenario::Save: (void)run.window.Save("the save explored"); break;
         case EScenario::SaveAs: (void)run.window.SaveAs("the Save As explored"); break;
         case EScenario::Restore: run.window.Open(true, "the restore explored"); break;
+        case EScenario::FirstSave: (void)run.window.Save("the first save explored"); break;
         }
         run.window.Use(run.seam);
     }
@@ -1097,7 +1305,8 @@ private:
     }
 
     // A SET as the instrument wrote it, with members the editor does not
-    // read (a note, a folder with a file), then a leftover of every kind.
+    // read (a note, a folder with a file), then (but for a first save, as
+    // from a SET copied onto a stick) a leftover of every kind.
     void MakeStartingSet(SRun& run)
     {
         SLedger& ledger = run.ledger;
@@ -1110,6 +1319,19 @@ private:
         ledger.Put(set / "TuneDeck" / "NOTE.TXT", ledger.Foreign("the user's note"), "the user");
         ledger.Put(set / "TuneDeck" / "SUBDIR" / "keep.bin", ledger.Foreign("the user's keep.bin"),
                    "the user");
+        Window& window = run.window;
+        if (scenario != EScenario::FirstSave) MakeLeftovers(run);
+        // The window has read the SET as it is now.
+        window.Open(false, "the opening before");
+        ledger.violations.clear();
+        ledger.words.clear();
+        window.ForgetSaid();
+    }
+    // A leftover of every kind, each made by the program's own steps.
+    void MakeLeftovers(SRun& run)
+    {
+        SLedger& ledger = run.ledger;
+        const fs::path& set = run.set;
         Window& window = run.window;
         window.Open(false, "the first opening");
         (void)window.Save("the first save");
@@ -1134,11 +1356,6 @@ private:
         for (const auto& item : fs::recursive_directory_iterator(copy))
             if (item.is_regular_file() && !ledger.foreign.count(ReadFile(item.path())))
                 ledger.foreign[ReadFile(item.path())] = "the user copied " + item.path().string();
-        // The window has read the SET as it is now.
-        window.Open(false, "the opening before");
-        ledger.violations.clear();
-        ledger.words.clear();
-        window.ForgetSaid();
     }
 
     // Another program's act before step; false where it does not apply.
@@ -1210,6 +1427,34 @@ private:
             ledger.Put(file, ledger.Foreign("the user's notes under a mark's name"), "the user");
             return true;
         }
+        case ETreatment::FolderReplaced:
+        case ETreatment::FolderCopied: {
+            const fs::path folder = FolderActedOn(step, set);
+            const fs::path moved = set / ("Moved by another program " + std::to_string(at));
+            if (folder.empty()) return false;
+            fs::rename(folder, moved, error);
+            if (error) return false;
+            SOtherFolder other;
+            other.path = folder;
+            other.who = who;
+            other.bookBefore = BookIn(ledger, moved);
+            if (treatment == ETreatment::FolderReplaced) {
+                fs::create_directory(folder, error);
+                ledger.Put(folder / "THEIRS.TXT", ledger.Foreign(who), who);
+            } else {
+                CopyAll(moved, folder);
+            }
+            other.id = FolderId(folder);
+            other.entries = Contents(folder);
+            // Where a medium keeps no identity of a file that a save could
+            // compare (FUSE), a copy with the TuneDeck's bytes and times is
+            // the TuneDeck the window read, to any save: replacing it is
+            // what the user asked for.
+            other.excused = treatment == ETreatment::FolderCopied && folder == set / "TuneDeck" &&
+                            medium != EMedium::Disk;
+            ledger.others.push_back(other);
+            return true;
+        }
         case ETreatment::SetMoved: {
             const fs::path moved = set.parent_path() / "A-moved.SET";
             if (fs::exists(moved, error)) return false;
@@ -1220,6 +1465,21 @@ private:
         }
         default: return false;
         }
+    }
+
+    // The folder of the SET that step acts on (its path or, when that names
+    // none, its target lies in it or names it), empty for none.
+    static fs::path FolderActedOn(const SStep& step, const fs::path& set)
+    {
+        const std::string within = set.string() + "/";
+        for (const std::string& path : {step.path, step.target}) {
+            if (path.rfind(within, 0) != 0) continue;
+            const std::string rest = path.substr(within.size());
+            const fs::path folder = set / rest.substr(0, rest.find('/'));
+            std::error_code error;
+            if (!rest.empty() && fs::is_directory(fs::symlink_status(folder, error))) return folder;
+        }
+        return fs::path();
     }
 
     // Two saves and an opening answering No, two saves and an opening
@@ -1243,6 +1503,46 @@ private:
         CheckMarks(run);
         CheckBytes(run);
         CheckLitter(run);
+        CheckOthers(run);
+    }
+
+    // Every folder another program put into the SET is where it put it,
+    // with what it held, unless a question let it go.
+    void CheckOthers(SRun& run) const
+    {
+        for (const SOtherFolder& other : run.ledger.others) {
+            if (other.excused || other.There(medium != EMedium::Stick)) continue;
+            std::error_code error;
+            std::string how;
+            if (!fs::is_directory(fs::symlink_status(other.path, error))) {
+                how = "is no longer there";
+            } else if (medium != EMedium::Stick && FolderId(other.path) != other.id) {
+                how = "is another folder now";
+            } else {
+                const auto now = Contents(other.path);
+                for (const auto& [entry, bytes] : other.entries)
+                    if (!now.count(entry))
+                        how += " lacks " + entry + ";";
+                    else if (now.at(entry) != bytes)
+                        how += " has " + entry + " changed;";
+                for (const auto& [entry, bytes] : now)
+                    if (!other.entries.count(entry)) how += " holds " + entry + " besides;";
+            }
+            run.ledger.violations.push_back("theirs-changed: '" + other.path.string() +
+                                            "', put by " + other.who + ", " + how);
+        }
+    }
+    // Whether path lies in a folder another program put into the SET or
+    // moved away (its own), as it put it there.
+    static bool InOthers(const SRun& run, const fs::path& path)
+    {
+        for (const fs::path& part : path.lexically_relative(run.set))
+            if (part.string().rfind("Moved by another program", 0) == 0) return true;
+        return std::any_of(
+            run.ledger.others.begin(), run.ledger.others.end(), [&](const SOtherFolder& other) {
+                const auto entry = other.entries.find(path.lexically_relative(other.path).string());
+                return entry != other.entries.end() && ReadFile(path) == entry->second;
+            });
     }
 
     // The TuneDeck holds one book whole, besides what others put there.
@@ -1260,6 +1560,16 @@ private:
         const fs::file_status status = fs::symlink_status(tuneDeck, error);
         if (afterRun && medium != EMedium::Disk && status.type() == fs::file_type::not_found)
             return;
+        // Nor is an empty folder under the name, as a rename cut short there
+        // leaves it, where opening offers the whole copy beside it.
+        if (afterRun && medium != EMedium::Disk && fs::is_directory(status) &&
+            fs::is_empty(tuneDeck, error)) {
+            if (!OffersCopy(run))
+                run.ledger.violations.push_back(
+                    "empty-not-offered: after the run the TuneDeck is an empty folder, and "
+                    "opening offers no copy in its place");
+            return;
+        }
         if ((afterRun || !fs::is_directory(status)) && Theirs(run, tuneDeck)) return;
         std::set<int> books;
         std::string seen;
@@ -1278,6 +1588,17 @@ private:
         }
         if (books.size() > 1 || books.count(-1) || books.count(-2))
             run.ledger.violations.push_back("tunedeck-not-whole: " + when + ":" + seen);
+    }
+
+    // Whether opening the SET now would offer a copy of the TuneDeck.
+    static bool OffersCopy(SRun& run)
+    {
+        CSetLock lock;
+        if (lock.Take(run.seam, wxString::FromUTF8(run.set.string())).value !=
+            CSetLock::ETake::Taken)
+            return false;
+        const STuneDeckFound found = ExamineSetTuneDeck(run.seam, lock.Set());
+        return FindTuneDeckOffer(run.seam, lock.Set(), found).kind == STuneDeckOffer::EKind::Offer;
     }
 
     // Whether the entry at path is another program's: a file of its bytes,
@@ -1341,9 +1662,11 @@ private:
             if (item.is_directory()) {
                 for (const auto& below : fs::recursive_directory_iterator(item.path(), error))
                     theirs = theirs || (below.is_regular_file() &&
-                                        run.ledger.foreign.count(ReadFile(below.path())));
+                                        (run.ledger.foreign.count(ReadFile(below.path())) ||
+                                         InOthers(run, below.path())));
             } else {
-                theirs = run.ledger.foreign.count(ReadFile(item.path())) > 0;
+                theirs = run.ledger.foreign.count(ReadFile(item.path())) > 0 ||
+                         InOthers(run, item.path());
             }
             if (!theirs)
                 run.ledger.violations.push_back("mark-left: '" + item.path().string() +
@@ -1374,7 +1697,8 @@ private:
         for (const auto& item : fs::recursive_directory_iterator(run.folder, error)) {
             if (!item.is_regular_file()) continue;
             const std::string name = item.path().filename().string();
-            if (run.ledger.foreign.count(ReadFile(item.path()))) continue;
+            if (run.ledger.foreign.count(ReadFile(item.path())) || InOthers(run, item.path()))
+                continue;
             const bool top = item.path().parent_path().filename().string().size() > 4 &&
                              item.path().parent_path().parent_path() == run.folder;
             const std::string quoted = "'" + item.path().string() + "'";
@@ -1481,7 +1805,7 @@ struct SCase {
 
 std::string CaseName(const ::testing::TestParamInfo<SCase>& info)
 {
-    static const char* const scenarios[] = {"Save", "SaveAs", "Restore"};
+    static const char* const scenarios[] = {"Save", "SaveAs", "Restore", "FirstSave"};
     static const char* const media[] = {"Disk", "Renumbering", "Stick"};
     return std::string(scenarios[static_cast<int>(info.param.scenario)]) + "On" +
            media[static_cast<int>(info.param.medium)] + "Part" + std::to_string(info.param.part);
@@ -1546,6 +1870,7 @@ protected:
         size_t changes = 0;
         size_t examinations = 0;
         size_t chosen = 0;
+        std::map<ETreatment, int> perTreatment;
         for (size_t at = 0; at < steps.size(); ++at) {
             if (reach.empty() &&
                 !InCiBound(steps[at], param.scenario, medium, changes, examinations))
@@ -1561,14 +1886,18 @@ protected:
                 treatments.assign(std::begin(kTreatments), std::end(kTreatments));
             } else {
                 // In turn: each step one treatment, the kill every other step.
+                // In "steps", those at every step come besides.
                 std::vector<ETreatment> applying;
                 for (const ETreatment treatment : kTreatments)
-                    if (treatment != ETreatment::Kill && Applies(treatment, steps[at]))
+                    if (treatment != ETreatment::Kill && Applies(treatment, steps[at]) &&
+                        !(reach == "steps" && AtEveryStep(treatment)))
                         applying.push_back(treatment);
                 const size_t round = turn / static_cast<size_t>(param.parts);
                 treatments.push_back(round % 2 == 0 || applying.empty()
                                          ? ETreatment::Kill
                                          : applying[(round / 2 + at) % applying.size()]);
+                for (const ETreatment treatment : kTreatments)
+                    if (reach == "steps" && AtEveryStep(treatment)) treatments.push_back(treatment);
             }
             for (const ETreatment treatment : treatments) {
                 if (!Applies(treatment, steps[at])) continue;
@@ -1577,6 +1906,7 @@ protected:
                 if (!explorer.Run(static_cast<int>(at), steps[at], treatment, found, said))
                     continue;
                 ++runs;
+                ++perTreatment[treatment];
                 std::vector<std::string> besides;
                 for (const std::string& violation : found)
                     if (!baseline.count(Generic(violation))) besides.push_back(violation);
@@ -1590,6 +1920,8 @@ protected:
                     "runs, %d violations reported\n",
                     ScenarioName(param.scenario), MediumName(medium), param.part + 1, param.parts,
                     slice + 1, slices, steps.size(), runs, failures);
+        for (const auto& [treatment, count] : perTreatment)
+            std::printf("[ explorer ]   %d runs: %s\n", count, TreatmentName(treatment));
         for (const auto& [fault, count] : expected)
             std::printf("[ explorer ]   expected until mended (%d): %s\n", count, fault.c_str());
     }
@@ -1610,9 +1942,13 @@ TEST_P(SaveExplorerTest, EveryStepKilledInterferedWithOrFailed)
 std::vector<SCase> Cases()
 {
     std::vector<SCase> cases;
-    for (const EScenario scenario : {EScenario::Save, EScenario::SaveAs, EScenario::Restore})
+    for (const EScenario scenario :
+         {EScenario::Save, EScenario::SaveAs, EScenario::Restore, EScenario::FirstSave})
         for (const EMedium medium : {EMedium::Disk, EMedium::Renumbering, EMedium::Stick}) {
-            const int parts = medium == EMedium::Stick || scenario == EScenario::Restore ? 1 : 3;
+            const int parts = medium == EMedium::Stick || scenario == EScenario::Restore ||
+                                      scenario == EScenario::FirstSave
+                                  ? 1
+                                  : 3;
             for (int part = 0; part < parts; ++part)
                 cases.push_back({scenario, medium, part, parts});
         }
