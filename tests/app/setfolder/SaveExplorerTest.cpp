@@ -123,36 +123,38 @@ struct SExpected {
     const char* also;       // another part of it
     const char* fault;      // what is wrong, in plain words
 };
-const char* const kRemovalByName =
-    "the removal (of the replaced TuneDeck, a leftover, a given-up build) acts on the folder by "
-    "its name after checking it: another program's folder put under that name is written into "
-    "(.TDEditRemoval), emptied or removed";
-const char* const kRenameUnchecked =
-    "a rename of a folder (the restore's, the swap's, the rename aside) moves whatever is under "
-    "the name and never checks it is the folder examined: another program's folder is renamed";
+const char* const kRestoreByName =
+    "the restore of an offered copy takes the copy and the TuneDeck in use by their names as it "
+    "renames them, not as the folders it examined when it asked: a folder another program put "
+    "under either name since is installed, or put aside";
 const char* const kBuildByName =
-    "(not among those being mended) the save's build is marked, opened again and written into by "
-    "its name ('TuneDeck.tmp', 'TuneDeck.newN') after it was made and checked: another "
-    "program's folder put under the build's name is marked, written into and installed (a "
-    "leftover 'TuneDeck.new' removed by name counts here too)";
+    "the folder made for a build, and the build once named, are written into (marks, kept "
+    "members, the bank files) and, when the save gives up, removed by their names: another "
+    "program's folder put under that name meanwhile is written into or removed";
+const char* const kLeftoverNamed =
+    "a leftover under a 'TuneDeck.*' name is judged and removed as the folder its name holds: "
+    "another program's folder, or a cp -a copy, put under that name meanwhile is written into "
+    "or removed (on a medium that numbers its folders anew, a copy cannot be told from the "
+    "leftover)";
+const char* const kWordsOfAMovedFolder =
+    "words quote a folder by the name it had before another program moved it, or before the "
+    "save's own rename, where nothing is under that name any more";
 const std::vector<SExpected> kExpectedUntilMended = {
-    {"theirs-changed", ".TDEditRemoval", "", kRemovalByName},
-    {"theirs-changed", "/TuneDeck.bak", "", kRemovalByName},
-    {"theirs-changed", "/TuneDeck.old", "", kRemovalByName},
-    {"path-missing", "was changed while it was removed, so it was kept in", "", kRemovalByName},
-    {"theirs-changed", "restore of an offered build", "", kRenameUnchecked},
-    {"theirs-changed", "/TuneDeck', put by", "is another folder now", kRenameUnchecked},
-    {"theirs-changed", "/TuneDeck.tmp'", "", kBuildByName},
-    {"theirs-changed", "/TuneDeck.new", "", kBuildByName},
-    {"done-unflushed", "sync entries of", ".SET)",
-     "a failed flush of the SET folder after the swap is answered Done"},
-    {"empty-not-offered", "first save of a SET the editor never saved", "",
-     "a first save on a stick, killed between making the empty 'TuneDeck' and renaming its "
-     "build onto it, leaves an empty book that opening takes for the TuneDeck, nothing offered"},
+    {"theirs-changed", "restore of an offered build", "moved away and", kRestoreByName},
+    {"theirs-changed", "/TuneDeck.tmp'", "moved away and", kBuildByName},
+    {"theirs-changed", "/TuneDeck.new", "moved away and", kBuildByName},
+    {"theirs-changed", "/TuneDeck.bak", "moved away and", kLeftoverNamed},
+    {"theirs-changed", "/TuneDeck.old", "moved away and", kLeftoverNamed},
+    {"path-missing", "moved away and", "", kWordsOfAMovedFolder},
+    {"path-missing", "from here on", "", kWordsOfAMovedFolder},
+    {"path-missing", "that an interrupted save left was changed while it was removed", "",
+     kWordsOfAMovedFolder},
+    {"path-missing", "A save that was interrupted left a complete copy of the TuneDeck in", "",
+     kWordsOfAMovedFolder},
+    {"path-missing", "Cannot rename", "", kWordsOfAMovedFolder},
     {"mark-left", "first save of a SET the editor never saved", ".TDEditTuneDeck",
-     "(not among those being mended) a first save whose SET record cannot be written (another "
-     "program's file under its name) leaves its marks in the TuneDeck, and no later save takes "
-     "them out"},
+     "a first save whose SET record cannot be written (another program's entry under its name) "
+     "leaves its marks in the TuneDeck, and no later save takes them out while that entry stays"},
 };
 
 // --- The steps as the seam sees them
