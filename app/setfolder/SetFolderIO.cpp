@@ -436,23 +436,13 @@ CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxStrin
                          wxString& name, int within)
 {
     std::vector<std::string> names;
-    if (within != kByPath) {
-        const CIOResult listed = io.ListAt(within, folder, names);
-        if (!listed.Ok()) return listed;
-    }
+    const CIOResult listed = io.ListAt(within, folder, names);
+    if (!listed.Ok()) return listed;
     wxString free = base;
     for (int number = 2;; ++number) {
-        bool used = false;
-        if (within == kByPath) {
-            wxString member;
-            const CIOResult looked = LookUpMember(io, folder, free, member);
-            if (!looked.Ok()) return looked;
-            used = !member.empty();
-        } else {
-            used = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
-                return SameNameIgnoringCase(FromNativeName(other), free);
-            });
-        }
+        const bool used = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+            return SameNameIgnoringCase(FromNativeName(other), free);
+        });
         if (!used) {
             name = free;
             return CIOResult();
@@ -797,23 +787,6 @@ CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int 
 
 namespace {
 
-// The folder of a path (opened, not through a link at its last part) and
-// the entry's name in it; false (errno at the reason) when the path names
-// no entry or the folder cannot be opened.
-bool OpenEntryFolder(const wxString& path, CDescriptor& folder, std::string& name)
-{
-    const fs::path native = ToPath(WithoutTrailingSeparator(path));
-    name = native.filename().string();
-    if (path.empty() || name.empty() || name == "." || name == "..") {
-        errno = EINVAL;
-        return false;
-    }
-    const fs::path parent = native.parent_path();
-    const std::string where = parent.empty() ? std::string(".") : parent.string();
-    folder.Reset(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return folder.IsOpen();
-}
-
 // The names in a folder held open (no "." or ".."), in name order; false
 // with errno at the reason.
 bool ListHeldFolder(int folder, std::vector<std::string>& names)
@@ -882,14 +855,9 @@ private:
 CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made,
                                   int fromFolder, int toFolder)
 {
-    CDescriptor fromOpen;
-    CDescriptor toOpen;
-    std::string fromName = ToPath(WithoutTrailingSeparator(from)).filename().string();
-    std::string toName = ToPath(WithoutTrailingSeparator(to)).filename().string();
-    return CIOResult::OfCall((fromFolder != kByPath || OpenEntryFolder(from, fromOpen, fromName)) &&
-                             (toFolder != kByPath || OpenEntryFolder(to, toOpen, toName)) &&
-                             CopyEntry(fromOpen.IsOpen() ? fromOpen.Get() : fromFolder, fromName,
-                                       toOpen.IsOpen() ? toOpen.Get() : toFolder, toName, made));
+    return CIOResult::OfCall(
+        CopyEntry(fromFolder, ToPath(WithoutTrailingSeparator(from)).filename().string(), toFolder,
+                  ToPath(WithoutTrailingSeparator(to)).filename().string(), made));
 }
 
 bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
@@ -1063,21 +1031,15 @@ CIOResult CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& 
                                        CDescriptor* held, int within)
 {
     if (held) held->Reset();
-    CDescriptor folder;
-    std::string name;
-    if (within == kByPath) {
-        if (!OpenEntryFolder(path, folder, name)) return CIOResult::Failure(errno);
-    } else {
-        const fs::path native = ToPath(WithoutTrailingSeparator(path));
-        name = native.filename().string();
-        const std::string marked = native.parent_path().filename().string();
-        if (name.empty() || name == "." || name == ".." || marked.empty() || marked == "." ||
-            marked == "..")
-            return CIOResult::Failure(EINVAL);
-        folder.Reset(
-            ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder.IsOpen()) return CIOResult::Failure(errno);
-    }
+    const fs::path native = ToPath(WithoutTrailingSeparator(path));
+    const std::string name = native.filename().string();
+    const std::string marked = native.parent_path().filename().string();
+    if (name.empty() || name == "." || name == ".." || marked.empty() || marked == "." ||
+        marked == "..")
+        return CIOResult::Failure(EINVAL);
+    const CDescriptor folder(
+        ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.IsOpen()) return CIOResult::Failure(errno);
     return CreateMark(folder.Get(), name, text, held);
 }
 
@@ -1119,16 +1081,9 @@ CIOResult CLocalSetFolderIO::CreateMark(int folder, const std::string& name,
     return CIOResult();
 }
 
-CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)
+CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int folder)
 {
-    CDescriptor opened;
-    std::string name;
-    if (within == kByPath) {
-        if (!OpenEntryFolder(path, opened, name)) return CIOResult::Failure(errno);
-    } else {
-        name = ToPath(WithoutTrailingSeparator(path)).filename().string();
-    }
-    const int folder = within == kByPath ? opened.Get() : within;
+    const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
     // Only a record of the same kind is replaced: its first line is the one
     // text begins with (or, cut short by a kill, as far as it goes; an empty
     // file holds nothing to lose). Another program's file under the name

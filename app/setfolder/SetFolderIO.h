@@ -240,10 +240,10 @@ CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wx
                         const SInSet& in = SInSet());
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ..., into name; failed when the folder
-// cannot be listed. within: kByPath, or the descriptor of folder held
-// open, which is then listed whatever folder's path names by then.
+// cannot be listed. within: the descriptor of folder held open, which is
+// listed whatever folder's path names by then.
 CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
-                         wxString& name, int within = kByPath);
+                         wxString& name, int within);
 // The whole content of a regular file; failed when it cannot be read or
 // holds more than a chunked file can (2 GiB). in: where path is looked up
 // (below the SET folder held open, never through a link, or by its path).
@@ -466,8 +466,8 @@ public:
     virtual CIOResult Exchange(const wxString& a, const wxString& b, int within) = 0;
     // Copies a file or a folder with everything in it to a new name; made
     // (may be null) hears of each entry of the copy. fromFolder, toFolder:
-    // kByPath, or the descriptors of the folders that hold from and to,
-    // held open, where each is looked up by the last part of its path.
+    // the descriptors of the folders that hold from and to, held open,
+    // where each is looked up by the last part of its path.
     virtual CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made,
                            int fromFolder, int toFolder) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
@@ -492,10 +492,10 @@ public:
     // exclusive; not on a file system that keeps no locks) before anything
     // is written and stays open and locked in *held; such a mark (the first
     // of a build) is not flushed here but with the folder it marks. within:
-    // kByPath, or the descriptor of the SET folder that holds the folder the
-    // mark goes into, which is then opened in it by the last part of its
-    // path (never through a link): the folder the save checked, whatever
-    // the SET's path names by then.
+    // the descriptor of the SET folder that holds the folder the mark goes
+    // into, which is then opened in it by the last part of its path (never
+    // through a link): the folder the save checked, whatever the SET's path
+    // names by then.
     virtual CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                                 int within) = 0;
     // The same (without held) for a mark created in the folder open at
@@ -518,8 +518,8 @@ public:
     // (FUSE, exFAT), nothing is renamed: the record is created under its
     // name, or the old record (only one whose bytes begin as text does)
     // rewritten in place, through the descriptor checked; a kill then may
-    // leave a record cut short, which reads as none. within as for Rename:
-    // the names are looked up in the folder the save holds open.
+    // leave a record cut short, which reads as none. within: the folder the
+    // save holds open, where the names are looked up.
     virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
     // Removes the entry name (no folder) of the folder open at folder only
     // when, right then, it is the file recorded (ProvesRecorded: examined

@@ -205,7 +205,7 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
     : io(setIO), set(ResolvedFolder(setIO, setFolder)), setLock(held ? *held : ownLock), record(io),
-      leftovers(io, set, leftBehind, &setLock)
+      leftovers(io, set, leftBehind, setLock)
 {}
 
 CTuneDeckSave::~CTuneDeckSave() { Release(); }
