@@ -696,33 +696,24 @@ int CMemberImporter::OpenError() const
     return readError != 0 ? readError : importer->GetReader().GetOpenError();
 }
 
-CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within)
-{
-    if (path.empty()) return CIOResult::Failure(EINVAL);
-    if (within != kByPath) {
-        const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
-        if (name.empty() || name == "." || name == "..") return CIOResult::Failure(EINVAL);
-        return CIOResult::OfCall(::mkdirat(within, name.c_str(), 0777) == 0);
-    }
-    std::error_code error;
-    if (fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error)) return CIOResult();
-    // Nothing made without an error: a folder has the name already.
-    return CIOResult::Failure(error ? error.value() : EEXIST);
-}
-
 namespace {
 
-// How Rename and Exchange name an entry: its path, or its last part in the
-// folder within holds open.
-std::string EntryName(const wxString& path, int within)
+// How MakeFolder, Rename and Exchange name an entry: its last part, in
+// the folder held open.
+std::string EntryName(const wxString& path)
 {
-    const fs::path native = ToPath(WithoutTrailingSeparator(path));
-    return within == kByPath ? native.string() : native.filename().string();
+    return ToPath(WithoutTrailingSeparator(path)).filename().string();
 }
 
-int EntryFolder(int within) { return within == kByPath ? AT_FDCWD : within; }
-
 }  // namespace
+
+CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within)
+{
+    const std::string name = EntryName(path);
+    if (path.empty() || name.empty() || name == "." || name == "..")
+        return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(::mkdirat(within, name.c_str(), 0777) == 0);
+}
 
 int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
                                 unsigned flags)
@@ -730,12 +721,11 @@ int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, 
     return RenameInFolder(fromFolder, from, toFolder, to, flags);
 }
 
-CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int within)
+CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int folder)
 {
     if (from.empty() || to.empty()) return CIOResult::Failure(EINVAL);
-    const int folder = EntryFolder(within);
-    const std::string source = EntryName(from, within);
-    const std::string target = EntryName(to, within);
+    const std::string source = EntryName(from);
+    const std::string target = EntryName(to);
     // Never the plain rename: it would replace what another program put
     // under the new name meanwhile.
     if (RenameAt(folder, source.c_str(), folder, target.c_str(), kRenameNoReplace) == 0)
@@ -779,10 +769,10 @@ bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& fro
 CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
     if (a.empty() || b.empty()) return CIOResult::Failure(EINVAL);
-    const std::string first = EntryName(a, within);
-    const std::string second = EntryName(b, within);
-    return CIOResult::OfCall(RenameAt(EntryFolder(within), first.c_str(), EntryFolder(within),
-                                      second.c_str(), kRenameExchange) == 0);
+    const std::string first = EntryName(a);
+    const std::string second = EntryName(b);
+    return CIOResult::OfCall(
+        RenameAt(within, first.c_str(), within, second.c_str(), kRenameExchange) == 0);
 }
 
 namespace {

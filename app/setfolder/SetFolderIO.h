@@ -177,10 +177,8 @@ wxString EmptyListsQuestion(size_t count);
 size_t
 CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists);
 
-// Where Rename and Exchange take their entries: by the paths alone
-// (kByPath), or in the folder that a descriptor holds open, each entry by
-// the last part of its path: the folder a save checked is the one it
-// renames in, whatever its path names by then.
+// No folder held: the descriptor of a CHeldFolder that holds none, and the
+// look by the path alone of the examinations (SInSet, StatInSet).
 constexpr int kByPath = -1;
 
 // Where a step looks at what its SET folder set holds: by the paths alone
@@ -453,13 +451,13 @@ public:
 
     // One folder level (the parent must exist); EEXIST where something has
     // the name already.
-    // within: kByPath, or the descriptor of the folder that holds path,
-    // held open, where it is made by the last part of its path: the folder
-    // the save checked, whatever its path names by then.
+    // within: the descriptor of the folder that holds path, held open,
+    // where it is made by the last part of its path: the folder the save
+    // checked, whatever its path names by then.
     virtual CIOResult MakeFolder(const wxString& path, int within) = 0;
     // Moves a file or folder to a name that holds nothing: never onto an
     // entry there (EEXIST; a folder there that is empty counts too).
-    // within: kByPath, or the descriptor of the folder that holds both.
+    // within: the descriptor of the folder that holds both, held open.
     virtual CIOResult Rename(const wxString& from, const wxString& to, int within) = 0;
     // Swaps two folders in one step; failed (nothing changed) where the
     // system cannot. within as for Rename.

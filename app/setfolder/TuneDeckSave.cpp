@@ -315,7 +315,10 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     // A SET folder that cannot be examined is not missing.
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
-    const CIOResult madeFolder = io.MakeFolder(set, kByPath);
+    // Made in the folder that holds it as the user spelt it (through links).
+    CDescriptor spelt;
+    CIOResult madeFolder = io.Open(ParentFolder(set), O_DIRECTORY | O_PATH, spelt);
+    if (madeFolder.Ok()) madeFolder = io.MakeFolder(set, spelt.Get());
     if (madeFolder.Ok()) {
         createdSet = true;
         // The folder that holds the new SET, held open: should the save

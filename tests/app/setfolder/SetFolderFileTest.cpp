@@ -344,13 +344,14 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
 {
     FailingIO io;
     const wxString set = JoinPath(Root(), wxS("NEW.SET"));
-    EXPECT_TRUE(io.MakeFolder(set, kByPath).Ok());
-    EXPECT_FALSE(io.MakeFolder(set, kByPath).Ok());  // exists already
-    EXPECT_FALSE(
-        io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET")), kByPath).Ok());  // one level only
-    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), kByPath).Ok());
+    const CHeldFolder root = Held(io, Root());
+    EXPECT_TRUE(io.MakeFolder(set, root.Fd()).Ok());
+    EXPECT_FALSE(io.MakeFolder(set, root.Fd()).Ok());  // exists already
+    const wxString deeper = JoinPath(Root(), wxS("NONE/NEW.SET"));
+    EXPECT_FALSE(io.MakeFolder(deeper, HeldParent(io, deeper).Fd()).Ok());  // one level only
+    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), root.Fd()).Ok());
     EXPECT_TRUE(IsDirectory(io, JoinPath(Root(), wxS("OTHER.SET"))));
-    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), kByPath).Ok());
+    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), root.Fd()).Ok());
 }
 
 // A copy keeps links as links (never followed, in the tree or at its top),
