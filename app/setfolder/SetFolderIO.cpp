@@ -380,15 +380,15 @@ wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
                        wxString& path, const SInSet& in)
 {
-    if (in.within != kByPath) return LookUpMemberBelow(io, in, folder, name, path);
+    const bool byPath = in.within == kByPath;
     path.clear();
     // No folder names no member: the bare name would be looked up in the
     // working folder, outside any SET.
-    if (folder.empty()) return CIOResult();
+    if (byPath && folder.empty()) return CIOResult();
     const wxString exact = JoinPath(folder, name);
     // A link counts as the member it is, wherever it points.
     struct stat status {};
-    const CIOResult stated = io.Stat(exact, false, status);
+    const CIOResult stated = io.StatInSet(in.set, exact, in.within, status);
     const EEntryKind kind = KindFound(stated, status);
     if (kind == EEntryKind::Unknown) return stated;
     if (kind != EEntryKind::Missing) {
@@ -396,13 +396,14 @@ CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString&
         return CIOResult();
     }
     std::vector<wxString> names;
-    const CIOResult listed = ListFolder(io, folder, names);
-    if (!listed.Ok()) {
-        // A folder that is not there has no members; one that is there (or
-        // cannot be examined) but cannot be listed may have any.
-        if (EntryKind(io, folder) == EEntryKind::Missing) return CIOResult();
-        return CIOResult::Failure(listed.Error());
-    }
+    const CIOResult listed =
+        byPath ? ListFolder(io, folder, names) : ListFolderBelow(io, in, folder, names);
+    // A folder that is not there has no members; one that is there (or
+    // cannot be examined) but cannot be listed may have any.
+    if (!listed.Ok())
+        return byPath && EntryKind(io, folder) == EEntryKind::Missing
+                   ? CIOResult()
+                   : CIOResult::Failure(listed.Error());
     path = MemberByCase(folder, names, name);
     return CIOResult();
 }
@@ -511,8 +512,7 @@ CIOResult VisitTree(ISetFolderIO& io, const wxString& path, const wxString& rela
                     const SInSet& in)
 {
     struct stat status {};
-    const CIOResult stated = in.within == kByPath ? io.Stat(path, false, status)
-                                                  : io.StatInSet(in.set, path, in.within, status);
+    const CIOResult stated = io.StatInSet(in.set, path, in.within, status);
     if (!stated.Ok()) return stated;
     visit(relative, status);
     if (!S_ISDIR(status.st_mode)) return CIOResult();
@@ -554,27 +554,6 @@ CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& fo
     const CIOResult listed = io.ListAt(fd.Get(), folder, held);
     for (const std::string& name : held) names.push_back(FromNativeName(name));
     return listed;
-}
-
-CIOResult LookUpMemberBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
-                            const wxString& name, wxString& path)
-{
-    path.clear();
-    const wxString exact = JoinPath(folder, name);
-    // A link counts as the member it is, wherever it points.
-    struct stat status {};
-    const CIOResult stated = io.StatInSet(in.set, exact, in.within, status);
-    const EEntryKind kind = KindFound(stated, status);
-    if (kind == EEntryKind::Unknown) return stated;
-    if (kind != EEntryKind::Missing) {
-        path = exact;
-        return CIOResult();
-    }
-    std::vector<wxString> names;
-    const CIOResult listed = ListFolderBelow(io, in, folder, names);
-    if (!listed.Ok()) return listed;
-    path = MemberByCase(folder, names, name);
-    return CIOResult();
 }
 
 CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, bool follow,

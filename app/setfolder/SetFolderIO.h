@@ -225,7 +225,7 @@ CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxStr
 // is the full path, empty when there is none (always for an empty folder).
 // Failed when the folder exists but cannot be listed: nothing can then be
 // said about its members. in: where folder is looked up (below the SET
-// folder held open: LookUpMemberBelow; or by its path).
+// folder held open, as ListFolderBelow does; or by its path).
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
                        wxString& path, const SInSet& in = SInSet());
 // LookUpMember's path; empty also when the folder cannot be listed.
@@ -286,12 +286,10 @@ EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString&
 // ListFolder of the SET folder as in says: the folder held open, else by
 // its path.
 CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names);
-// ListFolder and LookUpMember of a folder below the SET folder, looked up
+// ListFolder of a folder below the SET folder, looked up
 // as ISetFolderIO::OpenInSet does (never through a link).
 CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
                           std::vector<wxString>& names);
-CIOResult LookUpMemberBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
-                            const wxString& name, wxString& path);
 // The path of the folder a descriptor holds open, as it is named now;
 // empty when it cannot be told (the folder was removed, or is out of this
 // process's reach).

@@ -625,7 +625,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
-        const CIOResult matched = LookUpMemberBelow(io, in, to, name, match);
+        const CIOResult matched = LookUpMember(io, to, name, match, in);
         if (!matched.Ok()) return Fail(matched.Error(), failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
