@@ -396,8 +396,7 @@ CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString&
         return CIOResult();
     }
     std::vector<wxString> names;
-    const CIOResult listed =
-        byPath ? ListFolder(io, folder, names) : ListFolderBelow(io, in, folder, names);
+    const CIOResult listed = ListFolderBelow(io, in, folder, names);
     // A folder that is not there has no members; one that is there (or
     // cannot be examined) but cannot be listed may have any.
     if (!listed.Ok())
@@ -419,8 +418,7 @@ CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wx
 {
     paths.clear();
     std::vector<wxString> names;
-    const CIOResult listed = in.within == kByPath ? ListFolder(io, folder, names)
-                                                  : ListFolderBelow(io, in, folder, names);
+    const CIOResult listed = ListFolderBelow(io, in, folder, names);
     if (!listed.Ok()) return listed;
     for (const wxString& name : SelectBankFiles(names)) {
         const wxString path = JoinPath(folder, name);
@@ -517,8 +515,7 @@ CIOResult VisitTree(ISetFolderIO& io, const wxString& path, const wxString& rela
     visit(relative, status);
     if (!S_ISDIR(status.st_mode)) return CIOResult();
     std::vector<wxString> names;
-    const CIOResult listed =
-        in.within == kByPath ? ListFolder(io, path, names) : ListFolderBelow(io, in, path, names);
+    const CIOResult listed = ListFolderBelow(io, in, path, names);
     if (!listed.Ok()) return listed;
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
@@ -542,9 +539,9 @@ CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxStri
 CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
                           std::vector<wxString>& names)
 {
+    if (in.within == kByPath) return ListFolder(io, folder, names);
     // The SET folder itself is listed through the descriptor held.
-    if (in.within != kByPath &&
-        WithoutTrailingSeparator(folder) == WithoutTrailingSeparator(in.set))
+    if (WithoutTrailingSeparator(folder) == WithoutTrailingSeparator(in.set))
         return ListFolderInSet(io, in, names);
     names.clear();
     CDescriptor fd;
@@ -559,7 +556,6 @@ CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& fo
 CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, bool follow,
                             EEntryKind& kind)
 {
-    if (in.within == kByPath) return ExamineEntry(io, path, follow, kind);
     kind = EEntryKind::Missing;
     if (path.empty()) return CIOResult();
     struct stat status {};
@@ -571,9 +567,7 @@ CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& 
 
 SInSet ReadThrough(ISetFolderIO& io, const SInSet& in, const wxString& path)
 {
-    if (in.within == kByPath || EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Link)
-        return in;
-    return SInSet();
+    return EntryKindInSet(io, in.set, path, in.within) == EEntryKind::Link ? SInSet() : in;
 }
 
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within)

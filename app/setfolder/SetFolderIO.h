@@ -286,8 +286,9 @@ EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString&
 // ListFolder of the SET folder as in says: the folder held open, else by
 // its path.
 CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names);
-// ListFolder of a folder below the SET folder, looked up
-// as ISetFolderIO::OpenInSet does (never through a link).
+// ListFolder of a folder below the SET folder, looked up as
+// ISetFolderIO::OpenInSet does (never through a link); by its path where
+// in holds no folder.
 CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
                           std::vector<wxString>& names);
 // The path of the folder a descriptor holds open, as it is named now;
