@@ -199,7 +199,7 @@ wxString StayingWords(const std::vector<wxString>& names)
 // within, never through a link.
 CIOResult OpenRemoved(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
 {
-    const std::string name = ToPath(WithoutTrailingSeparator(folder)).filename().string();
+    const std::string name = LastPart(folder);
     return io.OpenAt(within, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, opened);
 }
 
@@ -481,7 +481,7 @@ TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& 
     removed.fd.Reset(::dup(held));
     if (!removed.fd.IsOpen()) return RemovalFailed(CIOResult::Failure(errno));
     removed.last = folder;
-    removed.lastName = ToPath(WithoutTrailingSeparator(folder)).filename().string();
+    removed.lastName = LastPart(folder);
     // Where it stays: the folder held, where it is now.
     const auto stays = [&](const TIOResultOf<ERemoval>& how) {
         if (keptIn)
@@ -1633,7 +1633,7 @@ void CLeftovers::MoveKeptMark(const wxString& folder, int judged, const STuneDec
     }
     // Only the file read goes, from the folder judged, while its name is
     // still that folder: anything put under either name since stays.
-    const std::string name = ToPath(WithoutTrailingSeparator(folder)).filename().string();
+    const std::string name = LastPart(folder);
     if (NameHolds(io, Held().Fd(), name, judged).value)
         (void)io.RemoveRecordedFile(judged, mark.name, mark);
 }

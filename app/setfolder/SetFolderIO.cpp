@@ -276,6 +276,11 @@ wxString WithoutTrailingSeparator(const wxString& path)
     return result;
 }
 
+std::string LastPart(const wxString& path)
+{
+    return ToPath(WithoutTrailingSeparator(path)).filename().string();
+}
+
 wxString WithTrailingSeparator(const wxString& path)
 {
     return EndsWithSeparator(path) ? path : path + kSeparator;
@@ -669,20 +674,9 @@ int CMemberImporter::OpenError() const
     return readError != 0 ? readError : importer->GetReader().GetOpenError();
 }
 
-namespace {
-
-// How MakeFolder, Rename and Exchange name an entry: its last part, in
-// the folder held open.
-std::string EntryName(const wxString& path)
-{
-    return ToPath(WithoutTrailingSeparator(path)).filename().string();
-}
-
-}  // namespace
-
 CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within)
 {
-    const std::string name = EntryName(path);
+    const std::string name = LastPart(path);
     if (path.empty() || name.empty() || name == "." || name == "..")
         return CIOResult::Failure(EINVAL);
     return CIOResult::OfCall(::mkdirat(within, name.c_str(), 0777) == 0);
@@ -697,8 +691,8 @@ int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, 
 CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int folder)
 {
     if (from.empty() || to.empty()) return CIOResult::Failure(EINVAL);
-    const std::string source = EntryName(from);
-    const std::string target = EntryName(to);
+    const std::string source = LastPart(from);
+    const std::string target = LastPart(to);
     // Never the plain rename: it would replace what another program put
     // under the new name meanwhile.
     if (RenameAt(folder, source.c_str(), folder, target.c_str(), kRenameNoReplace) == 0)
@@ -742,8 +736,8 @@ bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& fro
 CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
     if (a.empty() || b.empty()) return CIOResult::Failure(EINVAL);
-    const std::string first = EntryName(a);
-    const std::string second = EntryName(b);
+    const std::string first = LastPart(a);
+    const std::string second = LastPart(b);
     return CIOResult::OfCall(
         RenameAt(within, first.c_str(), within, second.c_str(), kRenameExchange) == 0);
 }
@@ -818,9 +812,7 @@ private:
 CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made,
                                   int fromFolder, int toFolder)
 {
-    return CIOResult::OfCall(
-        CopyEntry(fromFolder, ToPath(WithoutTrailingSeparator(from)).filename().string(), toFolder,
-                  ToPath(WithoutTrailingSeparator(to)).filename().string(), made));
+    return CIOResult::OfCall(CopyEntry(fromFolder, LastPart(from), toFolder, LastPart(to), made));
 }
 
 bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
@@ -1008,7 +1000,7 @@ CIOResult CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& 
 
 CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const std::string& text)
 {
-    const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
+    const std::string name = LastPart(path);
     if (folder < 0 || name.empty() || name == "." || name == "..")
         return CIOResult::Failure(EINVAL);
     return CreateMark(folder, name, text, nullptr);
@@ -1046,7 +1038,7 @@ CIOResult CLocalSetFolderIO::CreateMark(int folder, const std::string& name,
 
 CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int folder)
 {
-    const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
+    const std::string name = LastPart(path);
     // Only a record of the same kind is replaced: its first line is the one
     // text begins with (or, cut short by a kill, as far as it goes; an empty
     // file holds nothing to lose). Another program's file under the name

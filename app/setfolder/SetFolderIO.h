@@ -159,6 +159,9 @@ wxString FindEnclosingSetFolder(const wxString& filePath);
 wxString JoinPath(const wxString& folder, const wxString& name);
 // The path without a trailing separator (the root stays "/").
 wxString WithoutTrailingSeparator(const wxString& path);
+// The last part of a path, as the file system holds it: the name by which
+// an entry is looked up in the folder held open that holds it.
+std::string LastPart(const wxString& path);
 // The path with a trailing separator.
 wxString WithTrailingSeparator(const wxString& path);
 // The message of a SET folder that cannot be listed (without the reason).

@@ -598,8 +598,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
             // put into it since stays, and nothing is restored. A restore
             // stopped right after finds no TuneDeck folder, and the copy is
             // offered again.
-            const std::filesystem::path native = ToPath(WithoutTrailingSeparator(empty));
-            const CIOResult removed = io.RemoveEmptyFolderAt(within, native.filename().string());
+            const CIOResult removed = io.RemoveEmptyFolderAt(within, LastPart(empty));
             if (!removed.Ok())
                 return failed(WithReason(
                     wxS("Cannot remove the empty TuneDeck folder '") + DisplayPath(empty) +

@@ -538,12 +538,8 @@ CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folde
     folder.Reset();
     if (building.empty()) return CIOResult::Failure(ENOENT);
     constexpr int kFolderFlags = O_DIRECTORY | O_NOFOLLOW;
-    const int within = setLock.Folder();
-    const fs::path native = ToPath(WithoutTrailingSeparator(building));
     CDescriptor build;
-    const CIOResult opened =
-        within >= 0 ? io.OpenAt(within, native.filename().string(), kFolderFlags, build)
-                    : io.Open(WithoutTrailingSeparator(building), kFolderFlags, build);
+    const CIOResult opened = io.OpenAt(setLock.Folder(), LastPart(building), kFolderFlags, build);
     if (!opened.Ok()) return opened;
     if (lock.IsOpen()) {
         const CIOResult marked =
@@ -1413,7 +1409,7 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
     // mark's name holds what this save began to write there: another
     // program's file or folder under that name stays, and so does the
     // folder that holds it.
-    const std::string name = ToPath(WithoutTrailingSeparator(building)).filename().string();
+    const std::string name = LastPart(building);
     if (!madeFolder.IsOpen() || begunMark.empty() ||
         !NameHolds(io, setLock.Folder(), name, madeFolder.Get()).value)
         return;
@@ -1423,7 +1419,7 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
 
 void CTuneDeckSave::RemoveMadeSet()
 {
-    const std::string name = ToPath(WithoutTrailingSeparator(set)).filename().string();
+    const std::string name = LastPart(set);
     struct stat now {};
     if (!madeSet || !io.StatAt(setParent.Get(), name, now).Ok() ||
         static_cast<uint64_t>(now.st_dev) != madeSetDevice ||
