@@ -13,23 +13,18 @@
 
 namespace {
 
-// Whether a folder of the SET (a member of the folder open at within, or
-// found by its path where within is kByPath) is a mount point (a medium or
-// another folder mounted there): the system answers EBUSY to any move of
-// it. Only words hang on it: a folder that cannot be examined is not
-// called one.
+// Whether a folder of the SET (a member of the folder open at within) is a
+// mount point (a medium or another folder mounted there): the system
+// answers EBUSY to any move of it. Only words hang on it: a folder that
+// cannot be examined is not called one.
 bool IsMountPoint(ISetFolderIO& io, int within, const wxString& folder)
 {
     if (folder.empty()) return false;
     const wxString path = WithoutTrailingSeparator(folder);
-    CDescriptor outer;
-    if (within == kByPath && !io.Open(wxFileName(path).GetPath(), O_DIRECTORY | O_PATH, outer).Ok())
-        return false;
-    const int parent = within == kByPath ? outer.Get() : within;
     CDescriptor inner;
-    if (!io.OpenAt(parent, ToPath(path).filename().string(), O_PATH | O_NOFOLLOW, inner).Ok())
+    if (!io.OpenAt(within, ToPath(path).filename().string(), O_PATH | O_NOFOLLOW, inner).Ok())
         return false;
-    const TIOResultOf<bool> mounted = IsMountPointAt(io, parent, inner.Get());
+    const TIOResultOf<bool> mounted = IsMountPointAt(io, within, inner.Get());
     return mounted.result.Ok() && mounted.value;
 }
 

@@ -42,8 +42,8 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
 // The message of an outcome other than Done, with the reason error: of a
 // save (folder is its build), which but for Stuck ends as every failed
 // save's does (SaveFailedMessage), or of the restore of a copy.
-// io and within (the SET folder held open, or kByPath) are where the
-// folders are looked at for the words.
+// io and within (the SET folder held open) are where the folders are
+// looked at for the words.
 wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,
                                const wxString& set, const wxString& folder, const wxString& target,
                                const wxString& aside, int error);
@@ -52,8 +52,7 @@ wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, 
 // the SET as it was, led by lead (which ends with an opening apostrophe); a
 // folder that is a mount point, or that the file system cannot move, is
 // named with that cause. A save's (saving) ends as every failed save's
-// does (SaveFailedMessage).
-// io and within (the SET folder held open, or kByPath) are where the
-// folders are looked at.
+// does (SaveFailedMessage). io and within (the SET folder held open) are
+// where the folders are looked at.
 wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
                        const wxString& to, int error, bool saving = false);

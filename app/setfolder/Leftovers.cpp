@@ -196,13 +196,11 @@ wxString StayingWords(const std::vector<wxString>& names)
 }
 
 // Opens the folder at folder as a removal does: in the SET folder open at
-// within (kByPath: by its path), never through a link.
+// within, never through a link.
 CIOResult OpenRemoved(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
 {
-    const std::string name = ToPath(WithoutTrailingSeparator(folder)).filename().string();
-    constexpr int kFlags = O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK;
-    return within == kByPath ? io.Open(WithoutTrailingSeparator(folder), kFlags, opened)
-                             : io.OpenAt(within, name, kFlags, opened);
+    const std::string name = LastPart(folder);
+    return io.OpenAt(within, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, opened);
 }
 
 // Records into entries what the folder open at fd holds below relative, as
@@ -475,21 +473,15 @@ TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& 
     if (another) *another = SFolderMovedInstead();
     if (staying) staying->clear();
     // Every act goes on what was checked: the folder held open, and the
-    // folder that holds it (the SET the save holds; by its path, opened
-    // here) for its renames and its rmdir.
+    // folder that holds it (the SET the save holds) for its renames and its
+    // rmdir.
     SRemovedFolder removed;
     removed.set = wxFileName(WithoutTrailingSeparator(folder)).GetPath();
-    CDescriptor parentHeld;
-    if (within == kByPath) {
-        const CIOResult opened = io.Open(removed.set.empty() ? wxString(wxS(".")) : removed.set,
-                                         O_DIRECTORY | O_NONBLOCK, parentHeld);
-        if (!opened.Ok()) return RemovalFailed(opened);
-    }
-    removed.parent = within == kByPath ? parentHeld.Get() : within;
+    removed.parent = within;
     removed.fd.Reset(::dup(held));
     if (!removed.fd.IsOpen()) return RemovalFailed(CIOResult::Failure(errno));
     removed.last = folder;
-    removed.lastName = ToPath(WithoutTrailingSeparator(folder)).filename().string();
+    removed.lastName = LastPart(folder);
     // Where it stays: the folder held, where it is now.
     const auto stays = [&](const TIOResultOf<ERemoval>& how) {
         if (keptIn)
@@ -1328,7 +1320,7 @@ void TakeAsHeld(SGathering& gathering)
 }  // namespace
 
 CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vector<wxString>& lines,
-                       const CSetLock* lock)
+                       const CSetLock& lock)
     : io(setIO), set(setFolder), leftBehind(lines), setLock(lock)
 {}
 
@@ -1641,7 +1633,7 @@ void CLeftovers::MoveKeptMark(const wxString& folder, int judged, const STuneDec
     }
     // Only the file read goes, from the folder judged, while its name is
     // still that folder: anything put under either name since stays.
-    const std::string name = ToPath(WithoutTrailingSeparator(folder)).filename().string();
+    const std::string name = LastPart(folder);
     if (NameHolds(io, Held().Fd(), name, judged).value)
         (void)io.RemoveRecordedFile(judged, mark.name, mark);
 }
@@ -1660,16 +1652,8 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
         SSetRecord record;
         return ParseSetRecord(bytes, record);
     };
-    CDescriptor opened;
-    int folder = in.within;
-    CIOResult gone;
-    if (folder == kByPath) {
-        gone = io.Open(set, O_RDONLY | O_DIRECTORY | O_NONBLOCK, opened);
-        folder = opened.Get();
-    }
-    if (gone.Ok())
-        gone = RemoveMark(io, folder, ToNativeName(name),
-                          aside ? kMaxAsideRecordSize : kMaxSetRecordSize, isRecord);
+    const CIOResult gone = RemoveMark(io, in.within, ToNativeName(name),
+                                      aside ? kMaxAsideRecordSize : kMaxSetRecordSize, isRecord);
     if (gone.Ok()) return;
     const wxString shown = wxS("'") + DisplayPath(Shown(JoinPath(set, name))) + wxS("'");
     const bool another = gone.Error() == kNotRecordedError;
@@ -1689,7 +1673,4 @@ wxString CLeftovers::Shown(const wxString& path) const
     return shown;
 }
 
-CHeldFolder CLeftovers::Held() const
-{
-    return CHeldFolder::Borrow(setLock ? setLock->Folder() : kByPath, set);
-}
+CHeldFolder CLeftovers::Held() const { return CHeldFolder::Borrow(setLock.Folder(), set); }

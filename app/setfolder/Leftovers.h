@@ -245,10 +245,9 @@ struct SLeftoverJudgement {
 class CLeftovers {
 public:
     // leftBehind: the save's lines of what it left behind. lock: the lock
-    // of the SET the save holds (none: kByPath), in whose folder the
-    // removals rename what they move in the SET.
+    // of the SET the save holds, in whose folder every step acts.
     CLeftovers(ISetFolderIO& io, const wxString& set, std::vector<wxString>& leftBehind,
-               const CSetLock* lock = nullptr);
+               const CSetLock& lock);
     // Every path by which its lines showed the SET folder, where they showed
     // it elsewhere than set (a SET moved while the save held it).
     const std::set<wxString>& ShownAs() const { return shownAs; }
@@ -322,7 +321,7 @@ private:
     ISetFolderIO& io;
     const wxString& set;
     std::vector<wxString>& leftBehind;
-    const CSetLock* setLock;
+    const CSetLock& setLock;
     bool surveyed = false;
     // TuneDecks earlier saves replaced: proven the editor's own (removed,
     // over what the survey recorded of each), and those nothing proves so

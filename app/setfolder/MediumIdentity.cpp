@@ -176,16 +176,6 @@ TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& nam
     return {named.st_dev == open.st_dev && named.st_ino == open.st_ino};
 }
 
-namespace {
-
-// The last part of a path, as the file system holds it.
-std::string LastPart(const wxString& path)
-{
-    return ToPath(WithoutTrailingSeparator(path)).filename().string();
-}
-
-}  // namespace
-
 TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxString& from,
                                         const wxString& to, int held)
 {

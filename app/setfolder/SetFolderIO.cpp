@@ -276,6 +276,11 @@ wxString WithoutTrailingSeparator(const wxString& path)
     return result;
 }
 
+std::string LastPart(const wxString& path)
+{
+    return ToPath(WithoutTrailingSeparator(path)).filename().string();
+}
+
 wxString WithTrailingSeparator(const wxString& path)
 {
     return EndsWithSeparator(path) ? path : path + kSeparator;
@@ -380,15 +385,15 @@ wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
                        wxString& path, const SInSet& in)
 {
-    if (in.within != kByPath) return LookUpMemberBelow(io, in, folder, name, path);
+    const bool byPath = in.within == kByPath;
     path.clear();
     // No folder names no member: the bare name would be looked up in the
     // working folder, outside any SET.
-    if (folder.empty()) return CIOResult();
+    if (byPath && folder.empty()) return CIOResult();
     const wxString exact = JoinPath(folder, name);
     // A link counts as the member it is, wherever it points.
     struct stat status {};
-    const CIOResult stated = io.Stat(exact, false, status);
+    const CIOResult stated = io.StatInSet(in.set, exact, in.within, status);
     const EEntryKind kind = KindFound(stated, status);
     if (kind == EEntryKind::Unknown) return stated;
     if (kind != EEntryKind::Missing) {
@@ -396,13 +401,13 @@ CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString&
         return CIOResult();
     }
     std::vector<wxString> names;
-    const CIOResult listed = ListFolder(io, folder, names);
-    if (!listed.Ok()) {
-        // A folder that is not there has no members; one that is there (or
-        // cannot be examined) but cannot be listed may have any.
-        if (EntryKind(io, folder) == EEntryKind::Missing) return CIOResult();
-        return CIOResult::Failure(listed.Error());
-    }
+    const CIOResult listed = ListFolderBelow(io, in, folder, names);
+    // A folder that is not there has no members; one that is there (or
+    // cannot be examined) but cannot be listed may have any.
+    if (!listed.Ok())
+        return byPath && EntryKind(io, folder) == EEntryKind::Missing
+                   ? CIOResult()
+                   : CIOResult::Failure(listed.Error());
     path = MemberByCase(folder, names, name);
     return CIOResult();
 }
@@ -418,8 +423,7 @@ CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wx
 {
     paths.clear();
     std::vector<wxString> names;
-    const CIOResult listed = in.within == kByPath ? ListFolder(io, folder, names)
-                                                  : ListFolderBelow(io, in, folder, names);
+    const CIOResult listed = ListFolderBelow(io, in, folder, names);
     if (!listed.Ok()) return listed;
     for (const wxString& name : SelectBankFiles(names)) {
         const wxString path = JoinPath(folder, name);
@@ -436,23 +440,13 @@ CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxStrin
                          wxString& name, int within)
 {
     std::vector<std::string> names;
-    if (within != kByPath) {
-        const CIOResult listed = io.ListAt(within, folder, names);
-        if (!listed.Ok()) return listed;
-    }
+    const CIOResult listed = io.ListAt(within, folder, names);
+    if (!listed.Ok()) return listed;
     wxString free = base;
     for (int number = 2;; ++number) {
-        bool used = false;
-        if (within == kByPath) {
-            wxString member;
-            const CIOResult looked = LookUpMember(io, folder, free, member);
-            if (!looked.Ok()) return looked;
-            used = !member.empty();
-        } else {
-            used = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
-                return SameNameIgnoringCase(FromNativeName(other), free);
-            });
-        }
+        const bool used = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+            return SameNameIgnoringCase(FromNativeName(other), free);
+        });
         if (!used) {
             name = free;
             return CIOResult();
@@ -521,14 +515,12 @@ CIOResult VisitTree(ISetFolderIO& io, const wxString& path, const wxString& rela
                     const SInSet& in)
 {
     struct stat status {};
-    const CIOResult stated = in.within == kByPath ? io.Stat(path, false, status)
-                                                  : io.StatInSet(in.set, path, in.within, status);
+    const CIOResult stated = io.StatInSet(in.set, path, in.within, status);
     if (!stated.Ok()) return stated;
     visit(relative, status);
     if (!S_ISDIR(status.st_mode)) return CIOResult();
     std::vector<wxString> names;
-    const CIOResult listed =
-        in.within == kByPath ? ListFolder(io, path, names) : ListFolderBelow(io, in, path, names);
+    const CIOResult listed = ListFolderBelow(io, in, path, names);
     if (!listed.Ok()) return listed;
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
@@ -552,9 +544,9 @@ CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxStri
 CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
                           std::vector<wxString>& names)
 {
+    if (in.within == kByPath) return ListFolder(io, folder, names);
     // The SET folder itself is listed through the descriptor held.
-    if (in.within != kByPath &&
-        WithoutTrailingSeparator(folder) == WithoutTrailingSeparator(in.set))
+    if (WithoutTrailingSeparator(folder) == WithoutTrailingSeparator(in.set))
         return ListFolderInSet(io, in, names);
     names.clear();
     CDescriptor fd;
@@ -566,31 +558,9 @@ CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& fo
     return listed;
 }
 
-CIOResult LookUpMemberBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
-                            const wxString& name, wxString& path)
-{
-    path.clear();
-    const wxString exact = JoinPath(folder, name);
-    // A link counts as the member it is, wherever it points.
-    struct stat status {};
-    const CIOResult stated = io.StatInSet(in.set, exact, in.within, status);
-    const EEntryKind kind = KindFound(stated, status);
-    if (kind == EEntryKind::Unknown) return stated;
-    if (kind != EEntryKind::Missing) {
-        path = exact;
-        return CIOResult();
-    }
-    std::vector<wxString> names;
-    const CIOResult listed = ListFolderBelow(io, in, folder, names);
-    if (!listed.Ok()) return listed;
-    path = MemberByCase(folder, names, name);
-    return CIOResult();
-}
-
 CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, bool follow,
                             EEntryKind& kind)
 {
-    if (in.within == kByPath) return ExamineEntry(io, path, follow, kind);
     kind = EEntryKind::Missing;
     if (path.empty()) return CIOResult();
     struct stat status {};
@@ -602,9 +572,7 @@ CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& 
 
 SInSet ReadThrough(ISetFolderIO& io, const SInSet& in, const wxString& path)
 {
-    if (in.within == kByPath || EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Link)
-        return in;
-    return SInSet();
+    return EntryKindInSet(io, in.set, path, in.within) == EEntryKind::Link ? SInSet() : in;
 }
 
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within)
@@ -708,31 +676,11 @@ int CMemberImporter::OpenError() const
 
 CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within)
 {
-    if (path.empty()) return CIOResult::Failure(EINVAL);
-    if (within != kByPath) {
-        const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
-        if (name.empty() || name == "." || name == "..") return CIOResult::Failure(EINVAL);
-        return CIOResult::OfCall(::mkdirat(within, name.c_str(), 0777) == 0);
-    }
-    std::error_code error;
-    if (fs::create_directory(ToPath(WithoutTrailingSeparator(path)), error)) return CIOResult();
-    // Nothing made without an error: a folder has the name already.
-    return CIOResult::Failure(error ? error.value() : EEXIST);
+    const std::string name = LastPart(path);
+    if (path.empty() || name.empty() || name == "." || name == "..")
+        return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(::mkdirat(within, name.c_str(), 0777) == 0);
 }
-
-namespace {
-
-// How Rename and Exchange name an entry: its path, or its last part in the
-// folder within holds open.
-std::string EntryName(const wxString& path, int within)
-{
-    const fs::path native = ToPath(WithoutTrailingSeparator(path));
-    return within == kByPath ? native.string() : native.filename().string();
-}
-
-int EntryFolder(int within) { return within == kByPath ? AT_FDCWD : within; }
-
-}  // namespace
 
 int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
                                 unsigned flags)
@@ -740,12 +688,11 @@ int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, 
     return RenameInFolder(fromFolder, from, toFolder, to, flags);
 }
 
-CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int within)
+CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int folder)
 {
     if (from.empty() || to.empty()) return CIOResult::Failure(EINVAL);
-    const int folder = EntryFolder(within);
-    const std::string source = EntryName(from, within);
-    const std::string target = EntryName(to, within);
+    const std::string source = LastPart(from);
+    const std::string target = LastPart(to);
     // Never the plain rename: it would replace what another program put
     // under the new name meanwhile.
     if (RenameAt(folder, source.c_str(), folder, target.c_str(), kRenameNoReplace) == 0)
@@ -789,30 +736,13 @@ bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& fro
 CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
     if (a.empty() || b.empty()) return CIOResult::Failure(EINVAL);
-    const std::string first = EntryName(a, within);
-    const std::string second = EntryName(b, within);
-    return CIOResult::OfCall(RenameAt(EntryFolder(within), first.c_str(), EntryFolder(within),
-                                      second.c_str(), kRenameExchange) == 0);
+    const std::string first = LastPart(a);
+    const std::string second = LastPart(b);
+    return CIOResult::OfCall(
+        RenameAt(within, first.c_str(), within, second.c_str(), kRenameExchange) == 0);
 }
 
 namespace {
-
-// The folder of a path (opened, not through a link at its last part) and
-// the entry's name in it; false (errno at the reason) when the path names
-// no entry or the folder cannot be opened.
-bool OpenEntryFolder(const wxString& path, CDescriptor& folder, std::string& name)
-{
-    const fs::path native = ToPath(WithoutTrailingSeparator(path));
-    name = native.filename().string();
-    if (path.empty() || name.empty() || name == "." || name == "..") {
-        errno = EINVAL;
-        return false;
-    }
-    const fs::path parent = native.parent_path();
-    const std::string where = parent.empty() ? std::string(".") : parent.string();
-    folder.Reset(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return folder.IsOpen();
-}
 
 // The names in a folder held open (no "." or ".."), in name order; false
 // with errno at the reason.
@@ -882,14 +812,7 @@ private:
 CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made,
                                   int fromFolder, int toFolder)
 {
-    CDescriptor fromOpen;
-    CDescriptor toOpen;
-    std::string fromName = ToPath(WithoutTrailingSeparator(from)).filename().string();
-    std::string toName = ToPath(WithoutTrailingSeparator(to)).filename().string();
-    return CIOResult::OfCall((fromFolder != kByPath || OpenEntryFolder(from, fromOpen, fromName)) &&
-                             (toFolder != kByPath || OpenEntryFolder(to, toOpen, toName)) &&
-                             CopyEntry(fromOpen.IsOpen() ? fromOpen.Get() : fromFolder, fromName,
-                                       toOpen.IsOpen() ? toOpen.Get() : toFolder, toName, made));
+    return CIOResult::OfCall(CopyEntry(fromFolder, LastPart(from), toFolder, LastPart(to), made));
 }
 
 bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
@@ -1063,27 +986,21 @@ CIOResult CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& 
                                        CDescriptor* held, int within)
 {
     if (held) held->Reset();
-    CDescriptor folder;
-    std::string name;
-    if (within == kByPath) {
-        if (!OpenEntryFolder(path, folder, name)) return CIOResult::Failure(errno);
-    } else {
-        const fs::path native = ToPath(WithoutTrailingSeparator(path));
-        name = native.filename().string();
-        const std::string marked = native.parent_path().filename().string();
-        if (name.empty() || name == "." || name == ".." || marked.empty() || marked == "." ||
-            marked == "..")
-            return CIOResult::Failure(EINVAL);
-        folder.Reset(
-            ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder.IsOpen()) return CIOResult::Failure(errno);
-    }
+    const fs::path native = ToPath(WithoutTrailingSeparator(path));
+    const std::string name = native.filename().string();
+    const std::string marked = native.parent_path().filename().string();
+    if (name.empty() || name == "." || name == ".." || marked.empty() || marked == "." ||
+        marked == "..")
+        return CIOResult::Failure(EINVAL);
+    const CDescriptor folder(
+        ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.IsOpen()) return CIOResult::Failure(errno);
     return CreateMark(folder.Get(), name, text, held);
 }
 
 CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const std::string& text)
 {
-    const std::string name = ToPath(WithoutTrailingSeparator(path)).filename().string();
+    const std::string name = LastPart(path);
     if (folder < 0 || name.empty() || name == "." || name == "..")
         return CIOResult::Failure(EINVAL);
     return CreateMark(folder, name, text, nullptr);
@@ -1119,16 +1036,9 @@ CIOResult CLocalSetFolderIO::CreateMark(int folder, const std::string& name,
     return CIOResult();
 }
 
-CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int within)
+CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int folder)
 {
-    CDescriptor opened;
-    std::string name;
-    if (within == kByPath) {
-        if (!OpenEntryFolder(path, opened, name)) return CIOResult::Failure(errno);
-    } else {
-        name = ToPath(WithoutTrailingSeparator(path)).filename().string();
-    }
-    const int folder = within == kByPath ? opened.Get() : within;
+    const std::string name = LastPart(path);
     // Only a record of the same kind is replaced: its first line is the one
     // text begins with (or, cut short by a kill, as far as it goes; an empty
     // file holds nothing to lose). Another program's file under the name

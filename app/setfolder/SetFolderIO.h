@@ -159,6 +159,9 @@ wxString FindEnclosingSetFolder(const wxString& filePath);
 wxString JoinPath(const wxString& folder, const wxString& name);
 // The path without a trailing separator (the root stays "/").
 wxString WithoutTrailingSeparator(const wxString& path);
+// The last part of a path, as the file system holds it: the name by which
+// an entry is looked up in the folder held open that holds it.
+std::string LastPart(const wxString& path);
 // The path with a trailing separator.
 wxString WithTrailingSeparator(const wxString& path);
 // The message of a SET folder that cannot be listed (without the reason).
@@ -177,10 +180,8 @@ wxString EmptyListsQuestion(size_t count);
 size_t
 CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists);
 
-// Where Rename and Exchange take their entries: by the paths alone
-// (kByPath), or in the folder that a descriptor holds open, each entry by
-// the last part of its path: the folder a save checked is the one it
-// renames in, whatever its path names by then.
+// No folder held: the descriptor of a CHeldFolder that holds none, and the
+// look by the path alone of the examinations (SInSet, StatInSet).
 constexpr int kByPath = -1;
 
 // Where a step looks at what its SET folder set holds: by the paths alone
@@ -227,7 +228,7 @@ CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxStr
 // is the full path, empty when there is none (always for an empty folder).
 // Failed when the folder exists but cannot be listed: nothing can then be
 // said about its members. in: where folder is looked up (below the SET
-// folder held open: LookUpMemberBelow; or by its path).
+// folder held open, as ListFolderBelow does; or by its path).
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
                        wxString& path, const SInSet& in = SInSet());
 // LookUpMember's path; empty also when the folder cannot be listed.
@@ -240,10 +241,10 @@ CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wx
                         const SInSet& in = SInSet());
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ..., into name; failed when the folder
-// cannot be listed. within: kByPath, or the descriptor of folder held
-// open, which is then listed whatever folder's path names by then.
+// cannot be listed. within: the descriptor of folder held open, which is
+// listed whatever folder's path names by then.
 CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
-                         wxString& name, int within = kByPath);
+                         wxString& name, int within);
 // The whole content of a regular file; failed when it cannot be read or
 // holds more than a chunked file can (2 GiB). in: where path is looked up
 // (below the SET folder held open, never through a link, or by its path).
@@ -288,12 +289,11 @@ EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString&
 // ListFolder of the SET folder as in says: the folder held open, else by
 // its path.
 CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names);
-// ListFolder and LookUpMember of a folder below the SET folder, looked up
-// as ISetFolderIO::OpenInSet does (never through a link).
+// ListFolder of a folder below the SET folder, looked up as
+// ISetFolderIO::OpenInSet does (never through a link); by its path where
+// in holds no folder.
 CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
                           std::vector<wxString>& names);
-CIOResult LookUpMemberBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
-                            const wxString& name, wxString& path);
 // The path of the folder a descriptor holds open, as it is named now;
 // empty when it cannot be told (the folder was removed, or is out of this
 // process's reach).
@@ -453,21 +453,21 @@ public:
 
     // One folder level (the parent must exist); EEXIST where something has
     // the name already.
-    // within: kByPath, or the descriptor of the folder that holds path,
-    // held open, where it is made by the last part of its path: the folder
-    // the save checked, whatever its path names by then.
+    // within: the descriptor of the folder that holds path, held open,
+    // where it is made by the last part of its path: the folder the save
+    // checked, whatever its path names by then.
     virtual CIOResult MakeFolder(const wxString& path, int within) = 0;
     // Moves a file or folder to a name that holds nothing: never onto an
     // entry there (EEXIST; a folder there that is empty counts too).
-    // within: kByPath, or the descriptor of the folder that holds both.
+    // within: the descriptor of the folder that holds both, held open.
     virtual CIOResult Rename(const wxString& from, const wxString& to, int within) = 0;
     // Swaps two folders in one step; failed (nothing changed) where the
     // system cannot. within as for Rename.
     virtual CIOResult Exchange(const wxString& a, const wxString& b, int within) = 0;
     // Copies a file or a folder with everything in it to a new name; made
     // (may be null) hears of each entry of the copy. fromFolder, toFolder:
-    // kByPath, or the descriptors of the folders that hold from and to,
-    // held open, where each is looked up by the last part of its path.
+    // the descriptors of the folders that hold from and to, held open,
+    // where each is looked up by the last part of its path.
     virtual CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made,
                            int fromFolder, int toFolder) = 0;
     // Forces a file or a folder's entries to the disk; with whole, also
@@ -492,10 +492,10 @@ public:
     // exclusive; not on a file system that keeps no locks) before anything
     // is written and stays open and locked in *held; such a mark (the first
     // of a build) is not flushed here but with the folder it marks. within:
-    // kByPath, or the descriptor of the SET folder that holds the folder the
-    // mark goes into, which is then opened in it by the last part of its
-    // path (never through a link): the folder the save checked, whatever
-    // the SET's path names by then.
+    // the descriptor of the SET folder that holds the folder the mark goes
+    // into, which is then opened in it by the last part of its path (never
+    // through a link): the folder the save checked, whatever the SET's path
+    // names by then.
     virtual CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
                                 int within) = 0;
     // The same (without held) for a mark created in the folder open at
@@ -518,8 +518,8 @@ public:
     // (FUSE, exFAT), nothing is renamed: the record is created under its
     // name, or the old record (only one whose bytes begin as text does)
     // rewritten in place, through the descriptor checked; a kill then may
-    // leave a record cut short, which reads as none. within as for Rename:
-    // the names are looked up in the folder the save holds open.
+    // leave a record cut short, which reads as none. within: the folder the
+    // save holds open, where the names are looked up.
     virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
     // Removes the entry name (no folder) of the folder open at folder only
     // when, right then, it is the file recorded (ProvesRecorded: examined

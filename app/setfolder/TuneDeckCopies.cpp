@@ -382,17 +382,6 @@ CIOResult ReadRecordStill(ISetFolderIO& io, const SInSet& in, SSetRecord& held,
     return CIOResult();
 }
 
-// The SET folder set held open: its descriptor, or opened by its path where
-// it holds none.
-CIOResult HoldSetFolder(ISetFolderIO& io, const CHeldFolder& set, CDescriptor& fd, int& folder)
-{
-    folder = set.Fd();
-    if (set.IsHeld()) return CIOResult();
-    const CIOResult opened = io.Open(set.Path(), O_DIRECTORY | O_NOFOLLOW, fd);
-    folder = fd.Get();
-    return opened;
-}
-
 }  // namespace
 
 CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRecord& record)
@@ -407,10 +396,7 @@ CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRec
     // record this one could not take whole (it goes on naming its folders).
     // Where it cannot go now, it is read with this one, and the next record
     // written takes it out.
-    CDescriptor fd;
-    int folder = kByPath;
-    if (!HoldSetFolder(io, set, fd, folder).Ok()) return CIOResult();
-    (void)RemoveMark(io, folder, ToNativeName(kAsideRecordName), kMaxAsideRecordSize,
+    (void)RemoveMark(io, set.Fd(), ToNativeName(kAsideRecordName), kMaxAsideRecordSize,
                      [&](const std::string& bytes) {
                          std::vector<SAsideFolder> earlier;
                          return ParseAsideRecord(bytes, earlier) &&
@@ -422,11 +408,7 @@ CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRec
 CIOResult RemoveSetRecordAsWritten(ISetFolderIO& io, const CHeldFolder& set,
                                    const std::string& text)
 {
-    CDescriptor fd;
-    int folder = kByPath;
-    const CIOResult held = HoldSetFolder(io, set, fd, folder);
-    if (!held.Ok()) return held;
-    return RemoveMark(io, folder, ToNativeName(kRecordName), kMaxSetRecordSize,
+    return RemoveMark(io, set.Fd(), ToNativeName(kRecordName), kMaxSetRecordSize,
                       [&](const std::string& bytes) { return bytes == text; });
 }
 
@@ -616,10 +598,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
             // put into it since stays, and nothing is restored. A restore
             // stopped right after finds no TuneDeck folder, and the copy is
             // offered again.
-            const std::filesystem::path native = ToPath(WithoutTrailingSeparator(empty));
-            const CIOResult removed = io.RemoveEmptyFolderAt(
-                within == kByPath ? AT_FDCWD : within,
-                within == kByPath ? native.string() : native.filename().string());
+            const CIOResult removed = io.RemoveEmptyFolderAt(within, LastPart(empty));
             if (!removed.Ok())
                 return failed(WithReason(
                     wxS("Cannot remove the empty TuneDeck folder '") + DisplayPath(empty) +

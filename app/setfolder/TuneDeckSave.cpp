@@ -205,7 +205,7 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
     : io(setIO), set(ResolvedFolder(setIO, setFolder)), setLock(held ? *held : ownLock), record(io),
-      leftovers(io, set, leftBehind, &setLock)
+      leftovers(io, set, leftBehind, setLock)
 {}
 
 CTuneDeckSave::~CTuneDeckSave() { Release(); }
@@ -315,7 +315,10 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     // A SET folder that cannot be examined is not missing.
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
-    const CIOResult madeFolder = io.MakeFolder(set, kByPath);
+    // Made in the folder that holds it as the user spelt it (through links).
+    CDescriptor spelt;
+    CIOResult madeFolder = io.Open(ParentFolder(set), O_DIRECTORY | O_PATH, spelt);
+    if (madeFolder.Ok()) madeFolder = io.MakeFolder(set, spelt.Get());
     if (madeFolder.Ok()) {
         createdSet = true;
         // The folder that holds the new SET, held open: should the save
@@ -535,12 +538,8 @@ CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folde
     folder.Reset();
     if (building.empty()) return CIOResult::Failure(ENOENT);
     constexpr int kFolderFlags = O_DIRECTORY | O_NOFOLLOW;
-    const int within = setLock.Folder();
-    const fs::path native = ToPath(WithoutTrailingSeparator(building));
     CDescriptor build;
-    const CIOResult opened =
-        within >= 0 ? io.OpenAt(within, native.filename().string(), kFolderFlags, build)
-                    : io.Open(WithoutTrailingSeparator(building), kFolderFlags, build);
+    const CIOResult opened = io.OpenAt(setLock.Folder(), LastPart(building), kFolderFlags, build);
     if (!opened.Ok()) return opened;
     if (lock.IsOpen()) {
         const CIOResult marked =
@@ -622,7 +621,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
-        const CIOResult matched = LookUpMemberBelow(io, in, to, name, match);
+        const CIOResult matched = LookUpMember(io, to, name, match, in);
         if (!matched.Ok()) return Fail(matched.Error(), failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
@@ -1410,7 +1409,7 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
     // mark's name holds what this save began to write there: another
     // program's file or folder under that name stays, and so does the
     // folder that holds it.
-    const std::string name = ToPath(WithoutTrailingSeparator(building)).filename().string();
+    const std::string name = LastPart(building);
     if (!madeFolder.IsOpen() || begunMark.empty() ||
         !NameHolds(io, setLock.Folder(), name, madeFolder.Get()).value)
         return;
@@ -1420,7 +1419,7 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
 
 void CTuneDeckSave::RemoveMadeSet()
 {
-    const std::string name = ToPath(WithoutTrailingSeparator(set)).filename().string();
+    const std::string name = LastPart(set);
     struct stat now {};
     if (!madeSet || !io.StatAt(setParent.Get(), name, now).Ok() ||
         static_cast<uint64_t>(now.st_dev) != madeSetDevice ||

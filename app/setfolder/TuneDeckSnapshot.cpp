@@ -122,8 +122,7 @@ CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest, c
     digest = kEmptyDigest;
     // Not through a link, and never waiting on a pipe.
     CDescriptor file;
-    const CIOResult opened = in.within == kByPath ? io.Open(path, O_NOFOLLOW | O_NONBLOCK, file)
-                                                  : io.OpenInSet(in, path, O_NONBLOCK, file);
+    const CIOResult opened = io.OpenInSet(in, path, O_NONBLOCK, file);
     if (!opened.Ok()) return opened;
     struct stat status {};
     const CIOResult stated = io.StatAt(file.Get(), std::string(), status);

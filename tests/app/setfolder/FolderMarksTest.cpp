@@ -148,7 +148,9 @@ TEST_F(FolderMarksTest, AFolderWhoseMarkCannotBeReadIsKeptWithThatReason)
     // its mark unreadable and no record of folders put aside in the SET.
     Fail({{std::string("TuneDeck.old/") + ToNativeName(kKeptMarkName), EACCES}});
     std::vector<wxString> leftBehind;
-    CLeftovers leftovers(io, setFolder, leftBehind);
+    CSetLock lock;
+    ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
+    CLeftovers leftovers(io, setFolder, leftBehind, lock);
     const SLeftoverJudgement judged =
         leftovers.Judge(folder, wxS("TuneDeck.old"), setFolder + wxS("/TuneDeck"));
     EXPECT_EQ(judged.action, ELeftoverAction::KeepAndName);

@@ -340,10 +340,9 @@ TEST_F(SaveWriteTest, RenameNeverReplacesOnAnyFileSystem)
             return wxString::FromUTF8(native.string());
         };
         const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        for (const int within : {kByPath, folder.Get()}) {
-            EXPECT_EQ(io.Rename(path(in / "from"), path(in / "taken.txt"), within).Error(), EEXIST);
-            EXPECT_EQ(io.Rename(path(in / "from"), path(in / "empty"), within).Error(), EEXIST);
-        }
+        EXPECT_EQ(io.Rename(path(in / "from"), path(in / "taken.txt"), folder.Get()).Error(),
+                  EEXIST);
+        EXPECT_EQ(io.Rename(path(in / "from"), path(in / "empty"), folder.Get()).Error(), EEXIST);
         EXPECT_EQ(ReadFile(in / "taken.txt"), "another program's file");
         EXPECT_TRUE(fs::is_empty(in / "empty"));
         EXPECT_EQ(io.Rename(path(in / "file.txt"), path(in / "moved.txt"), folder.Get()).Error(),

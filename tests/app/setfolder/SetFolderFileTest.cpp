@@ -278,9 +278,10 @@ TEST_F(SetFolderFilesTest, BankFilesAreRegularFilesInNameOrder)
 
 TEST_F(SetFolderFilesTest, FreeMemberNameAvoidsEveryCase)
 {
+    const CHeldFolder held = Held(io, Root());
     const auto freeName = [&] {
         wxString name;
-        EXPECT_TRUE(FreeMemberName(io, Root(), wxS("TuneDeck.new"), name).Ok());
+        EXPECT_TRUE(FreeMemberName(io, Root(), wxS("TuneDeck.new"), name, held.Fd()).Ok());
         return name;
     };
     EXPECT_EQ(freeName(), wxS("TuneDeck.new"));
@@ -343,13 +344,14 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
 {
     FailingIO io;
     const wxString set = JoinPath(Root(), wxS("NEW.SET"));
-    EXPECT_TRUE(io.MakeFolder(set, kByPath).Ok());
-    EXPECT_FALSE(io.MakeFolder(set, kByPath).Ok());  // exists already
-    EXPECT_FALSE(
-        io.MakeFolder(JoinPath(Root(), wxS("NONE/NEW.SET")), kByPath).Ok());  // one level only
-    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), kByPath).Ok());
+    const CHeldFolder root = Held(io, Root());
+    EXPECT_TRUE(io.MakeFolder(set, root.Fd()).Ok());
+    EXPECT_FALSE(io.MakeFolder(set, root.Fd()).Ok());  // exists already
+    const wxString deeper = JoinPath(Root(), wxS("NONE/NEW.SET"));
+    EXPECT_FALSE(io.MakeFolder(deeper, HeldParent(io, deeper).Fd()).Ok());  // one level only
+    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), root.Fd()).Ok());
     EXPECT_TRUE(IsDirectory(io, JoinPath(Root(), wxS("OTHER.SET"))));
-    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), kByPath).Ok());
+    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), root.Fd()).Ok());
 }
 
 // A copy keeps links as links (never followed, in the tree or at its top),
@@ -384,7 +386,9 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     fs::permissions(from / "inner", fs::perms::owner_read | fs::perms::owner_exec);
     CopyPlantingIO io;
     const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
-    ASSERT_TRUE(io.Copy(path(from), path(root / "to"), nullptr, kByPath, kByPath).Ok());
+    const CHeldFolder top = Held(io, path(root));
+    const CHeldFolder in = Held(io, path(from));
+    ASSERT_TRUE(io.Copy(path(from), path(root / "to"), nullptr, top.Fd(), top.Fd()).Ok());
     EXPECT_EQ(ReadFile(root / "to" / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(root / "to" / "inner" / "deep.bin"), "deep");
     EXPECT_EQ(fs::read_symlink(root / "to" / "link"), root / "outside.txt");
@@ -394,18 +398,19 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
               fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(Names(root / "to"), (std::set<std::string>{"inner", "link", "notes.txt"}));
     ASSERT_TRUE(
-        io.Copy(path(from / "link"), path(root / "link copy"), nullptr, kByPath, kByPath).Ok());
+        io.Copy(path(from / "link"), path(root / "link copy"), nullptr, in.Fd(), top.Fd()).Ok());
     EXPECT_TRUE(fs::is_symlink(root / "link copy"));
     // What stands under the name stays.
     WriteFile(root / "taken.txt", "taken");
-    EXPECT_EQ(io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr, kByPath, kByPath)
-                  .Error(),
-              EEXIST);
+    EXPECT_EQ(
+        io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr, in.Fd(), top.Fd())
+            .Error(),
+        EEXIST);
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
     io.outside = (root / "outside.txt").string();
     io.entry = "kept.txt";
-    EXPECT_EQ(io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr, kByPath, kByPath)
+    EXPECT_EQ(io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr, in.Fd(), top.Fd())
                   .Error(),
               kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
@@ -477,9 +482,12 @@ TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
     EXPECT_FALSE(fs::is_symlink(moved / kRecordFile));
     EXPECT_EQ(Names(moved), std::set<std::string>{});
     EXPECT_TRUE(fs::is_symlink(held / kRecordFile));
-    EXPECT_EQ(io.WriteRecord(record, "TDEdit record\nby its path\n", kByPath).Error(), EEXIST);
+    // The folder now under the path, held anew, the same.
+    const CDescriptor again(::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(again.IsOpen());
+    EXPECT_EQ(io.WriteRecord(record, "TDEdit record\nby its path\n", again.Get()).Error(), EEXIST);
     fs::remove(held / kRecordFile);
-    ASSERT_TRUE(io.WriteRecord(record, "TDEdit record\nby its path\n", kByPath).Ok());
+    ASSERT_TRUE(io.WriteRecord(record, "TDEdit record\nby its path\n", again.Get()).Ok());
     EXPECT_EQ(ReadFile(held / kRecordFile), "TDEdit record\nby its path\n");
     EXPECT_FALSE(fs::is_symlink(held / kRecordFile));
     EXPECT_EQ(Names(held), std::set<std::string>{});
@@ -2190,8 +2198,9 @@ TEST_F(SetFolderFilesTest, AMarkWhoseLockFailsAnswersTheLocksReason)
     FailingIO io;
     io.lockFault = [](const wxString& path) { return path.EndsWith(wxS("/B/MARK")) ? EIO : 0; };
     CDescriptor held;
+    const CHeldFolder set = Held(io, wxString::FromUTF8(root.string()));
     errno = ESTALE;
-    EXPECT_EQ(io.WriteMark(mark, "text", &held, kByPath).Error(), EIO);
+    EXPECT_EQ(io.WriteMark(mark, "text", &held, set.Fd()).Error(), EIO);
     EXPECT_FALSE(held.IsOpen());
 }
 
@@ -3015,7 +3024,9 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
     };
     std::vector<wxString> leftBehind;
     FailingIO io;
-    CLeftovers leftovers(io, setFolder, leftBehind);
+    CSetLock lock;
+    ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
+    CLeftovers leftovers(io, setFolder, leftBehind, lock);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const fs::path folder = set / row.folder;
@@ -3278,7 +3289,8 @@ TEST(SetFolderMessages, RenameFailureSaysItOnce)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.error) + (row.saving ? " saving" : " restoring"));
         CLocalSetFolderIO io;
-        EXPECT_EQ(RenameMessage(io, kByPath, lead, wxS("/S.SET/TuneDeck"),
+        const CHeldFolder held = Held(io, wxS("/"));
+        EXPECT_EQ(RenameMessage(io, held.Fd(), lead, wxS("/S.SET/TuneDeck"),
                                 wxS("/S.SET/TuneDeck.bak"), row.error, row.saving),
                   row.said);
     }
@@ -3767,7 +3779,7 @@ TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
         ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
         std::vector<wxString> leftBehind;
         CLocalSetFolderIO io;
-        CLeftovers leftovers(io, setFolder, leftBehind, &lock);
+        CLeftovers leftovers(io, setFolder, leftBehind, lock);
         fs::rename(set, moved);
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "another SET");
         WriteFile(build / "NOTES.TXT", "another SET's");
