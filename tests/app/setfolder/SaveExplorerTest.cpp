@@ -152,6 +152,7 @@ const std::vector<SExpected> kExpectedUntilMended = {
     {"path-missing", "A save that was interrupted left a complete copy of the TuneDeck in", "",
      kWordsOfAMovedFolder},
     {"path-missing", "Cannot rename", "", kWordsOfAMovedFolder},
+    {"path-missing", "could not be replaced, nor put back", "", kWordsOfAMovedFolder},
     {"mark-left", "first save of a SET the editor never saved", ".TDEditTuneDeck",
      "a first save whose SET record cannot be written (another program's entry under its name) "
      "leaves its marks in the TuneDeck, and no later save takes them out while that entry stays"},
