@@ -406,13 +406,27 @@ wxSize ChooserRoom(const wxDialog& dialog)
     return RoomInsideFrame(parent, parent->GetSize() - parent->GetClientSize());
 }
 
-void FitPathBars(wxDialog& dialog)
+// The size a shown chooser takes: the size the toolkit reports, or the
+// smallest its contents ask for where that is larger. The toolkit grows the
+// window to that smallest size when it lays the contents out, and reports
+// the grown size only once the window manager has answered: on a busy
+// machine the reported size lags behind new path bar labels for a while.
+wxSize ChooserSize(void* window)
 {
     const SGtkWindow& gtk = Gtk();
-    void* window = dialog.GetHandle();
     wxSize size;
     gtk.getSize(window, &size.x, &size.y);
-    int excess = std::max(size.x - ChooserRoom(dialog).x, 0);
+    wxSize least;
+    int natural = 0;
+    gtk.preferredWidth(window, &least.x, &natural);
+    gtk.preferredHeight(window, &least.y, &natural);
+    return wxSize(std::max(size.x, least.x), std::max(size.y, least.y));
+}
+
+void FitPathBars(wxDialog& dialog)
+{
+    void* window = dialog.GetHandle();
+    int excess = std::max(ChooserSize(window).x - ChooserRoom(dialog).x, 0);
     FitPathBarLabels(window, &excess);
 }
 
@@ -465,10 +479,11 @@ void FitChooser(wxDialog& dialog, bool overParent)
     const wxSize room = ChooserRoom(dialog);
     wxSize size;
     gtk.getSize(window, &size.x, &size.y);
-    if (size.x > room.x || size.y > room.y) {
+    const wxSize asked = ChooserSize(window);
+    if (asked.x > room.x || asked.y > room.y) {
         SShrinkParts shrink;
-        shrink.across = size.x > room.x;
-        shrink.down = size.y > room.y;
+        shrink.across = asked.x > room.x;
+        shrink.down = asked.y > room.y;
         LetPartsShrink(window, &shrink);
     }
     const wxSize fitted(std::max(std::min(size.x, room.x), 1),
