@@ -200,6 +200,9 @@ public:
     // The flushes (Sync steps) made to fail, as "step N: what it did", by
     // the path each flushed; the window clears them as a save begins.
     std::map<std::string, std::string> failedSyncs;
+    // The build has taken the TuneDeck's name: a flush under the build's
+    // name from then on is the removal's, of the TuneDeck it replaced.
+    bool swapped = false;
     int count = 0;
     std::vector<SStep> seen;
     bool recordSteps = false;
@@ -351,14 +354,18 @@ public:
     {
         Pending(
             "rename", [&] { return from; }, [&] { return InSet(to, within); });
-        return FailingIO::Rename(from, to, within);
+        const CIOResult renamed = FailingIO::Rename(from, to, within);
+        if (renamed.Ok() && fs::path(Narrow(to)).filename() == "TuneDeck") swapped = true;
+        return renamed;
     }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         Pending(
             "exchange", [&] { return a; }, nullptr);
         failExchange = renumbering;
-        return FailingIO::Exchange(a, b, within);
+        const CIOResult exchanged = FailingIO::Exchange(a, b, within);
+        if (exchanged.Ok()) swapped = true;
+        return exchanged;
     }
     CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
                    int toFolder) override
@@ -494,7 +501,13 @@ private:
         if (at && number == atStep) at(describe());
         if (!Failing(number)) return false;
         const SStep failed = describe();
-        if (failed.what.rfind("sync", 0) == 0)
+        // After the swap only the SET folder's flush confirms the save: one
+        // under the build's name then is the removal's, of the TuneDeck the
+        // build replaced.
+        std::string flushed = failed.path;
+        while (flushed.size() > 1 && flushed.back() == '/') flushed.pop_back();
+        const bool afterSwap = swapped && fs::path(flushed).extension() != ".SET";
+        if (failed.what.rfind("sync", 0) == 0 && !afterSwap)
             failedSyncs[failed.path] = "step " + std::to_string(number) + ": " + failed.Text();
         return true;
     }
@@ -692,6 +705,7 @@ public:
         bool askAnyway = false;
         questions = 0;
         IO().failedSyncs.clear();
+        IO().swapped = false;
         for (;;) {
             CSetLock lock;
             if (!LockIfUnchanged(name, agreed, askAnyway, lock)) return number;
