@@ -674,12 +674,16 @@ int CMemberImporter::OpenError() const
     return readError != 0 ? readError : importer->GetReader().GetOpenError();
 }
 
-CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within)
+CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within, CDescriptor* made)
 {
+    if (made) made->Reset();
     const std::string name = LastPart(path);
     if (path.empty() || name.empty() || name == "." || name == "..")
         return CIOResult::Failure(EINVAL);
-    return CIOResult::OfCall(::mkdirat(within, name.c_str(), 0777) == 0);
+    if (::mkdirat(within, name.c_str(), 0777) != 0) return CIOResult::Failure(errno);
+    if (!made) return CIOResult();
+    made->Reset(::openat(within, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return CIOResult::OfCall(made->IsOpen());
 }
 
 int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
@@ -982,38 +986,13 @@ bool CLocalSetFolderIO::SyncTree(const wxString& path, bool whole)
     return SyncEntry(native.string(), folder);
 }
 
-CIOResult CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
-                                       CDescriptor* held, int within)
+CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                                         CDescriptor* held)
 {
     if (held) held->Reset();
-    const fs::path native = ToPath(WithoutTrailingSeparator(path));
-    const std::string name = native.filename().string();
-    const std::string marked = native.parent_path().filename().string();
-    if (name.empty() || name == "." || name == ".." || marked.empty() || marked == "." ||
-        marked == "..")
-        return CIOResult::Failure(EINVAL);
-    const CDescriptor folder(
-        ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.IsOpen()) return CIOResult::Failure(errno);
-    return CreateMark(folder.Get(), name, text, held);
-}
-
-CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const std::string& text)
-{
     const std::string name = LastPart(path);
     if (folder < 0 || name.empty() || name == "." || name == "..")
         return CIOResult::Failure(EINVAL);
-    return CreateMark(folder, name, text, nullptr);
-}
-
-CIOResult CLocalSetFolderIO::AppendToMark(int file, const std::string& text)
-{
-    return CIOResult::OfCall(WriteAll(file, text.data(), text.size()));
-}
-
-CIOResult CLocalSetFolderIO::CreateMark(int folder, const std::string& name,
-                                        const std::string& text, CDescriptor* held)
-{
     CDescriptor mark(
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!mark.IsOpen()) return CIOResult::Failure(errno);
@@ -1034,6 +1013,11 @@ CIOResult CLocalSetFolderIO::CreateMark(int folder, const std::string& name,
     if (!EntryHoldsFile(folder, name, fd)) return CIOResult::Failure(errno);
     if (held) *held = std::move(mark);
     return CIOResult();
+}
+
+CIOResult CLocalSetFolderIO::AppendToMark(int file, const std::string& text)
+{
+    return CIOResult::OfCall(WriteAll(file, text.data(), text.size()));
 }
 
 CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int folder)

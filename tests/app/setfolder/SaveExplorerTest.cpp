@@ -341,11 +341,11 @@ public:
             [&] { return FailingIO::Lock(fd, operation); });
     }
 
-    CIOResult MakeFolder(const wxString& path, int within) override
+    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
     {
         Pending(
             "make", [&] { return path; }, [&] { return path; });
-        return FailingIO::MakeFolder(path, within);
+        return FailingIO::MakeFolder(path, within, made);
     }
     CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
@@ -379,26 +379,20 @@ public:
         Pending("write", nullptr, nullptr);
         return FailingIO::WriteExport(exporter, made);
     }
-    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                        int within) override
-    {
-        Pending(
-            "mark", [&] { return path; }, [&] { return path; });
-        return FailingIO::WriteMark(path, text, held, within);
-    }
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
         Pending(
             "record", [&] { return path; }, [&] { return InSet(path, within); });
         return FailingIO::WriteRecord(path, text, within);
     }
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                          CDescriptor* held = nullptr) override
     {
-        Pending(
-            "mark in",
-            [&] { return HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName(); },
-            nullptr);
-        return FailingIO::WriteMarkIn(folder, path, text);
+        const auto inFolder = [&] {
+            return HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName();
+        };
+        Pending("mark in", inFolder, inFolder);
+        return FailingIO::WriteMarkIn(folder, path, text, held);
     }
     // A line added to the record a build keeps of what it holds: a change
     // of a file the save holds open, under no name it gives.
@@ -1347,7 +1341,8 @@ private:
         KilledSave(run, [](const SStep& step) { return step.what.rfind("unlink", 0) == 0; });
         // An unfinished build: a save killed before its build is whole.
         KilledSave(run, [](const SStep& step) {
-            return step.what == "mark" && step.path.find(".TDEditDone") != std::string::npos;
+            return step.what.rfind("mark", 0) == 0 &&
+                   step.path.find(".TDEditDone") != std::string::npos;
         });
         // A whole build again, newer than the TuneDeck in use.
         KilledSave(run, [](const SStep& step) { return step.what == "exchange"; });

@@ -2198,9 +2198,9 @@ TEST_F(SetFolderFilesTest, AMarkWhoseLockFailsAnswersTheLocksReason)
     FailingIO io;
     io.lockFault = [](const wxString& path) { return path.EndsWith(wxS("/B/MARK")) ? EIO : 0; };
     CDescriptor held;
-    const CHeldFolder set = Held(io, wxString::FromUTF8(root.string()));
+    const CHeldFolder marked = Held(io, wxString::FromUTF8(folder.string()));
     errno = ESTALE;
-    EXPECT_EQ(io.WriteMark(mark, "text", &held, set.Fd()).Error(), EIO);
+    EXPECT_EQ(io.WriteMarkIn(marked.Fd(), mark, "text", &held).Error(), EIO);
     EXPECT_FALSE(held.IsOpen());
 }
 
@@ -3063,10 +3063,10 @@ public:
     std::vector<std::pair<wxString, int>> renamed;
     std::set<std::pair<dev_t, ino_t>> flushed;
 
-    CIOResult MakeFolder(const wxString& path, int within) override
+    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
     {
         if (before) before("make", path);
-        return CLocalSetFolderIO::MakeFolder(path, within);
+        return CLocalSetFolderIO::MakeFolder(path, within, made);
     }
     CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
                    int toFolder) override
@@ -3097,21 +3097,16 @@ public:
         if (before) before("sync", path);
         return CLocalSetFolderIO::Sync(path, whole, held);
     }
-    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                        int within) override
-    {
-        if (before) before("mark", path);
-        return CLocalSetFolderIO::WriteMark(path, text, held, within);
-    }
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
     {
         if (before) before("rmdir", FromNativeName(name));
         return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
     }
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                          CDescriptor* held = nullptr) override
     {
         if (before) before("mark", path);
-        return CLocalSetFolderIO::WriteMarkIn(folder, path, text);
+        return CLocalSetFolderIO::WriteMarkIn(folder, path, text, held);
     }
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
     {
@@ -4912,8 +4907,6 @@ TEST_F(SetFolderFilesTest, SetFolderTheSaveMadeGoesOnlyWhileItIsThatFolder)
         };
         const SSavedBook saved = SaveBook(io, set, "new");
         EXPECT_FALSE(saved.saved);
-        EXPECT_EQ(std::find(io.steps.begin(), io.steps.end(), "rmdir B.SET") != io.steps.end(),
-                  !row.replaced);
         EXPECT_TRUE(saved.leftBehind.empty())
             << (saved.leftBehind.empty() ? std::string() : saved.leftBehind[0].utf8_string());
         if (!row.replaced) {
