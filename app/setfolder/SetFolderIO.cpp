@@ -85,13 +85,6 @@ void EncodeCharacter(uint32_t code, std::string& out)
 
 wxString FromPath(const fs::path& path) { return FromNativeName(path.native()); }
 
-// errno for a failed std::filesystem call.
-bool Failed(const std::error_code& error)
-{
-    if (error) errno = error.value();
-    return static_cast<bool>(error);
-}
-
 const wxString kSeparator = wxString(wxFileName::GetPathSeparator());
 
 bool EndsWithSeparator(const wxString& path)
@@ -918,13 +911,6 @@ bool FolderFlushUnsupported(int error)
 
 int CLocalSetFolderIO::Flush(int descriptor, bool) { return ::fsync(descriptor); }
 
-bool CLocalSetFolderIO::SyncEntry(const std::string& path, bool folder)
-{
-    CDescriptor entry(
-        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0)));
-    return entry.IsOpen() && FlushOpen(entry.Get(), folder);
-}
-
 bool CLocalSetFolderIO::FlushOpen(int fd, bool folder)
 {
     const int flushed = Flush(fd, folder);
@@ -957,33 +943,9 @@ bool CLocalSetFolderIO::SyncHeld(int folder, bool whole)
     return FlushOpen(folder, true);
 }
 
-CIOResult CLocalSetFolderIO::Sync(const wxString& path, bool whole, int held)
+CIOResult CLocalSetFolderIO::Sync(const wxString&, bool whole, int held)
 {
-    if (held != kByPath) return CIOResult::OfCall(SyncHeld(held, whole));
-    return path.empty() ? CIOResult::Failure(EINVAL) : CIOResult::OfCall(SyncTree(path, whole));
-}
-
-bool CLocalSetFolderIO::SyncTree(const wxString& path, bool whole)
-{
-    const fs::path native = ToPath(WithoutTrailingSeparator(path));
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(native, error);
-    if (Failed(error)) return false;
-    const bool folder = fs::is_directory(status);
-    if (whole && folder) {
-        // Files and folders only: a link is an entry of its folder, and
-        // opening a pipe would wait for a writer.
-        fs::recursive_directory_iterator it(native, error);
-        for (; !Failed(error) && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            const fs::file_status kind = it->symlink_status(error);
-            if (Failed(error)) return false;
-            if ((fs::is_directory(kind) || fs::is_regular_file(kind)) &&
-                !SyncEntry(it->path().string(), fs::is_directory(kind)))
-                return false;
-        }
-        if (Failed(error)) return false;
-    }
-    return SyncEntry(native.string(), folder);
+    return CIOResult::OfCall(SyncHeld(held, whole));
 }
 
 CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const std::string& text,

@@ -473,12 +473,12 @@ public:
     // where each is looked up by the last part of its path.
     virtual CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made,
                            int fromFolder, int toFolder) = 0;
-    // Forces a file or a folder's entries to the disk; with whole, also
-    // everything below a folder. A folder whose file system cannot flush
-    // folders (FolderFlushUnsupported) counts as flushed: nothing more can
-    // be done for it. A file has no such exception. held: kByPath, or the
-    // descriptor of the folder path names, held open: that folder is
-    // flushed (and walked by descriptors), whatever path names by then.
+    // Forces the entries of the folder held open at held (path: the folder
+    // as the caller knows it) to the disk, whatever path names by then;
+    // with whole, also everything below it first, walked by descriptors. A
+    // folder whose file system cannot flush folders
+    // (FolderFlushUnsupported) counts as flushed: nothing more can be done
+    // for it. A file has no such exception.
     virtual CIOResult Sync(const wxString& path, bool whole, int held) = 0;
     // Lets the exporter write its files into a save's build, each created
     // under its final name (never over an entry there: another program's
@@ -630,10 +630,6 @@ protected:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override;
 
 private:
-    // Sync: false with errno at the reason.
-    [[nodiscard]] bool SyncTree(const wxString& path, bool whole);
-    // Flushes one file or folder, not through a link.
-    [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
     // Flushes the file or folder open at fd (a folder that cannot be
     // flushed counts as flushed).
     [[nodiscard]] bool FlushOpen(int fd, bool folder);

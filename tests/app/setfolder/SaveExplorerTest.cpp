@@ -127,10 +127,6 @@ const char* const kRestoreByName =
     "the restore of an offered copy takes the copy and the TuneDeck in use by their names as it "
     "renames them, not as the folders it examined when it asked: a folder another program put "
     "under either name since is installed, or put aside";
-const char* const kBuildByName =
-    "the folder made for a build, and the build once named, are written into (marks, kept "
-    "members, the bank files) and, when the save gives up, removed by their names: another "
-    "program's folder put under that name meanwhile is written into or removed";
 const char* const kLeftoverNamed =
     "a leftover under a 'TuneDeck.*' name is judged and removed as the folder its name holds: "
     "another program's folder, or a cp -a copy, put under that name meanwhile is written into "
@@ -141,10 +137,10 @@ const char* const kWordsOfAMovedFolder =
     "save's own rename, where nothing is under that name any more";
 const std::vector<SExpected> kExpectedUntilMended = {
     {"theirs-changed", "restore of an offered build", "moved away and", kRestoreByName},
-    {"theirs-changed", "/TuneDeck.tmp'", "moved away and", kBuildByName},
-    {"theirs-changed", "/TuneDeck.new", "moved away and", kBuildByName},
     {"theirs-changed", "/TuneDeck.bak", "moved away and", kLeftoverNamed},
     {"theirs-changed", "/TuneDeck.old", "moved away and", kLeftoverNamed},
+    {"theirs-changed", "/TuneDeck.tmp'", "that followed", kLeftoverNamed},
+    {"theirs-changed", "/TuneDeck.new", "that followed", kLeftoverNamed},
     {"path-missing", "moved away and", "", kWordsOfAMovedFolder},
     {"path-missing", "from here on", "", kWordsOfAMovedFolder},
     {"path-missing", "that an interrupted save left was changed while it was removed", "",
@@ -557,8 +553,9 @@ struct SOtherFolder {
     std::optional<std::pair<dev_t, ino_t>> id;
     std::map<std::string, std::string> entries;
     std::string who;
-    int bookBefore = 0;    // the book the folder moved away held (0: none)
-    bool excused = false;  // a question let it go
+    int bookBefore = 0;     // the book the folder moved away held (0: none)
+    bool excused = false;   // a question let it go
+    bool byTheRun = false;  // it was no longer as put there once the run ended
     // Whether it is at its path as it was put there (by identity, but on a
     // medium that numbers its folders anew at will).
     bool There(bool byIdentity) const
@@ -1488,6 +1485,10 @@ private:
         Window& window = run.window;
         window.Use(run.seam);
         if (scenario != EScenario::Restore) CheckTuneDeck(run, "after the run");
+        // What the run itself did to another program's folder is told from
+        // what the saves and openings after it did.
+        for (SOtherFolder& other : run.ledger.others)
+            other.byTheRun = !other.There(medium != EMedium::Stick);
         (void)window.SaveAgain("the next save");
         if (whole) (void)window.SaveAgain("the save after");
         window.Open(false, "the opening answered No");
@@ -1526,8 +1527,10 @@ private:
                 for (const auto& [entry, bytes] : now)
                     if (!other.entries.count(entry)) how += " holds " + entry + " besides;";
             }
-            run.ledger.violations.push_back("theirs-changed: '" + other.path.string() +
-                                            "', put by " + other.who + ", " + how);
+            run.ledger.violations.push_back(
+                "theirs-changed: '" + other.path.string() + "', put by " + other.who + ", " + how +
+                (other.byTheRun ? " (by the run itself)"
+                                : " (by the saves and openings that followed)"));
         }
     }
     // Whether path lies in a folder another program put into the SET or

@@ -526,20 +526,6 @@ TEST_F(SetFolderFilesTest, SameFolderByIdentityHoweverSpelt)
     EXPECT_FALSE(SameFolder(io, JoinPath(Root(), wxS("C.SET")), JoinPath(Root(), wxS("D.SET"))));
 }
 
-// The flush of a whole tree passes over links and pipes (opening a pipe
-// would wait for a writer) and fails on what is not there.
-TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
-{
-    FailingIO io;
-    Touch(root / "T" / "SONGDB.TDD" / "BANK01.TDD");
-    ASSERT_EQ(::mkfifo((root / "T" / "PIPE").c_str(), 0600), 0);
-    fs::create_symlink(root / "nowhere", root / "T" / "LINK");
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), true, kByPath).Ok());
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false, kByPath).Ok());
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false, kByPath).Ok());
-    EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true, kByPath).Ok());
-}
-
 // The local file system whose flushes answer as another file system's
 // would: every folder's with folderError, every file's with fileError (0:
 // the real flush); it counts the flushes asked for.
@@ -561,6 +547,26 @@ protected:
     }
 };
 
+// The flush of a whole tree passes over links and pipes (opening a pipe
+// would wait for a writer), and flushes the folder held, not the one its
+// path names by then.
+TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
+{
+    FlushAnswerIO io;
+    Touch(root / "T" / "SONGDB.TDD" / "BANK01.TDD");
+    ASSERT_EQ(::mkfifo((root / "T" / "PIPE").c_str(), 0600), 0);
+    fs::create_symlink(root / "nowhere", root / "T" / "LINK");
+    const wxString tree = JoinPath(Root(), wxS("T"));
+    const CHeldFolder held = Held(io, tree);
+    fs::rename(root / "T", root / "MOVED");
+    fs::create_directories(root / "T");
+    EXPECT_TRUE(io.Sync(tree, true, held.Fd()).Ok());
+    EXPECT_EQ(io.files, 1);
+    EXPECT_EQ(io.folders, 2);
+    EXPECT_TRUE(io.Sync(tree, false, held.Fd()).Ok());
+    EXPECT_EQ(io.folders, 3);
+}
+
 // A file system that cannot flush a folder leaves nothing more to do for
 // it: the flush of a tree goes on to its files and succeeds. A fault of the
 // disk on a folder, and any failure on a file, still fail it with the
@@ -581,19 +587,18 @@ TEST_F(SetFolderFilesTest, FolderFlushTheFileSystemCannotDoCountsAsDone)
         {"folders answer ENOSPC", ENOSPC, 0, ENOSPC},    {"files answer EINVAL", 0, EINVAL, EINVAL},
     };
     const wxString tree = JoinPath(Root(), wxS("T"));
-    const wxString file = JoinPath(Root(), wxS("T/LISTDB.TDL"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FlushAnswerIO io;
         io.folderError = row.folderError;
         io.fileError = row.fileError;
-        const CIOResult whole = io.Sync(tree, true, kByPath);
+        const CHeldFolder held = Held(io, tree);
+        const CIOResult whole = io.Sync(tree, true, held.Fd());
         EXPECT_EQ(whole.Error(), row.failure);
         if (whole.Ok()) {
             EXPECT_EQ(io.files, 2);  // no file is passed over
         }
-        EXPECT_EQ(io.Sync(tree, false, kByPath).Ok(), row.folderError == 0 || row.failure == 0);
-        EXPECT_EQ(io.Sync(file, false, kByPath).Error(), row.fileError);
+        EXPECT_EQ(io.Sync(tree, false, held.Fd()).Ok(), row.folderError == 0 || row.failure == 0);
     }
 }
 
@@ -611,8 +616,11 @@ TEST_F(SetFolderFilesTest, ProcFoldersCountAsFlushedItsFilesDoNot)
     if (answer("/proc/sys") != EINVAL || answer("/proc/version") != EINVAL)
         GTEST_SKIP() << "procfs here does not answer EINVAL to a flush";
     FailingIO io;
-    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false, kByPath).Ok());
-    EXPECT_EQ(io.Sync(wxS("/proc/version"), false, kByPath).Error(), EINVAL);
+    const CHeldFolder folder = Held(io, wxS("/proc/sys"));
+    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false, folder.Fd()).Ok());
+    // A folder of files each answering as /proc/version does.
+    const CHeldFolder files = Held(io, wxS("/proc/self/fdinfo"));
+    EXPECT_EQ(io.Sync(wxS("/proc/self/fdinfo"), true, files.Fd()).Error(), EINVAL);
 }
 
 // Why a case that needs the unprivileged user was skipped.
