@@ -132,6 +132,10 @@ const char* const kLeftoverNamed =
     "another program's folder, or a cp -a copy, put under that name meanwhile is written into "
     "or removed (on a medium that numbers its folders anew, a copy cannot be told from the "
     "leftover)";
+const char* const kLookAfterAMove =
+    "a checked rename of a folder (or a swap) looks after it whether it moved the folder held: "
+    "another program that moves that folder away and puts its own under the new name right "
+    "then has its folder taken for one the rename moved, and put back under the old name";
 const char* const kWordsOfAMovedFolder =
     "words quote a folder by the name it had before another program moved it, or before the "
     "save's own rename, where nothing is under that name any more";
@@ -141,6 +145,10 @@ const std::vector<SExpected> kExpectedUntilMended = {
     {"theirs-changed", "/TuneDeck.old", "moved away and", kLeftoverNamed},
     {"theirs-changed", "/TuneDeck.tmp'", "that followed", kLeftoverNamed},
     {"theirs-changed", "/TuneDeck.new", "that followed", kLeftoverNamed},
+    {"theirs-changed", "with unread members", "/TuneDeck.new', put", kLeftoverNamed},
+    {"theirs-changed", "Save As into a SET that holds", "/TuneDeck.new', put", kLeftoverNamed},
+    {"theirs-changed", "/TuneDeck.tmp/.TDEditRemoval", "(by the run itself)", kLeftoverNamed},
+    {"theirs-changed", "no longer there (by the run itself)", "(stat", kLookAfterAMove},
     {"path-missing", "moved away and", "", kWordsOfAMovedFolder},
     {"path-missing", "from here on", "", kWordsOfAMovedFolder},
     {"path-missing", "that an interrupted save left was changed while it was removed", "",
