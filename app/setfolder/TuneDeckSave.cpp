@@ -514,16 +514,16 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
     const wxString madeAs = building;
     const TIOResultOf<ERenamedHeld> renamed =
-        RenameChecked(io, setLock.Folder(), building, JoinPath(set, name), record.Folder());
+        RenameChecked(io, setLock.Folder(), building, JoinPath(set, name), madeFolder.Get());
     if (renamed.value == ERenamedHeld::Failed) return failedHere(renamed.result);
     if (renamed.value != ERenamedHeld::Renamed)
         return AnotherUnderBuildsName(renamed, madeAs, JoinPath(set, name), kAsNamed);
     building = JoinPath(set, name);
     built = building;
     const CIOResult entriesMade =
-        io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder());
+        io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), madeFolder.Get());
     if (!entriesMade.Ok()) return failedHere(entriesMade);
-    record.Made(record.Folder(), "SONGDB.TDD", -1, nullptr);
+    record.Made(madeFolder.Get(), "SONGDB.TDD", -1, nullptr);
     return ESaveStep::Done;
 }
 
@@ -771,7 +771,7 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     // just checked.
     const wxString tuneDeck = JoinPath(set, kTuneDeckName);
     const TIOResultOf<ERenamedHeld> renamed =
-        RenameChecked(io, setLock.Folder(), building, tuneDeck, record.Folder());
+        RenameChecked(io, setLock.Folder(), building, tuneDeck, madeFolder.Get());
     if (renamed.value == ERenamedHeld::Renamed) {
         previous = tuneDeck;
         return ESaveStep::Done;
@@ -832,7 +832,7 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
     // Where it cannot, each rename moves only the folder it held since it
     // was checked: the build, and the TuneDeck pinned.
     const TIOResultOf<EReplaced> outcome =
-        ReplaceFolder(io, Held(), building, previous, old, {record.Folder(), pinned.Get()});
+        ReplaceFolder(io, Held(), building, previous, old, {madeFolder.Get(), pinned.Get()});
     // The SET the lock holds may have been moved meanwhile (another put
     // under its name): what the swap did is looked at, and said, there.
     FollowSet({&old});
@@ -1278,7 +1278,7 @@ wxString CTuneDeckSave::BuildGoneLine() const
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
     // Where it went, as the build held open tells.
-    const wxString movedTo = record.Recording() ? HeldFolderPath(record.Folder()) : wxString();
+    const wxString movedTo = madeFolder.IsOpen() ? HeldFolderPath(madeFolder.Get()) : wxString();
     if (marked && held.st_nlink != 0 && !movedTo.empty())
         text += wxS(" to '") + DisplayPath(movedTo) + wxS("'");
     const EEntryKind now = EntryKindInSet(io, set, building, setLock.Folder());

@@ -91,9 +91,6 @@ public:
               const SWrittenFile* written) override;
     // Lets go of the record and the build (their descriptors).
     void Stop();
-    bool Recording() const { return build.IsOpen(); }
-    // The build held open (-1 once stopped).
-    int Folder() const { return build.Get(); }
     const std::vector<STuneDeckEntry>& Entries() const { return entries; }
     // Whether an entry of that name (relative to the build) was recorded.
     bool Names(const std::string& name) const;
