@@ -85,13 +85,6 @@ void EncodeCharacter(uint32_t code, std::string& out)
 
 wxString FromPath(const fs::path& path) { return FromNativeName(path.native()); }
 
-// errno for a failed std::filesystem call.
-bool Failed(const std::error_code& error)
-{
-    if (error) errno = error.value();
-    return static_cast<bool>(error);
-}
-
 const wxString kSeparator = wxString(wxFileName::GetPathSeparator());
 
 bool EndsWithSeparator(const wxString& path)
@@ -674,12 +667,16 @@ int CMemberImporter::OpenError() const
     return readError != 0 ? readError : importer->GetReader().GetOpenError();
 }
 
-CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within)
+CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within, CDescriptor* made)
 {
+    if (made) made->Reset();
     const std::string name = LastPart(path);
     if (path.empty() || name.empty() || name == "." || name == "..")
         return CIOResult::Failure(EINVAL);
-    return CIOResult::OfCall(::mkdirat(within, name.c_str(), 0777) == 0);
+    if (::mkdirat(within, name.c_str(), 0777) != 0) return CIOResult::Failure(errno);
+    if (!made) return CIOResult();
+    made->Reset(::openat(within, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return CIOResult::OfCall(made->IsOpen());
 }
 
 int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
@@ -914,13 +911,6 @@ bool FolderFlushUnsupported(int error)
 
 int CLocalSetFolderIO::Flush(int descriptor, bool) { return ::fsync(descriptor); }
 
-bool CLocalSetFolderIO::SyncEntry(const std::string& path, bool folder)
-{
-    CDescriptor entry(
-        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0)));
-    return entry.IsOpen() && FlushOpen(entry.Get(), folder);
-}
-
 bool CLocalSetFolderIO::FlushOpen(int fd, bool folder)
 {
     const int flushed = Flush(fd, folder);
@@ -953,67 +943,18 @@ bool CLocalSetFolderIO::SyncHeld(int folder, bool whole)
     return FlushOpen(folder, true);
 }
 
-CIOResult CLocalSetFolderIO::Sync(const wxString& path, bool whole, int held)
+CIOResult CLocalSetFolderIO::Sync(const wxString&, bool whole, int held)
 {
-    if (held != kByPath) return CIOResult::OfCall(SyncHeld(held, whole));
-    return path.empty() ? CIOResult::Failure(EINVAL) : CIOResult::OfCall(SyncTree(path, whole));
+    return CIOResult::OfCall(SyncHeld(held, whole));
 }
 
-bool CLocalSetFolderIO::SyncTree(const wxString& path, bool whole)
-{
-    const fs::path native = ToPath(WithoutTrailingSeparator(path));
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(native, error);
-    if (Failed(error)) return false;
-    const bool folder = fs::is_directory(status);
-    if (whole && folder) {
-        // Files and folders only: a link is an entry of its folder, and
-        // opening a pipe would wait for a writer.
-        fs::recursive_directory_iterator it(native, error);
-        for (; !Failed(error) && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            const fs::file_status kind = it->symlink_status(error);
-            if (Failed(error)) return false;
-            if ((fs::is_directory(kind) || fs::is_regular_file(kind)) &&
-                !SyncEntry(it->path().string(), fs::is_directory(kind)))
-                return false;
-        }
-        if (Failed(error)) return false;
-    }
-    return SyncEntry(native.string(), folder);
-}
-
-CIOResult CLocalSetFolderIO::WriteMark(const wxString& path, const std::string& text,
-                                       CDescriptor* held, int within)
+CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                                         CDescriptor* held)
 {
     if (held) held->Reset();
-    const fs::path native = ToPath(WithoutTrailingSeparator(path));
-    const std::string name = native.filename().string();
-    const std::string marked = native.parent_path().filename().string();
-    if (name.empty() || name == "." || name == ".." || marked.empty() || marked == "." ||
-        marked == "..")
-        return CIOResult::Failure(EINVAL);
-    const CDescriptor folder(
-        ::openat(within, marked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.IsOpen()) return CIOResult::Failure(errno);
-    return CreateMark(folder.Get(), name, text, held);
-}
-
-CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const std::string& text)
-{
     const std::string name = LastPart(path);
     if (folder < 0 || name.empty() || name == "." || name == "..")
         return CIOResult::Failure(EINVAL);
-    return CreateMark(folder, name, text, nullptr);
-}
-
-CIOResult CLocalSetFolderIO::AppendToMark(int file, const std::string& text)
-{
-    return CIOResult::OfCall(WriteAll(file, text.data(), text.size()));
-}
-
-CIOResult CLocalSetFolderIO::CreateMark(int folder, const std::string& name,
-                                        const std::string& text, CDescriptor* held)
-{
     CDescriptor mark(
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!mark.IsOpen()) return CIOResult::Failure(errno);
@@ -1034,6 +975,11 @@ CIOResult CLocalSetFolderIO::CreateMark(int folder, const std::string& name,
     if (!EntryHoldsFile(folder, name, fd)) return CIOResult::Failure(errno);
     if (held) *held = std::move(mark);
     return CIOResult();
+}
+
+CIOResult CLocalSetFolderIO::AppendToMark(int file, const std::string& text)
+{
+    return CIOResult::OfCall(WriteAll(file, text.data(), text.size()));
 }
 
 CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int folder)

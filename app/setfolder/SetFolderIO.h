@@ -455,8 +455,11 @@ public:
     // the name already.
     // within: the descriptor of the folder that holds path, held open,
     // where it is made by the last part of its path: the folder the save
-    // checked, whatever its path names by then.
-    virtual CIOResult MakeFolder(const wxString& path, int within) = 0;
+    // checked, whatever its path names by then. made (when given): the
+    // folder made, opened (never through a link) in the same step, so that
+    // every later act on it goes through that descriptor; failed when it
+    // cannot be opened (it then stays, empty).
+    virtual CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) = 0;
     // Moves a file or folder to a name that holds nothing: never onto an
     // entry there (EEXIST; a folder there that is empty counts too).
     // within: the descriptor of the folder that holds both, held open.
@@ -470,12 +473,12 @@ public:
     // where each is looked up by the last part of its path.
     virtual CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made,
                            int fromFolder, int toFolder) = 0;
-    // Forces a file or a folder's entries to the disk; with whole, also
-    // everything below a folder. A folder whose file system cannot flush
-    // folders (FolderFlushUnsupported) counts as flushed: nothing more can
-    // be done for it. A file has no such exception. held: kByPath, or the
-    // descriptor of the folder path names, held open: that folder is
-    // flushed (and walked by descriptors), whatever path names by then.
+    // Forces the entries of the folder held open at held (path: the folder
+    // as the caller knows it) to the disk, whatever path names by then;
+    // with whole, also everything below it first, walked by descriptors. A
+    // folder whose file system cannot flush folders
+    // (FolderFlushUnsupported) counts as flushed: nothing more can be done
+    // for it. A file has no such exception.
     virtual CIOResult Sync(const wxString& path, bool whole, int held) = 0;
     // Lets the exporter write its files into a save's build, each created
     // under its final name (never over an entry there: another program's
@@ -487,22 +490,17 @@ public:
     // which the exporter's lines say). made (may be null) hears of each file.
     virtual TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                          IMadeListener* made) = 0;
-    // Writes a new small file (a save's mark) that must not exist yet and
-    // forces it to the disk. With held, the file is locked (flock,
-    // exclusive; not on a file system that keeps no locks) before anything
-    // is written and stays open and locked in *held; such a mark (the first
-    // of a build) is not flushed here but with the folder it marks. within:
-    // the descriptor of the SET folder that holds the folder the mark goes
-    // into, which is then opened in it by the last part of its path (never
-    // through a link): the folder the save checked, whatever the SET's path
-    // names by then.
-    virtual CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                                int within) = 0;
-    // The same (without held) for a mark created in the folder open at
-    // folder, by the last part of path (the mark as the caller knows it):
-    // the folder a removal holds, whatever its path names by then.
-    virtual CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) = 0;
-    // Appends text to the mark open at file (one WriteMark left held), as
+    // Writes a new small file (a save's mark) that must not exist yet, in
+    // the folder open at folder under the last part of path (the mark as
+    // the caller knows it): the folder held, whatever its path names by
+    // then. Without held, it is forced to the disk; with held, the file is
+    // locked (flock, exclusive; not on a file system that keeps no locks)
+    // before anything is written and stays open and locked in *held; such
+    // a mark (the first of a build) is not flushed here but with the folder
+    // it marks.
+    virtual CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                                  CDescriptor* held = nullptr) = 0;
+    // Appends text to the mark open at file (one WriteMarkIn left held), as
     // the record of what a build holds grows with each file made there.
     virtual CIOResult AppendToMark(int file, const std::string& text) = 0;
     // Puts a small file (a record the saves keep in the SET folder) in
@@ -598,7 +596,7 @@ public:
     void CountSetLock(int change) override { setLocks += change; }
     int HeldSetLocks() const override { return setLocks; }
 
-    CIOResult MakeFolder(const wxString& path, int within) override;
+    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override;
     CIOResult Rename(const wxString& from, const wxString& to, int within) override;
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override;
     CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
@@ -606,9 +604,8 @@ public:
     CIOResult Sync(const wxString& path, bool whole, int held) override;
     TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                  IMadeListener* made) override;
-    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                        int within) override;
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override;
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                          CDescriptor* held = nullptr) override;
     CIOResult AppendToMark(int file, const std::string& text) override;
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
@@ -633,14 +630,6 @@ protected:
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override;
 
 private:
-    // Sync: false with errno at the reason.
-    [[nodiscard]] bool SyncTree(const wxString& path, bool whole);
-    // Creates the mark name in the folder open at folder and writes it, as
-    // WriteMark says.
-    [[nodiscard]] CIOResult CreateMark(int folder, const std::string& name, const std::string& text,
-                                       CDescriptor* held);
-    // Flushes one file or folder, not through a link.
-    [[nodiscard]] bool SyncEntry(const std::string& path, bool folder);
     // Flushes the file or folder open at fd (a folder that cannot be
     // flushed counts as flushed).
     [[nodiscard]] bool FlushOpen(int fd, bool folder);

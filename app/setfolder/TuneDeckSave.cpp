@@ -25,6 +25,10 @@ namespace {
 // first.
 constexpr int kKeepNameTries = 8;
 
+// When another program's folder took the build's name: as the save renamed
+// the build.
+const wxChar* const kAsNamed = wxS("as the save named it");
+
 // The folder that holds path ("." for a name alone).
 wxString ParentFolder(const wxString& path)
 {
@@ -252,6 +256,7 @@ void CTuneDeckSave::Release()
     lock.Reset();
     pinned.Reset();
     madeFolder.Reset();
+    madeSet.Reset();
     ownLock.Release();
 }
 
@@ -289,10 +294,9 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
     if (step == ESaveStep::Done) step = LockSet();
     // The new SET's entry in its folder reaches the disk too: after a power
     // cut the saved TuneDeck must not go with the SET.
-    const CIOResult synced =
-        step == ESaveStep::Done && createdSet
-            ? io.Sync(ParentFolder(set), false, setParent.IsOpen() ? setParent.Get() : kByPath)
-            : CIOResult();
+    const CIOResult synced = step == ESaveStep::Done && createdSet
+                                 ? io.Sync(ParentFolder(set), false, setParent.Get())
+                                 : CIOResult();
     if (!synced.Ok()) {
         step =
             FailAndAbandon(synced.Error(), wxS("Error creating SET directory '") +
@@ -315,27 +319,20 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     // A SET folder that cannot be examined is not missing.
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
-    // Made in the folder that holds it as the user spelt it (through links).
-    CDescriptor spelt;
-    CIOResult madeFolder = io.Open(ParentFolder(set), O_DIRECTORY | O_PATH, spelt);
-    if (madeFolder.Ok()) madeFolder = io.MakeFolder(set, spelt.Get());
-    if (madeFolder.Ok()) {
-        createdSet = true;
-        // The folder that holds the new SET, held open: should the save
-        // give up, the SET goes from there, and only while it is this one.
-        const wxString parent = ParentFolder(set);
-        struct stat made {};
-        madeSet = io.Open(parent, O_DIRECTORY | O_NOFOLLOW, setParent).Ok() &&
-                  io.StatAt(setParent.Get(), ToPath(set).filename().string(), made).Ok() &&
-                  S_ISDIR(made.st_mode);
-        madeSetDevice = static_cast<uint64_t>(made.st_dev);
-        madeSetInode = static_cast<uint64_t>(made.st_ino);
-        return ESaveStep::Done;
-    }
+    // Made in the folder that holds it as the user spelt it (through
+    // links), held open with the folder made: should the save give up, the
+    // SET goes from there, and only while its name there is still this one.
+    CIOResult made = io.Open(ParentFolder(set), O_DIRECTORY, setParent);
+    if (made.Ok()) made = io.MakeFolder(set, setParent.Get(), &madeSet);
+    createdSet = madeSet.IsOpen();
+    if (made.Ok()) return ESaveStep::Done;
     // Another program (another editor's save) made it meanwhile: it is
     // the SET now, whose TuneDeck is compared like any other.
-    const int reason = madeFolder.Error();
-    if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) return ESaveStep::Done;
+    const int reason = made.Error();
+    if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) {
+        setParent.Reset();
+        return ESaveStep::Done;
+    }
     return FailAndAbandon(reason, creating);
 }
 
@@ -474,17 +471,14 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!temporaryNamed.Ok()) return FailAndAbandon(temporaryNamed.Error(), Unreadable());
     // Made, and looked at, in the SET folder the lock holds, whatever its
     // path names by then.
-    const SInSet in = Held().In();
-    const CIOResult made = io.MakeFolder(JoinPath(set, temporary), in.within);
+    // Held from here, opened as it is made: every later step acts on the
+    // folder made, and what a save that gives up removes is that folder
+    // while its name holds it.
+    const CIOResult made = io.MakeFolder(JoinPath(set, temporary), setLock.Folder(), &madeFolder);
     if (!made.Ok()) return failedHere(made);
     building = JoinPath(set, temporary);
-    // Held from here: every later step acts on the folder made, and what a
-    // save that gives up removes is that folder while its name holds it.
-    const CIOResult held = OpenInSet(io, Held(), building, madeFolder);
-    if (!held.Ok()) return failedHere(held);
     SFolderIdentity identity;
-    const CIOResult identified =
-        FolderIdentity(io, building, identity, {building, madeFolder.Get()});
+    const CIOResult identified = FolderIdentity(io, building, identity, Build());
     if (!identified.Ok()) return FailAndAbandon(identified.Error(), failed);
     // The mark's lock keeps other saves from taking the folder for a
     // leftover; where no lock can be taken, the mark says so. The folder
@@ -493,10 +487,10 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // theirs, and the folder that holds it is no build of the save's.
     SSaveMark marking = mark;
     marking.folder = identity;
-    marking.locksRefused = LocksRefused(io, building, in);
+    marking.locksRefused = LocksRefused(io, building, Build());
     begunMark = SaveMarkText(marking);
     const CIOResult marked =
-        io.WriteMark(JoinPath(building, kBuildMarkName), begunMark, &lock, setLock.Folder());
+        io.WriteMarkIn(madeFolder.Get(), JoinPath(building, kBuildMarkName), begunMark, &lock);
     if (!marked.Ok()) return failedHere(marked);
     mark = marking;
     RecordBuilding();
@@ -504,8 +498,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // itself, so that a save removes it only as it was made.
     record.Begin(WrittenRecordHead(identity));
     CDescriptor written;
-    const CIOResult recorded = io.WriteMark(JoinPath(building, kWrittenMarkName), record.Text(),
-                                            &written, setLock.Folder());
+    const CIOResult recorded = io.WriteMarkIn(
+        madeFolder.Get(), JoinPath(building, kWrittenMarkName), record.Text(), &written);
     if (!recorded.Ok()) return failedHere(recorded);
     CDescriptor buildFolder(::dup(madeFolder.Get()));
     if (!buildFolder.IsOpen()) return failedHere(CIOResult::Failure(errno));
@@ -520,37 +514,28 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
     const wxString madeAs = building;
     const TIOResultOf<ERenamedHeld> renamed =
-        RenameChecked(io, setLock.Folder(), building, JoinPath(set, name), record.Folder());
+        RenameChecked(io, setLock.Folder(), building, JoinPath(set, name), madeFolder.Get());
     if (renamed.value == ERenamedHeld::Failed) return failedHere(renamed.result);
     if (renamed.value != ERenamedHeld::Renamed)
-        return AnotherUnderBuildsName(renamed, madeAs, JoinPath(set, name));
+        return AnotherUnderBuildsName(renamed, madeAs, JoinPath(set, name), kAsNamed);
     building = JoinPath(set, name);
     built = building;
     const CIOResult entriesMade =
-        io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), record.Folder());
+        io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), madeFolder.Get());
     if (!entriesMade.Ok()) return failedHere(entriesMade);
-    record.Made(record.Folder(), "SONGDB.TDD", -1, nullptr);
+    record.Made(madeFolder.Get(), "SONGDB.TDD", -1, nullptr);
     return ESaveStep::Done;
 }
 
 CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) const
 {
     folder.Reset();
-    if (building.empty()) return CIOResult::Failure(ENOENT);
-    constexpr int kFolderFlags = O_DIRECTORY | O_NOFOLLOW;
-    CDescriptor build;
-    const CIOResult opened = io.OpenAt(setLock.Folder(), LastPart(building), kFolderFlags, build);
-    if (!opened.Ok()) return opened;
-    if (lock.IsOpen()) {
-        const CIOResult marked =
-            HoldsFile(io, build.Get(), ToNativeName(kBuildMarkName), lock.Get());
-        if (!marked.Ok()) return marked;
-    }
+    if (building.empty() || !madeFolder.IsOpen()) return CIOResult::Failure(ENOENT);
     if (member.empty()) {
-        folder = std::move(build);
-        return CIOResult();
+        folder.Reset(::dup(madeFolder.Get()));
+        return CIOResult::OfCall(folder.IsOpen());
     }
-    return io.OpenAt(build.Get(), ToNativeName(member), kFolderFlags, folder);
+    return io.OpenAt(madeFolder.Get(), ToNativeName(member), O_DIRECTORY | O_NOFOLLOW, folder);
 }
 
 TIOResultOf<bool> CTuneDeckSave::StillPinned() const
@@ -585,9 +570,11 @@ bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
 bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const wxString& relative,
                                const std::set<wxString>& read)
 {
-    // Both folders are looked at in the SET folder the lock holds, and the
+    // The old TuneDeck is looked at in the SET folder the lock holds, the
+    // build below the build held (whatever its name holds by then), and the
     // members copied between the folders held open there.
     const SInSet in = Held().In();
+    const SInSet into = Build();
     std::vector<wxString> names;
     CDescriptor fromFolder;
     CIOResult listed = io.OpenInSet(in, from, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fromFolder);
@@ -621,11 +608,11 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
-        const CIOResult matched = LookUpMember(io, to, name, match, in);
+        const CIOResult matched = LookUpMember(io, to, name, match, into);
         if (!matched.Ok()) return Fail(matched.Error(), failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
-        const CIOResult matchKindExamined = io.StatInSet(set, match, in.within, status);
+        const CIOResult matchKindExamined = io.StatInSet(into.set, match, into.within, status);
         const EEntryKind matchKind =
             match.empty() ? EEntryKind::Missing : KindFound(matchKindExamined, status);
         if (matchKind == EEntryKind::Unknown) return Fail(matchKindExamined.Error(), failed);
@@ -635,7 +622,7 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         }
         CDescriptor toFolder;
         wxString target;
-        CIOResult named = io.OpenInSet(in, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder);
+        CIOResult named = io.OpenInSet(into, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder);
         const wxString within = to.Mid(building.length());
         const auto keptAs = [&](const wxString& as) {
             wxString path = within.empty() ? as : within.Mid(1) + wxS("/") + as;
@@ -740,25 +727,30 @@ ESaveStep CTuneDeckSave::Commit()
 
 ESaveStep CTuneDeckSave::MakeBuildWhole()
 {
-    if (building.empty())
+    if (building.empty() || !madeFolder.IsOpen())
         return FailAndAbandon(0, wxS("The new TuneDeck folder could not be made in the SET '") +
                                      DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
     // Everything in the new folder, kept members included, is on the disk
     // before the folder takes the old one's place.
     // Only then is it marked whole, and that mark reaches the disk too:
-    // the build held open, the one whose mark this save holds.
-    CDescriptor build;
-    CIOResult step = OpenBuilding(wxString(), build);
-    if (step.Ok()) step = io.Sync(building, true, build.Get());
+    // the build held open, wherever it is named by then.
+    const int build = madeFolder.Get();
+    CIOResult step = io.Sync(building, true, build);
     if (step.Ok())
-        step = io.WriteMark(JoinPath(building, kDoneMarkName), SaveMarkText(mark), nullptr,
-                            setLock.Folder());
-    if (step.Ok()) step = io.Sync(building, false, build.Get());
+        step = io.WriteMarkIn(build, JoinPath(building, kDoneMarkName), SaveMarkText(mark));
+    if (step.Ok()) step = io.Sync(building, false, build);
     if (!step.Ok())
         return FailAndAbandon(
             step.Error(), wxS("The new TuneDeck could not be written to the disk in the SET '") +
                               DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
-    return ESaveStep::Done;
+    // The swap finds the build by its name: another program's folder under
+    // that name by now (the build moved away) ends the save before it.
+    const TIOResultOf<bool> named = NameHolds(io, setLock.Folder(), LastPart(building), build);
+    if (named.value) return ESaveStep::Done;
+    if (named.Error() != 0 && named.Error() != ENOENT)
+        return FailAndAbandon(named.Error(), Unreadable());
+    return AnotherUnderBuildsName({ERenamedHeld::NotHeld}, building, building,
+                                  wxS("while the save wrote it"));
 }
 
 ESaveStep CTuneDeckSave::CheckStillPinned()
@@ -779,13 +771,13 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     // just checked.
     const wxString tuneDeck = JoinPath(set, kTuneDeckName);
     const TIOResultOf<ERenamedHeld> renamed =
-        RenameChecked(io, setLock.Folder(), building, tuneDeck, record.Folder());
+        RenameChecked(io, setLock.Folder(), building, tuneDeck, madeFolder.Get());
     if (renamed.value == ERenamedHeld::Renamed) {
         previous = tuneDeck;
         return ESaveStep::Done;
     }
     if (renamed.value != ERenamedHeld::Failed)
-        return AnotherUnderBuildsName(renamed, building, tuneDeck);
+        return AnotherUnderBuildsName(renamed, building, tuneDeck, kAsNamed);
     const int reason = renamed.Error();
     // Another save put its TuneDeck there since the check (where no lock
     // kept it out): it stays, and so does the SET. Another program's entry
@@ -840,7 +832,7 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
     // Where it cannot, each rename moves only the folder it held since it
     // was checked: the build, and the TuneDeck pinned.
     const TIOResultOf<EReplaced> outcome =
-        ReplaceFolder(io, Held(), building, previous, old, {record.Folder(), pinned.Get()});
+        ReplaceFolder(io, Held(), building, previous, old, {madeFolder.Get(), pinned.Get()});
     // The SET the lock holds may have been moved meanwhile (another put
     // under its name): what the swap did is looked at, and said, there.
     FollowSet({&old});
@@ -1244,22 +1236,17 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     STuneDeckSnapshot made;
     made.state = STuneDeckSnapshot::EState::Present;
     made.entries = record.Entries();
-    CDescriptor fd;
-    const CIOResult opened = HoldBuild(fd);
+    const int fd = madeFolder.Get();
     // Its mark, held open and locked, goes before the folder: a file system
     // that keeps a removed file that is still open under a hidden name
     // (FUSE) would keep the folder too.
     lock.Reset();
-    if (!opened.Ok()) {
-        leftBehind.push_back(WithReason(line(folder), opened.Error()));
-        return false;
-    }
     const std::string text = SaveMarkText(mark);
     const std::pair<const wxChar*, std::string> marks[] = {
         {kBuildMarkName, text}, {kDoneMarkName, text}, {kWrittenMarkName, record.Text()}};
     for (const auto& [name, whole] : marks) {
         STuneDeckEntry entry;
-        if (MarkEntry(io, fd.Get(), ToNativeName(name), whole.size(), WrittenOrBegun(whole), entry)
+        if (MarkEntry(io, fd, ToNativeName(name), whole.size(), WrittenOrBegun(whole), entry)
                 .Ok()) {
             made.entries.push_back(entry);
             made.markFiles.insert(entry.name);
@@ -1275,8 +1262,7 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     removal.recorded = true;
     removal.entries = made.entries;
     removal.editorsFolders = true;  // this save made every folder of it
-    return leftovers.Remove(folder, fd.Get(), removal, true, line,
-                            wxS("The unfinished new TuneDeck"));
+    return leftovers.Remove(folder, fd, removal, true, line, wxS("The unfinished new TuneDeck"));
 }
 
 wxString CTuneDeckSave::BuildGoneLine() const
@@ -1292,7 +1278,7 @@ wxString CTuneDeckSave::BuildGoneLine() const
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
     // Where it went, as the build held open tells.
-    const wxString movedTo = record.Recording() ? HeldFolderPath(record.Folder()) : wxString();
+    const wxString movedTo = madeFolder.IsOpen() ? HeldFolderPath(madeFolder.Get()) : wxString();
     if (marked && held.st_nlink != 0 && !movedTo.empty())
         text += wxS(" to '") + DisplayPath(movedTo) + wxS("'");
     const EEntryKind now = EntryKindInSet(io, set, building, setLock.Folder());
@@ -1302,7 +1288,8 @@ wxString CTuneDeckSave::BuildGoneLine() const
 }
 
 ESaveStep CTuneDeckSave::AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>& renamed,
-                                                const wxString& from, const wxString& to)
+                                                const wxString& from, const wxString& to,
+                                                const wxString& when)
 {
     // The folder this save built is not under its name (another program
     // moved it away and put a folder of its own there): the checked rename
@@ -1316,38 +1303,19 @@ ESaveStep CTuneDeckSave::AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>&
     building = from;
     return FailAndAbandon(0, wxS("Another program put a folder in the place of the new "
                                  "TuneDeck folder in the SET '") +
-                                 DisplayPath(WithTrailingSeparator(set)) +
-                                 wxS("' as the save named it, so the save did not go on"));
-}
-
-CIOResult CTuneDeckSave::HoldBuild(CDescriptor& fd) const
-{
-    // The folder it records into is the build, wherever it is named.
-    if (record.Recording()) {
-        fd.Reset(::dup(record.Folder()));
-        return CIOResult::OfCall(fd.IsOpen());
-    }
-    // Else the folder under the build's name, while the build mark it
-    // holds is the one this save holds open.
-    CIOResult opened = OpenInSet(io, Held(), building, fd);
-    if (opened.Ok() && lock.IsOpen())
-        opened = HoldsFile(io, fd.Get(), ToNativeName(kBuildMarkName), lock.Get());
-    if (!opened.Ok()) fd.Reset();
-    return opened;
+                                 DisplayPath(WithTrailingSeparator(set)) + wxS("' ") + when +
+                                 wxS(", so the save did not go on"));
 }
 
 SInSet CTuneDeckSave::Pinned(const wxString& folder) const { return {folder, pinned.Get()}; }
 
+SInSet CTuneDeckSave::Build() const { return {building, madeFolder.Get()}; }
+
 bool CTuneDeckSave::IsOwnBuild() const
 {
-    // The build mark this save holds open is the one in the folder: the
-    // folder is the build (its inode number may not last on some media).
-    if (lock.IsOpen())
-        return IsHeldEntry(io, lock, Held(), JoinPath(building, kBuildMarkName)).value;
-    // Not marked yet: the folder this save made, as it was found then.
-    SFolderIdentity now;
-    return mark.folder && FolderIdentity(io, building, now, Held().In()).Ok() &&
-           now == *mark.folder;
+    // The build held is the folder under its name, right then.
+    return madeFolder.IsOpen() &&
+           NameHolds(io, setLock.Folder(), LastPart(building), madeFolder.Get()).value;
 }
 
 void CTuneDeckSave::Abandon()
@@ -1364,15 +1332,10 @@ void CTuneDeckSave::Abandon()
             // written into it, and it goes only while it is empty once that
             // mark, cut short, is out.
             TakeOutUnfinishedMark();
-            const fs::path made = ToPath(WithoutTrailingSeparator(building));
             // The folder made, while its name holds it: another folder put
-            // under its name stays. One that could not be held once made
-            // goes only while it is empty.
+            // under its name stays.
             const CIOResult removed =
-                madeFolder.IsOpen()
-                    ? io.RemoveHeldFolder(setLock.Folder(), made.filename().string(),
-                                          madeFolder.Get())
-                    : io.RemoveEmptyFolderAt(setLock.Folder(), made.filename().string());
+                io.RemoveHeldFolder(setLock.Folder(), LastPart(building), madeFolder.Get());
             cleared = removed.Ok();
             if (removed.Error() == kNotRecordedError)
                 leftBehind.push_back(BuildGoneLine());
@@ -1401,6 +1364,7 @@ void CTuneDeckSave::Abandon()
     if (createdSet && cleared) RemoveMadeSet();
     createdSet = false;
     setParent.Reset();
+    madeSet.Reset();
 }
 
 void CTuneDeckSave::TakeOutUnfinishedMark()
@@ -1410,25 +1374,15 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
     // program's file or folder under that name stays, and so does the
     // folder that holds it.
     const std::string name = LastPart(building);
-    if (!madeFolder.IsOpen() || begunMark.empty() ||
-        !NameHolds(io, setLock.Folder(), name, madeFolder.Get()).value)
-        return;
+    if (begunMark.empty() || !NameHolds(io, setLock.Folder(), name, madeFolder.Get()).value) return;
     (void)RemoveMark(io, madeFolder.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
                      WrittenOrBegun(begunMark));
 }
 
 void CTuneDeckSave::RemoveMadeSet()
 {
-    const std::string name = LastPart(set);
-    struct stat now {};
-    if (!madeSet || !io.StatAt(setParent.Get(), name, now).Ok() ||
-        static_cast<uint64_t>(now.st_dev) != madeSetDevice ||
-        static_cast<uint64_t>(now.st_ino) != madeSetInode)
-        return;
-    // The SET the lock holds, while its name still holds it.
-    const CIOResult removed = setLock.Held()
-                                  ? io.RemoveHeldFolder(setParent.Get(), name, setLock.Folder())
-                                  : io.RemoveEmptyFolderAt(setParent.Get(), name);
+    // The SET folder made, while its name still holds it.
+    const CIOResult removed = io.RemoveHeldFolder(setParent.Get(), LastPart(set), madeSet.Get());
     removedSet = removed.Ok();
     if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
         removed.Error() == kNotRecordedError)

@@ -91,9 +91,6 @@ public:
               const SWrittenFile* written) override;
     // Lets go of the record and the build (their descriptors).
     void Stop();
-    bool Recording() const { return build.IsOpen(); }
-    // The build held open (-1 once stopped).
-    int Folder() const { return build.Get(); }
     const std::vector<STuneDeckEntry>& Entries() const { return entries; }
     // Whether an entry of that name (relative to the build) was recorded.
     bool Names(const std::string& name) const;
@@ -141,11 +138,9 @@ public:
     // WriteExport): the save removes a build it gives up only as it made it.
     IMadeListener* GetMadeListener() { return &record; }
     // Opens the new TuneDeck folder, or its folder member when given, for
-    // the caller to write in: relative to the SET folder the lock holds,
-    // never through a link, and only while the folder is this save's build
-    // (the build mark it holds is in it). Failed with the reason
-    // (kSafeSaveReplacedError: another folder is under the build's name)
-    // otherwise.
+    // the caller to write in: the build this save holds open since it made
+    // it, whatever its name holds by then (its member never through a
+    // link). Failed with the reason otherwise.
     CIOResult OpenBuilding(const wxString& member, CDescriptor& folder) const;
     // The SET folder the save holds, where it is now (one moved away while
     // the save held it is named where it went): what its words name.
@@ -269,9 +264,12 @@ private:
     wxString BuildGoneLine() const;
     // Ends the save whose checked rename of its build from from to to met
     // another program's folder under the build's name (renamed: how it
-    // ended), said with where that folder is when it could not go back.
+    // ended; NotHeld, from and to the same, where a look found it), said
+    // with when it was found and where that folder is when it could not go
+    // back.
     [[nodiscard]] ESaveStep AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>& renamed,
-                                                   const wxString& from, const wxString& to);
+                                                   const wxString& from, const wxString& to,
+                                                   const wxString& when);
     // The answer of a save that found the TuneDeck changed as it swapped.
     wxString ChangedWhileSaved() const;
     // The message of the SET folder that cannot be read.
@@ -283,14 +281,15 @@ private:
     // stays.
     [[nodiscard]] bool Clear(const wxString& folder, const SFolderIdentity* identity,
                              const std::function<wxString(const wxString& where)>& line);
-    // Whether the folder building names is the one this save built.
+    // Whether the folder building names in the SET folder the lock holds
+    // is, right then, the build this save holds.
     bool IsOwnBuild() const;
-    // This save's build held open (into fd): the folder it records into, or
-    // the one under its name whose build mark this save holds.
-    CIOResult HoldBuild(CDescriptor& fd) const;
     // Where the folder pinned (under the name folder) is looked at: through
     // its descriptor, the folder itself the view's root.
     SInSet Pinned(const wxString& folder) const;
+    // Where the build is looked at: through the folder made for it, held
+    // open, the folder itself the view's root (under the name building).
+    SInSet Build() const;
     [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
                                   const wxString& relative, const std::set<wxString>& read);
     // Removes the TuneDeck the swap moved aside (old); where it stays, it
@@ -360,11 +359,9 @@ private:
     bool createdSet = false;     // this save made the SET folder
     bool removedSet = false;     // and removed it again as it gave up
     CDescriptor setParent;       // the folder that holds the SET it made
-    bool madeSet = false;        // which folder it made is known:
-    uint64_t madeSetDevice = 0;  // its device
-    uint64_t madeSetInode = 0;   // and inode number
+    CDescriptor madeSet;         // the SET folder it made, held open
     SSaveMark mark;              // this save's marks (its folder once the build mark is written)
-    CDescriptor madeFolder;      // the folder made for the build, marked or not, held open
+    CDescriptor madeFolder;      // the folder made for the build, held open: the build
     std::string begunMark;       // the build mark as the save began to write it
     bool marksOut = false;       // the installed TuneDeck's marks were taken out
     bool buildRecorded = false;  // the SET's record may name the build in progress

@@ -125,10 +125,10 @@ public:
         return CLocalSetFolderIO::Lock(fd, operation);
     }
 
-    CIOResult MakeFolder(const wxString& path, int within) override
+    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
     {
         return Then(Step("make", path),
-                    [&] { return CLocalSetFolderIO::MakeFolder(path, within); });
+                    [&] { return CLocalSetFolderIO::MakeFolder(path, within, made); });
     }
     CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
@@ -160,16 +160,11 @@ public:
         if (!failed.Ok()) return {0, failed};
         return CLocalSetFolderIO::WriteExport(exporter, made);
     }
-    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                        int within) override
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                          CDescriptor* held = nullptr) override
     {
         return Then(Step("mark", path),
-                    [&] { return CLocalSetFolderIO::WriteMark(path, text, held, within); });
-    }
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
-    {
-        return Then(Step("mark", path),
-                    [&] { return CLocalSetFolderIO::WriteMarkIn(folder, path, text); });
+                    [&] { return CLocalSetFolderIO::WriteMarkIn(folder, path, text, held); });
     }
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {

@@ -727,3 +727,82 @@ TEST_F(HeldFolderTest, RemovalActsOnlyOnTheReplacedTuneDeckItChecked)
             << ::testing::PrintToString(out.leftBehind);
     }
 }
+
+// Another program moves the build away and puts a folder of its own under
+// the build's name while the save marks the build, writes its bank files,
+// keeps the members it did not read, or gives up (its flush fails). Every
+// file goes into the build the save holds, wherever it went; the other
+// program's folder is neither written into nor removed, the save does not
+// go on, and its words say that another folder took the build's name or
+// where the build went.
+TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildIsNeverWrittenIntoNorRemoved)
+{
+    struct SRow {
+        const char* name;
+        const char* step;  // the step before which the build is moved ("": once begun)
+        bool fails;        // that step fails (EIO)
+        const char* said;  // how the save's message ends
+    };
+    const SRow rows[] = {
+        {"as its build is marked", "mark .TDEditBuild", false,
+         "as the save named it, so the save did not go on"},
+        {"as its bank files are written", "", false,
+         "while the save wrote it, so the save did not go on"},
+        {"as a member it did not read is kept", "copy NOTES.TXT", false,
+         "while the save wrote it, so the save did not go on"},
+        {"as it gives up", "sync TuneDeck.new", true, "Input/output error"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        const fs::path a = root / "A.SET";
+        const fs::path away = root / "away";
+        WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "agreed");
+        WriteFile(a / "TuneDeck" / "NOTES.TXT", "the user's notes");
+        const wxString setFolder = Path(a);
+        FailingIO io;
+        fs::path theirs;
+        const auto move = [&](const fs::path& build) {
+            theirs = build;
+            fs::rename(build, away);
+            WriteFile(build / "THEIRS.TXT", "theirs");
+        };
+        io.before = [&](const std::string& step) {
+            if (!theirs.empty() || *row.step == '\0' || step != row.step) return;
+            if (row.fails) io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+            move(a / (step == "mark .TDEditBuild" ? "TuneDeck.tmp" : "TuneDeck.new"));
+        };
+        STuneDeckSnapshot agreed;
+        ASSERT_EQ(RecordTuneDeckState(io, setFolder, agreed).value, ETuneDeckState::Recorded);
+        CTuneDeckSave save(io, setFolder);
+        const ESaveStep began = save.Begin(agreed);
+        if (*row.step == '\0') move(fs::path(save.GetBuilding().utf8_string()));
+        if (began == ESaveStep::Done) {
+            EXPECT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new"));
+            EXPECT_TRUE(setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", "new lists"));
+            if (save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}))
+                EXPECT_EQ(save.Commit(), ESaveStep::Failed) << save.GetError();
+        }
+        save.ReleaseLocks();
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_EQ(setfoldertest::Tree(theirs),
+                  (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
+        EXPECT_EQ(ReadFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "agreed");
+        const wxString error = save.GetError();
+        EXPECT_TRUE(error.Contains(wxS("in the SET '") + setFolder + wxS("/'"))) << error;
+        EXPECT_TRUE(error.Contains(row.said)) << error;
+        // The save's own build stays whole where it went, and is named there.
+        const std::vector<wxString> left = save.GetLeftBehind();
+        EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                [&](const wxString& line) {
+                                    return line.Contains(wxS("' was moved meanwhile by another "
+                                                             "program to '") +
+                                                         Path(away) + wxS("'"));
+                                }),
+                  1)
+            << ::testing::PrintToString(left);
+        EXPECT_TRUE(fs::exists(away / ".TDEditBuild"));
+        if (began == ESaveStep::Done)
+            EXPECT_EQ(ReadFile(away / "SONGDB.TDD" / "BANK01.TDD"), "new");
+    }
+}

@@ -127,24 +127,28 @@ const char* const kRestoreByName =
     "the restore of an offered copy takes the copy and the TuneDeck in use by their names as it "
     "renames them, not as the folders it examined when it asked: a folder another program put "
     "under either name since is installed, or put aside";
-const char* const kBuildByName =
-    "the folder made for a build, and the build once named, are written into (marks, kept "
-    "members, the bank files) and, when the save gives up, removed by their names: another "
-    "program's folder put under that name meanwhile is written into or removed";
 const char* const kLeftoverNamed =
     "a leftover under a 'TuneDeck.*' name is judged and removed as the folder its name holds: "
     "another program's folder, or a cp -a copy, put under that name meanwhile is written into "
     "or removed (on a medium that numbers its folders anew, a copy cannot be told from the "
     "leftover)";
+const char* const kLookAfterAMove =
+    "a checked rename of a folder (or a swap) looks after it whether it moved the folder held: "
+    "another program that moves that folder away and puts its own under the new name right "
+    "then has its folder taken for one the rename moved, and put back under the old name";
 const char* const kWordsOfAMovedFolder =
     "words quote a folder by the name it had before another program moved it, or before the "
     "save's own rename, where nothing is under that name any more";
 const std::vector<SExpected> kExpectedUntilMended = {
     {"theirs-changed", "restore of an offered build", "moved away and", kRestoreByName},
-    {"theirs-changed", "/TuneDeck.tmp'", "moved away and", kBuildByName},
-    {"theirs-changed", "/TuneDeck.new", "moved away and", kBuildByName},
     {"theirs-changed", "/TuneDeck.bak", "moved away and", kLeftoverNamed},
     {"theirs-changed", "/TuneDeck.old", "moved away and", kLeftoverNamed},
+    {"theirs-changed", "/TuneDeck.tmp'", "that followed", kLeftoverNamed},
+    {"theirs-changed", "/TuneDeck.new", "that followed", kLeftoverNamed},
+    {"theirs-changed", "with unread members", "/TuneDeck.new', put", kLeftoverNamed},
+    {"theirs-changed", "Save As into a SET that holds", "/TuneDeck.new', put", kLeftoverNamed},
+    {"theirs-changed", "/TuneDeck.tmp/.TDEditRemoval", "(by the run itself)", kLeftoverNamed},
+    {"theirs-changed", "no longer there (by the run itself)", "(stat", kLookAfterAMove},
     {"path-missing", "moved away and", "", kWordsOfAMovedFolder},
     {"path-missing", "from here on", "", kWordsOfAMovedFolder},
     {"path-missing", "that an interrupted save left was changed while it was removed", "",
@@ -344,11 +348,11 @@ public:
             [&] { return FailingIO::Lock(fd, operation); });
     }
 
-    CIOResult MakeFolder(const wxString& path, int within) override
+    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
     {
         Pending(
             "make", [&] { return path; }, [&] { return path; });
-        return FailingIO::MakeFolder(path, within);
+        return FailingIO::MakeFolder(path, within, made);
     }
     CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
@@ -386,26 +390,20 @@ public:
         Pending("write", nullptr, nullptr);
         return FailingIO::WriteExport(exporter, made);
     }
-    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                        int within) override
-    {
-        Pending(
-            "mark", [&] { return path; }, [&] { return path; });
-        return FailingIO::WriteMark(path, text, held, within);
-    }
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
         Pending(
             "record", [&] { return path; }, [&] { return InSet(path, within); });
         return FailingIO::WriteRecord(path, text, within);
     }
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                          CDescriptor* held = nullptr) override
     {
-        Pending(
-            "mark in",
-            [&] { return HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName(); },
-            nullptr);
-        return FailingIO::WriteMarkIn(folder, path, text);
+        const auto inFolder = [&] {
+            return HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName();
+        };
+        Pending("mark in", inFolder, inFolder);
+        return FailingIO::WriteMarkIn(folder, path, text, held);
     }
     // A line added to the record a build keeps of what it holds: a change
     // of a file the save holds open, under no name it gives.
@@ -576,8 +574,9 @@ struct SOtherFolder {
     std::optional<std::pair<dev_t, ino_t>> id;
     std::map<std::string, std::string> entries;
     std::string who;
-    int bookBefore = 0;    // the book the folder moved away held (0: none)
-    bool excused = false;  // a question let it go
+    int bookBefore = 0;     // the book the folder moved away held (0: none)
+    bool excused = false;   // a question let it go
+    bool byTheRun = false;  // it was no longer as put there once the run ended
     // Whether it is at its path as it was put there (by identity, but on a
     // medium that numbers its folders anew at will).
     bool There(bool byIdentity) const
@@ -1361,7 +1360,8 @@ private:
         KilledSave(run, [](const SStep& step) { return step.what.rfind("unlink", 0) == 0; });
         // An unfinished build: a save killed before its build is whole.
         KilledSave(run, [](const SStep& step) {
-            return step.what == "mark" && step.path.find(".TDEditDone") != std::string::npos;
+            return step.what.rfind("mark", 0) == 0 &&
+                   step.path.find(".TDEditDone") != std::string::npos;
         });
         // A whole build again, newer than the TuneDeck in use.
         KilledSave(run, [](const SStep& step) { return step.what == "exchange"; });
@@ -1507,6 +1507,10 @@ private:
         Window& window = run.window;
         window.Use(run.seam);
         if (scenario != EScenario::Restore) CheckTuneDeck(run, "after the run");
+        // What the run itself did to another program's folder is told from
+        // what the saves and openings after it did.
+        for (SOtherFolder& other : run.ledger.others)
+            other.byTheRun = !other.There(medium != EMedium::Stick);
         (void)window.SaveAgain("the next save");
         if (whole) (void)window.SaveAgain("the save after");
         window.Open(false, "the opening answered No");
@@ -1545,8 +1549,10 @@ private:
                 for (const auto& [entry, bytes] : now)
                     if (!other.entries.count(entry)) how += " holds " + entry + " besides;";
             }
-            run.ledger.violations.push_back("theirs-changed: '" + other.path.string() +
-                                            "', put by " + other.who + ", " + how);
+            run.ledger.violations.push_back(
+                "theirs-changed: '" + other.path.string() + "', put by " + other.who + ", " + how +
+                (other.byTheRun ? " (by the run itself)"
+                                : " (by the saves and openings that followed)"));
         }
     }
     // Whether path lies in a folder another program put into the SET or

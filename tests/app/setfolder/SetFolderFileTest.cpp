@@ -526,20 +526,6 @@ TEST_F(SetFolderFilesTest, SameFolderByIdentityHoweverSpelt)
     EXPECT_FALSE(SameFolder(io, JoinPath(Root(), wxS("C.SET")), JoinPath(Root(), wxS("D.SET"))));
 }
 
-// The flush of a whole tree passes over links and pipes (opening a pipe
-// would wait for a writer) and fails on what is not there.
-TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
-{
-    FailingIO io;
-    Touch(root / "T" / "SONGDB.TDD" / "BANK01.TDD");
-    ASSERT_EQ(::mkfifo((root / "T" / "PIPE").c_str(), 0600), 0);
-    fs::create_symlink(root / "nowhere", root / "T" / "LINK");
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), true, kByPath).Ok());
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T")), false, kByPath).Ok());
-    EXPECT_TRUE(io.Sync(JoinPath(Root(), wxS("T/SONGDB.TDD/BANK01.TDD")), false, kByPath).Ok());
-    EXPECT_FALSE(io.Sync(JoinPath(Root(), wxS("none")), true, kByPath).Ok());
-}
-
 // The local file system whose flushes answer as another file system's
 // would: every folder's with folderError, every file's with fileError (0:
 // the real flush); it counts the flushes asked for.
@@ -561,6 +547,26 @@ protected:
     }
 };
 
+// The flush of a whole tree passes over links and pipes (opening a pipe
+// would wait for a writer), and flushes the folder held, not the one its
+// path names by then.
+TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
+{
+    FlushAnswerIO io;
+    Touch(root / "T" / "SONGDB.TDD" / "BANK01.TDD");
+    ASSERT_EQ(::mkfifo((root / "T" / "PIPE").c_str(), 0600), 0);
+    fs::create_symlink(root / "nowhere", root / "T" / "LINK");
+    const wxString tree = JoinPath(Root(), wxS("T"));
+    const CHeldFolder held = Held(io, tree);
+    fs::rename(root / "T", root / "MOVED");
+    fs::create_directories(root / "T");
+    EXPECT_TRUE(io.Sync(tree, true, held.Fd()).Ok());
+    EXPECT_EQ(io.files, 1);
+    EXPECT_EQ(io.folders, 2);
+    EXPECT_TRUE(io.Sync(tree, false, held.Fd()).Ok());
+    EXPECT_EQ(io.folders, 3);
+}
+
 // A file system that cannot flush a folder leaves nothing more to do for
 // it: the flush of a tree goes on to its files and succeeds. A fault of the
 // disk on a folder, and any failure on a file, still fail it with the
@@ -581,19 +587,18 @@ TEST_F(SetFolderFilesTest, FolderFlushTheFileSystemCannotDoCountsAsDone)
         {"folders answer ENOSPC", ENOSPC, 0, ENOSPC},    {"files answer EINVAL", 0, EINVAL, EINVAL},
     };
     const wxString tree = JoinPath(Root(), wxS("T"));
-    const wxString file = JoinPath(Root(), wxS("T/LISTDB.TDL"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FlushAnswerIO io;
         io.folderError = row.folderError;
         io.fileError = row.fileError;
-        const CIOResult whole = io.Sync(tree, true, kByPath);
+        const CHeldFolder held = Held(io, tree);
+        const CIOResult whole = io.Sync(tree, true, held.Fd());
         EXPECT_EQ(whole.Error(), row.failure);
         if (whole.Ok()) {
             EXPECT_EQ(io.files, 2);  // no file is passed over
         }
-        EXPECT_EQ(io.Sync(tree, false, kByPath).Ok(), row.folderError == 0 || row.failure == 0);
-        EXPECT_EQ(io.Sync(file, false, kByPath).Error(), row.fileError);
+        EXPECT_EQ(io.Sync(tree, false, held.Fd()).Ok(), row.folderError == 0 || row.failure == 0);
     }
 }
 
@@ -611,8 +616,11 @@ TEST_F(SetFolderFilesTest, ProcFoldersCountAsFlushedItsFilesDoNot)
     if (answer("/proc/sys") != EINVAL || answer("/proc/version") != EINVAL)
         GTEST_SKIP() << "procfs here does not answer EINVAL to a flush";
     FailingIO io;
-    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false, kByPath).Ok());
-    EXPECT_EQ(io.Sync(wxS("/proc/version"), false, kByPath).Error(), EINVAL);
+    const CHeldFolder folder = Held(io, wxS("/proc/sys"));
+    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false, folder.Fd()).Ok());
+    // A folder of files each answering as /proc/version does.
+    const CHeldFolder files = Held(io, wxS("/proc/self/fdinfo"));
+    EXPECT_EQ(io.Sync(wxS("/proc/self/fdinfo"), true, files.Fd()).Error(), EINVAL);
 }
 
 // Why a case that needs the unprivileged user was skipped.
@@ -2198,9 +2206,9 @@ TEST_F(SetFolderFilesTest, AMarkWhoseLockFailsAnswersTheLocksReason)
     FailingIO io;
     io.lockFault = [](const wxString& path) { return path.EndsWith(wxS("/B/MARK")) ? EIO : 0; };
     CDescriptor held;
-    const CHeldFolder set = Held(io, wxString::FromUTF8(root.string()));
+    const CHeldFolder marked = Held(io, wxString::FromUTF8(folder.string()));
     errno = ESTALE;
-    EXPECT_EQ(io.WriteMark(mark, "text", &held, set.Fd()).Error(), EIO);
+    EXPECT_EQ(io.WriteMarkIn(marked.Fd(), mark, "text", &held).Error(), EIO);
     EXPECT_FALSE(held.IsOpen());
 }
 
@@ -3063,10 +3071,10 @@ public:
     std::vector<std::pair<wxString, int>> renamed;
     std::set<std::pair<dev_t, ino_t>> flushed;
 
-    CIOResult MakeFolder(const wxString& path, int within) override
+    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
     {
         if (before) before("make", path);
-        return CLocalSetFolderIO::MakeFolder(path, within);
+        return CLocalSetFolderIO::MakeFolder(path, within, made);
     }
     CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
                    int toFolder) override
@@ -3097,21 +3105,16 @@ public:
         if (before) before("sync", path);
         return CLocalSetFolderIO::Sync(path, whole, held);
     }
-    CIOResult WriteMark(const wxString& path, const std::string& text, CDescriptor* held,
-                        int within) override
-    {
-        if (before) before("mark", path);
-        return CLocalSetFolderIO::WriteMark(path, text, held, within);
-    }
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
     {
         if (before) before("rmdir", FromNativeName(name));
         return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
     }
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text) override
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                          CDescriptor* held = nullptr) override
     {
         if (before) before("mark", path);
-        return CLocalSetFolderIO::WriteMarkIn(folder, path, text);
+        return CLocalSetFolderIO::WriteMarkIn(folder, path, text, held);
     }
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
     {
@@ -4912,8 +4915,6 @@ TEST_F(SetFolderFilesTest, SetFolderTheSaveMadeGoesOnlyWhileItIsThatFolder)
         };
         const SSavedBook saved = SaveBook(io, set, "new");
         EXPECT_FALSE(saved.saved);
-        EXPECT_EQ(std::find(io.steps.begin(), io.steps.end(), "rmdir B.SET") != io.steps.end(),
-                  !row.replaced);
         EXPECT_TRUE(saved.leftBehind.empty())
             << (saved.leftBehind.empty() ? std::string() : saved.leftBehind[0].utf8_string());
         if (!row.replaced) {
