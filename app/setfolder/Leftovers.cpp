@@ -112,7 +112,7 @@ private:
         }
         if (!S_ISDIR(status.st_mode)) {
             CIOResult removed = io.RemoveRecordedFile(fd, name, *found->second);
-            if (!removed.Ok() && OpenedToOwner(fd, removed.Error()))
+            if (!removed.Ok() && OpenedToOwner(fd, relative, removed.Error()))
                 removed = io.RemoveRecordedFile(fd, name, *found->second);
             // Another file in its place stays: the folder was changed.
             if (!removed.Ok() && removed.Error() != ENOENT)
@@ -140,7 +140,7 @@ private:
         if (notes != before) return;
         // Only the folder walked goes, while its name is still it.
         CIOResult removed = io.RemoveHeldFolder(fd, name, folder.Get());
-        if (!removed.Ok() && OpenedToOwner(fd, removed.Error()))
+        if (!removed.Ok() && OpenedToOwner(fd, relative, removed.Error()))
             removed = io.RemoveHeldFolder(fd, name, folder.Get());
         if (!removed.Ok())
             Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
@@ -148,14 +148,15 @@ private:
                      ? 0
                      : removed.Error());
     }
-    // Whether the folder open at fd, which refused (error) to let go of an
-    // entry just proven the one recorded, was given its owner's write bit
-    // back to let it go: only in a folder of the editor's own (a folder
-    // the user made keeps its mode, and what it holds), only where that
-    // bit was what it lacked, and on that very descriptor.
-    bool OpenedToOwner(int fd, int error)
+    // Whether the folder open at fd (relative below the folder removed),
+    // which refused (error) to let go of an entry just proven the one
+    // recorded, was given its owner's write bit back to let it go: only a
+    // folder a save is recorded making (a folder the user made keeps its
+    // mode, and what it holds), only where that bit was what it lacked,
+    // and on that very descriptor.
+    bool OpenedToOwner(int fd, const std::string& relative, int error)
     {
-        if (!editorsFolders || error != EACCES) return false;
+        if (editorsFolders.count(relative) == 0 || error != EACCES) return false;
         struct stat status {};
         return io.StatAt(fd, std::string(), status).Ok() && S_ISDIR(status.st_mode) &&
                (status.st_mode & S_IWUSR) == 0 && io.AllowOwnerWrite(fd).Ok();
@@ -170,7 +171,7 @@ private:
     }
     ISetFolderIO& io;
     bool doneMarkFirst;
-    bool editorsFolders;
+    const std::set<std::string>& editorsFolders;
     std::map<std::string, const STuneDeckEntry*> recorded;
     size_t notes = 0;  // what stays, counted as noted
     std::vector<std::string> staying;
@@ -264,6 +265,14 @@ CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString
         RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries);
     if (!recorded.Ok()) entries.clear();
     return recorded;
+}
+
+std::set<std::string> FoldersMade(const std::vector<STuneDeckEntry>& entries)
+{
+    std::set<std::string> folders = {std::string()};
+    for (const STuneDeckEntry& entry : entries)
+        if (entry.kind == EEntryKind::Directory) folders.insert(entry.name);
+    return folders;
 }
 
 CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
@@ -1414,9 +1423,11 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         SLeftoverJudgement& judgement = gathering.judgement;
         judgement.action = decision.action;
         // Its folders are the editor's where its build marks prove the
-        // folder its save's: not where a removal mark alone speaks for it
-        // (the TuneDeck a save replaced may be the user's).
-        judgement.removal.editorsFolders = gathering.marks.own;
+        // folder its save's and its record names them: not where a removal
+        // mark alone speaks for it (the TuneDeck a save replaced may be the
+        // user's, or hold a folder the user put there).
+        if (gathering.marks.own && facts.writesRecorded)
+            judgement.removal.editorsFolders = FoldersMade(gathering.written.entries);
         if (decision.action == ELeftoverAction::KeepAndName) {
             judgement.line = KeptLine(Shown(path), decision.because, gathering.cutFile);
             judgement.reason = decision.reason;
@@ -1444,8 +1455,11 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const SInSet at{path, folder->Get()};
     const CIOResult marksRead = ReadLeftoverMarks(io, in, at, path, gathering);
     if (!marksRead.Ok()) return unexamined(marksRead.Error());
+    // Superseded only where the folder opened is the very one the survey
+    // followed: another put under its name since is judged as it is.
     for (const auto& replaced : superseded)
-        if (replaced.first == path) {
+        if (replaced.first == path &&
+            IsSameFolder(replaced.second.folder, gathering.judgement.identity)) {
             facts.superseded = true;
             gathering.judgement.removal = replaced.second;
         }

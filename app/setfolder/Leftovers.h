@@ -135,6 +135,11 @@ std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
 CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                         std::vector<STuneDeckEntry>& entries);
 
+// The folders (by their names relative to it, "" for itself) of a folder a
+// save made, of those entries its record names: what a removal of it may
+// open to the editor again (SRemovalMark::editorsFolders).
+std::set<std::string> FoldersMade(const std::vector<STuneDeckEntry>& entries);
+
 // What a save does with one folder of its SET.
 enum class ELeftoverAction {
     Leave,             // not a leftover, or not one to touch (see above)

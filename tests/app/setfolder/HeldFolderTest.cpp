@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,7 +23,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -635,20 +633,6 @@ TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildIsNeverTheTuneDeck)
     }
 }
 
-// The local file system; with fuse, answering as FUSE (a medium that keeps
-// no inode numbers or change times across mounts: snapshots there hold the
-// digest of each file).
-class FuseAnsweringIO : public FailingIO {
-public:
-    bool fuse = false;
-    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
-    {
-        const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
-        if (stated.Ok() && fuse) medium.f_type = FUSE_SUPER_MAGIC;
-        return stated;
-    }
-};
-
 // The removal of the TuneDeck a save replaced meets that folder moved away
 // (out of the SET) once the save checked it, and another folder under its
 // name: another program's files, or a copy of it made with `cp -a` (the
@@ -674,8 +658,8 @@ TEST_F(HeldFolderTest, RemovalActsOnlyOnTheReplacedTuneDeckItChecked)
         const fs::path a = root / "A.SET";
         const fs::path away = root / "away";
         const fs::path named = a / "TuneDeck.new";
-        FuseAnsweringIO io;
-        io.fuse = row.fuse;
+        FailingIO io;
+        io.renumbering = row.fuse;
         ASSERT_TRUE(setfoldertest::SaveBook(io, a, "first").saved);
         // Once the swap moved the replaced TuneDeck under "TuneDeck.new",
         // the first look at its identity (after the save checked it is the
@@ -689,13 +673,7 @@ TEST_F(HeldFolderTest, RemovalActsOnlyOnTheReplacedTuneDeckItChecked)
         io.identityFault = [&](const wxString& path) {
             if (!swapped || acted || path != Path(named)) return 0;
             acted = true;
-            fs::rename(named, away);
-            if (row.copy) {
-                const std::string copy = "cp -a '" + away.string() + "' '" + named.string() + "'";
-                EXPECT_EQ(std::system(copy.c_str()), 0);
-            } else {
-                WriteFile(named / "THEIRS.TXT", "theirs");
-            }
+            setfoldertest::PutAnotherInPlace(named, away, row.copy);
             return 0;
         };
         const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a, "anew");

@@ -101,7 +101,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -131,11 +130,6 @@ const char* const kBuildByName =
     "the folder made for a build, and the build once named, are written into (marks, kept "
     "members, the bank files) and, when the save gives up, removed by their names: another "
     "program's folder put under that name meanwhile is written into or removed";
-const char* const kLeftoverNamed =
-    "a leftover under a 'TuneDeck.*' name is judged and removed as the folder its name holds: "
-    "another program's folder, or a cp -a copy, put under that name meanwhile is written into "
-    "or removed (on a medium that numbers its folders anew, a copy cannot be told from the "
-    "leftover)";
 const char* const kWordsOfAMovedFolder =
     "words quote a folder by the name it had before another program moved it, or before the "
     "save's own rename, where nothing is under that name any more";
@@ -143,8 +137,6 @@ const std::vector<SExpected> kExpectedUntilMended = {
     {"theirs-changed", "restore of an offered build", "moved away and", kRestoreByName},
     {"theirs-changed", "/TuneDeck.tmp'", "moved away and", kBuildByName},
     {"theirs-changed", "/TuneDeck.new", "moved away and", kBuildByName},
-    {"theirs-changed", "/TuneDeck.bak", "moved away and", kLeftoverNamed},
-    {"theirs-changed", "/TuneDeck.old", "moved away and", kLeftoverNamed},
     {"path-missing", "moved away and", "", kWordsOfAMovedFolder},
     {"path-missing", "from here on", "", kWordsOfAMovedFolder},
     {"path-missing", "that an interrupted save left was changed while it was removed", "",
@@ -186,7 +178,6 @@ std::string Narrow(const wxString& text) { return text.utf8_string(); }
 // replaces nothing are refused (EINVAL), as exFAT through FUSE answers.
 class ExplorerIO : public FailingIO {
 public:
-    bool renumbering = false;
     // Runs before step number atStep (-1: none) with what it does.
     int atStep = -1;
     std::function<void(const SStep& step)> at;
@@ -296,11 +287,7 @@ public:
     {
         return Examine(
             "medium", [&] { return wxString(path); },
-            [&] {
-                const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
-                if (stated.Ok() && renumbering) medium.f_type = FUSE_SUPER_MAGIC;
-                return stated;
-            });
+            [&] { return FailingIO::StatMedium(fd, path, medium); });
     }
     CIOResult List(const wxString& folder, std::vector<wxString>& names) override
     {
@@ -552,6 +539,17 @@ std::map<std::string, std::string> Contents(const fs::path& folder)
             entries[relative] = ReadFile(it->path());
     }
     return entries;
+}
+
+// Whether the entries of a folder (Contents) are folders and, at its top,
+// the editor's marks alone (by their names and their bytes).
+bool OnlyMarks(const std::map<std::string, std::string>& entries)
+{
+    return std::all_of(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry.second == "/" ||
+               (entry.first.find('/') == std::string::npos &&
+                entry.first.rfind(".TDEdit", 0) == 0 && entry.second.rfind("TDEdit ", 0) == 0);
+    });
 }
 
 // A folder another program put into the SET under the name of one of the
@@ -1449,12 +1447,15 @@ private:
             }
             other.id = FolderId(folder);
             other.entries = Contents(folder);
-            // Where a medium keeps no identity of a file that a save could
-            // compare (FUSE), a copy with the TuneDeck's bytes and times is
-            // the TuneDeck the window read, to any save: replacing it is
-            // what the user asked for.
-            other.excused = treatment == ETreatment::FolderCopied && folder == set / "TuneDeck" &&
-                            medium != EMedium::Disk;
+            // Where a medium keeps no identity of a folder or a file that a
+            // save could compare (FUSE), a copy with the same bytes and times
+            // is, to any save, the folder copied: a copy of the TuneDeck is
+            // the TuneDeck the window read (replacing it is what the user
+            // asked for), and a copy of a folder that holds no file but the
+            // editor's marks is one nothing is lost with, which a save
+            // removes whoever made it.
+            other.excused = treatment == ETreatment::FolderCopied && medium != EMedium::Disk &&
+                            (folder == set / "TuneDeck" || OnlyMarks(other.entries));
             ledger.others.push_back(other);
             return true;
         }
