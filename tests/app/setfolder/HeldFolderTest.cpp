@@ -705,3 +705,63 @@ TEST_F(HeldFolderTest, RemovalActsOnlyOnTheReplacedTuneDeckItChecked)
             << ::testing::PrintToString(out.leftBehind);
     }
 }
+
+// The swap checks what it put aside before it puts it back: where another
+// program moved the TuneDeck the swap put aside away and put a folder of
+// its own, or a cp -a copy, under that name, the save does not take that
+// folder for the TuneDeck to put back. It stays where it was put, the
+// TuneDeck moved away stays whole where it went, and the save fails,
+// saying where that is.
+TEST_F(HeldFolderTest, SwapPutsBackOnlyTheTuneDeckItPinned)
+{
+    struct Row {
+        const char* name;
+        bool copy;      // the other folder is a copy of the one moved away
+        bool twoSteps;  // the medium cannot swap in one step (FUSE)
+    };
+    const Row rows[] = {
+        {"another program's folder, after the one-step swap", false, false},
+        {"a cp -a copy, after the one-step swap", true, false},
+        {"another program's folder, between the two renames", false, true},
+        {"a cp -a copy, between the two renames", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const fs::path a = root / "A.SET";
+        const fs::path away = root / "away";
+        const fs::path aside = a / (row.twoSteps ? "TuneDeck.bak" : "TuneDeck.new");
+        FailingIO io;
+        io.renumbering = row.twoSteps;
+        io.failExchange = row.twoSteps;
+        ASSERT_TRUE(setfoldertest::SaveBook(io, a, "first").saved);
+        bool swapped = false;
+        bool acted = false;
+        std::map<std::string, std::string> before;
+        const auto act = [&] {
+            acted = true;
+            before = setfoldertest::Tree(aside);
+            setfoldertest::PutAnotherInPlace(aside, away, row.copy);
+        };
+        // Once the TuneDeck is aside (as the swap checks it, or before the
+        // build takes its name).
+        io.before = [&](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) swapped = true;
+            if (row.twoSteps && !acted && step == "rename TuneDeck.new") act();
+        };
+        io.examinationFault = [&](const wxString& path) {
+            if (!row.twoSteps && swapped && !acted && path == Path(aside)) act();
+            return 0;
+        };
+        const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a, "anew");
+        ASSERT_TRUE(acted);
+        EXPECT_FALSE(out.saved);
+        EXPECT_EQ(ReadFile(away / "SONGDB.TDD" / "BANK01.TDD"), "first entries");
+        EXPECT_EQ(setfoldertest::Tree(away), before);
+        EXPECT_EQ(setfoldertest::Tree(aside),
+                  row.copy ? before
+                           : (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
+        EXPECT_NE(out.error.Find(wxS("'") + Path(away) + wxS("'")), wxNOT_FOUND) << out.error;
+    }
+}
