@@ -1143,15 +1143,19 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
 {
     // What the swap moved aside takes the TuneDeck's name again, and the
     // build goes where that was (by the same two renames where the system
-    // cannot swap): only the folder pinned, while its name still holds it,
-    // and each rename moves only the folder it holds. Another program's
-    // folder put under that name stays where it was put.
+    // cannot swap). Where the build took the TuneDeck's name, that is the
+    // folder pinned, only while its name still holds it, each rename moving
+    // only the folder it holds: another program's folder put under that
+    // name stays where it was put. Where the swap met another save's work,
+    // the two names go back as the swap left them.
     wxString aside;
     wxString from = old;
-    const bool named = IsHeldEntry(io, pinned, Held(), old).value;
+    const bool built = IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName)).value;
+    const bool named = !built || IsHeldEntry(io, pinned, Held(), old).value;
     const TIOResultOf<EReplaced> back =
-        named ? ReplaceFolder(io, Held(), from, previous, aside, {pinned.Get(), record.Folder()})
-              : TIOResultOf<EReplaced>{EReplaced::Another};
+        !built  ? ReplaceFolder(io, Held(), from, previous, aside)
+        : named ? ReplaceFolder(io, Held(), from, previous, aside, {pinned.Get(), record.Folder()})
+                : TIOResultOf<EReplaced>{EReplaced::Another};
     if (!named && !HeldFolderPath(pinned.Get()).empty()) from = HeldFolderPath(pinned.Get());
     FollowSet({&from, &aside});
     if (back.value != EReplaced::Done) {
