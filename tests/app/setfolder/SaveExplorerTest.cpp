@@ -30,7 +30,10 @@
 // its build or of the SET folder failed, and its book (or a later one) is
 // the TuneDeck; and each folder another program put in place of one of
 // the SET's must be where it was put with what it held, unless a question
-// let it go.
+// let it go, or, on a medium that numbers its folders anew, nothing on it
+// can tell that folder from the one it took the place of (a cp -a copy of
+// the TuneDeck or of a folder of nothing but marks; a folder put under the
+// name a rename just gave).
 //
 // Media: the local disk (the test's temporary folder); the local disk as
 // the seam answers for a medium that numbers its folders anew and cannot
@@ -338,8 +341,13 @@ public:
     {
         Pending(
             "rename", [&] { return from; }, [&] { return InSet(to, within); });
-        return FailingIO::Rename(from, to, within);
+        const int number = count;
+        const CIOResult renamed = FailingIO::Rename(from, to, within);
+        lastRename = {number, Narrow(InSet(to, within))};
+        return renamed;
     }
+    // The number of the last rename and the path it gave.
+    std::pair<int, std::string> lastRename{-1, std::string()};
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         Pending(
@@ -1226,7 +1234,11 @@ public:
                 applied = true;
             } else {
                 io.atStep = at;
-                io.at = [&](const SStep& now) { applied = Act(run, treatment, now, at); };
+                io.at = [&](const SStep& now) {
+                    applied =
+                        Act(run, treatment, now, at,
+                            io.lastRename.first == at - 1 ? io.lastRename.second : std::string());
+                };
             }
             Scenario(run, io);
             if (!applied) return false;
@@ -1360,7 +1372,10 @@ private:
     }
 
     // Another program's act before step; false where it does not apply.
-    bool Act(SRun& run, ETreatment treatment, const SStep& step, int at)
+    // justRenamed: the path the step before gave a folder by a rename, if
+    // it was one.
+    bool Act(SRun& run, ETreatment treatment, const SStep& step, int at,
+             const std::string& justRenamed)
     {
         SLedger& ledger = run.ledger;
         const fs::path set = run.set;
@@ -1456,6 +1471,14 @@ private:
             // removes whoever made it.
             other.excused = treatment == ETreatment::FolderCopied && medium != EMedium::Disk &&
                             (folder == set / "TuneDeck" || OnlyMarks(other.entries));
+            // A rename goes by names, and a medium that cannot swap two
+            // folders in one step cannot rename without replacing either:
+            // a folder put under the name a checked rename just gave (the
+            // folder it moved there moved away) is, to any program, one
+            // that took the old name right before the rename and was moved
+            // instead, which the rename puts back under the old name.
+            if (medium != EMedium::Disk && !justRenamed.empty() && folder == justRenamed)
+                other.excused = true;
             ledger.others.push_back(other);
             return true;
         }
