@@ -196,14 +196,6 @@ wxString StayingWords(const std::vector<wxString>& names)
            wxS(" in it, the rest was removed");
 }
 
-// Opens the folder at folder as a removal does: in the SET folder open at
-// within, never through a link.
-CIOResult OpenRemoved(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
-{
-    const std::string name = LastPart(folder);
-    return io.OpenAt(within, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, opened);
-}
-
 // Records into entries what the folder open at fd holds below relative, as
 // a snapshot does (with digests, where asked: always where change times
 // prove nothing), through descriptors; no mount point is entered. Failed,
@@ -248,24 +240,6 @@ CIOResult RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative
 }
 
 }  // namespace
-
-CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
-                        std::vector<STuneDeckEntry>& entries)
-{
-    entries.clear();
-    CDescriptor fd;
-    const CIOResult opened = OpenRemoved(io, folder, set.Fd(), fd);
-    if (!opened.Ok()) return opened;
-    struct statfs medium {};
-    const CIOResult examined = io.StatMedium(fd.Get(), folder, medium);
-    if (!examined.Ok()) return examined;
-    const bool changeTimes =
-        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    const CIOResult recorded =
-        RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries);
-    if (!recorded.Ok()) entries.clear();
-    return recorded;
-}
 
 std::set<std::string> FoldersMade(const std::vector<STuneDeckEntry>& entries)
 {
@@ -321,7 +295,7 @@ std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
 CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                     CDescriptor& opened)
 {
-    return OpenRemoved(io, folder, set.Fd(), opened);
+    return io.OpenAt(set.Fd(), LastPart(folder), O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, opened);
 }
 
 namespace {
@@ -973,6 +947,15 @@ constexpr LeftoverQuestion kLeftoverQuestions[] = {
 };
 
 }  // namespace
+
+CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
+                        std::vector<STuneDeckEntry>& entries)
+{
+    STuneDeckSnapshot held;
+    const CIOResult recorded = RecordHeld(io, folder, set.In(), false, held);
+    entries = held.entries;
+    return recorded;
+}
 
 SLeftoverDecision Judge(const SLeftoverFacts& facts)
 {
