@@ -1218,6 +1218,13 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at
     gathering.marks = ReadFolderMarks(io, path, in);
     if (gathering.marks.state == ESaveMarks::Unknown)
         return CIOResult::Failure(gathering.marks.error);
+    // Whose they prove it is, of the folder held: its name may hold
+    // another by now.
+    if (gathering.marks.state != ESaveMarks::None && gathering.marks.mark.folder) {
+        gathering.marks.ownership =
+            CompareIdentity(*gathering.marks.mark.folder, judgement.identity);
+        gathering.marks.own = gathering.marks.ownership == EFolderOwnership::Proven;
+    }
     facts.marks = gathering.marks.state;
     facts.ownership = gathering.marks.ownership;
     facts.cutRemoval = HoldsCutRemovalMark(io, path, at);
