@@ -766,31 +766,6 @@ wxString PassedOverLine(const wxString& path, const SFolderMarks& marks)
            wxS("' holds a complete copy of the TuneDeck that the marks of a save name") + after;
 }
 
-// The mark an earlier version wrote into the folder at folder (looked up
-// as in says), a TuneDeck a restore put aside, as it is now (what a removal
-// records of a file): false when there is none, or it cannot be examined.
-bool ReadKeptMarkEntry(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                       STuneDeckEntry& entry)
-{
-    SFolderIdentity beside;
-    CDescriptor mark;
-    struct stat status {};
-    struct statfs medium {};
-    if (!io.OpenInSet(in, JoinPath(folder, kKeptMarkName), O_NONBLOCK, mark).Ok() ||
-        !io.StatAt(mark.Get(), std::string(), status).Ok() || !S_ISREG(status.st_mode) ||
-        !io.StatMedium(mark.Get(), folder, medium).Ok())
-        return false;
-    const bool changeTimes =
-        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    entry = EntryOf(ToNativeName(kKeptMarkName), status, changeTimes);
-    if (!changeTimes) {
-        if (!ReadOpenFile(mark.Get(), SIZE_MAX, nullptr, &entry.digest)) return false;
-        entry.digestKept = true;
-    }
-    // Read after it was recorded: what goes is what was read, or nothing.
-    return ReadKeptMark(io, folder, beside, in).value == EMarkFile::Present;
-}
-
 // A folder no rule removes: kept, and named until the user moves it; the
 // TuneDeck a restore put aside as that, any other as because says.
 SLeftoverDecision KeptAlone(const SLeftoverFacts& facts, EKeptBecause because)
@@ -1231,7 +1206,15 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at
     const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in);
     facts.kept = kept.value;
     if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
-    judgement.keptMark = ReadKeptMarkEntry(io, path, at, judgement.keptMarkEntry);
+    // The mark an earlier version wrote into a TuneDeck a restore put aside,
+    // as it is read now: what goes is what was read, or nothing.
+    const auto keptMark = [](const std::string& bytes) {
+        SFolderIdentity beside;
+        return ParseKeptMark(bytes, beside);
+    };
+    judgement.keptMark = MarkEntry(io, at.within, ToNativeName(kKeptMarkName), kMaxMarkSize,
+                                   keptMark, judgement.keptMarkEntry)
+                             .Ok();
     const TIOResultOf<EBuildRunning> run = BuildRunning(io, path, at);
     facts.running = run.value;
     facts.runUnexamined = run.Error();
