@@ -112,7 +112,7 @@ private:
         }
         if (!S_ISDIR(status.st_mode)) {
             CIOResult removed = io.RemoveRecordedFile(fd, name, *found->second);
-            if (!removed.Ok() && OpenedToOwner(fd, removed.Error()))
+            if (!removed.Ok() && OpenedToOwner(fd, relative, removed.Error()))
                 removed = io.RemoveRecordedFile(fd, name, *found->second);
             // Another file in its place stays: the folder was changed.
             if (!removed.Ok() && removed.Error() != ENOENT)
@@ -140,7 +140,7 @@ private:
         if (notes != before) return;
         // Only the folder walked goes, while its name is still it.
         CIOResult removed = io.RemoveHeldFolder(fd, name, folder.Get());
-        if (!removed.Ok() && OpenedToOwner(fd, removed.Error()))
+        if (!removed.Ok() && OpenedToOwner(fd, relative, removed.Error()))
             removed = io.RemoveHeldFolder(fd, name, folder.Get());
         if (!removed.Ok())
             Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
@@ -148,14 +148,15 @@ private:
                      ? 0
                      : removed.Error());
     }
-    // Whether the folder open at fd, which refused (error) to let go of an
-    // entry just proven the one recorded, was given its owner's write bit
-    // back to let it go: only in a folder of the editor's own (a folder
-    // the user made keeps its mode, and what it holds), only where that
-    // bit was what it lacked, and on that very descriptor.
-    bool OpenedToOwner(int fd, int error)
+    // Whether the folder open at fd (relative below the folder removed),
+    // which refused (error) to let go of an entry just proven the one
+    // recorded, was given its owner's write bit back to let it go: only a
+    // folder a save is recorded making (a folder the user made keeps its
+    // mode, and what it holds), only where that bit was what it lacked,
+    // and on that very descriptor.
+    bool OpenedToOwner(int fd, const std::string& relative, int error)
     {
-        if (!editorsFolders || error != EACCES) return false;
+        if (editorsFolders.count(relative) == 0 || error != EACCES) return false;
         struct stat status {};
         return io.StatAt(fd, std::string(), status).Ok() && S_ISDIR(status.st_mode) &&
                (status.st_mode & S_IWUSR) == 0 && io.AllowOwnerWrite(fd).Ok();
@@ -170,7 +171,7 @@ private:
     }
     ISetFolderIO& io;
     bool doneMarkFirst;
-    bool editorsFolders;
+    const std::set<std::string>& editorsFolders;
     std::map<std::string, const STuneDeckEntry*> recorded;
     size_t notes = 0;  // what stays, counted as noted
     std::vector<std::string> staying;
@@ -193,14 +194,6 @@ wxString StayingWords(const std::vector<wxString>& names)
         words += wxS(" and ") + wxString(std::to_string(names.size() - named)) + wxS(" more");
     return wxS("only ") + words + (names.size() == 1 ? wxS(" stays") : wxS(" stay")) +
            wxS(" in it, the rest was removed");
-}
-
-// Opens the folder at folder as a removal does: in the SET folder open at
-// within, never through a link.
-CIOResult OpenRemoved(ISetFolderIO& io, const wxString& folder, int within, CDescriptor& opened)
-{
-    const std::string name = LastPart(folder);
-    return io.OpenAt(within, name, O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, opened);
 }
 
 // Records into entries what the folder open at fd holds below relative, as
@@ -248,22 +241,12 @@ CIOResult RecordOpenFolder(ISetFolderIO& io, int fd, const std::string& relative
 
 }  // namespace
 
-CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
-                        std::vector<STuneDeckEntry>& entries)
+std::set<std::string> FoldersMade(const std::vector<STuneDeckEntry>& entries)
 {
-    entries.clear();
-    CDescriptor fd;
-    const CIOResult opened = OpenRemoved(io, folder, set.Fd(), fd);
-    if (!opened.Ok()) return opened;
-    struct statfs medium {};
-    const CIOResult examined = io.StatMedium(fd.Get(), folder, medium);
-    if (!examined.Ok()) return examined;
-    const bool changeTimes =
-        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    const CIOResult recorded =
-        RecordOpenFolder(io, fd.Get(), std::string(), changeTimes, !changeTimes, entries);
-    if (!recorded.Ok()) entries.clear();
-    return recorded;
+    std::set<std::string> folders = {std::string()};
+    for (const STuneDeckEntry& entry : entries)
+        if (entry.kind == EEntryKind::Directory) folders.insert(entry.name);
+    return folders;
 }
 
 CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
@@ -312,7 +295,7 @@ std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
 CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                     CDescriptor& opened)
 {
-    return OpenRemoved(io, folder, set.Fd(), opened);
+    return io.OpenAt(set.Fd(), LastPart(folder), O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, opened);
 }
 
 namespace {
@@ -783,31 +766,6 @@ wxString PassedOverLine(const wxString& path, const SFolderMarks& marks)
            wxS("' holds a complete copy of the TuneDeck that the marks of a save name") + after;
 }
 
-// The mark an earlier version wrote into the folder at folder (looked up
-// as in says), a TuneDeck a restore put aside, as it is now (what a removal
-// records of a file): false when there is none, or it cannot be examined.
-bool ReadKeptMarkEntry(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                       STuneDeckEntry& entry)
-{
-    SFolderIdentity beside;
-    CDescriptor mark;
-    struct stat status {};
-    struct statfs medium {};
-    if (!io.OpenInSet(in, JoinPath(folder, kKeptMarkName), O_NONBLOCK, mark).Ok() ||
-        !io.StatAt(mark.Get(), std::string(), status).Ok() || !S_ISREG(status.st_mode) ||
-        !io.StatMedium(mark.Get(), folder, medium).Ok())
-        return false;
-    const bool changeTimes =
-        MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
-    entry = EntryOf(ToNativeName(kKeptMarkName), status, changeTimes);
-    if (!changeTimes) {
-        if (!ReadOpenFile(mark.Get(), SIZE_MAX, nullptr, &entry.digest)) return false;
-        entry.digestKept = true;
-    }
-    // Read after it was recorded: what goes is what was read, or nothing.
-    return ReadKeptMark(io, folder, beside, in).value == EMarkFile::Present;
-}
-
 // A folder no rule removes: kept, and named until the user moves it; the
 // TuneDeck a restore put aside as that, any other as because says.
 SLeftoverDecision KeptAlone(const SLeftoverFacts& facts, EKeptBecause because)
@@ -964,6 +922,15 @@ constexpr LeftoverQuestion kLeftoverQuestions[] = {
 };
 
 }  // namespace
+
+CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
+                        std::vector<STuneDeckEntry>& entries)
+{
+    STuneDeckSnapshot held;
+    const CIOResult recorded = RecordHeld(io, folder, set.In(), false, held);
+    entries = held.entries;
+    return recorded;
+}
 
 SLeftoverDecision Judge(const SLeftoverFacts& facts)
 {
@@ -1226,13 +1193,28 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at
     gathering.marks = ReadFolderMarks(io, path, in);
     if (gathering.marks.state == ESaveMarks::Unknown)
         return CIOResult::Failure(gathering.marks.error);
+    // Whose they prove it is, of the folder held: its name may hold
+    // another by now.
+    if (gathering.marks.state != ESaveMarks::None && gathering.marks.mark.folder) {
+        gathering.marks.ownership =
+            CompareIdentity(*gathering.marks.mark.folder, judgement.identity);
+        gathering.marks.own = gathering.marks.ownership == EFolderOwnership::Proven;
+    }
     facts.marks = gathering.marks.state;
     facts.ownership = gathering.marks.ownership;
     facts.cutRemoval = HoldsCutRemovalMark(io, path, at);
     const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in);
     facts.kept = kept.value;
     if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
-    judgement.keptMark = ReadKeptMarkEntry(io, path, at, judgement.keptMarkEntry);
+    // The mark an earlier version wrote into a TuneDeck a restore put aside,
+    // as it is read now: what goes is what was read, or nothing.
+    const auto keptMark = [](const std::string& bytes) {
+        SFolderIdentity beside;
+        return ParseKeptMark(bytes, beside);
+    };
+    judgement.keptMark = MarkEntry(io, at.within, ToNativeName(kKeptMarkName), kMaxMarkSize,
+                                   keptMark, judgement.keptMarkEntry)
+                             .Ok();
     const TIOResultOf<EBuildRunning> run = BuildRunning(io, path, at);
     facts.running = run.value;
     facts.runUnexamined = run.Error();
@@ -1414,9 +1396,11 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         SLeftoverJudgement& judgement = gathering.judgement;
         judgement.action = decision.action;
         // Its folders are the editor's where its build marks prove the
-        // folder its save's: not where a removal mark alone speaks for it
-        // (the TuneDeck a save replaced may be the user's).
-        judgement.removal.editorsFolders = gathering.marks.own;
+        // folder its save's and its record names them: not where a removal
+        // mark alone speaks for it (the TuneDeck a save replaced may be the
+        // user's, or hold a folder the user put there).
+        if (gathering.marks.own && facts.writesRecorded)
+            judgement.removal.editorsFolders = FoldersMade(gathering.written.entries);
         if (decision.action == ELeftoverAction::KeepAndName) {
             judgement.line = KeptLine(Shown(path), decision.because, gathering.cutFile);
             judgement.reason = decision.reason;
@@ -1444,8 +1428,11 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const SInSet at{path, folder->Get()};
     const CIOResult marksRead = ReadLeftoverMarks(io, in, at, path, gathering);
     if (!marksRead.Ok()) return unexamined(marksRead.Error());
+    // Superseded only where the folder opened is the very one the survey
+    // followed: another put under its name since is judged as it is.
     for (const auto& replaced : superseded)
-        if (replaced.first == path) {
+        if (replaced.first == path &&
+            IsSameFolder(replaced.second.folder, gathering.judgement.identity)) {
             facts.superseded = true;
             gathering.judgement.removal = replaced.second;
         }

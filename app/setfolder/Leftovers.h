@@ -86,11 +86,11 @@ enum class ERemoval { Removed, Changed, Moved, Failed };
 // folder the rename moved instead goes back, another when given says
 // where it is), and its rmdir goes in the folder that holds it only while
 // its name is, right then, the folder walked. The mode of a folder changes
-// only where removal says every folder is the editor's (editorsFolders):
-// one that refuses to let go of an entry just proven the one recorded, for
-// want of its owner's write bit, is given that bit on the descriptor the
-// walk holds, and the entry goes; any other folder that cannot be emptied
-// stays as it is. keptIn (when given): where the folder is when it stays
+// only where removal names it one a save made (editorsFolders): one that
+// refuses to let go of an entry just proven the one recorded, for want of
+// its owner's write bit, is given that bit on the descriptor the walk
+// holds, and the entry goes; any other folder that cannot be emptied stays
+// as it is. keptIn (when given): where the folder is when it stays
 // (where the folder held is by then). staying (when given): when it stays,
 // the names at its top that stay (its removal mark aside) where the rest
 // of what it held is gone, else nothing.
@@ -134,6 +134,11 @@ std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
 // anything cannot be examined (entries then empty).
 CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                         std::vector<STuneDeckEntry>& entries);
+
+// The folders (by their names relative to it, "" for itself) of a folder a
+// save made, of those entries its record names: what a removal of it may
+// open to the editor again (SRemovalMark::editorsFolders).
+std::set<std::string> FoldersMade(const std::vector<STuneDeckEntry>& entries);
 
 // What a save does with one folder of its SET.
 enum class ELeftoverAction {

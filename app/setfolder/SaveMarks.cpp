@@ -546,6 +546,7 @@ const char kNoTuneDeck[] = "none";
 const char kBuildingKey[] = "build ";
 const char kDeclinedKey[] = "declined ";
 const char kAsideKey[] = "aside ";
+const char kMadeKey[] = "made ";
 
 // The lines of a build the record names under key.
 std::string RecordedBuildText(const char* key, const SRecordedBuild& build)
@@ -561,6 +562,7 @@ constexpr size_t kMaxRecordedAsideLines = sizeof(kAsideKey) - 1 + 2 * kMaxAsideN
                                           sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
                                           sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1;
 static_assert(sizeof(kRecordHead) - 1 + kMaxMarkSize +
+                      kMaxMadeFolders * (sizeof(kMadeKey) + 2 * kMaxAsideNameBytes) +
                       2 * kMaxRecordedBuilds * kMaxRecordedBuildLines +
                       kMaxAsideFolders * kMaxRecordedAsideLines <=
                   kMaxSetRecordSize,
@@ -588,7 +590,13 @@ std::string SetRecordText(const SSetRecord& record)
         SSaveMark inUse = *record.tuneDeck;
         inUse.locksRefused = false;
         text = MarkLinesText(kRecordHead, inUse);
+        if (record.made.size() > kMaxMadeFolders) return std::string();
+        for (const std::string& folder : record.made) {
+            if (folder.empty() || folder.size() > kMaxAsideNameBytes) return std::string();
+            text += kMadeKey + HexName(folder) + "\n";
+        }
     } else {
+        if (!record.made.empty()) return std::string();
         text = kRecordHead + std::string(kNoTuneDeck) + "\n";
     }
     for (const SRecordedBuild& build : record.building)
@@ -618,7 +626,8 @@ bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
         while (end < bytes.size() &&
                bytes.compare(end, sizeof(kBuildingKey) - 1, kBuildingKey) != 0 &&
                bytes.compare(end, sizeof(kDeclinedKey) - 1, kDeclinedKey) != 0 &&
-               bytes.compare(end, sizeof(kAsideKey) - 1, kAsideKey) != 0) {
+               bytes.compare(end, sizeof(kAsideKey) - 1, kAsideKey) != 0 &&
+               bytes.compare(end, sizeof(kMadeKey) - 1, kMadeKey) != 0) {
             const size_t next = bytes.find('\n', end);
             if (next == std::string::npos) return false;
             end = next + 1;
@@ -635,7 +644,11 @@ bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
     while (at < bytes.size()) {
         std::string value;
         if (!TakeLine(bytes, at, line)) return false;
-        if (TakeKeyed(line, kBuildingKey, value)) {
+        if (TakeKeyed(line, kMadeKey, value)) {
+            std::string folder;
+            if (read.made.size() == kMaxMadeFolders || !ParseHexName(value, folder)) return false;
+            read.made.push_back(std::move(folder));
+        } else if (TakeKeyed(line, kBuildingKey, value)) {
             SRecordedBuild build;
             if (read.building.size() == kMaxRecordedBuilds ||
                 !ParseRecordedBuild(bytes, at, value, build))

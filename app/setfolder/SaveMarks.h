@@ -58,6 +58,10 @@
 //   "saved"; never "locks refused"), or "none" once a restore put it aside
 //   and until a save installs another. A whole build is offered only while
 //   its number is higher than the TuneDeck in use's.
+// - with the TuneDeck in use, the folders the save that installed it made
+//   there as copies of the folders it kept (which a later removal of that
+//   TuneDeck alone may open to the editor again), each "made" the bytes of
+//   its name relative to the TuneDeck in hexadecimal;
 // - the builds in progress, each "build" its save's number, then "folder"
 //   the identity its build mark names; the save that installs a TuneDeck
 //   drops those (and those declined) whose folder every folder in the SET
@@ -101,6 +105,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,12 +161,13 @@ struct SRemovalMark {
     std::string replaces;
     bool recorded = false;  // entries were recorded (not an earlier form)
     std::vector<STuneDeckEntry> entries;
-    // Not part of its text: the folder is proven the editor's own by its
-    // marks (a build, or the TuneDeck a save installed), so every folder in
-    // it is one the editor made, and the removal may give one that refuses
-    // it its owner's write bit back to empty it. A removal taken up again
-    // from its mark alone does not know it, and leaves such a folder.
-    bool editorsFolders = false;
+    // Not part of its text: the folders in it (relative to it, "" for the
+    // folder itself) that a save of the editor's is recorded making (the
+    // build's own record, or the SET's record of the TuneDeck in use): the
+    // removal may give one of those that refuses it its owner's write bit
+    // back to empty it. Any other folder keeps its mode, and what it holds.
+    // A removal taken up again from its mark alone knows none.
+    std::set<std::string> editorsFolders = {};
     bool operator==(const SRemovalMark& other) const
     {
         return folder == other.folder && holds == other.holds && replaces == other.replaces &&
@@ -233,6 +239,10 @@ struct SRecordedBuild {
 // The most builds in progress, and the most builds declined, a record
 // holds.
 constexpr size_t kMaxRecordedBuilds = 16;
+// The most folders a save made in the TuneDeck that a record names: a
+// folder beyond them, like one of a longer name than kMaxAsideNameBytes, is
+// no folder a removal opens to the editor.
+constexpr size_t kMaxMadeFolders = 16;
 // The record of a SET folder: the TuneDeck in use (none after a restore,
 // until a save installs one), the builds in progress, the builds declined
 // and the folders put aside.
@@ -241,14 +251,15 @@ struct SSetRecord {
     std::vector<SRecordedBuild> building;
     std::vector<SRecordedBuild> declined;
     std::vector<SAsideFolder> aside;
+    std::vector<std::string> made = {};  // with tuneDeck: the folders its save made there
     bool operator==(const SSetRecord& other) const
     {
-        return tuneDeck == other.tuneDeck && building == other.building &&
+        return tuneDeck == other.tuneDeck && made == other.made && building == other.building &&
                declined == other.declined && aside == other.aside;
     }
 };
 // The widest record read: every list full, every name of 255 bytes.
-constexpr size_t kMaxSetRecordSize = 16u << 10;
+constexpr size_t kMaxSetRecordSize = 32u << 10;
 // The text of a record; empty when it would not fit its reader (a list too
 // long, a name too long or empty, a TuneDeck that names no folder). A
 // TuneDeck's "locks refused" is not part of it: no build runs there.

@@ -480,6 +480,7 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
     // the TuneDeck it installs.
     if (inUse) {
         record.tuneDeck.reset();
+        record.made.clear();
         // The copy restored, and the TuneDeck put aside, are no builds in
         // progress (a restore installs a build a save left whole): a record
         // that went on naming them would fill with folders no save builds.

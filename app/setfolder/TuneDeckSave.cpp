@@ -658,12 +658,16 @@ std::set<wxString> CTuneDeckSave::GetWritten() const
     for (const STuneDeckEntry& entry : record.Entries()) {
         if (entry.kind == EEntryKind::Directory) continue;
         const wxString name = FromNativeName(entry.name);
-        const bool copied = std::any_of(kept.begin(), kept.end(), [&](const wxString& member) {
-            return name == member || name.StartsWith(member + wxS("/"));
-        });
-        if (!copied) written.insert(name);
+        if (!InKept(name)) written.insert(name);
     }
     return written;
+}
+
+bool CTuneDeckSave::InKept(const wxString& name) const
+{
+    return std::any_of(kept.begin(), kept.end(), [&](const wxString& member) {
+        return name == member || name.StartsWith(member + wxS("/"));
+    });
 }
 
 STuneDeckSnapshot CTuneDeckSave::GetInstalled() const
@@ -967,6 +971,13 @@ CIOResult CTuneDeckSave::WriteInstalledRecord()
     if (read.value == EMarkFile::Unknown) return read.result;
     if (read.value != EMarkFile::Present) record = SSetRecord();
     record.tuneDeck = mark;
+    // The folders it made as copies of those it kept, for the save that
+    // replaces this TuneDeck to tell from folders the user puts there.
+    record.made.clear();
+    for (const STuneDeckEntry& entry : this->record.Entries())
+        if (entry.kind == EEntryKind::Directory && entry.name.size() <= kMaxAsideNameBytes &&
+            record.made.size() < kMaxMadeFolders && InKept(FromNativeName(entry.name)))
+            record.made.push_back(entry.name);
     // This save's build is no longer in progress: it is the TuneDeck.
     (void)DropRecordedBuild(record, {mark.number, *mark.folder});
     DropGoneBuilds(record);
@@ -1124,10 +1135,20 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
 {
     // What the swap moved aside takes the TuneDeck's name again, and the
     // build goes where that was (by the same two renames where the system
-    // cannot swap).
+    // cannot swap). Where the build took the TuneDeck's name, that is the
+    // folder pinned, only while its name still holds it, each rename moving
+    // only the folder it holds: another program's folder put under that
+    // name stays where it was put. Where the swap met another save's work,
+    // the two names go back as the swap left them.
     wxString aside;
     wxString from = old;
-    const TIOResultOf<EReplaced> back = ReplaceFolder(io, Held(), from, previous, aside);
+    const bool built = IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName)).value;
+    const bool named = !built || IsHeldEntry(io, pinned, Held(), old).value;
+    const TIOResultOf<EReplaced> back =
+        !built  ? ReplaceFolder(io, Held(), from, previous, aside)
+        : named ? ReplaceFolder(io, Held(), from, previous, aside, {pinned.Get(), madeFolder.Get()})
+                : TIOResultOf<EReplaced>{EReplaced::Another};
+    if (!named && !HeldFolderPath(pinned.Get()).empty()) from = HeldFolderPath(pinned.Get());
     FollowSet({&from, &aside});
     if (back.value != EReplaced::Done) {
         // The build stays where it is now (the TuneDeck, unless neither
@@ -1210,10 +1231,17 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     removal.recorded = true;
     removal.entries = compared.entries;
     // The TuneDeck an earlier save of the editor built and installed holds
-    // the folders that save made: one it copied read-only from the user's
-    // is opened to the editor again to be emptied. The user's own TuneDeck
-    // (no save made it) keeps every mode.
-    removal.editorsFolders = replacedMarks.own;
+    // the folders that save made, as the SET's record of it names them: one
+    // it copied read-only from the user's is opened to the editor again to
+    // be emptied. The user's own TuneDeck (no save made it), and a folder
+    // the user put into the editor's, keep every mode.
+    if (replacedMarks.own) {
+        removal.editorsFolders = {std::string()};
+        SSetRecord installed;
+        if (ReadSetRecord(io, set, installed, Held().In()).value == EMarkFile::Present &&
+            installed.tuneDeck == replacedMarks.mark)
+            removal.editorsFolders.insert(installed.made.begin(), installed.made.end());
+    }
     (void)leftovers.Remove(old, pinned.Get(), removal, true, line, wxS("The previous TuneDeck"));
 }
 
@@ -1261,7 +1289,7 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     removal.holds = SnapshotFingerprint(made);
     removal.recorded = true;
     removal.entries = made.entries;
-    removal.editorsFolders = true;  // this save made every folder of it
+    removal.editorsFolders = FoldersMade(made.entries);  // this save made every folder of it
     return leftovers.Remove(folder, fd, removal, true, line, wxS("The unfinished new TuneDeck"));
 }
 

@@ -374,6 +374,9 @@ private:
     STuneDeckSnapshot compared;  // what it held as Begin compared it
     wxString error;
     std::vector<wxString> kept;
+    // Whether name (relative to the build, "/" between parts) is a member
+    // kept or lies in one.
+    bool InKept(const wxString& name) const;
     // Members under a mark's name (relative to the old TuneDeck) and the
     // names they were kept under.
     std::vector<std::pair<wxString, wxString>> renamedMarks;

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (SetRecordText(record) != bytes || (record.tuneDeck && !record.tuneDeck->folder) ||
             (record.tuneDeck && record.tuneDeck->locksRefused) ||
             record.building.size() > kMaxRecordedBuilds ||
-            record.declined.size() > kMaxRecordedBuilds || record.aside.size() > kMaxAsideFolders)
+            record.declined.size() > kMaxRecordedBuilds || record.aside.size() > kMaxAsideFolders ||
+            record.made.size() > kMaxMadeFolders)
             std::abort();
         SSetRecord again;
         if (!ParseSetRecord(SetRecordText(record), again) || !(again == record)) std::abort();

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <linux/magic.h>
+#include <sys/statfs.h>
+
 #include <wx/filename.h>
 
 // The local file system with chosen steps made to fail with error as
@@ -28,12 +31,17 @@
 // mediumFault makes every statfs of a path (or of a descriptor of what is
 // at a path) fail with the error it answers for that path, identityFault
 // every statx and generation read of a descriptor of what is at a path.
+// With renumbering, every medium examination answers FUSE: a medium that
+// numbers its folders anew at each mount and keeps no change time (exFAT
+// through FUSE), so that identities prove nothing and snapshots hold the
+// digest of each file.
 class FailingIO : public CLocalSetFolderIO {
 public:
     std::function<int(const wxString& path)> examinationFault;
     std::function<int(const wxString& path)> mediumFault;
     std::function<int(const wxString& path)> identityFault;
     int lockRefusal = 0;
+    bool renumbering = false;
     std::function<int(const wxString& path)> lockFault;
     std::set<int> failing;  // the step numbers (from 0) that fail
     int error = EIO;
@@ -99,7 +107,9 @@ public:
         if (mediumFault)
             if (const int fault = mediumFault(fd == kByPath ? path : HeldFolderPath(fd)))
                 return CIOResult::Failure(fault);
-        return CLocalSetFolderIO::StatMedium(fd, path, medium);
+        const CIOResult stated = CLocalSetFolderIO::StatMedium(fd, path, medium);
+        if (stated.Ok() && renumbering) medium.f_type = FUSE_SUPER_MAGIC;
+        return stated;
     }
     CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override
     {

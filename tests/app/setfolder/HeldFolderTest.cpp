@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,7 +23,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -635,20 +633,6 @@ TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildIsNeverTheTuneDeck)
     }
 }
 
-// The local file system; with fuse, answering as FUSE (a medium that keeps
-// no inode numbers or change times across mounts: snapshots there hold the
-// digest of each file).
-class FuseAnsweringIO : public FailingIO {
-public:
-    bool fuse = false;
-    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
-    {
-        const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
-        if (stated.Ok() && fuse) medium.f_type = FUSE_SUPER_MAGIC;
-        return stated;
-    }
-};
-
 // The removal of the TuneDeck a save replaced meets that folder moved away
 // (out of the SET) once the save checked it, and another folder under its
 // name: another program's files, or a copy of it made with `cp -a` (the
@@ -674,8 +658,8 @@ TEST_F(HeldFolderTest, RemovalActsOnlyOnTheReplacedTuneDeckItChecked)
         const fs::path a = root / "A.SET";
         const fs::path away = root / "away";
         const fs::path named = a / "TuneDeck.new";
-        FuseAnsweringIO io;
-        io.fuse = row.fuse;
+        FailingIO io;
+        io.renumbering = row.fuse;
         ASSERT_TRUE(setfoldertest::SaveBook(io, a, "first").saved);
         // Once the swap moved the replaced TuneDeck under "TuneDeck.new",
         // the first look at its identity (after the save checked it is the
@@ -689,13 +673,7 @@ TEST_F(HeldFolderTest, RemovalActsOnlyOnTheReplacedTuneDeckItChecked)
         io.identityFault = [&](const wxString& path) {
             if (!swapped || acted || path != Path(named)) return 0;
             acted = true;
-            fs::rename(named, away);
-            if (row.copy) {
-                const std::string copy = "cp -a '" + away.string() + "' '" + named.string() + "'";
-                EXPECT_EQ(std::system(copy.c_str()), 0);
-            } else {
-                WriteFile(named / "THEIRS.TXT", "theirs");
-            }
+            setfoldertest::PutAnotherInPlace(named, away, row.copy);
             return 0;
         };
         const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a, "anew");
@@ -804,5 +782,65 @@ TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildIsNeverWrittenIntoNorRemoved
         EXPECT_TRUE(fs::exists(away / ".TDEditBuild"));
         if (began == ESaveStep::Done)
             EXPECT_EQ(ReadFile(away / "SONGDB.TDD" / "BANK01.TDD"), "new");
+    }
+}
+
+// The swap checks what it put aside before it puts it back: where another
+// program moved the TuneDeck the swap put aside away and put a folder of
+// its own, or a cp -a copy, under that name, the save does not take that
+// folder for the TuneDeck to put back. It stays where it was put, the
+// TuneDeck moved away stays whole where it went, and the save fails,
+// saying where that is.
+TEST_F(HeldFolderTest, SwapPutsBackOnlyTheTuneDeckItPinned)
+{
+    struct Row {
+        const char* name;
+        bool copy;      // the other folder is a copy of the one moved away
+        bool twoSteps;  // the medium cannot swap in one step (FUSE)
+    };
+    const Row rows[] = {
+        {"another program's folder, after the one-step swap", false, false},
+        {"a cp -a copy, after the one-step swap", true, false},
+        {"another program's folder, between the two renames", false, true},
+        {"a cp -a copy, between the two renames", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const fs::path a = root / "A.SET";
+        const fs::path away = root / "away";
+        const fs::path aside = a / (row.twoSteps ? "TuneDeck.bak" : "TuneDeck.new");
+        FailingIO io;
+        io.renumbering = row.twoSteps;
+        io.failExchange = row.twoSteps;
+        ASSERT_TRUE(setfoldertest::SaveBook(io, a, "first").saved);
+        bool swapped = false;
+        bool acted = false;
+        std::map<std::string, std::string> before;
+        const auto act = [&] {
+            acted = true;
+            before = setfoldertest::Tree(aside);
+            setfoldertest::PutAnotherInPlace(aside, away, row.copy);
+        };
+        // Once the TuneDeck is aside (as the swap checks it, or before the
+        // build takes its name).
+        io.before = [&](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) swapped = true;
+            if (row.twoSteps && !acted && step == "rename TuneDeck.new") act();
+        };
+        io.examinationFault = [&](const wxString& path) {
+            if (!row.twoSteps && swapped && !acted && path == Path(aside)) act();
+            return 0;
+        };
+        const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a, "anew");
+        ASSERT_TRUE(acted);
+        EXPECT_FALSE(out.saved);
+        EXPECT_EQ(ReadFile(away / "SONGDB.TDD" / "BANK01.TDD"), "first entries");
+        EXPECT_EQ(setfoldertest::Tree(away), before);
+        EXPECT_EQ(setfoldertest::Tree(aside),
+                  row.copy ? before
+                           : (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
+        EXPECT_NE(out.error.Find(wxS("'") + Path(away) + wxS("'")), wxNOT_FOUND) << out.error;
     }
 }

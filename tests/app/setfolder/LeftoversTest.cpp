@@ -4,12 +4,18 @@
 // TuneDeck over a missing mark, a running save over a folder made for a
 // build, a copy over a folder that holds only marks ...), and what each
 // folder kept is named for, with the system's reason where one is known.
+// And a leftover judged and removed as the folder the save opened to judge
+// it, whatever another program puts under its name.
 #include "app/setfolder/Leftovers.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
+#include "tests/app/setfolder/SetFolderTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -223,6 +229,85 @@ TEST(LeftoverDecisionTest, TheFirstRuleThatAppliesDecides)
         EXPECT_EQ(decision.because, row.because);
         EXPECT_EQ(decision.reason, row.reason);
     }
+}
+
+// The local file system where another program acts once: at the second
+// look (a stat in the SET) at the path at, once armed.
+class ActingOnceIO : public FailingIO {
+public:
+    wxString at;
+    bool armed = false;
+    bool acted = false;
+    std::function<void()> act;
+    CIOResult StatInSet(const wxString& set, const wxString& path, int within,
+                        struct stat& status) override
+    {
+        if (armed && !acted && path == at && ++looks == 2) {
+            acted = true;
+            act();
+        }
+        return FailingIO::StatInSet(set, path, within, status);
+    }
+
+private:
+    int looks = 0;
+};
+
+// A TuneDeck an earlier save replaced and was killed before it removed is
+// the editor's own, which the next save removes: but another program moves
+// it away just as that save judges it, and puts its own folder, or a cp -a
+// copy of it, under its name. Nothing is written into, or removed from,
+// the folder under the name, and the folder moved away stays whole.
+TEST(LeftoverRemovalTest, ActsOnlyOnTheFolderItJudged)
+{
+    namespace fs = std::filesystem;
+    using setfoldertest::ReadFile;
+    using setfoldertest::Tree;
+    using setfoldertest::WriteFile;
+    struct Row {
+        const char* name;
+        bool copy;  // the other folder is a copy of the one moved away
+    };
+    const Row rows[] = {
+        {"another program's folder", false},
+        {"a cp -a copy", true},
+    };
+    const fs::path root = setfoldertest::TestRoot("leftovers");
+    const fs::path set = root / "A.SET";
+    const fs::path away = root / "away";
+    const fs::path named = set / "TuneDeck.new";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        FailingIO first;
+        ASSERT_TRUE(setfoldertest::SaveBook(first, set, "first").saved);
+        // The second save is killed once its swap put the first's TuneDeck
+        // aside, before it began to remove it.
+        FailingIO killed;
+        killed.before = [](const std::string& step) {
+            if (step == "mark .TDEditRemoval") throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW((void)setfoldertest::SaveBook(killed, set, "second"), FailingIO::SKilled);
+        ASSERT_EQ(ReadFile(named / "SONGDB.TDD" / "BANK01.TDD"), "first entries");
+        const std::map<std::string, std::string> before = Tree(named);
+        ActingOnceIO io;
+        io.at = wxString::FromUTF8(named.string());
+        io.before = [&](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) io.armed = true;
+        };
+        io.act = [&] { setfoldertest::PutAnotherInPlace(named, away, row.copy); };
+        const std::map<std::string, std::string> theirs =
+            row.copy ? before : std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}};
+        const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, set, "third");
+        ASSERT_TRUE(io.acted);
+        EXPECT_TRUE(out.saved) << out.error;
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "third entries");
+        EXPECT_EQ(Tree(away), before);
+        EXPECT_EQ(Tree(named), theirs);
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

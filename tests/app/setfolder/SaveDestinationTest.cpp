@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
@@ -35,20 +34,11 @@ using setfoldertest::ReadFile;
 using setfoldertest::Tree;
 using setfoldertest::WriteFile;
 
-// The local file system; with timeless, answering as a medium that keeps
-// no change time across mounts (FUSE, exFAT): snapshots there hold the
-// digest of each file. What reaches the disk is no matter here: a flush
-// answers done at once (the saves here are many).
+// The local file system; with renumbering, answering as a medium that
+// keeps no change time across mounts (FUSE, exFAT). What reaches the disk
+// is no matter here: a flush answers done at once (the saves here are
+// many).
 class MediumIO : public FailingIO {
-public:
-    bool timeless = false;
-    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
-    {
-        const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
-        if (stated.Ok() && timeless) medium.f_type = FUSE_SUPER_MAGIC;
-        return stated;
-    }
-
 protected:
     int Flush(int, bool) override { return 0; }
 };
@@ -145,7 +135,7 @@ TEST_F(SaveDestinationTest, ChangeAsTheAgreedStateIsComparedIsKeptOrAskedAbout)
                                  std::vector<wxString>& said) {
                 MakeDestination();
                 MediumIO io;
-                io.timeless = timeless;
+                io.renumbering = timeless;
                 STuneDeckSnapshot asked;
                 EXPECT_EQ(RecordTuneDeckState(io, setFolder, asked).value,
                           ETuneDeckState::Recorded);
@@ -259,7 +249,7 @@ TEST_F(SaveDestinationTest, SetReplacedByACopyEarlyIsNotTheSetSavedIn)
         SCOPED_TRACE(row.name);
         MakeDestination();
         MediumIO io;
-        io.timeless = row.timeless;
+        io.renumbering = row.timeless;
         STuneDeckSnapshot asked;
         ASSERT_EQ(RecordTuneDeckState(io, setFolder, asked).value, ETuneDeckState::Recorded);
         const auto before = Tree(set);
@@ -337,7 +327,7 @@ TEST_F(SaveDestinationTest, FileUnderTheTuneDecksNameIsSaidAndEveryFolderBesideI
             bytes[ReadFile(item.path())] = item.path().string();
 
     MediumIO io;
-    io.timeless = true;
+    io.renumbering = true;
     io.failExchange = true;
     io.refusedRenameFlags = kRenameNoReplace | kRenameExchange;
     const std::string theirs = "another program's file named TuneDeck";

@@ -30,7 +30,10 @@
 // its build or of the SET folder failed, and its book (or a later one) is
 // the TuneDeck; and each folder another program put in place of one of
 // the SET's must be where it was put with what it held, unless a question
-// let it go.
+// let it go, or, on a medium that numbers its folders anew, nothing on it
+// can tell that folder from the one it took the place of (a cp -a copy of
+// the TuneDeck or of a folder of nothing but marks; a folder put under the
+// name a rename just gave).
 //
 // Media: the local disk (the test's temporary folder); the local disk as
 // the seam answers for a medium that numbers its folders anew and cannot
@@ -101,7 +104,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -127,28 +129,21 @@ const char* const kRestoreByName =
     "the restore of an offered copy takes the copy and the TuneDeck in use by their names as it "
     "renames them, not as the folders it examined when it asked: a folder another program put "
     "under either name since is installed, or put aside";
-const char* const kLeftoverNamed =
-    "a leftover under a 'TuneDeck.*' name is judged and removed as the folder its name holds: "
-    "another program's folder, or a cp -a copy, put under that name meanwhile is written into "
-    "or removed (on a medium that numbers its folders anew, a copy cannot be told from the "
-    "leftover)";
 const char* const kLookAfterAMove =
     "a checked rename of a folder (or a swap) looks after it whether it moved the folder held: "
     "another program that moves that folder away and puts its own under the new name right "
     "then has its folder taken for one the rename moved, and put back under the old name";
+const char* const kBuildCopyTaken =
+    "a cp -a copy of a build that holds only its marks, put under the build's name while the "
+    "save marks it, is taken by the saves that follow for a build an interrupted save left, "
+    "and removed";
 const char* const kWordsOfAMovedFolder =
     "words quote a folder by the name it had before another program moved it, or before the "
     "save's own rename, where nothing is under that name any more";
 const std::vector<SExpected> kExpectedUntilMended = {
     {"theirs-changed", "restore of an offered build", "moved away and", kRestoreByName},
-    {"theirs-changed", "/TuneDeck.bak", "moved away and", kLeftoverNamed},
-    {"theirs-changed", "/TuneDeck.old", "moved away and", kLeftoverNamed},
-    {"theirs-changed", "/TuneDeck.tmp'", "that followed", kLeftoverNamed},
-    {"theirs-changed", "/TuneDeck.new", "that followed", kLeftoverNamed},
-    {"theirs-changed", "with unread members", "/TuneDeck.new', put", kLeftoverNamed},
-    {"theirs-changed", "Save As into a SET that holds", "/TuneDeck.new', put", kLeftoverNamed},
-    {"theirs-changed", "/TuneDeck.tmp/.TDEditRemoval", "(by the run itself)", kLeftoverNamed},
     {"theirs-changed", "no longer there (by the run itself)", "(stat", kLookAfterAMove},
+    {"theirs-changed", "/TuneDeck.tmp', put by another program", "a cp -a copy", kBuildCopyTaken},
     {"path-missing", "moved away and", "", kWordsOfAMovedFolder},
     {"path-missing", "from here on", "", kWordsOfAMovedFolder},
     {"path-missing", "that an interrupted save left was changed while it was removed", "",
@@ -190,7 +185,6 @@ std::string Narrow(const wxString& text) { return text.utf8_string(); }
 // replaces nothing are refused (EINVAL), as exFAT through FUSE answers.
 class ExplorerIO : public FailingIO {
 public:
-    bool renumbering = false;
     // Runs before step number atStep (-1: none) with what it does.
     int atStep = -1;
     std::function<void(const SStep& step)> at;
@@ -303,11 +297,7 @@ public:
     {
         return Examine(
             "medium", [&] { return wxString(path); },
-            [&] {
-                const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
-                if (stated.Ok() && renumbering) medium.f_type = FUSE_SUPER_MAGIC;
-                return stated;
-            });
+            [&] { return FailingIO::StatMedium(fd, path, medium); });
     }
     CIOResult List(const wxString& folder, std::vector<wxString>& names) override
     {
@@ -358,10 +348,14 @@ public:
     {
         Pending(
             "rename", [&] { return from; }, [&] { return InSet(to, within); });
+        const int number = count;
         const CIOResult renamed = FailingIO::Rename(from, to, within);
+        lastRename = {number, Narrow(InSet(to, within))};
         if (renamed.Ok() && fs::path(Narrow(to)).filename() == "TuneDeck") swapped = true;
         return renamed;
     }
+    // The number of the last rename and the path it gave.
+    std::pair<int, std::string> lastRename{-1, std::string()};
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         Pending(
@@ -563,6 +557,17 @@ std::map<std::string, std::string> Contents(const fs::path& folder)
             entries[relative] = ReadFile(it->path());
     }
     return entries;
+}
+
+// Whether the entries of a folder (Contents) are folders and, at its top,
+// the editor's marks alone (by their names and their bytes).
+bool OnlyMarks(const std::map<std::string, std::string>& entries)
+{
+    return std::all_of(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry.second == "/" ||
+               (entry.first.find('/') == std::string::npos &&
+                entry.first.rfind(".TDEdit", 0) == 0 && entry.second.rfind("TDEdit ", 0) == 0);
+    });
 }
 
 // A folder another program put into the SET under the name of one of the
@@ -1241,7 +1246,11 @@ public:
                 applied = true;
             } else {
                 io.atStep = at;
-                io.at = [&](const SStep& now) { applied = Act(run, treatment, now, at); };
+                io.at = [&](const SStep& now) {
+                    applied =
+                        Act(run, treatment, now, at,
+                            io.lastRename.first == at - 1 ? io.lastRename.second : std::string());
+                };
             }
             Scenario(run, io);
             if (!applied) return false;
@@ -1376,7 +1385,10 @@ private:
     }
 
     // Another program's act before step; false where it does not apply.
-    bool Act(SRun& run, ETreatment treatment, const SStep& step, int at)
+    // justRenamed: the path the step before gave a folder by a rename, if
+    // it was one.
+    bool Act(SRun& run, ETreatment treatment, const SStep& step, int at,
+             const std::string& justRenamed)
     {
         SLedger& ledger = run.ledger;
         const fs::path set = run.set;
@@ -1463,12 +1475,23 @@ private:
             }
             other.id = FolderId(folder);
             other.entries = Contents(folder);
-            // Where a medium keeps no identity of a file that a save could
-            // compare (FUSE), a copy with the TuneDeck's bytes and times is
-            // the TuneDeck the window read, to any save: replacing it is
-            // what the user asked for.
-            other.excused = treatment == ETreatment::FolderCopied && folder == set / "TuneDeck" &&
-                            medium != EMedium::Disk;
+            // Where a medium keeps no identity of a folder or a file that a
+            // save could compare (FUSE), a copy with the same bytes and times
+            // is, to any save, the folder copied: a copy of the TuneDeck is
+            // the TuneDeck the window read (replacing it is what the user
+            // asked for), and a copy of a folder that holds no file but the
+            // editor's marks is one nothing is lost with, which a save
+            // removes whoever made it.
+            other.excused = treatment == ETreatment::FolderCopied && medium != EMedium::Disk &&
+                            (folder == set / "TuneDeck" || OnlyMarks(other.entries));
+            // A rename goes by names, and a medium that cannot swap two
+            // folders in one step cannot rename without replacing either:
+            // a folder put under the name a checked rename just gave (the
+            // folder it moved there moved away) is, to any program, one
+            // that took the old name right before the rename and was moved
+            // instead, which the rename puts back under the old name.
+            if (medium != EMedium::Disk && !justRenamed.empty() && folder == justRenamed)
+                other.excused = true;
             ledger.others.push_back(other);
             return true;
         }

@@ -39,7 +39,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -833,6 +832,57 @@ TEST_F(SetFolderFilesTest, ReadOnlyMembersLeaveNoFolderMoreWithEachSave)
         EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SUBDIR" / "inner.txt"), "the user's file");
     }
     openFolders();
+}
+
+// A read-only folder the user puts into the TuneDeck a save installed is
+// no folder the editor made: the save that replaces that TuneDeck leaves it
+// with its mode and what it holds, and names it as what stays of the
+// previous TuneDeck; its own copy of it, which the save after removes, is.
+// So each save leaves no folder more.
+TEST_F(SetFolderFilesTest, ReadOnlyFolderTheUserPutsIntoTheTuneDeckKeepsItsMode)
+{
+    constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec;
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString stays = wxS("could not be removed whole: only 'MINE' stays in it, the rest was "
+                               "removed:\r\n") +
+                           wxString::FromUTF8(std::strerror(EACCES));
+    const std::vector<std::vector<wxString>> lines = {
+        {},
+        {wxS("The previous TuneDeck, now in '") + setFolder + wxS("/TuneDeck.new', ") + stays},
+        {wxS("The folder '") + setFolder + wxS("/TuneDeck.new' that an interrupted save left ") +
+         stays},
+    };
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+    const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
+        bool asSaid = true;
+        for (size_t save = 0; save < lines.size(); ++save) {
+            FailingIO io;
+            const SSavedBook saved = SaveBook(io, set, "book " + std::to_string(save));
+            if (!saved.saved || saved.leftBehind != lines[save]) {
+                std::cout << save << ": " << saved.error.utf8_string() << "\n";
+                for (const wxString& said : saved.leftBehind)
+                    std::cout << said.utf8_string() << "\n";
+                asSaid = false;
+            }
+            if (save > 0) continue;
+            WriteFile(set / "TuneDeck" / "MINE" / "mine.txt", "the user's file");
+            fs::permissions(set / "TuneDeck" / "MINE", kReadOnlyFolder);
+        }
+        return asSaid;
+    });
+    std::error_code ignored;
+    fs::permissions(set / "TuneDeck" / "MINE", fs::perms::owner_all, ignored);
+    if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
+    EXPECT_EQ(fs::status(set / "TuneDeck.new" / "MINE").permissions(), kReadOnlyFolder);
+    EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "MINE" / "mine.txt"), "the user's file");
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "MINE" / "mine.txt"), "the user's file");
+    fs::permissions(set / "TuneDeck.new" / "MINE", fs::perms::owner_all, ignored);
 }
 
 // A SET folder that cannot be listed may hold its TuneDeck under another
@@ -5746,18 +5796,10 @@ namespace {
 
 // The local file system answering, when asked which medium a folder is on,
 // as one that keeps no change time across mounts (FUSE): snapshots there
-// hold the digest of each file. Unless timeless is off: then it is the
-// local disk.
+// hold the digest of each file.
 class ChangeTimelessIO : public FailingIO {
 public:
-    bool timeless = true;
-
-    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
-    {
-        const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
-        if (stated.Ok() && timeless) medium.f_type = FUSE_SUPER_MAGIC;
-        return stated;
-    }
+    ChangeTimelessIO() { renumbering = true; }
 };
 
 }  // namespace
@@ -5837,7 +5879,7 @@ TEST_F(SetFolderFilesTest, AFileOfABuildRewrittenBeforeItIsRecordedIsNotTheSaves
     for (const bool timeless : {false, true}) {
         SCOPED_TRACE(timeless ? "no change times" : "local disk");
         ChangeTimelessIO seam;
-        seam.timeless = timeless;
+        seam.renumbering = timeless;
         const fs::path set = root / (timeless ? "timeless.SET" : "disk.SET");
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
         WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -199,6 +200,21 @@ inline bool WriteIntoBuild(
 inline const wxString kSetUnchanged =
     wxS("\r\nThe SET on disk was not changed. Please try again once the cause is removed, or save "
         "the book into another SET (Save As).");
+
+// Another program moves the folder at named away (to away) and puts under
+// its name a folder of its own (holding THEIRS.TXT) or, with copy, a copy
+// made with `cp -a` (the same bytes, modes and times) of the one it moved.
+inline void PutAnotherInPlace(const std::filesystem::path& named, const std::filesystem::path& away,
+                              bool copy)
+{
+    std::filesystem::rename(named, away);
+    if (copy) {
+        const std::string command = "cp -a '" + away.string() + "' '" + named.string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    } else {
+        WriteFile(named / "THEIRS.TXT", "theirs");
+    }
+}
 
 struct SSavedBook {
     bool saved = false;

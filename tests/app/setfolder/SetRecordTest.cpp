@@ -274,6 +274,11 @@ TEST_F(SetRecordTest, ABadRecordIsNoneAndNothingGoesOnItsWord)
              return record + "aside 41\nfolder 1\nholds unknown\nbuild 2\nfolder 2\n";
          },
          false},
+        {"a folder its save made named after the lists",
+         [](const std::string& record) {
+             return record + "aside 41\nfolder 1\nholds unknown\nmade 41\n";
+         },
+         false},
         {"a link to a record", [](const std::string& record) { return record; }, true},
     };
     for (const Row& row : rows) {
