@@ -143,7 +143,10 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
     const TIOResultOf<ERenamedHeld> movedAside =
         RenameChecked(io, within, target, aside, held.target);
     switch (movedAside.value) {
-    case ERenamedHeld::Renamed: break;
+    // One that the look after could not confirm goes on as done: the next
+    // rename looks again, and the caller checks the swap as after one step.
+    case ERenamedHeld::Renamed:
+    case ERenamedHeld::Unconfirmed: break;
     case ERenamedHeld::NotHeld:
     case ERenamedHeld::PutBack: return {EReplaced::Another};
     case ERenamedHeld::NotPutBack:
@@ -151,12 +154,11 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
     }
     // folder takes target's own spelling of the name.
     const TIOResultOf<ERenamedHeld> moved = RenameChecked(io, within, folder, target, held.folder);
-    if (moved.value == ERenamedHeld::Renamed) return {EReplaced::Done};
+    if (RenameDone(moved.value)) return {EReplaced::Done};
     // Target goes back under its name, whatever the way back answers; the
     // reason said is the one of the rename that failed.
-    const bool putBack =
-        moved.value != ERenamedHeld::NotPutBack &&
-        RenameChecked(io, within, aside, target, held.target).value == ERenamedHeld::Renamed;
+    const bool putBack = moved.value != ERenamedHeld::NotPutBack &&
+                         RenameDone(RenameChecked(io, within, aside, target, held.target).value);
     if (!putBack) return {EReplaced::Stuck, moved.result};
     return {moved.value == ERenamedHeld::Failed ? EReplaced::PutBack : EReplaced::Another,
             moved.result};

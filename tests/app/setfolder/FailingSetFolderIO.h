@@ -57,6 +57,10 @@ public:
     // without RENAME_NOREPLACE or RENAME_EXCHANGE does (FUSE, some network
     // shares); renames without them still work.
     unsigned refusedRenameFlags = 0;
+    // The step (from 0) after which the next look at an entry of a folder
+    // held open (StatAt) fails with EIO, once: as a medium that does a
+    // rename, then fails the look after it.
+    int lookFailsAfter = -1;
 
     CIOResult Stat(const wxString& path, bool follow, struct stat& status) override
     {
@@ -116,6 +120,14 @@ public:
         resolved.clear();
         if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::ResolvePath(path, resolved);
+    }
+    CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
+    {
+        if (lookFailsAfter >= 0 && static_cast<int>(steps.size()) > lookFailsAfter) {
+            lookFailsAfter = -1;
+            return CIOResult::Failure(EIO);
+        }
+        return CLocalSetFolderIO::StatAt(folder, name, status);
     }
     CIOResult Lock(int fd, int operation) override
     {

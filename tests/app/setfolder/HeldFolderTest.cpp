@@ -635,6 +635,36 @@ TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildIsNeverTheTuneDeck)
     }
 }
 
+// Save As into a new SET on a medium that does the rename that names the
+// build "TuneDeck", then fails the look that checks it: the save is no
+// save the disk confirmed, the book stays where the rename put it, and the
+// words say where that is, never that the rename failed.
+TEST_F(HeldFolderTest, RenameToTheTuneDeckTheLookCannotConfirmIsNoSave)
+{
+    const fs::path a = root / "A.SET";
+    const wxString setFolder = Path(a);
+    FailingIO io;
+    io.before = [&](const std::string& step) {
+        if (step == "rename TuneDeck.new")
+            io.lookFailsAfter = static_cast<int>(io.steps.size()) - 1;
+    };
+    CTuneDeckSave save(io, setFolder);
+    STuneDeckSnapshot agreed;
+    (void)RecordTuneDeckState(io, setFolder, agreed);
+    ASSERT_EQ(save.Begin(agreed), ESaveStep::Done) << save.GetError();
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new entries"));
+    ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
+    EXPECT_EQ(save.Commit(), ESaveStep::Unconfirmed);
+    save.ReleaseLocks();
+    EXPECT_EQ(save.GetError(),
+              wxS("The disk did not confirm the save in the SET '") + setFolder +
+                  wxS("/': the new TuneDeck folder was renamed to 'TuneDeck', but it could not be "
+                      "examined after:\r\nInput/output error\r\nThe new TuneDeck is in '") +
+                  Path(a / "TuneDeck") +
+                  wxS("'.\r\nPlease save again before you remove the medium."));
+    EXPECT_EQ(ReadFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+}
+
 // The local file system; with fuse, answering as FUSE (a medium that keeps
 // no inode numbers or change times across mounts: snapshots there hold the
 // digest of each file).

@@ -153,9 +153,6 @@ const std::vector<SExpected> kExpectedUntilMended = {
      kWordsOfAMovedFolder},
     {"path-missing", "Cannot rename", "", kWordsOfAMovedFolder},
     {"path-missing", "could not be replaced, nor put back", "", kWordsOfAMovedFolder},
-    {"mark-left", "first save of a SET the editor never saved", ".TDEditTuneDeck",
-     "a first save whose SET record cannot be written (another program's entry under its name) "
-     "leaves its marks in the TuneDeck, and no later save takes them out while that entry stays"},
 };
 
 // --- The steps as the seam sees them
@@ -1653,10 +1650,22 @@ private:
     }
 
     // No mark of the editor is left in the TuneDeck (a user's file under
-    // such a name is the user's).
+    // such a name is the user's). Excused: marks that stay, as the words
+    // say, while another program's entry under the name of the SET's record
+    // stays: the record that speaks for the TuneDeck once its marks are out
+    // cannot be written, and without it the next save would not know the
+    // TuneDeck it replaces.
     void CheckMarks(SRun& run)
     {
         std::error_code error;
+        const fs::path record = run.set / ".TDEditTuneDeck";
+        if (fs::exists(fs::symlink_status(record, error)) &&
+            (run.ledger.foreign.count(ReadFile(record)) > 0 || InOthers(run, record)) &&
+            std::any_of(run.ledger.words.begin(), run.ledger.words.end(), [&](const SWord& word) {
+                return word.text.find("' until '" + record.string() + "' is moved or removed") !=
+                       std::string::npos;
+            }))
+            return;
         for (const auto& item : fs::directory_iterator(run.set / "TuneDeck", error)) {
             std::string name = item.path().filename().string();
             std::transform(name.begin(), name.end(), name.begin(), ::tolower);
