@@ -1321,14 +1321,26 @@ wxString CTuneDeckSave::BuildGoneLine() const
     // has no name left) or only moved (another editor restored it as the
     // TuneDeck, or moved it aside).
     struct stat held {};
-    const bool marked = lock.IsOpen() && io.StatAt(lock.Get(), std::string(), held).Ok();
+    const CIOResult examined =
+        lock.IsOpen() ? io.StatAt(lock.Get(), std::string(), held) : CIOResult::Failure(ENOENT);
+    // Where it is, as the build held open tells (no look at the medium).
+    const wxString movedTo = record.Recording() ? HeldFolderPath(record.Folder()) : wxString();
+    // A mark that cannot be examined tells nothing: the build is kept where
+    // the system says it is.
+    if (!examined.Ok() && examined.Error() != ENOENT)
+        return WithReason(wxS("The new TuneDeck that this save wrote") +
+                              (movedTo.empty()
+                                   ? wxString(wxS(" could not be examined, and where it is now "
+                                                  "is not known"))
+                                   : wxS(" in '") + DisplayPath(movedTo) +
+                                         wxS("' could not be examined, so it was kept")),
+                          examined.Error());
+    const bool marked = examined.Ok();
     wxString text = wxS("The new TuneDeck that this save wrote in '") +
                     DisplayPath(built.empty() ? building : built) +
                     (!marked              ? wxS("' is no longer there")
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
-    // Where it went, as the build held open tells.
-    const wxString movedTo = record.Recording() ? HeldFolderPath(record.Folder()) : wxString();
     if (marked && held.st_nlink != 0 && !movedTo.empty())
         text += wxS(" to '") + DisplayPath(movedTo) + wxS("'");
     // Nothing is said of a name that cannot be examined.

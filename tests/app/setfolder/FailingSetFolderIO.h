@@ -57,10 +57,11 @@ public:
     // without RENAME_NOREPLACE or RENAME_EXCHANGE does (FUSE, some network
     // shares); renames without them still work.
     unsigned refusedRenameFlags = 0;
-    // The step (from 0) after which the next look at an entry of a folder
-    // held open (StatAt) fails with EIO, once: as a medium that does a
-    // rename, then fails the look after it.
+    // The step (from 0) after which the next looks at an entry of a folder
+    // held open (StatAt) fail with EIO: lookFailures of them (-1: every
+    // one), as a medium that does a rename, then fails the look after it.
     int lookFailsAfter = -1;
+    int lookFailures = 1;
 
     CIOResult Stat(const wxString& path, bool follow, struct stat& status) override
     {
@@ -123,8 +124,9 @@ public:
     }
     CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
     {
-        if (lookFailsAfter >= 0 && static_cast<int>(steps.size()) > lookFailsAfter) {
-            lookFailsAfter = -1;
+        if (lookFailsAfter >= 0 && static_cast<int>(steps.size()) > lookFailsAfter &&
+            lookFailures != 0) {
+            if (lookFailures > 0) --lookFailures;
             return CIOResult::Failure(EIO);
         }
         return CLocalSetFolderIO::StatAt(folder, name, status);

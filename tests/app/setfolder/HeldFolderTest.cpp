@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -663,6 +664,69 @@ TEST_F(HeldFolderTest, RenameToTheTuneDeckTheLookCannotConfirmIsNoSave)
                   Path(a / "TuneDeck") +
                   wxS("'.\r\nPlease save again before you remove the medium."));
     EXPECT_EQ(ReadFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+}
+
+// The words of a save name each folder where it is when they are said:
+// a leftover that another program moved away once its removal had renamed
+// it, a build whose mark cannot be examined as the save gives up. Every
+// path quoted is there, and the line says what happened.
+TEST_F(HeldFolderTest, WordsQuoteEachFolderWhereItIs)
+{
+    struct Row {
+        const char* name;
+        // Runs before each step of the save (and may make io fail).
+        std::function<void(FailingIO& io, const std::string& step, const fs::path& set)> act;
+        const char* says;  // a part of one line
+    };
+    const auto away = [&] { return root / "away"; };
+    bool replaced = false;
+    bool removing = false;
+    const Row rows[] = {
+        {"a leftover moved away once its removal renamed it",
+         [&](FailingIO&, const std::string& step, const fs::path& set) {
+             replaced = replaced || step.rfind("exchange", 0) == 0;
+             if (removing && fs::exists(set / "TuneDeck.tmp")) {
+                 removing = false;
+                 fs::rename(set / "TuneDeck.tmp", away());
+             }
+             removing = removing || (replaced && step == "rename TuneDeck.new");
+         },
+         "The folder that an interrupted save left as 'TuneDeck.new' was changed while it was "
+         "removed, so it was kept in '"},
+        {"a build whose mark cannot be examined as the save gives up",
+         [&](FailingIO& io, const std::string& step, const fs::path&) {
+             if (step.rfind("sync", 0) != 0 || io.lookFailsAfter >= 0) return;
+             const int number = static_cast<int>(io.steps.size()) - 1;
+             io.failing.insert(number);
+             io.lookFailsAfter = number;
+             io.lookFailures = -1;
+         },
+         "' could not be examined, so it was kept"},
+    };
+    static const std::regex quoted("'(/[^']*)'");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        const fs::path a = root / "A.SET";
+        WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        // A save killed before its build was whole leaves it unfinished.
+        FailingIO killing;
+        killing.before = [](const std::string& step) {
+            if (step.rfind("sync", 0) == 0) throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(setfoldertest::SaveBook(killing, a, "killed"), FailingIO::SKilled);
+        ASSERT_TRUE(fs::is_directory(a / "TuneDeck.new"));
+        replaced = removing = false;
+        FailingIO io;
+        io.before = [&](const std::string& step) { row.act(io, step, a); };
+        const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a);
+        io.lookFailsAfter = -1;
+        std::string said = out.error.utf8_string();
+        for (const wxString& line : out.leftBehind) said += "\n" + line.utf8_string();
+        EXPECT_NE(said.find(row.says), std::string::npos) << said;
+        for (std::sregex_iterator it(said.begin(), said.end(), quoted), end; it != end; ++it)
+            EXPECT_TRUE(fs::exists((*it)[1].str())) << (*it)[1].str() << " in: " << said;
+    }
 }
 
 // The local file system; with fuse, answering as FUSE (a medium that keeps

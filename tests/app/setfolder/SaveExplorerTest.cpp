@@ -136,23 +136,12 @@ const char* const kLeftoverNamed =
     "another program's folder, or a cp -a copy, put under that name meanwhile is written into "
     "or removed (on a medium that numbers its folders anew, a copy cannot be told from the "
     "leftover)";
-const char* const kWordsOfAMovedFolder =
-    "words quote a folder by the name it had before another program moved it, or before the "
-    "save's own rename, where nothing is under that name any more";
 const std::vector<SExpected> kExpectedUntilMended = {
     {"theirs-changed", "restore of an offered build", "moved away and", kRestoreByName},
     {"theirs-changed", "/TuneDeck.tmp'", "moved away and", kBuildByName},
     {"theirs-changed", "/TuneDeck.new", "moved away and", kBuildByName},
     {"theirs-changed", "/TuneDeck.bak", "moved away and", kLeftoverNamed},
     {"theirs-changed", "/TuneDeck.old", "moved away and", kLeftoverNamed},
-    {"path-missing", "moved away and", "", kWordsOfAMovedFolder},
-    {"path-missing", "from here on", "", kWordsOfAMovedFolder},
-    {"path-missing", "that an interrupted save left was changed while it was removed", "",
-     kWordsOfAMovedFolder},
-    {"path-missing", "A save that was interrupted left a complete copy of the TuneDeck in", "",
-     kWordsOfAMovedFolder},
-    {"path-missing", "Cannot rename", "", kWordsOfAMovedFolder},
-    {"path-missing", "could not be replaced, nor put back", "", kWordsOfAMovedFolder},
 };
 
 // --- The steps as the seam sees them
