@@ -1647,9 +1647,12 @@ private:
     void CheckMarks(SRun& run)
     {
         std::error_code error;
+        // The editor writes its record as a file: a folder there is another's.
         const fs::path record = run.set / ".TDEditTuneDeck";
-        if (fs::exists(fs::symlink_status(record, error)) &&
-            (run.ledger.foreign.count(ReadFile(record)) > 0 || InOthers(run, record)) &&
+        const fs::file_status status = fs::symlink_status(record, error);
+        if ((fs::is_directory(status) ||
+             (fs::is_regular_file(status) &&
+              (run.ledger.foreign.count(ReadFile(record)) > 0 || InOthers(run, record)))) &&
             std::any_of(run.ledger.words.begin(), run.ledger.words.end(), [&](const SWord& word) {
                 return word.text.find("' until '" + record.string() + "' is moved or removed") !=
                        std::string::npos;
