@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
 
 #include <wx/filename.h>
@@ -95,9 +97,15 @@ bool ExchangeRefused(int error)
 wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
                        const wxString& to, int error, bool saving)
 {
-    return MoveFailureMessage(io, within,
-                              lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'"),
-                              {from, to}, error, saving);
+    // A folder gone since (a save that gave up removed its build) is not
+    // quoted where it was: only the name it was to take is said.
+    struct stat status {};
+    const bool gone = io.StatAt(within, LastPart(from), status).Error() == ENOENT;
+    return MoveFailureMessage(
+        io, within,
+        (gone ? lead.BeforeLast('\'').Trim() : lead + DisplayPath(from) + wxS("'")) + wxS(" to '") +
+            DisplayPath(to) + wxS("'"),
+        {from, to}, error, saving);
 }
 
 TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,

@@ -668,15 +668,17 @@ TEST_F(HeldFolderTest, RenameToTheTuneDeckTheLookCannotConfirmIsNoSave)
 
 // The words of a save name each folder where it is when they are said:
 // a leftover that another program moved away once its removal had renamed
-// it, a build whose mark cannot be examined as the save gives up. Every
-// path quoted is there, and the line says what happened.
+// it, a build whose mark cannot be examined as the save gives up, a build
+// removed by a save that could not rename it. Every path quoted is there
+// (but the name a rename was to give), and the line says what happened.
 TEST_F(HeldFolderTest, WordsQuoteEachFolderWhereItIs)
 {
     struct Row {
         const char* name;
         // Runs before each step of the save (and may make io fail).
         std::function<void(FailingIO& io, const std::string& step, const fs::path& set)> act;
-        const char* says;  // a part of one line
+        const char* says;     // a part of one line
+        bool newSet = false;  // Save As into a new SET, else a save over a TuneDeck and a leftover
     };
     const auto away = [&] { return root / "away"; };
     bool replaced = false;
@@ -702,20 +704,29 @@ TEST_F(HeldFolderTest, WordsQuoteEachFolderWhereItIs)
              io.lookFailures = -1;
          },
          "' could not be examined, so it was kept"},
+        {"a build removed as the save gives up, its rename to the TuneDeck's name failed",
+         [&](FailingIO& io, const std::string& step, const fs::path&) {
+             if (step == "rename TuneDeck.new")
+                 io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+         },
+         "Cannot rename the new TuneDeck folder to '", true},
     };
     static const std::regex quoted("'(/[^']*)'");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(root);
+        fs::create_directories(root);
         const fs::path a = root / "A.SET";
-        WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
-        // A save killed before its build was whole leaves it unfinished.
-        FailingIO killing;
-        killing.before = [](const std::string& step) {
-            if (step.rfind("sync", 0) == 0) throw FailingIO::SKilled{};
-        };
-        EXPECT_THROW(setfoldertest::SaveBook(killing, a, "killed"), FailingIO::SKilled);
-        ASSERT_TRUE(fs::is_directory(a / "TuneDeck.new"));
+        if (!row.newSet) {
+            WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+            // A save killed before its build was whole leaves it unfinished.
+            FailingIO killing;
+            killing.before = [](const std::string& step) {
+                if (step.rfind("sync", 0) == 0) throw FailingIO::SKilled{};
+            };
+            EXPECT_THROW(setfoldertest::SaveBook(killing, a, "killed"), FailingIO::SKilled);
+            ASSERT_TRUE(fs::is_directory(a / "TuneDeck.new"));
+        }
         replaced = removing = false;
         FailingIO io;
         io.before = [&](const std::string& step) { row.act(io, step, a); };
@@ -724,8 +735,11 @@ TEST_F(HeldFolderTest, WordsQuoteEachFolderWhereItIs)
         std::string said = out.error.utf8_string();
         for (const wxString& line : out.leftBehind) said += "\n" + line.utf8_string();
         EXPECT_NE(said.find(row.says), std::string::npos) << said;
-        for (std::sregex_iterator it(said.begin(), said.end(), quoted), end; it != end; ++it)
-            EXPECT_TRUE(fs::exists((*it)[1].str())) << (*it)[1].str() << " in: " << said;
+        for (std::sregex_iterator it(said.begin(), said.end(), quoted), end; it != end; ++it) {
+            const size_t at = static_cast<size_t>(it->position());
+            if (at < 4 || said.compare(at - 4, 4, " to ") != 0)
+                EXPECT_TRUE(fs::exists((*it)[1].str())) << (*it)[1].str() << " in: " << said;
+        }
     }
 }
 

@@ -1006,9 +1006,10 @@ private:
                    before.compare(before.size() - tail.size(), tail.size(), tail) == 0;
         };
         if (endsWith("is then kept in the SET, in\r\n")) return true;
-        // "Cannot rename 'A' to 'B'": the name B, that the rename could not give.
+        // "Cannot rename 'A' to 'B'" (or, A gone since, "Cannot rename ...
+        // to 'B'"): the name B, that the rename could not give.
         const size_t line = before.rfind('\n');
-        return endsWith("' to ") &&
+        return endsWith(" to ") &&
                before.find("Cannot rename", line == std::string::npos ? 0 : line) !=
                    std::string::npos;
     }

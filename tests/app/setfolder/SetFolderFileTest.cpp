@@ -3264,8 +3264,12 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
 // says where the reason tells it that the SET was not changed.
 TEST(SetFolderMessages, RenameFailureSaysItOnce)
 {
+    const fs::path root = setfoldertest::TestRoot("rename-words");
+    fs::remove_all(root);
+    fs::create_directories(root / "S.SET" / "TuneDeck");
+    const wxString set = wxString::FromUTF8((root / "S.SET").string());
     const wxString lead = wxS("Cannot rename existing TuneDeck folder '");
-    const wxString what = lead + wxS("/S.SET/TuneDeck' to '/S.SET/TuneDeck.bak'");
+    const wxString what = lead + set + wxS("/TuneDeck' to '") + set + wxS("/TuneDeck.bak'");
     const wxString inUse = wxS("Please check that it is not open in another application.");
     const wxString busy = wxString::FromUTF8(std::strerror(EBUSY));
     const wxString denied = wxString::FromUTF8(std::strerror(EACCES));
@@ -3289,11 +3293,12 @@ TEST(SetFolderMessages, RenameFailureSaysItOnce)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.error) + (row.saving ? " saving" : " restoring"));
         CLocalSetFolderIO io;
-        const CHeldFolder held = Held(io, wxS("/"));
-        EXPECT_EQ(RenameMessage(io, held.Fd(), lead, wxS("/S.SET/TuneDeck"),
-                                wxS("/S.SET/TuneDeck.bak"), row.error, row.saving),
+        const CHeldFolder held = Held(io, set);
+        EXPECT_EQ(RenameMessage(io, held.Fd(), lead, set + wxS("/TuneDeck"),
+                                set + wxS("/TuneDeck.bak"), row.error, row.saving),
                   row.said);
     }
+    fs::remove_all(root);
 }
 
 // Whether a line of lines holds part.
