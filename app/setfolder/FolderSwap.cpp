@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
 
 #include <wx/filename.h>
@@ -95,9 +97,15 @@ bool ExchangeRefused(int error)
 wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
                        const wxString& to, int error, bool saving)
 {
-    return MoveFailureMessage(io, within,
-                              lead + DisplayPath(from) + wxS("' to '") + DisplayPath(to) + wxS("'"),
-                              {from, to}, error, saving);
+    // A folder gone since (a save that gave up removed its build) is not
+    // quoted where it was: only the name it was to take is said.
+    struct stat status {};
+    const bool gone = io.StatAt(within, LastPart(from), status).Error() == ENOENT;
+    return MoveFailureMessage(
+        io, within,
+        (gone ? lead.BeforeLast('\'').Trim() : lead + DisplayPath(from) + wxS("'")) + wxS(" to '") +
+            DisplayPath(to) + wxS("'"),
+        {from, to}, error, saving);
 }
 
 TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
@@ -143,7 +151,10 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
     const TIOResultOf<ERenamedHeld> movedAside =
         RenameChecked(io, within, target, aside, held.target);
     switch (movedAside.value) {
-    case ERenamedHeld::Renamed: break;
+    // One that the look after could not confirm goes on as done: the next
+    // rename looks again, and the caller checks the swap as after one step.
+    case ERenamedHeld::Renamed:
+    case ERenamedHeld::Unconfirmed: break;
     case ERenamedHeld::NotHeld:
     case ERenamedHeld::PutBack: return {EReplaced::Another};
     case ERenamedHeld::NotPutBack:
@@ -151,12 +162,11 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
     }
     // folder takes target's own spelling of the name.
     const TIOResultOf<ERenamedHeld> moved = RenameChecked(io, within, folder, target, held.folder);
-    if (moved.value == ERenamedHeld::Renamed) return {EReplaced::Done};
+    if (RenameDone(moved.value)) return {EReplaced::Done};
     // Target goes back under its name, whatever the way back answers; the
     // reason said is the one of the rename that failed.
-    const bool putBack =
-        moved.value != ERenamedHeld::NotPutBack &&
-        RenameChecked(io, within, aside, target, held.target).value == ERenamedHeld::Renamed;
+    const bool putBack = moved.value != ERenamedHeld::NotPutBack &&
+                         RenameDone(RenameChecked(io, within, aside, target, held.target).value);
     if (!putBack) return {EReplaced::Stuck, moved.result};
     return {moved.value == ERenamedHeld::Failed ? EReplaced::PutBack : EReplaced::Another,
             moved.result};

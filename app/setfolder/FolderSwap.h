@@ -49,7 +49,8 @@ wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, 
                                const wxString& aside, int error);
 
 // The message of a rename of from to to that failed with error and left
-// the SET as it was, led by lead (which ends with an opening apostrophe); a
+// the SET as it was, led by lead (which ends with an opening apostrophe;
+// where from is gone since, it is not quoted, and lead ends before it); a
 // folder that is a mount point, or that the file system cannot move, is
 // named with that cause. A save's (saving) ends as every failed save's
 // does (SaveFailedMessage). io and within (the SET folder held open) are

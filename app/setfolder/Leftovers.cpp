@@ -394,7 +394,10 @@ TRemovalEnd TakeEditorsName(ISetFolderIO& io, SRemovedFolder& folder, SFolderMov
     const TIOResultOf<ERenamedHeld> renamed =
         RenameChecked(io, folder.parent, folder.last, to, folder.fd.Get());
     switch (renamed.value) {
+    // Where the look after could not confirm it, it is where the rename put
+    // it all the same: its rmdir is checked.
     case ERenamedHeld::Renamed:
+    case ERenamedHeld::Unconfirmed:
         folder.last = to;
         folder.lastName = ToNativeName(temporary);
         return std::nullopt;
@@ -1518,8 +1521,10 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
         return wxS("The folder '") + DisplayPath(where) +
                wxS("' that an interrupted save left could not be removed");
     };
-    const wxString changed =
-        wxS("The folder '") + DisplayPath(Shown(path)) + wxS("' that an interrupted save left");
+    // The line of a removal that stops names the folder where it is then
+    // (its removal may have renamed it): here by the name it was found by.
+    const wxString changed = wxS("The folder that an interrupted save left as '") +
+                             DisplayPath(wxFileName(path).GetFullName()) + wxS("'");
     const int held = judgement.folder ? judgement.folder->Get() : -1;
     switch (judgement.action) {
     case ELeftoverAction::Leave: break;

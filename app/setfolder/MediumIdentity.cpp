@@ -191,7 +191,8 @@ TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxSt
     // put there since the look goes back.
     const TIOResultOf<bool> after = NameHolds(io, parent, LastPart(to), held);
     if (after.value) return {ERenamedHeld::Renamed};
-    if (after.Error() != 0 && after.Error() != ENOENT) return {ERenamedHeld::Failed, after.result};
+    if (after.Error() != 0 && after.Error() != ENOENT)
+        return {ERenamedHeld::Unconfirmed, after.result};
     const CIOResult back = io.Rename(to, from, parent);
     return {back.Ok() ? ERenamedHeld::PutBack : ERenamedHeld::NotPutBack, back};
 }

@@ -53,9 +53,12 @@ TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& nam
 // name; the old name did not hold it (nothing was renamed); the rename
 // moved another folder, which went back under the old name (PutBack), or
 // could not and is under the new name (NotPutBack, with the reason of the
-// way back); or a step failed (the rename, or a look that tells nothing),
-// with the reason.
-enum class ERenamedHeld { Renamed, NotHeld, PutBack, NotPutBack, Failed };
+// way back); the rename was done but the look after it failed, so what
+// the new name holds is not known (Unconfirmed, with the reason of the
+// look: HeldFolderPath tells where the folder held is); or a step before
+// the rename, or the rename itself, failed (Failed, with the reason):
+// nothing was renamed.
+enum class ERenamedHeld { Renamed, NotHeld, PutBack, NotPutBack, Unconfirmed, Failed };
 // The one rename of a folder: from to to, both in the folder open at parent
 // (paths as the caller knows them, renamed by their last parts through
 // ISetFolderIO::Rename), only once from is checked to hold, right then, the
@@ -64,3 +67,9 @@ enum class ERenamedHeld { Renamed, NotHeld, PutBack, NotPutBack, Failed };
 // the same way: ISetFolderIO::RemoveHeldFolder.
 TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxString& from,
                                         const wxString& to, int held);
+// Whether the rename was done, confirmed or not (a step after it looks
+// again before it moves anything).
+inline bool RenameDone(ERenamedHeld renamed)
+{
+    return renamed == ERenamedHeld::Renamed || renamed == ERenamedHeld::Unconfirmed;
+}

@@ -609,7 +609,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         const TIOResultOf<ERenamedHeld> renamed =
             copyOpened.Ok() ? RenameChecked(io, within, copy, tuneDeck, copied.Get())
                             : TIOResultOf<ERenamedHeld>{ERenamedHeld::Failed, copyOpened};
-        if (renamed.value == ERenamedHeld::Renamed) return {};
+        if (RenameDone(renamed.value)) return {};
         if (renamed.value == ERenamedHeld::Failed)
             return failed(
                 RenameMessage(io, within, wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
@@ -661,7 +661,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         // stands where the copy stood, and takes its own name after.
         outcome = ReplaceFolder(io, set, copy, tuneDeck, aside, moved);
         if (outcome.value == EReplaced::Done &&
-            RenameChecked(io, within, aside, old, inUse.Get()).value == ERenamedHeld::Renamed)
+            RenameDone(RenameChecked(io, within, aside, old, inUse.Get()).value))
             aside = old;
     } else {
         // The record cannot hold it: it takes its own name first, then the

@@ -92,6 +92,18 @@ CIOResult HoldsFile(ISetFolderIO& io, int folder, const std::string& name, int d
     return holds.result;
 }
 
+// The words of a save the disk did not confirm in the SET folder set:
+// why, with the reason, then where the new TuneDeck (and the old one) are,
+// as where says, and what to do.
+wxString UnconfirmedSave(const wxString& set, const wxString& why, int reason,
+                         const wxString& where)
+{
+    return WithReason(wxS("The disk did not confirm the save in the SET '") +
+                          DisplayPath(WithTrailingSeparator(set)) + wxS("': ") + why,
+                      reason) +
+           where + wxS(".\r\nPlease save again before you remove the medium.");
+}
+
 }  // namespace
 
 // ---- What a save made in its build
@@ -516,7 +528,9 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const TIOResultOf<ERenamedHeld> renamed =
         RenameChecked(io, setLock.Folder(), building, JoinPath(set, name), madeFolder.Get());
     if (renamed.value == ERenamedHeld::Failed) return failedHere(renamed.result);
-    if (renamed.value != ERenamedHeld::Renamed)
+    // Where the look after could not confirm it, the build goes on under its
+    // new name: the rename that installs it looks again.
+    if (!RenameDone(renamed.value))
         return AnotherUnderBuildsName(renamed, madeAs, JoinPath(set, name), kAsNamed);
     building = JoinPath(set, name);
     built = building;
@@ -710,9 +724,9 @@ ESaveStep CTuneDeckSave::Commit()
     if (step == ESaveStep::Done) step = CheckStillPinned();
     wxString old;
     if (step == ESaveStep::Done) step = previous.empty() ? TakeTuneDeckName() : SwapIn(old);
-    if (step != ESaveStep::Done) return step;
+    if (step != ESaveStep::Done && step != ESaveStep::Unconfirmed) return step;
     RecordInstalled();
-    if (!FlushSetFolder(old)) {
+    if (step == ESaveStep::Unconfirmed || !FlushSetFolder(old)) {
         // The swap stays (putting the old one back could fail as well) and
         // nothing goes. The TuneDeck installed keeps no mark all the same:
         // the record beside it, forced to the disk with the SET folder's
@@ -776,9 +790,21 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     const wxString tuneDeck = JoinPath(set, kTuneDeckName);
     const TIOResultOf<ERenamedHeld> renamed =
         RenameChecked(io, setLock.Folder(), building, tuneDeck, madeFolder.Get());
-    if (renamed.value == ERenamedHeld::Renamed) {
-        previous = tuneDeck;
-        return ESaveStep::Done;
+    if (RenameDone(renamed.value)) previous = tuneDeck;
+    if (renamed.value == ERenamedHeld::Renamed) return ESaveStep::Done;
+    if (renamed.value == ERenamedHeld::Unconfirmed) {
+        // Renamed, but the look after it failed: what the name holds is not
+        // known, so the save is not confirmed; the build is named where the
+        // system says the folder held is.
+        const wxString now = HeldFolderPath(madeFolder.Get());
+        error = UnconfirmedSave(
+            set,
+            wxS("the new TuneDeck folder was renamed to '") + wxString(kTuneDeckName) +
+                wxS("', but it could not be examined after"),
+            renamed.Error(),
+            now.empty() ? wxString(wxS("\r\nWhere the new TuneDeck is now is not known"))
+                        : wxS("\r\nThe new TuneDeck is in '") + DisplayPath(now) + wxS("'"));
+        return ESaveStep::Unconfirmed;
     }
     if (renamed.value != ERenamedHeld::Failed)
         return AnotherUnderBuildsName(renamed, building, tuneDeck, kAsNamed);
@@ -887,16 +913,13 @@ bool CTuneDeckSave::FlushSetFolder(const wxString& old)
     // A medium removed before they reach it (a stick pulled out) may come
     // back with the old TuneDeck in place: the save is not done, and the
     // user is told where both are.
-    error = WithReason(wxS("The disk did not confirm the save in the SET '") +
-                           DisplayPath(WithTrailingSeparator(set)) +
-                           wxS("': the changes of the SET folder could not be forced to the disk"),
-                       synced.Error()) +
-            wxS("\r\nThe new TuneDeck is in '") + DisplayPath(GetTuneDeck()) + wxS("'");
-    if (!old.empty())
-        error += wxS(", the previous one is kept in '") + DisplayPath(old) +
-                 wxS("'; a medium removed before the changes reach it may hold the previous one "
-                     "as the TuneDeck again");
-    error += wxS(".\r\nPlease save again before you remove the medium.");
+    error = UnconfirmedSave(
+        set, wxS("the changes of the SET folder could not be forced to the disk"), synced.Error(),
+        wxS("\r\nThe new TuneDeck is in '") + DisplayPath(GetTuneDeck()) + wxS("'") +
+            (old.empty() ? wxString()
+                         : wxS(", the previous one is kept in '") + DisplayPath(old) +
+                               wxS("'; a medium removed before the changes reach it may hold the "
+                                   "previous one as the TuneDeck again")));
     return false;
 }
 
@@ -931,7 +954,20 @@ void CTuneDeckSave::TakeMarksOut()
     // record repeats, and the next save replaces the TuneDeck with them.
     const CIOResult recorded = WriteInstalledRecord();
     if (!recorded.Ok()) {
-        notTakenOut(recorded.Error());
+        // Another program's entry under the record's name is not written
+        // over: no save can write the record, and so none takes its marks
+        // out, while it stays.
+        SSetRecord held;
+        if (ReadSetRecord(io, set, held, Held().In()).value == EMarkFile::NotAMark)
+            leftBehind.push_back(wxS("The marks of this save stay in the TuneDeck '") +
+                                 DisplayPath(previous) + wxS("' until '") +
+                                 DisplayPath(JoinPath(set, kRecordName)) +
+                                 wxS("' is moved or removed: another program's entry is under "
+                                     "the name of the record of the SET folder, which speaks for "
+                                     "the TuneDeck once they are out, so the record could not be "
+                                     "written"));
+        else
+            notTakenOut(recorded.Error());
         return;
     }
     // The marks go from the TuneDeck as the lock holds it, each only while,
@@ -1299,18 +1335,31 @@ wxString CTuneDeckSave::BuildGoneLine() const
     // has no name left) or only moved (another editor restored it as the
     // TuneDeck, or moved it aside).
     struct stat held {};
-    const bool marked = lock.IsOpen() && io.StatAt(lock.Get(), std::string(), held).Ok();
+    const CIOResult examined =
+        lock.IsOpen() ? io.StatAt(lock.Get(), std::string(), held) : CIOResult::Failure(ENOENT);
+    // Where it is, as the build held open tells (no look at the medium).
+    const wxString movedTo = madeFolder.IsOpen() ? HeldFolderPath(madeFolder.Get()) : wxString();
+    // A mark that cannot be examined tells nothing: the build is kept where
+    // the system says it is.
+    if (!examined.Ok() && examined.Error() != ENOENT)
+        return WithReason(wxS("The new TuneDeck that this save wrote") +
+                              (movedTo.empty()
+                                   ? wxString(wxS(" could not be examined, and where it is now "
+                                                  "is not known"))
+                                   : wxS(" in '") + DisplayPath(movedTo) +
+                                         wxS("' could not be examined, so it was kept")),
+                          examined.Error());
+    const bool marked = examined.Ok();
     wxString text = wxS("The new TuneDeck that this save wrote in '") +
                     DisplayPath(built.empty() ? building : built) +
                     (!marked              ? wxS("' is no longer there")
                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
                                           : wxS("' was moved meanwhile by another program"));
-    // Where it went, as the build held open tells.
-    const wxString movedTo = madeFolder.IsOpen() ? HeldFolderPath(madeFolder.Get()) : wxString();
     if (marked && held.st_nlink != 0 && !movedTo.empty())
         text += wxS(" to '") + DisplayPath(movedTo) + wxS("'");
+    // Nothing is said of a name that cannot be examined.
     const EEntryKind now = EntryKindInSet(io, set, building, setLock.Folder());
-    if (now == EEntryKind::Missing) return text;
+    if (now == EEntryKind::Missing || now == EEntryKind::Unknown) return text;
     return text + wxS("; the folder now in '") + DisplayPath(building) +
            wxS("' is not this save's, so it was left as it is");
 }

@@ -65,6 +65,11 @@ public:
     // without RENAME_NOREPLACE or RENAME_EXCHANGE does (FUSE, some network
     // shares); renames without them still work.
     unsigned refusedRenameFlags = 0;
+    // The step (from 0) after which the next looks at an entry of a folder
+    // held open (StatAt) fail with EIO: lookFailures of them (-1: every
+    // one), as a medium that does a rename, then fails the look after it.
+    int lookFailsAfter = -1;
+    int lookFailures = 1;
 
     CIOResult Stat(const wxString& path, bool follow, struct stat& status) override
     {
@@ -126,6 +131,15 @@ public:
         resolved.clear();
         if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::ResolvePath(path, resolved);
+    }
+    CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
+    {
+        if (lookFailsAfter >= 0 && static_cast<int>(steps.size()) > lookFailsAfter &&
+            lookFailures != 0) {
+            if (lookFailures > 0) --lookFailures;
+            return CIOResult::Failure(EIO);
+        }
+        return CLocalSetFolderIO::StatAt(folder, name, status);
     }
     CIOResult Lock(int fd, int operation) override
     {

@@ -38,6 +38,8 @@ TEST(FolderSwapTest, EachOutcomeCarriesTheReasonOfTheStepThatFailed)
         // that name away and puts its own there (-1: none).
         int swapAt = -1;
         const char* swapped = "";
+        // The step after which the look that checks a rename fails (-1: none).
+        int lookFailsAfter = -1;
     };
     const Row rows[] = {
         {"in one step", false, {}, 0, EReplaced::Done, 0, "new"},
@@ -89,6 +91,29 @@ TEST(FolderSwapTest, EachOutcomeCarriesTheReasonOfTheStepThatFailed)
          "old",
          2,
          "TuneDeck.new"},
+        // A rename the look after it cannot confirm was done all the same:
+        // the replacement goes on, and never leaves the SET without its
+        // TuneDeck.
+        {"the look after moving the TuneDeck aside fails",
+         true,
+         {},
+         0,
+         EReplaced::Done,
+         0,
+         "new",
+         -1,
+         "",
+         1},
+        {"the look after the build takes the TuneDeck's name fails",
+         true,
+         {},
+         0,
+         EReplaced::Done,
+         0,
+         "new",
+         -1,
+         "",
+         2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -99,6 +124,7 @@ TEST(FolderSwapTest, EachOutcomeCarriesTheReasonOfTheStepThatFailed)
         const wxString setFolder = wxString::FromUTF8(set.string());
         FailingIO io;
         io.failExchange = row.swapRefused;
+        io.lookFailsAfter = row.lookFailsAfter;
         for (const auto& [step, error] : row.failing) io.failing.insert(step);
         io.before = [&](const std::string&) {
             const int step = static_cast<int>(io.steps.size()) - 1;

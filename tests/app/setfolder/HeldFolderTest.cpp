@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -632,6 +633,127 @@ TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildIsNeverTheTuneDeck)
         EXPECT_EQ(names(a / "TuneDeck"), putBack ? 0 : 1);
     }
 }
+
+// Save As into a new SET on a medium that does the rename that names the
+// build "TuneDeck", then fails the look that checks it: the save is no
+// save the disk confirmed, the book stays where the rename put it, and the
+// words say where that is, never that the rename failed.
+TEST_F(HeldFolderTest, RenameToTheTuneDeckTheLookCannotConfirmIsNoSave)
+{
+    const fs::path a = root / "A.SET";
+    const wxString setFolder = Path(a);
+    FailingIO io;
+    io.before = [&](const std::string& step) {
+        if (step == "rename TuneDeck.new")
+            io.lookFailsAfter = static_cast<int>(io.steps.size()) - 1;
+    };
+    CTuneDeckSave save(io, setFolder);
+    STuneDeckSnapshot agreed;
+    (void)RecordTuneDeckState(io, setFolder, agreed);
+    ASSERT_EQ(save.Begin(agreed), ESaveStep::Done) << save.GetError();
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new entries"));
+    ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
+    EXPECT_EQ(save.Commit(), ESaveStep::Unconfirmed);
+    save.ReleaseLocks();
+    EXPECT_EQ(save.GetError(),
+              wxS("The disk did not confirm the save in the SET '") + setFolder +
+                  wxS("/': the new TuneDeck folder was renamed to 'TuneDeck', but it could not be "
+                      "examined after:\r\nInput/output error\r\nThe new TuneDeck is in '") +
+                  Path(a / "TuneDeck") +
+                  wxS("'.\r\nPlease save again before you remove the medium."));
+    EXPECT_EQ(ReadFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+}
+
+// The words of a save name each folder where it is when they are said:
+// a leftover that another program moved away once its removal had renamed
+// it, a build whose mark cannot be examined as the save gives up, a build
+// removed by a save that could not rename it. Every path quoted is there
+// (but the name a rename was to give), and the line says what happened.
+TEST_F(HeldFolderTest, WordsQuoteEachFolderWhereItIs)
+{
+    struct Row {
+        const char* name;
+        // Runs before each step of the save (and may make io fail).
+        std::function<void(FailingIO& io, const std::string& step, const fs::path& set)> act;
+        const char* says;     // a part of one line
+        bool newSet = false;  // Save As into a new SET, else a save over a TuneDeck and a leftover
+    };
+    const auto away = [&] { return root / "away"; };
+    bool replaced = false;
+    bool removing = false;
+    const Row rows[] = {
+        {"a leftover moved away once its removal renamed it",
+         [&](FailingIO&, const std::string& step, const fs::path& set) {
+             replaced = replaced || step.rfind("exchange", 0) == 0;
+             if (removing && fs::exists(set / "TuneDeck.tmp")) {
+                 removing = false;
+                 fs::rename(set / "TuneDeck.tmp", away());
+             }
+             removing = removing || (replaced && step == "rename TuneDeck.new");
+         },
+         "The folder that an interrupted save left as 'TuneDeck.new' was changed while it was "
+         "removed, so it was kept in '"},
+        {"a build whose mark cannot be examined as the save gives up",
+         [&](FailingIO& io, const std::string& step, const fs::path&) {
+             if (step.rfind("sync", 0) != 0 || io.lookFailsAfter >= 0) return;
+             const int number = static_cast<int>(io.steps.size()) - 1;
+             io.failing.insert(number);
+             io.lookFailsAfter = number;
+             io.lookFailures = -1;
+         },
+         "' could not be examined, so it was kept"},
+        {"a build removed as the save gives up, its rename to the TuneDeck's name failed",
+         [&](FailingIO& io, const std::string& step, const fs::path&) {
+             if (step == "rename TuneDeck.new")
+                 io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+         },
+         "Cannot rename the new TuneDeck folder to '", true},
+    };
+    static const std::regex quoted("'(/[^']*)'");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const fs::path a = root / "A.SET";
+        if (!row.newSet) {
+            WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+            // A save killed before its build was whole leaves it unfinished.
+            FailingIO killing;
+            killing.before = [](const std::string& step) {
+                if (step.rfind("sync", 0) == 0) throw FailingIO::SKilled{};
+            };
+            EXPECT_THROW(setfoldertest::SaveBook(killing, a, "killed"), FailingIO::SKilled);
+            ASSERT_TRUE(fs::is_directory(a / "TuneDeck.new"));
+        }
+        replaced = removing = false;
+        FailingIO io;
+        io.before = [&](const std::string& step) { row.act(io, step, a); };
+        const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a);
+        io.lookFailsAfter = -1;
+        std::string said = out.error.utf8_string();
+        for (const wxString& line : out.leftBehind) said += "\n" + line.utf8_string();
+        EXPECT_NE(said.find(row.says), std::string::npos) << said;
+        for (std::sregex_iterator it(said.begin(), said.end(), quoted), end; it != end; ++it) {
+            const size_t at = static_cast<size_t>(it->position());
+            if (at < 4 || said.compare(at - 4, 4, " to ") != 0)
+                EXPECT_TRUE(fs::exists((*it)[1].str())) << (*it)[1].str() << " in: " << said;
+        }
+    }
+}
+
+// The local file system; with fuse, answering as FUSE (a medium that keeps
+// no inode numbers or change times across mounts: snapshots there hold the
+// digest of each file).
+class FuseAnsweringIO : public FailingIO {
+public:
+    bool fuse = false;
+    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
+    {
+        const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
+        if (stated.Ok() && fuse) medium.f_type = FUSE_SUPER_MAGIC;
+        return stated;
+    }
+};
 
 // The removal of the TuneDeck a save replaced meets that folder moved away
 // (out of the SET) once the save checked it, and another folder under its

@@ -137,24 +137,10 @@ const char* const kBuildCopyTaken =
     "a cp -a copy of a build that holds only its marks, put under the build's name while the "
     "save marks it, is taken by the saves that follow for a build an interrupted save left, "
     "and removed";
-const char* const kWordsOfAMovedFolder =
-    "words quote a folder by the name it had before another program moved it, or before the "
-    "save's own rename, where nothing is under that name any more";
 const std::vector<SExpected> kExpectedUntilMended = {
     {"theirs-changed", "restore of an offered build", "moved away and", kRestoreByName},
     {"theirs-changed", "no longer there (by the run itself)", "(stat", kLookAfterAMove},
     {"theirs-changed", "/TuneDeck.tmp', put by another program", "a cp -a copy", kBuildCopyTaken},
-    {"path-missing", "moved away and", "", kWordsOfAMovedFolder},
-    {"path-missing", "from here on", "", kWordsOfAMovedFolder},
-    {"path-missing", "that an interrupted save left was changed while it was removed", "",
-     kWordsOfAMovedFolder},
-    {"path-missing", "A save that was interrupted left a complete copy of the TuneDeck in", "",
-     kWordsOfAMovedFolder},
-    {"path-missing", "Cannot rename", "", kWordsOfAMovedFolder},
-    {"path-missing", "could not be replaced, nor put back", "", kWordsOfAMovedFolder},
-    {"mark-left", "first save of a SET the editor never saved", ".TDEditTuneDeck",
-     "a first save whose SET record cannot be written (another program's entry under its name) "
-     "leaves its marks in the TuneDeck, and no later save takes them out while that entry stays"},
 };
 
 // --- The steps as the seam sees them
@@ -1038,9 +1024,10 @@ private:
                    before.compare(before.size() - tail.size(), tail.size(), tail) == 0;
         };
         if (endsWith("is then kept in the SET, in\r\n")) return true;
-        // "Cannot rename 'A' to 'B'": the name B, that the rename could not give.
+        // "Cannot rename 'A' to 'B'" (or, A gone since, "Cannot rename ...
+        // to 'B'"): the name B, that the rename could not give.
         const size_t line = before.rfind('\n');
-        return endsWith("' to ") &&
+        return endsWith(" to ") &&
                before.find("Cannot rename", line == std::string::npos ? 0 : line) !=
                    std::string::npos;
     }
@@ -1696,10 +1683,25 @@ private:
     }
 
     // No mark of the editor is left in the TuneDeck (a user's file under
-    // such a name is the user's).
+    // such a name is the user's). Excused: marks that stay, as the words
+    // say, while another program's entry under the name of the SET's record
+    // stays: the record that speaks for the TuneDeck once its marks are out
+    // cannot be written, and without it the next save would not know the
+    // TuneDeck it replaces.
     void CheckMarks(SRun& run)
     {
         std::error_code error;
+        // The editor writes its record as a file: a folder there is another's.
+        const fs::path record = run.set / ".TDEditTuneDeck";
+        const fs::file_status status = fs::symlink_status(record, error);
+        if ((fs::is_directory(status) ||
+             (fs::is_regular_file(status) &&
+              (run.ledger.foreign.count(ReadFile(record)) > 0 || InOthers(run, record)))) &&
+            std::any_of(run.ledger.words.begin(), run.ledger.words.end(), [&](const SWord& word) {
+                return word.text.find("' until '" + record.string() + "' is moved or removed") !=
+                       std::string::npos;
+            }))
+            return;
         for (const auto& item : fs::directory_iterator(run.set / "TuneDeck", error)) {
             std::string name = item.path().filename().string();
             std::transform(name.begin(), name.end(), name.begin(), ::tolower);

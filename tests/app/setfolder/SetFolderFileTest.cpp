@@ -3317,8 +3317,12 @@ TEST_F(SetFolderFilesTest, WholeBuildWhoseRunCannotBeToldIsNotSaidOffered)
 // says where the reason tells it that the SET was not changed.
 TEST(SetFolderMessages, RenameFailureSaysItOnce)
 {
+    const fs::path root = setfoldertest::TestRoot("rename-words");
+    fs::remove_all(root);
+    fs::create_directories(root / "S.SET" / "TuneDeck");
+    const wxString set = wxString::FromUTF8((root / "S.SET").string());
     const wxString lead = wxS("Cannot rename existing TuneDeck folder '");
-    const wxString what = lead + wxS("/S.SET/TuneDeck' to '/S.SET/TuneDeck.bak'");
+    const wxString what = lead + set + wxS("/TuneDeck' to '") + set + wxS("/TuneDeck.bak'");
     const wxString inUse = wxS("Please check that it is not open in another application.");
     const wxString busy = wxString::FromUTF8(std::strerror(EBUSY));
     const wxString denied = wxString::FromUTF8(std::strerror(EACCES));
@@ -3342,11 +3346,12 @@ TEST(SetFolderMessages, RenameFailureSaysItOnce)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.error) + (row.saving ? " saving" : " restoring"));
         CLocalSetFolderIO io;
-        const CHeldFolder held = Held(io, wxS("/"));
-        EXPECT_EQ(RenameMessage(io, held.Fd(), lead, wxS("/S.SET/TuneDeck"),
-                                wxS("/S.SET/TuneDeck.bak"), row.error, row.saving),
+        const CHeldFolder held = Held(io, set);
+        EXPECT_EQ(RenameMessage(io, held.Fd(), lead, set + wxS("/TuneDeck"),
+                                set + wxS("/TuneDeck.bak"), row.error, row.saving),
                   row.said);
     }
+    fs::remove_all(root);
 }
 
 // Whether a line of lines holds part.
@@ -4848,7 +4853,10 @@ TEST_F(SetFolderFilesTest, MarksGoOnlyWhileTheyAreTheMarksWritten)
         {"the record beside the TuneDeck that cannot be written",
          "record " + wxString(kRecordName).utf8_string(), true, true},
         {"the removal mark replaced as it goes", "unlink " + removalMark, false, false},
+        {"another program's file put under the record's name as it is written",
+         "record " + kRecordFile, false, true},
     };
+    const fs::path recordPath = set / kRecordFile;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(set);
@@ -4869,7 +4877,9 @@ TEST_F(SetFolderFilesTest, MarksGoOnlyWhileTheyAreTheMarksWritten)
             }
             const std::vector<fs::path> others = OtherFolders(set);
             acted = row.inTuneDeck ? set / "TuneDeck" : others.at(0);
-            const fs::path mark = acted / (row.inTuneDeck ? buildMark : removalMark);
+            const fs::path mark = row.step == "record " + kRecordFile
+                                      ? recordPath
+                                      : acted / (row.inTuneDeck ? buildMark : removalMark);
             fs::remove(mark);
             WriteFile(mark, "mine");
         };
@@ -4877,6 +4887,29 @@ TEST_F(SetFolderFilesTest, MarksGoOnlyWhileTheyAreTheMarksWritten)
         EXPECT_TRUE(saved.saved) << saved.error;
         ASSERT_FALSE(acted.empty());
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "new lists");
+        if (!row.fail && ReadFile(recordPath) == "mine") {
+            // No save can write the record while the other program's file
+            // stays, so the marks stay, and the words say until when.
+            const wxString stay = wxS("The marks of this save stay in the TuneDeck '") +
+                                  wxString::FromUTF8((set / "TuneDeck").string()) +
+                                  wxS("' until '") + wxString::FromUTF8(recordPath.string()) +
+                                  wxS("' is moved or removed");
+            ASSERT_EQ(saved.leftBehind.size(), 1u);
+            EXPECT_TRUE(saved.leftBehind[0].StartsWith(stay)) << saved.leftBehind[0];
+            CLocalSetFolderIO local;
+            const SSavedBook next = SaveBook(local, set, "newer");
+            EXPECT_TRUE(next.saved) << next.error;
+            ASSERT_FALSE(next.leftBehind.empty());
+            EXPECT_TRUE(next.leftBehind.back().StartsWith(stay)) << next.leftBehind.back();
+            EXPECT_TRUE(fs::exists(set / "TuneDeck" / buildMark));
+            // Once it is gone, the next save installs a TuneDeck without marks.
+            fs::remove(recordPath);
+            const SSavedBook after = SaveBook(local, set, "newest");
+            EXPECT_TRUE(after.saved) << after.error;
+            EXPECT_FALSE(fs::exists(set / "TuneDeck" / buildMark));
+            EXPECT_FALSE(fs::exists(set / "TuneDeck" / kDoneMarkName));
+            continue;
+        }
         if (row.fail) {
             ASSERT_EQ(saved.leftBehind.size(), 1u);
             EXPECT_EQ(saved.leftBehind[0],
