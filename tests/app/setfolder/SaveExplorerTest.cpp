@@ -123,10 +123,6 @@ struct SExpected {
     const char* also;       // another part of it
     const char* fault;      // what is wrong, in plain words
 };
-const char* const kRestoreByName =
-    "the restore of an offered copy takes the copy and the TuneDeck in use by their names as it "
-    "renames them, not as the folders it examined when it asked: a folder another program put "
-    "under either name since is installed, or put aside";
 const char* const kBuildByName =
     "the folder made for a build, and the build once named, are written into (marks, kept "
     "members, the bank files) and, when the save gives up, removed by their names: another "
@@ -140,7 +136,6 @@ const char* const kWordsOfAMovedFolder =
     "words quote a folder by the name it had before another program moved it, or before the "
     "save's own rename, where nothing is under that name any more";
 const std::vector<SExpected> kExpectedUntilMended = {
-    {"theirs-changed", "restore of an offered build", "moved away and", kRestoreByName},
     {"theirs-changed", "/TuneDeck.tmp'", "moved away and", kBuildByName},
     {"theirs-changed", "/TuneDeck.new", "moved away and", kBuildByName},
     {"theirs-changed", "/TuneDeck.bak", "moved away and", kLeftoverNamed},
@@ -663,9 +658,17 @@ public:
             Say(name + " question", Narrow(offer.text), id);
             CheckOffer(offer, name);
             if (yes) {
-                // The user let the TuneDeck in use go aside, whoever's it is.
+                // The user let the TuneDeck in use go aside, whoever's it is,
+                // and the copy asked about take its place: the folder the
+                // offer holds, whoever put it under the copy's name before
+                // it was examined.
+                struct stat copy {};
+                const bool heldCopy =
+                    offer.heldCopy.IsOpen() && ::fstat(offer.heldCopy.Get(), &copy) == 0;
                 for (SOtherFolder& other : ledger.others)
-                    if (other.path == set / "TuneDeck") other.excused = true;
+                    if (other.path == set / "TuneDeck" ||
+                        (heldCopy && other.id == std::make_pair(copy.st_dev, copy.st_ino)))
+                        other.excused = true;
                 const SRestoreOutcome restored = RestoreTuneDeckCopy(IO(), lock.Set(), offer);
                 Say(name + " restore", Narrow(restored.message), id);
             }
