@@ -507,12 +507,15 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
 namespace {
 
 // The offer of nothing, where the copy, or the TuneDeck folder (in use, or
-// the empty one), is no longer the folder examined (error 0 or ENOENT), or
-// could not be held or looked at (said, with the reason error).
-STuneDeckOffer NotOffered(ISetFolderIO& io, const CHeldFolder& set, STuneDeckOffer offer, int error)
+// the empty one), is another folder than the one examined (error 0:
+// changed, and all is examined again), is gone (ENOENT), or could not be
+// held or looked at (said, with the reason error).
+STuneDeckOffer NotOffered(ISetFolderIO& io, const CHeldFolder& set, STuneDeckOffer offer, int error,
+                          bool& changed)
 {
     const wxString& inUse = offer.tuneDeck.empty() ? offer.emptyTuneDeck : offer.tuneDeck;
     offer.kind = STuneDeckOffer::EKind::None;
+    changed = error == 0;
     if (error != 0 && error != ENOENT) {
         offer.kind = STuneDeckOffer::EKind::Unexamined;
         offer.text = SayWhereTheSetIs(
@@ -526,11 +529,12 @@ STuneDeckOffer NotOffered(ISetFolderIO& io, const CHeldFolder& set, STuneDeckOff
     return offer;
 }
 
-}  // namespace
-
-STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
-                                 const STuneDeckFound& found)
+// The offer as the SET is examined once; changed: a folder it was about
+// changed while it was examined.
+STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDeckFound& found,
+                         bool& changed)
 {
+    changed = false;
     const SInSet in = set.In();
     STuneDeckOffer offer;
     offer.tuneDeck = found.tuneDeck;
@@ -577,7 +581,7 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
     };
     CIOResult held = hold(offer.copy, offer.heldCopy);
     if (held.Ok()) held = hold(inUse, offer.heldTuneDeck);
-    if (!held.Ok()) return NotOffered(io, set, std::move(offer), held.Error());
+    if (!held.Ok()) return NotOffered(io, set, std::move(offer), held.Error(), changed);
     const SFolderMarks copyMarks = ReadFolderMarks(io, offer.copy, in);
     STuneDeckMarks inUseMarks;
     bool still = HoldsTuneDeck(io, offer.copy, in) && !HoldsRemovalMark(io, offer.copy, in);
@@ -590,7 +594,7 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
                 (copyMarks.state == ESaveMarks::Complete || copyMarks.state == ESaveMarks::None) &&
                 (inUse.empty() || IsEmptyTuneDeck(io, in, inUse));
     }
-    if (!still) return NotOffered(io, set, std::move(offer), 0);
+    if (!still) return NotOffered(io, set, std::move(offer), 0, changed);
     offer.kind = STuneDeckOffer::EKind::Offer;
     if (offer.tuneDeck.empty()) {
         offer.text = RestoreQuestion(io, in, copies, offer.emptyTuneDeck);
@@ -617,11 +621,24 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
     // nothing is said with its reason, and nothing is offered.
     const TIOResultOf<bool> asked = NamesHold(io, set.Fd(), offer.copy, inUse,
                                               {offer.heldCopy.Get(), offer.heldTuneDeck.Get()});
-    if (!asked.value) return NotOffered(io, set, std::move(offer), asked.Error());
+    if (!asked.value) return NotOffered(io, set, std::move(offer), asked.Error(), changed);
     // Said where the SET is once everything was examined, should it have
     // been moved meanwhile.
     offer.text = SayWhereTheSetIs(io, set, offer.text);
     return offer;
+}
+
+}  // namespace
+
+STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
+                                 const STuneDeckFound& found)
+{
+    // A folder changed as it was examined is examined again as it is.
+    for (;;) {
+        bool changed = false;
+        STuneDeckOffer offer = OfferOnce(io, set, found, changed);
+        if (!changed) return offer;
+    }
 }
 
 namespace {

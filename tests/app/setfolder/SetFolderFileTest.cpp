@@ -6198,23 +6198,42 @@ TEST_F(SetFolderFilesTest, EmptyTuneDeckAKilledSaveMadeOnAStickIsNoTuneDeck)
         }
     }
 
-    {
-        SCOPED_TRACE("a file put into the empty TuneDeck after the question");
-        const fs::path set = root / "FILLED.SET";
-        const wxString setFolder = wxString::FromUTF8(set.string());
-        makeSet(set);
-        killedSave(set);
-        const STuneDeckOffer offer = offerIn(setFolder);
+    // After the question, the empty TuneDeck is no longer the one asked
+    // about: nothing is removed, nothing restored.
+    const fs::path filled = root / "FILLED.SET";
+    const wxString filledFolder = wxString::FromUTF8(filled.string());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        wxString message;
+    } changes[] = {
+        {"a file put into it", [&] { WriteFile(filled / "TuneDeck" / "THEIRS.TXT", "theirs"); },
+         wxS("Cannot remove the empty TuneDeck folder '") + filledFolder +
+             wxS("/TuneDeck' to restore the copy in '") + filledFolder +
+             wxS("/TuneDeck.new':\r\n") + wxString::FromUTF8(std::strerror(ENOTEMPTY))},
+        {"moved away, another empty folder under its name",
+         [&] {
+             fs::rename(filled / "TuneDeck", filled / "moved");
+             fs::create_directory(filled / "TuneDeck");
+         },
+         wxS("Another program put a folder in the place of '") + filledFolder +
+             wxS("/TuneDeck' or of '") + filledFolder +
+             wxS("/TuneDeck.new' while the copy was restored, so nothing was replaced")},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        makeSet(filled);
+        killedSave(filled);
+        const STuneDeckOffer offer = offerIn(filledFolder);
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
-        WriteFile(set / "TuneDeck" / "THEIRS.TXT", "theirs");
-        const auto before = Tree(set);
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(stick, Held(stick, setFolder), offer);
+        change.change();
+        const auto before = Tree(filled);
+        const SRestoreOutcome restored =
+            RestoreTuneDeckCopy(stick, Held(stick, filledFolder), offer);
         EXPECT_EQ(restored.outcome, ERestored::Failed);
-        EXPECT_EQ(restored.message, wxS("Cannot remove the empty TuneDeck folder '") + setFolder +
-                                        wxS("/TuneDeck' to restore the copy in '") + setFolder +
-                                        wxS("/TuneDeck.new':\r\n") +
-                                        wxString::FromUTF8(std::strerror(ENOTEMPTY)));
-        EXPECT_EQ(Tree(set), before);
+        EXPECT_EQ(restored.message, change.message);
+        EXPECT_EQ(Tree(filled), before);
+        EXPECT_TRUE(fs::is_directory(filled / "TuneDeck"));
     }
     {
         SCOPED_TRACE("declined, and a book saved over the empty TuneDeck");
