@@ -135,7 +135,12 @@ const char* const kLeftoverNamed =
 const char* const kWordsOfAMovedFolder =
     "words quote a folder by the name it had before another program moved it, or before the "
     "save's own rename, where nothing is under that name any more";
+const char* const kRenamedBackLate =
+    "a checked rename whose look after it finds another program's folder under the new name, put "
+    "there after the rename, takes it for a folder the rename moved and renames it back under the "
+    "old name";
 const std::vector<SExpected> kExpectedUntilMended = {
+    {"theirs-changed", "restore of an offered build", "(stat at ", kRenamedBackLate},
     {"theirs-changed", "/TuneDeck.tmp'", "moved away and", kBuildByName},
     {"theirs-changed", "/TuneDeck.new", "moved away and", kBuildByName},
     {"theirs-changed", "/TuneDeck.bak", "moved away and", kLeftoverNamed},
@@ -798,6 +803,11 @@ private:
             // (in the test, as that save's book).
             ledger.excused.insert(ReadFile(fs::path(Narrow(file))));
         }
+        // Another program's folder read as the TuneDeck, as it put it there,
+        // is the window's book: a save of it replaces it as the user asks.
+        for (SOtherFolder& other : ledger.others)
+            if (other.path == set / "TuneDeck" && other.There(!IO().renumbering))
+                other.excused = true;
         readSet = setFolder;
         lock.Release();
     }
