@@ -136,9 +136,9 @@ const char* const kWordsOfAMovedFolder =
     "words quote a folder by the name it had before another program moved it, or before the "
     "save's own rename, where nothing is under that name any more";
 const char* const kRenamedBackLate =
-    "a checked rename whose look after it finds another program's folder under the new name, put "
-    "there after the rename, takes it for a folder the rename moved and renames it back under the "
-    "old name";
+    "a checked rename, or a swap, whose look after it finds another program's folder under the "
+    "new name, put there after the rename, takes it for a folder the rename moved and moves it "
+    "back under the old name";
 const std::vector<SExpected> kExpectedUntilMended = {
     {"theirs-changed", "restore of an offered build", "(stat at ", kRenamedBackLate},
     {"theirs-changed", "/TuneDeck.tmp'", "moved away and", kBuildByName},
