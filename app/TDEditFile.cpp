@@ -207,6 +207,9 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
         return TakeSetLock(&frame, frame.GetSetFolderIO(), lock, setFolder, true);
     }
     const SRestoreOutcome restored = RestoreTuneDeckCopy(frame.GetSetFolderIO(), lock.Set(), offer);
+    // The folders the offer held are let go: nothing keeps the medium
+    // busy while the user reads how the restore ended.
+    offer = STuneDeckOffer();
     const bool done = restored.outcome == ERestored::Restored;
     if (restored.message.empty()) return true;
     // Where the TuneDeck in use went, or why nothing was restored, is said

@@ -92,7 +92,32 @@ bool ExchangeRefused(int error)
            error == EXDEV;
 }
 
+// After a swap in one step, which goes by the names: each name holds the
+// other's folder held (nothing held: nothing to check). Where it met
+// another folder, or a look tells nothing, the two are swapped back and
+// nothing is replaced: Another, or the reason of the look; Stuck with
+// the reason of the way back where that fails.
+TIOResultOf<EReplaced> CheckExchanged(ISetFolderIO& io, int within, const wxString& folder,
+                                      const wxString& target, const SReplacedFolders& held)
+{
+    if (held.folder < 0 || held.target < 0) return {EReplaced::Done};
+    const TIOResultOf<bool> holds = NamesHold(io, within, target, folder, held);
+    if (holds.value) return {EReplaced::Done};
+    const CIOResult back = io.Exchange(folder, target, within);
+    if (!back.Ok()) return {EReplaced::Stuck, back};
+    const bool another = holds.Error() == 0 || holds.Error() == ENOENT;
+    return {another ? EReplaced::Another : EReplaced::SwapFailed, holds.result};
+}
+
 }  // namespace
+
+TIOResultOf<bool> NamesHold(ISetFolderIO& io, int within, const wxString& folder,
+                            const wxString& target, const SReplacedFolders& held)
+{
+    const TIOResultOf<bool> holds = NameHolds(io, within, LastPart(folder), held.folder);
+    if (!holds.value || held.target < 0) return holds;
+    return NameHolds(io, within, LastPart(target), held.target);
+}
 
 wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
                        const wxString& to, int error, bool saving)
@@ -114,7 +139,7 @@ TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
 {
     aside = folder;
     const CIOResult swapped = io.Exchange(folder, target, set.Fd());
-    if (swapped.Ok()) return {EReplaced::Done};
+    if (swapped.Ok()) return CheckExchanged(io, set.Fd(), folder, target, held);
     if (!ExchangeRefused(swapped.Error())) return {EReplaced::SwapFailed, swapped};
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).

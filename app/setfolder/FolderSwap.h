@@ -21,9 +21,16 @@ struct SReplacedFolders {
     int folder = -1;
     int target = -1;
 };
+// Whether, right then, the name of folder holds the folder open at
+// held.folder and the name of target the one at held.target (where one is
+// held), both in the folder open at within; failed with the reason when a
+// look tells nothing.
+TIOResultOf<bool> NamesHold(ISetFolderIO& io, int within, const wxString& folder,
+                            const wxString& target, const SReplacedFolders& held);
 // Puts folder into the place of target, both in the SET folder set: in
 // one step where the file system can (target then in folder's former
-// place), else by renames: target to a free "TuneDeck.bak*" name, folder
+// place, and each name checked to hold the other's folder held, else
+// swapped back), else by renames: target to a free "TuneDeck.bak*" name, folder
 // to target's own spelling, target put back when that fails. aside is
 // where target went, or was to go; with the outcome, the system's reason
 // of the step that failed. Every rename goes in the SET folder the caller

@@ -2,6 +2,7 @@
 
 #include "app/setfolder/FolderSwap.h"
 #include "app/setfolder/Leftovers.h"
+#include "app/setfolder/MediumIdentity.h"
 #include "app/setfolder/SetFolderIO.h"
 
 #include <algorithm>
@@ -504,9 +505,37 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
     return written;
 }
 
-STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
-                                 const STuneDeckFound& found)
+namespace {
+
+// The offer of nothing, where the copy, or the TuneDeck folder (in use, or
+// the empty one), is another folder than the one examined (error 0:
+// changed, and all is examined again), is gone (ENOENT), or could not be
+// held or looked at (said, with the reason error).
+STuneDeckOffer NotOffered(ISetFolderIO& io, const CHeldFolder& set, STuneDeckOffer offer, int error,
+                          bool& changed)
 {
+    const wxString& inUse = offer.tuneDeck.empty() ? offer.emptyTuneDeck : offer.tuneDeck;
+    offer.kind = STuneDeckOffer::EKind::None;
+    changed = error == 0;
+    if (error != 0 && error != ENOENT) {
+        offer.kind = STuneDeckOffer::EKind::Unexamined;
+        offer.text = SayWhereTheSetIs(
+            io, set,
+            WithReason(UnreadableTuneDeckMessage(offer.heldCopy.IsOpen() ? inUse : offer.copy),
+                       error));
+    }
+    offer.copy.clear();
+    offer.heldCopy.Reset();
+    offer.heldTuneDeck.Reset();
+    return offer;
+}
+
+// The offer as the SET is examined once; changed: a folder it was about
+// changed while it was examined.
+STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDeckFound& found,
+                         bool& changed)
+{
+    changed = false;
     const SInSet in = set.In();
     STuneDeckOffer offer;
     offer.tuneDeck = found.tuneDeck;
@@ -542,14 +571,38 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
         return offer;
     }
     if (offer.copy.empty()) return offer;
+    // The folders the question is about are held from here, and what it
+    // says of them is examined again, then checked to be what is held: a
+    // copy that is no longer what was examined, or an empty TuneDeck folder
+    // that holds something now, is not offered.
+    const wxString& inUse = offer.tuneDeck.empty() ? offer.emptyTuneDeck : offer.tuneDeck;
+    const auto hold = [&](const wxString& folder, CDescriptor& held) {
+        return folder.empty() ? CIOResult()
+                              : io.OpenInSet(in, folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK, held);
+    };
+    CIOResult held = hold(offer.copy, offer.heldCopy);
+    if (held.Ok()) held = hold(inUse, offer.heldTuneDeck);
+    if (!held.Ok()) return NotOffered(io, set, std::move(offer), held.Error(), changed);
+    const SFolderMarks copyMarks = ReadFolderMarks(io, offer.copy, in);
+    STuneDeckMarks inUseMarks;
+    bool still = HoldsTuneDeck(io, offer.copy, in) && !HoldsRemovalMark(io, offer.copy, in);
+    if (!offer.tuneDeck.empty()) {
+        inUseMarks = {TuneDeckFingerprint(io, inUse, in), ReadFolderMarks(io, inUse, in)};
+        still = still && OffersBeside(io, set, offer.copy, copyMarks,
+                                      TuneDeckFingerprint(io, offer.copy, in), inUseMarks);
+    } else {
+        still = still &&
+                (copyMarks.state == ESaveMarks::Complete || copyMarks.state == ESaveMarks::None) &&
+                (inUse.empty() || IsEmptyTuneDeck(io, in, inUse));
+    }
+    if (!still) return NotOffered(io, set, std::move(offer), 0, changed);
     offer.kind = STuneDeckOffer::EKind::Offer;
     if (offer.tuneDeck.empty()) {
         offer.text = RestoreQuestion(io, in, copies, offer.emptyTuneDeck);
         // The empty folder is removed only while it is the one asked about.
-        offer.situation = offer.emptyTuneDeck.empty()
-                              ? std::string("none")
-                              : "empty\n" + ToNativeName(offer.emptyTuneDeck) + '\n' +
-                                    FolderIdentityText(io, offer.emptyTuneDeck, in);
+        offer.situation = inUse.empty() ? std::string("none")
+                                        : "empty\n" + ToNativeName(inUse) + '\n' +
+                                              FolderIdentityText(io, inUse, in);
     } else {
         // Where the TuneDeck in use would go, as the question says; the
         // restore takes the next free name should this one be taken by then.
@@ -558,20 +611,35 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
             set.Member(FreeMemberName(io, set.Path(), kAsideName, asideName, set.Fd()).Ok()
                            ? asideName
                            : wxString(kAsideName));
-        offer.text =
-            NewerCopyQuestion(offer.copy, ReadFolderMarks(io, offer.copy, in), found.tuneDeck,
-                              ReadFolderMarks(io, found.tuneDeck, in), offer.aside);
-        offer.situation = ToNativeName(found.tuneDeck) + '\n' +
-                          FolderIdentityText(io, found.tuneDeck, in) + '\n' +
-                          TuneDeckFingerprint(io, found.tuneDeck, in);
+        offer.text = NewerCopyQuestion(offer.copy, copyMarks, inUse, inUseMarks.marks, offer.aside);
+        offer.situation = ToNativeName(inUse) + '\n' + FolderIdentityText(io, inUse, in) + '\n' +
+                          inUseMarks.fingerprint;
     }
     for (const wxString& each : copies) offer.situation += '\n' + ToNativeName(each);
     offer.situation +=
         '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(io, offer.copy, in);
+    // What was examined by the names is what is held; a look that tells
+    // nothing is said with its reason, and nothing is offered.
+    const TIOResultOf<bool> asked = NamesHold(io, set.Fd(), offer.copy, inUse,
+                                              {offer.heldCopy.Get(), offer.heldTuneDeck.Get()});
+    if (!asked.value) return NotOffered(io, set, std::move(offer), asked.Error(), changed);
     // Said where the SET is once everything was examined, should it have
     // been moved meanwhile.
     offer.text = SayWhereTheSetIs(io, set, offer.text);
     return offer;
+}
+
+}  // namespace
+
+STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
+                                 const STuneDeckFound& found)
+{
+    // A folder changed as it was examined is examined again as it is.
+    for (;;) {
+        bool changed = false;
+        STuneDeckOffer offer = OfferOnce(io, set, found, changed);
+        if (!changed) return offer;
+    }
 }
 
 namespace {
@@ -586,11 +654,15 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     const auto failed = [](const wxString& message) {
         return SRestoreOutcome{ERestored::Failed, message};
     };
-    // The folders the restore moves, held from here: each rename moves
-    // only the folder held (RenameChecked).
-    constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK;
-    CDescriptor copied;
-    const CIOResult copyOpened = io.OpenInSet(set.In(), copy, kFolderFlags, copied);
+    // The folders the question was about, held since they were examined:
+    // each is moved or removed only while its name still holds it
+    // (RenameChecked), else nothing is replaced.
+    const int copied = offer.heldCopy.Get();
+    const int inUse = offer.heldTuneDeck.Get();
+    const auto another = [&](const wxString& tuneDeck) {
+        return failed(ReplaceFailureMessage(io, within, EReplaced::Another, true, setFolder, copy,
+                                            tuneDeck, wxString(), 0));
+    };
     if (offer.tuneDeck.empty()) {
         const wxString& empty = offer.emptyTuneDeck;
         const wxString tuneDeck = empty.empty() ? set.Member(kTuneDeckName) : empty;
@@ -599,30 +671,30 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
             // put into it since stays, and nothing is restored. A restore
             // stopped right after finds no TuneDeck folder, and the copy is
             // offered again.
-            const CIOResult removed = io.RemoveEmptyFolderAt(within, LastPart(empty));
+            const CIOResult removed = io.RemoveHeldFolder(within, LastPart(empty), inUse);
+            if (removed.Error() == kNotRecordedError) return another(tuneDeck);
             if (!removed.Ok())
                 return failed(WithReason(
                     wxS("Cannot remove the empty TuneDeck folder '") + DisplayPath(empty) +
                         wxS("' to restore the copy in '") + DisplayPath(copy) + wxS("'"),
                     removed.Error()));
         }
-        const TIOResultOf<ERenamedHeld> renamed =
-            copyOpened.Ok() ? RenameChecked(io, within, copy, tuneDeck, copied.Get())
-                            : TIOResultOf<ERenamedHeld>{ERenamedHeld::Failed, copyOpened};
+        const TIOResultOf<ERenamedHeld> renamed = RenameChecked(io, within, copy, tuneDeck, copied);
         if (RenameDone(renamed.value)) return {};
         if (renamed.value == ERenamedHeld::Failed)
             return failed(
                 RenameMessage(io, within, wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
-        return failed(ReplaceFailureMessage(io, within, EReplaced::Another, true, setFolder, copy,
-                                            tuneDeck, wxString(), 0));
+        return another(tuneDeck);
     }
     const wxString& tuneDeck = offer.tuneDeck;
-    CDescriptor inUse;
-    const CIOResult inUseOpened = io.OpenInSet(set.In(), tuneDeck, kFolderFlags, inUse);
-    if (!inUseOpened.Ok() || !copyOpened.Ok())
-        return failed(WithReason(UnreadableTuneDeckMessage(inUseOpened.Ok() ? copy : tuneDeck),
-                                 inUseOpened.Ok() ? copyOpened.Error() : inUseOpened.Error()));
-    const SReplacedFolders moved{copied.Get(), inUse.Get()};
+    const SReplacedFolders moved{copied, inUse};
+    // Nothing is recorded, nor moved, unless both names still hold the
+    // folders asked about.
+    const TIOResultOf<bool> asked = NamesHold(io, within, copy, tuneDeck, moved);
+    if (!asked.value)
+        return asked.Error() == 0 || asked.Error() == ENOENT
+                   ? another(tuneDeck)
+                   : failed(WithReason(UnreadableSetMessage(setFolder), asked.Error()));
     // The TuneDeck in use goes aside under a name that says what it is.
     wxString freeName;
     const CIOResult named = FreeMemberName(io, setFolder, kAsideName, freeName, within);
@@ -655,14 +727,27 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
                                  reason));
     }
     wxString aside = old;
+    int unplaced = 0;  // where the TuneDeck in use went cannot be told, for this reason
     TIOResultOf<EReplaced> outcome{EReplaced::Done};
     if (held) {
         // In one step where the file system can; the TuneDeck in use then
         // stands where the copy stood, and takes its own name after.
         outcome = ReplaceFolder(io, set, copy, tuneDeck, aside, moved);
-        if (outcome.value == EReplaced::Done &&
-            RenameDone(RenameChecked(io, within, aside, old, inUse.Get()).value))
-            aside = old;
+        const TIOResultOf<ERenamedHeld> named = outcome.value == EReplaced::Done
+                                                    ? RenameChecked(io, within, aside, old, inUse)
+                                                    : TIOResultOf<ERenamedHeld>{};
+        // A step of that rename that failed tells nothing of where the
+        // folder is: it is looked for under both names, and where neither
+        // look answers, that is said with the system's reason.
+        const auto holds = [&](const wxString& name) {
+            return NameHolds(io, within, LastPart(name), inUse);
+        };
+        const TIOResultOf<bool> atOld = named.value == ERenamedHeld::Failed
+                                            ? holds(old)
+                                            : TIOResultOf<bool>{RenameDone(named.value)};
+        if (atOld.value) aside = old;
+        if (!atOld.value && named.value == ERenamedHeld::Failed && !holds(aside).value)
+            unplaced = named.Error();
     } else {
         // The record cannot hold it: it takes its own name first, then the
         // copy its place, so that no moment leaves it under a name a save
@@ -698,10 +783,16 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         return failed(ReplaceFailureMessage(io, within, outcome.value, true, setFolder, copy,
                                             tuneDeck, aside, outcome.Error()) +
                       told);
-    return {ERestored::Restored, wxS("The copy in '") + DisplayPath(copy) +
-                                     wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
-                                     wxS("'.\r\nThe TuneDeck folder that was in use is kept in '") +
-                                     DisplayPath(aside) + wxS("'.") + told};
+    const wxString restored = wxS("The copy in '") + DisplayPath(copy) +
+                              wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                              wxS("'.\r\nThe TuneDeck folder that was in use is kept in '");
+    if (unplaced != 0)
+        return {ERestored::Restored,
+                WithReason(restored + DisplayPath(old) + wxS("' or in '") + DisplayPath(aside) +
+                               wxS("': which could not be checked"),
+                           unplaced) +
+                    told};
+    return {ERestored::Restored, restored + DisplayPath(aside) + wxS("'.") + told};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/setfolder/FolderMarks.h"
 #include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/SetFolderIO.h"
+#include "platform/Descriptor.h"
 
 #include <string>
 #include <vector>
@@ -92,6 +93,12 @@ struct STuneDeckOffer {
     // What the SET holds as the question describes it: a restore goes on
     // only while it is so.
     std::string situation;
+    // The copy, and the TuneDeck folder (in use, or the empty one), held
+    // open from the question on; all the question says of them was
+    // examined through what is held, and the restore moves or removes each
+    // only while its name still holds it.
+    CDescriptor heldCopy;
+    CDescriptor heldTuneDeck;
 };
 STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
                                  const STuneDeckFound& found);

@@ -125,10 +125,6 @@ struct SExpected {
     const char* also;       // another part of it
     const char* fault;      // what is wrong, in plain words
 };
-const char* const kRestoreByName =
-    "the restore of an offered copy takes the copy and the TuneDeck in use by their names as it "
-    "renames them, not as the folders it examined when it asked: a folder another program put "
-    "under either name since is installed, or put aside";
 const char* const kLookAfterAMove =
     "a checked rename of a folder (or a swap) looks after it whether it moved the folder held: "
     "another program that moves that folder away and puts its own under the new name right "
@@ -138,8 +134,8 @@ const char* const kBuildCopyTaken =
     "save marks it, is taken by the saves that follow for a build an interrupted save left, "
     "and removed";
 const std::vector<SExpected> kExpectedUntilMended = {
-    {"theirs-changed", "restore of an offered build", "moved away and", kRestoreByName},
     {"theirs-changed", "no longer there (by the run itself)", "(stat", kLookAfterAMove},
+    {"theirs-changed", "restore of an offered build", "(stat at ", kLookAfterAMove},
     {"theirs-changed", "/TuneDeck.tmp', put by another program", "a cp -a copy", kBuildCopyTaken},
 };
 
@@ -666,9 +662,17 @@ public:
             Say(name + " question", Narrow(offer.text), id);
             CheckOffer(offer, name);
             if (yes) {
-                // The user let the TuneDeck in use go aside, whoever's it is.
+                // The user let the TuneDeck in use go aside, whoever's it is,
+                // and the copy asked about take its place: the folder the
+                // offer holds, whoever put it under the copy's name before
+                // it was examined.
+                struct stat copy {};
+                const bool heldCopy =
+                    offer.heldCopy.IsOpen() && ::fstat(offer.heldCopy.Get(), &copy) == 0;
                 for (SOtherFolder& other : ledger.others)
-                    if (other.path == set / "TuneDeck") other.excused = true;
+                    if (other.path == set / "TuneDeck" ||
+                        (heldCopy && other.id == std::make_pair(copy.st_dev, copy.st_ino)))
+                        other.excused = true;
                 const SRestoreOutcome restored = RestoreTuneDeckCopy(IO(), lock.Set(), offer);
                 Say(name + " restore", Narrow(restored.message), id);
             }
@@ -799,6 +803,11 @@ private:
             // (in the test, as that save's book).
             ledger.excused.insert(ReadFile(fs::path(Narrow(file))));
         }
+        // Another program's folder read as the TuneDeck, as it put it there,
+        // is the window's book: a save of it replaces it as the user asks.
+        for (SOtherFolder& other : ledger.others)
+            if (other.path == set / "TuneDeck" && other.There(!IO().renumbering))
+                other.excused = true;
         readSet = setFolder;
         lock.Release();
     }

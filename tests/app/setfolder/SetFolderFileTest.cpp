@@ -2539,16 +2539,30 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
 // The restore of an offered copy at opening, and how it ended: the copy is
 // the TuneDeck, the one in use before kept beside it with the mark that
 // says so; or nothing was restored, with the step that failed and the
-// system's reason, and the TuneDeck left without that mark.
+// system's reason, and the TuneDeck left without that mark. A look that
+// fails is no answer: the first look at lookFailsAfter once a rename gave
+// that name fails with error.
 class FailingStepsIO : public FailingIO {
 public:
     bool failRename = false;
     bool failRecord = false;
     bool failExchange = false;
     int error = EACCES;
+    std::string lookFailsAfter;
+    std::function<void()> beforeExchange;
     CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
-        return failRename ? CIOResult::Failure(error) : CLocalSetFolderIO::Rename(from, to, within);
+        if (failRename) return CIOResult::Failure(error);
+        lookArmed = lookArmed || LastPart(to) == lookFailsAfter;
+        return CLocalSetFolderIO::Rename(from, to, within);
+    }
+    CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
+    {
+        if (lookArmed && name == lookFailsAfter) {
+            lookArmed = false;
+            return CIOResult::Failure(error);
+        }
+        return CLocalSetFolderIO::StatAt(folder, name, status);
     }
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
@@ -2557,8 +2571,12 @@ public:
     }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
+        if (beforeExchange) beforeExchange();
         return failExchange ? CIOResult::Failure(error) : CLocalSetFolderIO::Exchange(a, b, within);
     }
+
+private:
+    bool lookArmed = false;
 };
 
 TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
@@ -2577,6 +2595,13 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         wxString message;
         bool restored = false;
         int error = ENOSPC;  // of the step that fails
+        // Another program moves this folder away and puts its own (or, with
+        // copied, a "cp -a" copy of the one moved) under its name: after the
+        // question, or with atExchange right before the swap.
+        const char* replaced = nullptr;
+        bool copied = false;
+        bool atExchange = false;
+        const char* lookFails = "";  // of the name a rename just gave
     };
     // Where the TuneDeck in use goes, as the question said: under a name
     // that says what it is, whichever way the file system swaps.
@@ -2596,9 +2621,38 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         {"the swap refused", true, false, false, true,
          wxS("Cannot replace the TuneDeck folder '") + tuneDeck + wxS("' with the copy in '") +
              build + wxS("':\r\n") + reason},
+        // The folders are the ones asked about, wherever a look fails.
+        {"the look after the TuneDeck in use took its name fails", true, false, false, false,
+         keptThere, true, EIO, nullptr, false, false, "TuneDeck.old"},
+        {"the look after the TuneDeck in use took its name fails", true, false, false, true,
+         keptThere, true, EINVAL, nullptr, false, false, "TuneDeck.old"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
+    // Another program's folder, or a copy of the one asked about, under
+    // either name: the folder asked about stays where it was taken to, and
+    // what is under the name is neither installed nor put aside.
+    const wxString another = wxS("Another program put a folder in the place of '") + tuneDeck +
+                             wxS("' or of '") + build +
+                             wxS("' while the copy was restored, so nothing was replaced");
+    std::vector<Row> replacedRows;
+    for (const char* folder : {"TuneDeck.new", "TuneDeck"})
+        for (const bool copied : {false, true})
+            for (const bool atExchange : {false, true})
+                for (const bool byRenames : {false, true}) {
+                    if (atExchange && byRenames) continue;
+                    replacedRows.push_back({"replaced", true, false, false, byRenames, another,
+                                            false, byRenames ? EINVAL : ENOSPC, folder, copied,
+                                            atExchange});
+                }
+    replacedRows.push_back({"replaced in a SET without a TuneDeck", false, false, false, false,
+                            another, false, ENOSPC, "TuneDeck.new"});
+    replacedRows.push_back({"copied in a SET without a TuneDeck", false, false, false, false,
+                            another, false, ENOSPC, "TuneDeck.new", true});
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    all.insert(all.end(), replacedRows.begin(), replacedRows.end());
+    for (const Row& row : all) {
+        SCOPED_TRACE(std::string(row.name) + " " + (row.replaced ? row.replaced : "") +
+                     (row.copied ? " by a copy" : "") + (row.atExchange ? " at the swap" : "") +
+                     (row.failExchange ? " by two renames" : ""));
         fs::remove_all(set);
         ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
         if (!row.tuneDeck) fs::remove_all(set / "TuneDeck");
@@ -2611,7 +2665,39 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
         io.failRename = row.failRename;
         io.failRecord = row.failRecord;
         io.failExchange = row.failExchange;
+        io.lookFailsAfter = row.lookFails;
+        const fs::path moved = set / "moved";
+        const auto replace = [&] {
+            fs::rename(set / row.replaced, moved);
+            if (row.copied)
+                fs::copy(moved, set / row.replaced, fs::copy_options::recursive);
+            else
+                WriteFile(set / row.replaced / "THEIRS.TXT", "theirs");
+        };
+        if (row.replaced && !row.atExchange) replace();
+        if (row.atExchange)
+            io.beforeExchange = [&] {
+                io.beforeExchange = nullptr;
+                replace();
+            };
         const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
+        if (row.replaced) {
+            const fs::path other =
+                set / (row.replaced == std::string("TuneDeck") ? "TuneDeck.new" : "TuneDeck");
+            EXPECT_EQ(restored.outcome, ERestored::Failed);
+            EXPECT_EQ(restored.message, row.message);
+            const std::map<std::string, std::string> theirs{{"THEIRS.TXT", "theirs"}};
+            EXPECT_EQ(Tree(set / row.replaced), row.copied ? Tree(moved) : theirs);
+            // The folder asked about is where the other program moved it,
+            // or under its own name, as it was.
+            EXPECT_TRUE(fs::exists(moved));
+            if (fs::exists(other)) {
+                EXPECT_TRUE(Tree(other) == inUse || Tree(moved) == inUse);
+            }
+            EXPECT_EQ(Names(set).count("TuneDeck.old"), 0u);
+            EXPECT_TRUE(AsideNames(set).empty());
+            continue;
+        }
         if (row.restored) {
             EXPECT_EQ(restored.outcome, ERestored::Restored);
             EXPECT_EQ(restored.message, row.message);
@@ -6188,23 +6274,42 @@ TEST_F(SetFolderFilesTest, EmptyTuneDeckAKilledSaveMadeOnAStickIsNoTuneDeck)
         }
     }
 
-    {
-        SCOPED_TRACE("a file put into the empty TuneDeck after the question");
-        const fs::path set = root / "FILLED.SET";
-        const wxString setFolder = wxString::FromUTF8(set.string());
-        makeSet(set);
-        killedSave(set);
-        const STuneDeckOffer offer = offerIn(setFolder);
+    // After the question, the empty TuneDeck is no longer the one asked
+    // about: nothing is removed, nothing restored.
+    const fs::path filled = root / "FILLED.SET";
+    const wxString filledFolder = wxString::FromUTF8(filled.string());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        wxString message;
+    } changes[] = {
+        {"a file put into it", [&] { WriteFile(filled / "TuneDeck" / "THEIRS.TXT", "theirs"); },
+         wxS("Cannot remove the empty TuneDeck folder '") + filledFolder +
+             wxS("/TuneDeck' to restore the copy in '") + filledFolder +
+             wxS("/TuneDeck.new':\r\n") + wxString::FromUTF8(std::strerror(ENOTEMPTY))},
+        {"moved away, another empty folder under its name",
+         [&] {
+             fs::rename(filled / "TuneDeck", filled / "moved");
+             fs::create_directory(filled / "TuneDeck");
+         },
+         wxS("Another program put a folder in the place of '") + filledFolder +
+             wxS("/TuneDeck' or of '") + filledFolder +
+             wxS("/TuneDeck.new' while the copy was restored, so nothing was replaced")},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        makeSet(filled);
+        killedSave(filled);
+        const STuneDeckOffer offer = offerIn(filledFolder);
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
-        WriteFile(set / "TuneDeck" / "THEIRS.TXT", "theirs");
-        const auto before = Tree(set);
-        const SRestoreOutcome restored = RestoreTuneDeckCopy(stick, Held(stick, setFolder), offer);
+        change.change();
+        const auto before = Tree(filled);
+        const SRestoreOutcome restored =
+            RestoreTuneDeckCopy(stick, Held(stick, filledFolder), offer);
         EXPECT_EQ(restored.outcome, ERestored::Failed);
-        EXPECT_EQ(restored.message, wxS("Cannot remove the empty TuneDeck folder '") + setFolder +
-                                        wxS("/TuneDeck' to restore the copy in '") + setFolder +
-                                        wxS("/TuneDeck.new':\r\n") +
-                                        wxString::FromUTF8(std::strerror(ENOTEMPTY)));
-        EXPECT_EQ(Tree(set), before);
+        EXPECT_EQ(restored.message, change.message);
+        EXPECT_EQ(Tree(filled), before);
+        EXPECT_TRUE(fs::is_directory(filled / "TuneDeck"));
     }
     {
         SCOPED_TRACE("declined, and a book saved over the empty TuneDeck");

@@ -1035,11 +1035,14 @@ TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
         };
         EXPECT_THROW(SaveBook(killing, set, "second"), FailingIO::SKilled);
         const auto inUse = Tree(set / "TuneDeck");
-        const STuneDeckOffer offer =
+        STuneDeckOffer offer =
             FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
         ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        // The folders it held are let go once the restore ended, as opening
+        // lets go of them: the medium can be removed.
+        offer = STuneDeckOffer();
         const fs::path aside = set / "TuneDeck.old";
         EXPECT_EQ(Tree(aside), inUse);
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "second lists");
@@ -1148,12 +1151,13 @@ TEST_F(SetFolderMountTest, EmptyTuneDeckOfAFirstSaveKilledOnAStickIsNoTuneDeck)
         ASSERT_TRUE(fs::is_empty(set / "TuneDeck"));
         stick.unmountMedium();
         if (!stick.mountMedium()) return;
-        const STuneDeckOffer offer =
+        STuneDeckOffer offer =
             FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
         ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
         EXPECT_EQ(offer.copy, setFolder + wxS("/TuneDeck.new"));
         const SRestoreOutcome restored = RestoreTuneDeckCopy(io, Held(io, setFolder), offer);
         ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+        offer = STuneDeckOffer();
         stick.unmountMedium();
         if (!stick.mountMedium()) return;
         EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.bak"}));
