@@ -733,21 +733,23 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         // In one step where the file system can; the TuneDeck in use then
         // stands where the copy stood, and takes its own name after.
         outcome = ReplaceFolder(io, set, copy, tuneDeck, aside, moved);
-        const TIOResultOf<ERenamedHeld> named = outcome.value == EReplaced::Done
-                                                    ? RenameChecked(io, within, aside, old, inUse)
-                                                    : TIOResultOf<ERenamedHeld>{};
+        const TIOResultOf<ERenamedHeld> named =
+            outcome.value == EReplaced::Done ? RenameChecked(io, within, aside, old, inUse)
+                                             : TIOResultOf<ERenamedHeld>{ERenamedHeld::Failed};
         // A step of that rename that failed tells nothing of where the
         // folder is: it is looked for under both names, and where neither
         // look answers, that is said with the system's reason.
         const auto holds = [&](const wxString& name) {
             return NameHolds(io, within, LastPart(name), inUse);
         };
-        const TIOResultOf<bool> atOld = named.value == ERenamedHeld::Failed
-                                            ? holds(old)
-                                            : TIOResultOf<bool>{RenameDone(named.value)};
-        if (atOld.value) aside = old;
-        if (!atOld.value && named.value == ERenamedHeld::Failed && !holds(aside).value)
-            unplaced = named.Error();
+        if (outcome.value == EReplaced::Done) {
+            const TIOResultOf<bool> atOld = named.value == ERenamedHeld::Failed
+                                                ? holds(old)
+                                                : TIOResultOf<bool>{RenameDone(named.value)};
+            if (atOld.value) aside = old;
+            if (!atOld.value && named.value == ERenamedHeld::Failed && !holds(aside).value)
+                unplaced = named.Error();
+        }
     } else {
         // The record cannot hold it: it takes its own name first, then the
         // copy its place, so that no moment leaves it under a name a save

@@ -2866,7 +2866,8 @@ TEST_F(FileWindowTest, RestoreOfANewerBuildThatFailsSaysWhy)
         other->SetModified(false);
         DestroyAndWait(other);
         ASSERT_GE(boxes.Asked().size(), 2u);
-        EXPECT_EQ(boxes.Asked()[1].message, row.message + wxS(":\r\n") + reason);
+        EXPECT_EQ(boxes.Asked()[1].message, row.message + wxS(":\r\n") + reason)
+            << boxes.Asked()[1].message;
         EXPECT_EQ(boxes.Asked()[1].style, wxOK | wxICON_EXCLAMATION);
         if (!row.opened) {
             // Nothing was written into the TuneDeck in use; the SET's

@@ -1033,6 +1033,14 @@ private:
                    before.compare(before.size() - tail.size(), tail.size(), tail) == 0;
         };
         if (endsWith("is then kept in the SET, in\r\n")) return true;
+        // "... kept in 'A' or in 'B': which could not be checked": one of
+        // the two, said as not known.
+        const size_t lineEnd = text.find('\n', end);
+        const std::string rest =
+            text.substr(end, lineEnd == std::string::npos ? std::string::npos : lineEnd - end);
+        if (rest.find("': which could not be checked") != std::string::npos &&
+            (endsWith("' or in '") || rest.compare(0, 9, "' or in '") == 0))
+            return true;
         // "Cannot rename 'A' to 'B'" (or, A gone since, "Cannot rename ...
         // to 'B'"): the name B, that the rename could not give.
         const size_t line = before.rfind('\n');
