@@ -11,16 +11,9 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-EMediumNumbers MediumNumbers(ISetFolderIO& io, const wxString& path)
-{
-    struct statfs medium {};
-    if (!io.StatMedium(kByPath, path, medium).Ok()) return EMediumNumbers::Unknown;
-    return MediumNumbersOfType(static_cast<unsigned long>(medium.f_type));
-}
-
 EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const SInSet& in, const wxString& path)
 {
-    if (in.within == kByPath) return MediumNumbers(io, path);
+    if (in.within == kByPath) return MediumNumbersOf(io, kByPath, path);
     CDescriptor entry;
     if (!io.OpenInSet(in, path, O_PATH, entry).Ok()) return EMediumNumbers::Unknown;
     return MediumNumbersOf(io, entry.Get(), path);

@@ -25,15 +25,13 @@ CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdenti
 // The text of that identity, empty when it cannot be examined.
 std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder,
                                const SInSet& in = SInSet());
-// Whether the file system of path hands out its inode numbers, and makes
-// up its change times, anew at each mount (FAT, exFAT, FUSE): Renewed;
-// Kept on any other; Unknown when that cannot be told.
-EMediumNumbers MediumNumbers(ISetFolderIO& io, const wxString& path);
+// Whether the file system of the entry open at fd (kByPath: of path; path
+// as the caller knows it) hands out its inode numbers, and makes up its
+// change times, anew at each mount (FAT, exFAT, FUSE): Renewed; Kept on any
+// other; Unknown when that cannot be told.
+EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path);
 // The same for path looked up as in says (below the SET folder held open).
 EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const SInSet& in, const wxString& path);
-// The same for the file system of the entry open at fd (path: as the
-// caller knows it).
-EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path);
 // Whether the file system of folder refuses locks (a share mounted without
 // them, some FUSE file systems): a save there cannot be told by its lock.
 // False when a lock is taken, or refused for another reason. The folder is

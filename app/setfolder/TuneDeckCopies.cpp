@@ -67,11 +67,6 @@ TChangeTime LatestChange(ISetFolderIO& io, const SInSet& in, const wxString& cop
 
 }  // namespace
 
-std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set)
-{
-    return FindTuneDeckCopies(io, set, nullptr);
-}
-
 std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set,
                                          std::vector<SUnexaminedCopy>* unexamined)
 {
@@ -190,11 +185,6 @@ bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy
     // mark holds, where what the build replaced still tells.
     if (copyMarks.mark.number != inUse.number) return copyMarks.mark.number > inUse.number;
     return replacesInUse;
-}
-
-wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck)
-{
-    return FindNewerTuneDeckCopy(io, set, tuneDeck, nullptr);
 }
 
 wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,

@@ -12,6 +12,13 @@
 
 #include <wx/string.h>
 
+// A whole build among the copies below that could not be told from one a
+// running save still writes (the look at its mark's lock failed): path,
+// and the system's reason.
+struct SUnexaminedCopy {
+    wxString path;
+    int error = 0;
+};
 // The complete copies of a TuneDeck ("TuneDeck.bak*" and "TuneDeck.new*"
 // folders that hold a TuneDeck opening can read, and the "TuneDeck.old*"
 // folders restores put aside) in a SET, the newest first: the editor's whole builds by the number
@@ -23,19 +30,10 @@
 // removal was begun, is no copy. Empty when there is none or the SET
 // cannot be listed. The SET folder set is the one held open: each copy is
 // looked up and examined below it, by its name there (the paths returned
-// are below set.Path()).
-std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set);
-// A whole build among them that could not be told from one a running save
-// still writes (the look at its mark's lock failed): path, and the
-// system's reason.
-struct SUnexaminedCopy {
-    wxString path;
-    int error = 0;
-};
-// The same, adding each such build to unexamined rather than leave it out
-// without a word.
+// are below set.Path()). Where unexamined is given, each such unexamined
+// build is added to it rather than left out without a word.
 std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set,
-                                         std::vector<SUnexaminedCopy>* unexamined);
+                                         std::vector<SUnexaminedCopy>* unexamined = nullptr);
 // The newest of them, empty when there is none.
 wxString FindTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set);
 
@@ -60,12 +58,11 @@ bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy
                   const STuneDeckMarks& tuneDeck);
 // The newest of the editor's whole builds among those copies that opening
 // offers beside the SET's TuneDeck folder tuneDeck; empty when there is
-// none (file times are not trusted for that).
-wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck);
-// The same, adding to unexamined each build that opening would offer there
-// by its marks, but that could not be told from one a running save writes.
+// none (file times are not trusted for that). Where unexamined is given,
+// each build that opening would offer there by its marks, but that could
+// not be told from one a running save writes, is added to it.
 wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
-                               std::vector<SUnexaminedCopy>* unexamined);
+                               std::vector<SUnexaminedCopy>* unexamined = nullptr);
 
 // What opening has to say about the copies in a SET whose TuneDeck folder
 // was examined (found, without a failure): nothing; the offer of a copy

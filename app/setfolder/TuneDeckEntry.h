@@ -26,7 +26,7 @@ struct STuneDeckEntry {
     int64_t modifiedSeconds = 0;
     long modifiedNanoseconds = 0;
     // The change time and the inode number, only where the medium keeps
-    // them (MediumNumbers): together they tell the very file, rewritten or
+    // them (MediumNumbersOf): together they tell the very file, rewritten or
     // not, within the medium.
     bool changeTimeKept = false;
     int64_t changedSeconds = 0;

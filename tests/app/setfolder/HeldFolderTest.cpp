@@ -46,6 +46,15 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     static wxString Path(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+
+    // A fresh root holding the SET "A.SET", whose first book ("first") is
+    // saved through io.
+    void SaveFirstBook(FailingIO& io)
+    {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        ASSERT_TRUE(setfoldertest::SaveBook(io, root / "A.SET", "first").saved);
+    }
 };
 
 // The local file system, noting every step that finds an entry of the SET
@@ -741,20 +750,6 @@ TEST_F(HeldFolderTest, WordsQuoteEachFolderWhereItIs)
     }
 }
 
-// The local file system; with fuse, answering as FUSE (a medium that keeps
-// no inode numbers or change times across mounts: snapshots there hold the
-// digest of each file).
-class FuseAnsweringIO : public FailingIO {
-public:
-    bool fuse = false;
-    CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
-    {
-        const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
-        if (stated.Ok() && fuse) medium.f_type = FUSE_SUPER_MAGIC;
-        return stated;
-    }
-};
-
 // The removal of the TuneDeck a save replaced meets that folder moved away
 // (out of the SET) once the save checked it, and another folder under its
 // name: another program's files, or a copy of it made with `cp -a` (the
@@ -775,14 +770,12 @@ TEST_F(HeldFolderTest, RemovalActsOnlyOnTheReplacedTuneDeckItChecked)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(root);
-        fs::create_directories(root);
         const fs::path a = root / "A.SET";
         const fs::path away = root / "away";
         const fs::path named = a / "TuneDeck.new";
         FailingIO io;
         io.renumbering = row.fuse;
-        ASSERT_TRUE(setfoldertest::SaveBook(io, a, "first").saved);
+        ASSERT_NO_FATAL_FAILURE(SaveFirstBook(io));
         // Once the swap moved the replaced TuneDeck under "TuneDeck.new",
         // the first look at its identity (after the save checked it is the
         // folder it pinned, holding what it compared) is where another
@@ -928,15 +921,13 @@ TEST_F(HeldFolderTest, SwapPutsBackOnlyTheTuneDeckItPinned)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(root);
-        fs::create_directories(root);
         const fs::path a = root / "A.SET";
         const fs::path away = root / "away";
         const fs::path aside = a / (row.twoSteps ? "TuneDeck.bak" : "TuneDeck.new");
         FailingIO io;
         io.renumbering = row.twoSteps;
         io.failExchange = row.twoSteps;
-        ASSERT_TRUE(setfoldertest::SaveBook(io, a, "first").saved);
+        ASSERT_NO_FATAL_FAILURE(SaveFirstBook(io));
         bool swapped = false;
         bool acted = false;
         std::map<std::string, std::string> before;
