@@ -723,16 +723,14 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         // In one step where the file system can; the TuneDeck in use then
         // stands where the copy stood, and takes its own name after.
         outcome = ReplaceFolder(io, set, copy, tuneDeck, aside, moved);
-        const TIOResultOf<ERenamedHeld> named =
-            outcome.value == EReplaced::Done ? RenameChecked(io, within, aside, old, inUse)
-                                             : TIOResultOf<ERenamedHeld>{ERenamedHeld::Failed};
-        // A step of that rename that failed tells nothing of where the
-        // folder is: it is looked for under both names, and where neither
-        // look answers, that is said with the system's reason.
-        const auto holds = [&](const wxString& name) {
-            return NameHolds(io, within, LastPart(name), inUse);
-        };
         if (outcome.value == EReplaced::Done) {
+            const TIOResultOf<ERenamedHeld> named = RenameChecked(io, within, aside, old, inUse);
+            // A step of that rename that failed tells nothing of where the
+            // folder is: it is looked for under both names, and where
+            // neither look answers, that is said with the system's reason.
+            const auto holds = [&](const wxString& name) {
+                return NameHolds(io, within, LastPart(name), inUse);
+            };
             const TIOResultOf<bool> atOld = named.value == ERenamedHeld::Failed
                                                 ? holds(old)
                                                 : TIOResultOf<bool>{RenameDone(named.value)};

@@ -178,7 +178,8 @@ public:
     // back (persistent set false).
     bool persistent = false;
     // The flushes (Sync steps) made to fail, as "step N: what it did", by
-    // the path each flushed; the window clears them as a save begins.
+    // the path each flushed (without a trailing separator); the window
+    // clears them as a save begins.
     std::map<std::string, std::string> failedSyncs;
     // The build has taken the TuneDeck's name: a flush under the build's
     // name from then on is the removal's, of the TuneDeck it replaced.
@@ -482,7 +483,7 @@ private:
         while (flushed.size() > 1 && flushed.back() == '/') flushed.pop_back();
         const bool afterSwap = swapped && fs::path(flushed).extension() != ".SET";
         if (failed.what.rfind("sync", 0) == 0 && !afterSwap)
-            failedSyncs[failed.path] = "step " + std::to_string(number) + ": " + failed.Text();
+            failedSyncs[flushed] = "step " + std::to_string(number) + ": " + failed.Text();
         return true;
     }
     bool Failing(int number) const
@@ -951,9 +952,7 @@ private:
                    const wxString& building)
     {
         const std::string build = Narrow(WithoutTrailingSeparator(building));
-        for (const auto& [path, step] : IO().failedSyncs) {
-            std::string flushed = path;
-            while (flushed.size() > 1 && flushed.back() == '/') flushed.pop_back();
+        for (const auto& [flushed, step] : IO().failedSyncs) {
             const bool own =
                 fs::path(flushed).extension() == ".SET" ||
                 (!build.empty() && (flushed == build || flushed.rfind(build + "/", 0) == 0));
