@@ -68,7 +68,7 @@
 // processes make every n-th of the runs, each as one process would make
 // it; TD_EXPLORER_STRIDE=n takes every n-th step.
 // TD_SAVE_EXPLORER_ALL=1 also reports the violations that
-// kExpectedUntilMended lists; TD_EXPLORER_ONLY=<step> runs that step
+// kKnownLimits lists; TD_EXPLORER_ONLY=<step> runs that step
 // alone and TD_EXPLORER_KEEP=1 keeps the last run's SET, to turn a case
 // into a fixed test. A violation names the scenario, the medium, the step
 // (its number and what it does), the treatment and the invariant, with
@@ -116,9 +116,12 @@ using setfoldertest::Held;
 using setfoldertest::ReadFile;
 using setfoldertest::WriteFile;
 
-// --- What the explorer finds today and others are mending: a violation
-// that matches one of these (the invariant, and a part of the evidence or
-// of the step) is counted, not failed. Delete a line once its mend is in.
+// --- What the system cannot tell apart, and the README says the save
+// does: a violation that matches one of these (the invariant, and a part of
+// the evidence or of the step) is counted, not failed. A rename cannot say
+// which folder it moved, and a byte-for-byte copy of a build that holds
+// only the editor's marks is that build by everything a later save can
+// read of it.
 struct SExpected {
     const char* invariant;  // the invariant's name (Check)
     const char* evidence;   // a part of the violation's text (or of its step and treatment)
@@ -133,7 +136,7 @@ const char* const kBuildCopyTaken =
     "a cp -a copy of a build that holds only its marks, put under the build's name while the "
     "save marks it, is taken by the saves that follow for a build an interrupted save left, "
     "and removed";
-const std::vector<SExpected> kExpectedUntilMended = {
+const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed", "no longer there (by the run itself)", "(stat", kLookAfterAMove},
     {"theirs-changed", "restore of an offered build", "(stat at ", kLookAfterAMove},
     {"theirs-changed", "/TuneDeck.tmp', put by another program", "a cp -a copy", kBuildCopyTaken},
@@ -1789,7 +1792,7 @@ std::string Generic(const std::string& violation)
 
 bool Expected(const std::string& violation, std::string& fault)
 {
-    for (const SExpected& known : kExpectedUntilMended)
+    for (const SExpected& known : kKnownLimits)
         if (violation.find(std::string(": ") + known.invariant + ":") != std::string::npos &&
             violation.find(known.evidence) != std::string::npos &&
             violation.find(known.also) != std::string::npos) {
@@ -1890,7 +1893,7 @@ protected:
     int failures = 0;
 
     // Fails the test for each violation found in a run (where, how it was
-    // treated) but those expected until mended, which are counted.
+    // treated) but those of the known limits, which are counted.
     void Report(const std::vector<std::string>& found, const std::string& where, EMedium medium,
                 const std::string& said, std::map<std::string, int>& known, int& failed)
     {
@@ -1987,7 +1990,7 @@ protected:
         for (const auto& [treatment, count] : perTreatment)
             std::printf("[ explorer ]   %d runs: %s\n", count, TreatmentName(treatment));
         for (const auto& [fault, count] : expected)
-            std::printf("[ explorer ]   expected until mended (%d): %s\n", count, fault.c_str());
+            std::printf("[ explorer ]   known limit (%d): %s\n", count, fault.c_str());
     }
 };
 
