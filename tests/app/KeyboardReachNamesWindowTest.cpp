@@ -76,8 +76,8 @@ protected:
             << "the start-up SET was not opened";
         ASSERT_TRUE(PumpUntil(
             [&] {
-                return frame->IsActive() && WidgetBelongsTo(FocusedWidget(frame),
-                                                            frame->GetDataList());
+                return frame->IsActive() &&
+                       WidgetBelongsTo(FocusedWidget(frame), frame->GetDataList());
             },
             kWindowManagerMs))
             << "the book does not hold the keyboard";
@@ -134,8 +134,8 @@ void ExpectEveryControlNamedOnTheBus(wxDialog* dialog, const std::set<wxString>&
     Captions(dialog, allowed);
     for (const SAccessibleObject& object : inside)
         if (object.role == "label") allowed.insert(LabelAsRead(wxString::FromUTF8(object.name)));
-    const std::set<std::string> namedRoles = {"text",  "check box", "combo box", "spin button",
-                                              "list",  "list box",  "table",     "tree table",
+    const std::set<std::string> namedRoles = {"text",  "check box",    "combo box", "spin button",
+                                              "list",  "list box",     "table",     "tree table",
                                               "entry", "password text"};
     size_t fields = 0;
     std::map<std::string, int> buttons;
@@ -350,8 +350,7 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
             [] {
                 return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
                                     [](wxWindow* window) {
-                                        return window->IsShown() &&
-                                               dynamic_cast<wxDialog*>(window);
+                                        return window->IsShown() && dynamic_cast<wxDialog*>(window);
                                     });
             },
             kWindowManagerMs))
@@ -380,8 +379,7 @@ TEST_F(KeyboardReachNamesTest, TheBoxThatNamesANewListIsNamed)
         std::vector<SAccessibleObject> objects;
         ASSERT_TRUE(WalkAccessibleObjects(objects));
         const bool named = std::any_of(objects.begin(), objects.end(), [](const auto& object) {
-            return object.states.find("focused") != std::string::npos &&
-                   object.name == "List Name";
+            return object.states.find("focused") != std::string::npos && object.name == "List Name";
         });
         EXPECT_TRUE(named) << "no focused object on the bus is named \"List Name\"";
     }
