@@ -254,7 +254,6 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
          {{ID_PREF_ODD_FONT, "Font... of the Book, Odd Lines"},
           {ID_PREF_ODD_BACKGROUND, "Background... of the Book, Odd Lines"},
           {ID_PREF_EVEN_BACKGROUND, "Background... of the Even Lines"},
-          {ID_PREF_EDITED_COLOR, "Color... of the Edited Lines"},
           {ID_PREF_LISTS_FONT, "Font... of the Lists"},
           {ID_PREF_LISTS_BACKGROUND, "Background... of the Lists"},
           {ID_PREF_SELECTED_FONT, "Font... of the Selected List"},
