@@ -3,6 +3,7 @@
 #include "app/ReachableToolBar.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/string.h>
 
@@ -17,6 +18,14 @@ void* FocusWidget(wxWindow* window)
     if (window->m_wxwindow) return window->m_wxwindow;
 #endif
     return window->GetHandle();
+}
+
+// Names a window, only when the name changes: a Select All that selects
+// row after row tells the bus nothing new.
+void NameWhenChanged(wxWindow* window, const wxString& name)
+{
+    void* widget = FocusWidget(window);
+    if (AccessibleName(widget) != name) SetAccessibleName(widget, name);
 }
 
 // Names one report's rows window, only when the name changes: a Select
@@ -83,4 +92,59 @@ void NameCurrentRowOnTheBus(Lumora::Pellis::wxVirtualReport* report)
         rows->Bind(wxEVT_PAINT, [now](wxPaintEvent& event) { now(event); });
     }
     namer->Now();
+}
+
+wxString CurrentCellName(wxGrid* grid)
+{
+    const int rows = grid->GetNumberRows();
+    const int columns = grid->GetNumberCols();
+    if (rows <= 0 || columns <= 0) return wxS("No rows");
+    const int row = grid->GetGridCursorRow();
+    const int column = grid->GetGridCursorCol();
+    if (row < 0 || row >= rows || column < 0 || column >= columns) return wxS("No current cell");
+    wxString name = wxString::Format(wxS("Row %d of %d"), row + 1, rows);
+    if (grid->IsInSelection(row, column)) name += wxS(", selected");
+    name += wxS(":");
+    const char* separator = " ";
+    // The titles the grid shows: a list without them is heard by its texts.
+    if (grid->GetRowLabelSize() > 0) {
+        name << separator << grid->GetRowLabelValue(row);
+        separator = ", ";
+    }
+    const bool wholeRow = grid->GetSelectionMode() == wxGrid::wxGridSelectRows;
+    for (int each = wholeRow ? 0 : column; each < (wholeRow ? columns : column + 1); ++each) {
+        name << separator;
+        if (grid->GetColLabelSize() > 0) name << grid->GetColLabelValue(each) << wxS(" ");
+        name << grid->GetCellValue(row, each);
+        separator = ", ";
+    }
+    return name;
+}
+
+void NameCurrentCellOnTheBus(wxGrid* grid)
+{
+    wxWindow* cells = grid->GetGridWindow();
+    if (!cells) return;
+    const auto now = [grid, cells] {
+        if (!grid->IsBeingDeleted()) NameWhenChanged(cells, CurrentCellName(grid));
+    };
+    // The grid tells of a new cell before its cursor moves there: the name
+    // follows once it has.
+    const auto later = [grid, now](wxEvent& event) {
+        event.Skip();
+        grid->CallAfter(now);
+    };
+    grid->Bind(wxEVT_GRID_SELECT_CELL, [later](wxGridEvent& event) { later(event); });
+    grid->Bind(wxEVT_GRID_RANGE_SELECT, [later](wxGridRangeSelectEvent& event) { later(event); });
+    // Named as the focus comes to the cells and as they are painted, since
+    // new contents come without an event.
+    cells->Bind(wxEVT_SET_FOCUS, [now](wxFocusEvent& event) {
+        event.Skip();
+        now();
+    });
+    cells->Bind(wxEVT_PAINT, [now](wxPaintEvent& event) {
+        event.Skip();
+        now();
+    });
+    now();
 }

@@ -1,4 +1,6 @@
 #include "app/ListMessageBox.h"
+
+#include "app/AccessibleRows.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
 
@@ -218,6 +220,8 @@ void ListMessageBox::CreateControls()
     grid->CreateGrid(5, 5, wxGrid::wxGridSelectCells);
     // Tab at the end of a row goes on to the buttons instead of staying.
     grid->SetTabBehaviour(wxGrid::Tab_Leave);
+    // A screen reader hears the cell the keys move to.
+    NameCurrentCellOnTheBus(grid);
     top->Add(grid, 1, wxEXPAND | wxALL, kBorder);
 
     top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),

@@ -23,6 +23,7 @@
 #include <wx/utils.h>
 
 #include "app/AppEvents.h"
+#include "app/LabelledControls.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
@@ -506,8 +507,11 @@ void frmTDEdit::StartListRename()
 {
     const long item = FirstSelectedItem(listsList);
     if (item == -1) return;
-    if (wxTextCtrl* edit = listsList->EditLabel(item))
+    if (wxTextCtrl* edit = listsList->EditLabel(item)) {
         edit->SetMaxLength(SingleResourceStorage::kMaxNameLength);
+        // No label stands beside the box: it is named for what is typed.
+        NameControlOnTheBus(edit, wxS("List Name"));
+    }
 }
 
 void frmTDEdit::OnLstListsBeginLabelEdit(wxListEvent& event)

@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/LabelledControls.h"
 #include "app/SongFilter.h"
 
 namespace {
@@ -169,6 +170,7 @@ bool frmTDFilter::Create(wxWindow* parent, wxWindowID id, const wxString& captio
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
+    NameControlsByTheirLabels(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     // Wider, never taller nor smaller.

@@ -2,6 +2,7 @@
 
 #include "app/DialogFonts.h"
 #include "app/ExactFitButton.h"
+#include "app/LabelledControls.h"
 #include "app/TargetDialog.h"
 #include "app/UiSeams.h"
 
@@ -13,6 +14,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+
+#include <vector>
 
 namespace {
 
@@ -45,13 +48,16 @@ wxStaticText* AddSample(wxWindow* parent, wxFlexGridSizer* grid, int id, bool wh
     return sample;
 }
 
+// A button of a row. The rows' buttons share their captions ("Font...",
+// "Background..."): on the accessibility bus each is named by its row too.
 wxButton* AddGridButton(wxWindow* parent, wxFlexGridSizer* grid, int id, const wxString& label,
-                        bool exactFit)
+                        bool exactFit, const std::vector<const wxWindow*>& rowLabels)
 {
     wxButton* button =
         exactFit ? new CExactFitButton(parent, id, label) : new wxButton(parent, id, label);
     button->SetFont(MakeDialogFont(kTahoma, 8, false));
     grid->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    NameButtonByRow(button, rowLabels);
     return button;
 }
 
@@ -116,6 +122,7 @@ bool frmTDPreferences::Create(wxWindow* parent, wxWindowID id, const wxString& c
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
+    NameControlsByTheirLabels(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;
@@ -147,26 +154,28 @@ void frmTDPreferences::CreateControls()
     // Row 0: the book's odd lines.
     auto* bookLabels = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(bookLabels, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
-    AddRowLabel(this, bookLabels, wxS("Book:"), true, kSansSerif);
-    AddRowLabel(this, bookLabels, wxS("Odd Lines:"), false, kTahoma);
+    const std::vector<const wxWindow*> bookRow = {
+        AddRowLabel(this, bookLabels, wxS("Book:"), true, kSansSerif),
+        AddRowLabel(this, bookLabels, wxS("Odd Lines:"), false, kTahoma)};
     oddSample = AddSample(this, grid, ID_PREF_ODD_SAMPLE, true);
-    AddGridButton(this, grid, ID_PREF_ODD_FONT, wxS("Font..."), true);
-    AddGridButton(this, grid, ID_PREF_ODD_BACKGROUND, wxS("Background..."), false);
+    AddGridButton(this, grid, ID_PREF_ODD_FONT, wxS("Font..."), true, bookRow);
+    AddGridButton(this, grid, ID_PREF_ODD_BACKGROUND, wxS("Background..."), false, bookRow);
 
     // Row 1: even lines.
     auto* evenLabel = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(evenLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
-    AddRowLabel(this, evenLabel, wxS("Even Lines:"), false, kTahoma);
+    const wxWindow* evenRow = AddRowLabel(this, evenLabel, wxS("Even Lines:"), false, kTahoma);
     evenSample = AddSample(this, grid, ID_PREF_EVEN_SAMPLE, true);
     grid->Add(5, 5, 0, 0, 0);
-    AddGridButton(this, grid, ID_PREF_EVEN_BACKGROUND, wxS("Background..."), false);
+    AddGridButton(this, grid, ID_PREF_EVEN_BACKGROUND, wxS("Background..."), false, {evenRow});
 
     // Row 2: edited lines.
     auto* editedLabel = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(editedLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
-    AddRowLabel(this, editedLabel, wxS("Edited Lines:"), false, kTahoma);
+    const wxWindow* editedRow =
+        AddRowLabel(this, editedLabel, wxS("Edited Lines:"), false, kTahoma);
     editedSample = AddSample(this, grid, ID_PREF_EDITED_SAMPLE, true);
-    AddGridButton(this, grid, ID_PREF_EDITED_COLOR, wxS("Color..."), true);
+    AddGridButton(this, grid, ID_PREF_EDITED_COLOR, wxS("Color..."), true, {editedRow});
     auto* styleBoxes = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(styleBoxes, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 0);
     boldCheck = new wxCheckBox(this, ID_PREF_BOLD, wxS("Bold"));
@@ -183,20 +192,22 @@ void frmTDPreferences::CreateControls()
     // Row 4: the lists list.
     auto* listsLabel = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(listsLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
-    AddRowLabel(this, listsLabel, wxS("Lists:"), true, kSansSerif);
+    const wxWindow* listsRow = AddRowLabel(this, listsLabel, wxS("Lists:"), true, kSansSerif);
     listsSample = AddSample(this, grid, ID_PREF_LISTS_SAMPLE, true);
-    AddGridButton(this, grid, ID_PREF_LISTS_FONT, wxS("Font..."), true);
-    AddGridButton(this, grid, ID_PREF_LISTS_BACKGROUND, wxS("Background..."), false);
+    AddGridButton(this, grid, ID_PREF_LISTS_FONT, wxS("Font..."), true, {listsRow});
+    AddGridButton(this, grid, ID_PREF_LISTS_BACKGROUND, wxS("Background..."), false, {listsRow});
 
     AddSpacerRow(grid);
 
     // Row 6: the current list.
     auto* selectedLabel = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(selectedLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
-    AddRowLabel(this, selectedLabel, wxS("Selected List:"), true, kSansSerif);
+    const wxWindow* selectedRow =
+        AddRowLabel(this, selectedLabel, wxS("Selected List:"), true, kSansSerif);
     selectedSample = AddSample(this, grid, ID_PREF_SELECTED_SAMPLE, false);
-    AddGridButton(this, grid, ID_PREF_SELECTED_FONT, wxS("Font..."), true);
-    AddGridButton(this, grid, ID_PREF_SELECTED_BACKGROUND, wxS("Background..."), false);
+    AddGridButton(this, grid, ID_PREF_SELECTED_FONT, wxS("Font..."), true, {selectedRow});
+    AddGridButton(this, grid, ID_PREF_SELECTED_BACKGROUND, wxS("Background..."), false,
+                  {selectedRow});
 
     auto* bottomRow = new wxBoxSizer(wxHORIZONTAL);
     dialogSizer->Add(bottomRow, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);

@@ -1,6 +1,7 @@
 #include "app/TDRemap.h"
 
 #include "app/BrowseForSET.h"
+#include "app/LabelledControls.h"
 #include "app/ReachableToolBar.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
@@ -150,6 +151,7 @@ bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
+    NameControlsByTheirLabels(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     KeepRowsInWorkArea(this, rows);
     WheelScrollsRows(rows);
@@ -224,6 +226,8 @@ void frmTDRemap::CreateControls()
                              wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL);
     // Room for a few lines of log once the dialog is fitted.
     logText->SetMinSize(wxSize(360, 120));
+    // No label stands beside the log: it is named for what it holds.
+    NameControlOnTheBus(logText, wxS("Log"));
     dialogSizer->Add(logText, 1, wxEXPAND | wxALL, 5);
     gauge = new wxGauge(panel, ID_REMAP_GAUGE, kGaugeRange, wxDefaultPosition, wxSize(-1, 12),
                         wxGA_HORIZONTAL);

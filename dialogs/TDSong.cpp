@@ -20,6 +20,7 @@
 #include "app/AppEvents.h"
 #include "app/UiSeams.h"
 #include "app/DriveUnits.h"
+#include "app/LabelledControls.h"
 #include "app/ReachableToolBar.h"
 #include "app/ScrolledRows.h"
 #include "songdb/ProductBank.h"
@@ -175,6 +176,20 @@ void AddTool(wxToolBar* bar, int id, const wxString& picture, const wxString& ti
                  TipWithKey(tip, id), wxEmptyString);
 }
 
+// The copy-all tool shares its tip with the tool of each set: on the bus it
+// is named by its label and its tip together ("Copy all Keyboard Sets from
+// another Song (Ctrl+K)"), which says that it copies them all.
+void NameCopyAllTool(wxWindow* dialog, const wxStaticText* label)
+{
+    auto* bar = dynamic_cast<wxToolBar*>(dialog->FindWindow(ID_QSP_ALL_TOOLBAR));
+    if (!bar || !label) return;
+    const wxString tip = bar->GetToolShortHelp(ID_QSP_COPY_ALL);
+    const wxString verb = wxS("Copy");
+    if (!tip.StartsWith(verb)) return;
+    SetAccessibleName(ToolWidget(bar, ID_QSP_COPY_ALL),
+                      LabelAsRead(label->GetLabel()) + tip.Mid(verb.length()));
+}
+
 wxArrayString Items(const wchar_t* const* items, size_t count)
 {
     wxArrayString out;
@@ -314,6 +329,7 @@ bool frmTDSong::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
+    NameControlsByTheirLabels(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     for (wxSplitterWindow* splitter :
          {static_cast<wxSplitterWindow*>(FindWindow(ID_SET_SPLITTER)), resSplitter, txtSplitter})
@@ -491,6 +507,7 @@ void frmTDSong::CreateQSPGroup()
     copyAllBar->Realize();
     copyAll->Add(copyAllBar, 0, wxALIGN_CENTER_VERTICAL);
     qspGrid->Add(copyAll, 0, wxEXPAND);
+    NameCopyAllTool(this, qspCopyAllLabel);
     qspGrid->Add(5, 5);
     const int qspTextIds[4] = {ID_QSP1_TEXT, ID_QSP2_TEXT, ID_QSP3_TEXT, ID_QSP4_TEXT};
     const int qspCheckIds[4] = {ID_QSP1_CHANGE, ID_QSP2_CHANGE, ID_QSP3_CHANGE, ID_QSP4_CHANGE};
@@ -780,6 +797,7 @@ void frmTDSong::SetTarget(CTDSongsStore* value)
         if (level >= 1) {
             ReplaceQSPPlaceholder(qspLabel, qspWord);
             ReplaceQSPPlaceholder(qspCopyAllLabel, qspWord);
+            NameCopyAllTool(this, qspCopyAllLabel);
         } else {
             RemoveEditor(qspEditor);
             qspEditor = nullptr;

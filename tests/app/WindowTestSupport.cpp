@@ -1471,6 +1471,22 @@ void ShownToolBars(wxWindow* window, std::vector<wxToolBar*>& bars)
     }
 }
 
+// Whether a tool's name on the bus is its tip, or says more around it: every
+// word of the tip, in its order ("Copy all Keyboard Sets from another Song
+// (Ctrl+K)" for the tip "Copy from another Song (Ctrl+K)").
+::testing::AssertionResult NamedByTip(const wxString& name, const wxString& tip)
+{
+    size_t from = 0;
+    for (const wxString& word : wxSplit(tip, ' ', '\0')) {
+        const size_t found = name.find(word, from);
+        if (found == wxString::npos || (found > 0 && name[found - 1] != ' '))
+            return ::testing::AssertionFailure()
+                   << "the tool is named \"" << name << "\" for its tip \"" << tip << "\"";
+        from = found + word.length();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The tools that can be pressed, reached by Tab and pressed by Space as
 // ReachToolsByTab says; the tips of those never reached.
 std::vector<std::string> PressToolsByTab(wxWindow* window, int maxPresses, size_t& pressable)
@@ -1486,7 +1502,7 @@ std::vector<std::string> PressToolsByTab(wxWindow* window, int maxPresses, size_
             void* widget = ToolWidget(bar, tool->GetId());
             EXPECT_NE(widget, nullptr) << tool->GetId();
             if (!widget) continue;
-            EXPECT_EQ(AccessibleName(widget), tool->GetShortHelp()) << tool->GetId();
+            EXPECT_TRUE(NamedByTip(AccessibleName(widget), tool->GetShortHelp())) << tool->GetId();
             if (bar->IsEnabled() && tool->IsEnabled())
                 tools[widget] = {tool->GetId(), tool->GetShortHelp().ToStdString()};
         }

@@ -378,7 +378,8 @@ WalkAccessibleObjectsOf(long pid, std::vector<SAccessibleObject>& objects, int t
 // The tools of the tool bars of a dialog, as a keyboard user and a screen
 // reader meet them: the dialog is shown modally and, once it has the
 // keyboard, each tool is expected to be named on the accessibility bus by
-// its tool tip (a failure of the test says which is not). Then Tab is
+// its tool tip, or by a name that says more around every word of the tip
+// (a failure of the test says which is not). Then Tab is
 // pressed (real keys, from where the focus is) until the focus has come to
 // each tool that can be pressed, or maxPresses are spent; Space presses
 // each the first time it has the focus, and the press is expected to

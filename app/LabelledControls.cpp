@@ -1,0 +1,218 @@
+#include "app/LabelledControls.h"
+
+#include "app/ReachableToolBar.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace {
+
+// A control that carries no text a screen reader could read, so that it is
+// named by its label.
+bool NamedByLabel(const wxWindow* window)
+{
+    if (const auto* box = dynamic_cast<const wxCheckBox*>(window))
+        return LabelAsRead(box->GetLabel()).empty();
+    return dynamic_cast<const wxTextCtrl*>(window) || dynamic_cast<const wxComboBox*>(window) ||
+           dynamic_cast<const wxChoice*>(window) || dynamic_cast<const wxSpinButton*>(window) ||
+           dynamic_cast<const wxSpinCtrl*>(window) ||
+           dynamic_cast<const wxSpinCtrlDouble*>(window) ||
+           dynamic_cast<const wxListBox*>(window) || dynamic_cast<const wxListCtrl*>(window);
+}
+
+// The windows of a window in the order its sizers lay them out (each
+// followed by its own windows: a panel's, a splitter's panes), then those
+// no sizer holds, in the order they were made.
+class CLayoutOrder {
+public:
+    std::vector<wxWindow*> windows;
+
+    void Children(wxWindow* window)
+    {
+        if (wxSizer* sizer = window->GetSizer()) Items(sizer);
+        for (wxWindow* child : window->GetChildren()) Add(child);
+    }
+
+private:
+    std::set<wxWindow*> seen;
+
+    void Items(wxSizer* sizer)
+    {
+        for (wxSizerItem* item : sizer->GetChildren()) {
+            if (item->IsWindow())
+                Add(item->GetWindow());
+            else if (item->IsSizer())
+                Items(item->GetSizer());
+        }
+    }
+
+    void Add(wxWindow* window)
+    {
+        if (!window || window->IsTopLevel() || !seen.insert(window).second) return;
+        windows.push_back(window);
+        // A control's own parts (a list's rows and header) are no labels.
+        if (!NamedByLabel(window)) Children(window);
+    }
+};
+
+// A control and the label beside it; either may go before the other.
+struct SLabelled {
+    wxWeakRef<wxWindow> control;
+    wxWeakRef<wxWindow> label;
+};
+
+// Pairs each control with the label beside it, walking the windows in
+// their layout order (see the header).
+class CPairing {
+public:
+    std::vector<SLabelled> pairs;
+
+    void Take(wxWindow* window)
+    {
+        if (dynamic_cast<wxStaticText*>(window)) {
+            // A spacer, a text without words, labels nothing.
+            if (LabelAsRead(window->GetLabel()).empty()) return;
+            if (waitingBox) Pair(waitingBox, window);
+            waitingBox = nullptr;
+            label = window;
+        } else if (dynamic_cast<wxStaticLine*>(window) || dynamic_cast<wxStaticBox*>(window)) {
+            FlushBox();
+            label = nullptr;
+        } else if (NamedByLabel(window) && dynamic_cast<wxCheckBox*>(window)) {
+            FlushBox();
+            waitingBox = window;
+        } else if (NamedByLabel(window)) {
+            FlushBox();
+            Pair(window, label);
+        } else if (dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window)) {
+            // A choice carries its own caption, which heads what follows it
+            // (the path field below "Save deleted Song(s) into a SET folder").
+            FlushBox();
+            label = window;
+        }
+    }
+
+    void Finish() { FlushBox(); }
+
+private:
+    wxWindow* label = nullptr;
+    wxWindow* waitingBox = nullptr;
+
+    void Pair(wxWindow* control, wxWindow* by)
+    {
+        if (control && by) pairs.push_back({control, by});
+    }
+    void FlushBox()
+    {
+        Pair(waitingBox, label);
+        waitingBox = nullptr;
+    }
+};
+
+// The toolkit widgets of a control that the bus shows: the one it is made
+// of and the one that takes the keyboard where that is another.
+std::vector<void*> BusWidgets(wxWindow* control)
+{
+    std::vector<void*> widgets;
+    const auto add = [&](void* widget) {
+        if (widget && std::find(widgets.begin(), widgets.end(), widget) == widgets.end())
+            widgets.push_back(widget);
+    };
+    add(control->GetHandle());
+#ifdef __WXGTK__
+    add(control->GetConnectWidget());
+#endif
+    // A list drawn by wxWidgets holds the keyboard in a window of its own.
+    if (dynamic_cast<wxListCtrl*>(control)) {
+        for (wxWindow* part : control->GetChildren()) {
+            if (!part->AcceptsFocus()) continue;
+            add(part->GetHandle());
+#ifdef __WXGTK__
+            add(part->GetConnectWidget());
+#endif
+        }
+    }
+    return widgets;
+}
+
+// Names the control by its label as it reads now.
+void NameByLabel(const SLabelled& pair)
+{
+    if (!pair.control || !pair.label || pair.control->IsBeingDeleted()) return;
+    const wxString name = LabelAsRead(pair.label->GetLabel());
+    if (!name.empty()) NameControlOnTheBus(pair.control, name);
+}
+
+}  // namespace
+
+wxString LabelAsRead(const wxString& label)
+{
+    wxString text = wxStripMenuCodes(label, wxStrip_Mnemonics);
+    text.Trim(true).Trim(false);
+    if (text.EndsWith(wxS(":"))) text.RemoveLast().Trim(true);
+    return text;
+}
+
+void NameControlOnTheBus(wxWindow* control, const wxString& name)
+{
+    if (!control) return;
+    // Only a change is told: the bus announces every new name.
+    for (void* widget : BusWidgets(control))
+        if (AccessibleName(widget) != name) SetAccessibleName(widget, name);
+}
+
+void NameControlsByTheirLabels(wxWindow* window)
+{
+    if (!window) return;
+    CLayoutOrder order;
+    order.Children(window);
+    CPairing pairing;
+    for (wxWindow* each : order.windows) pairing.Take(each);
+    pairing.Finish();
+    auto pairs = std::make_shared<std::vector<SLabelled>>(std::move(pairing.pairs));
+    for (const SLabelled& pair : *pairs) {
+        NameByLabel(pair);
+        // Named again as it takes the focus, before a screen reader asks:
+        // its label may have changed meanwhile.
+        pair.control->Bind(wxEVT_SET_FOCUS, [pair](wxFocusEvent& event) {
+            event.Skip();
+            NameByLabel(pair);
+        });
+    }
+    window->Bind(wxEVT_SHOW, [pairs](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown()) return;
+        for (const SLabelled& pair : *pairs) NameByLabel(pair);
+    });
+}
+
+void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLabels)
+{
+    if (!button) return;
+    wxString row;
+    for (const wxWindow* label : rowLabels) {
+        const wxString text = label ? LabelAsRead(label->GetLabel()) : wxString();
+        if (text.empty()) continue;
+        if (!row.empty()) row += wxS(", ");
+        row += text;
+    }
+    const wxString caption = LabelAsRead(button->GetLabel());
+    NameControlOnTheBus(button, row.empty() ? caption : caption + wxS(" of the ") + row);
+}

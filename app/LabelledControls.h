@@ -1,0 +1,47 @@
+// Controls named on the accessibility bus by the labels a user sees beside
+// them. The toolkit names a button or a check box by its own caption, but a
+// text field, a combo box, a spin button, a list or a check box without
+// caption of its own carries no text: a screen reader announces nothing
+// for it. A dialog calls NameControlsByTheirLabels once it is built; from
+// then on each such control is named by the label beside it, as the user
+// reads it ("Artist:" is heard as "Artist"), and named again as the dialog
+// is shown and as the control takes the focus, so that a label changed
+// later (a row that reads "Keyboard Set:" once the target is known) is
+// heard as it stands.
+//
+// The label beside a control is found in the order the window's sizers lay
+// the controls out, row by row:
+// - a check box without a caption is named by the label right after it (a
+//   row of box, label and value), else by the one before it;
+// - any other control is named by the nearest label before it: a static
+//   text, or the caption of a radio button or check box that heads it
+//   ("Specify a different name for the new Resource:" above its field);
+// - a line or a box ends a label's reach, so that a control below a line
+//   is never named by a label above it.
+#pragma once
+
+#include <vector>
+
+class wxString;
+class wxWindow;
+
+// A label's text as the user reads it: without the mnemonic marks ("&OK"
+// reads "OK", "Fonts && Colors" reads "Fonts & Colors"), without the
+// trailing colon and the blanks around it.
+wxString LabelAsRead(const wxString& label);
+
+// Names each text field, check box without caption, combo box, choice,
+// spin button and list of the window by its label (see above) and keeps
+// the names following the labels. Controls with no label beside them keep
+// the name they had.
+void NameControlsByTheirLabels(wxWindow* window);
+
+// Names a window's control on the accessibility bus: the toolkit widget the
+// window is made of and, where another takes the keyboard (the text field
+// of a combo box, the rows of a list), that one too.
+void NameControlOnTheBus(wxWindow* control, const wxString& name);
+
+// Names a button whose caption other buttons of its dialog share by that
+// caption and the labels of its row, as read: "Background... of the Lists",
+// "Font... of the Book, Odd Lines".
+void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLabels);
