@@ -1,4 +1,5 @@
 #include "app/ListMessageBox.h"
+#include "app/DialogKeys.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
 
@@ -196,6 +197,7 @@ bool ListMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& cap
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;

@@ -1,5 +1,7 @@
 #include "app/NameConflict.h"
 
+#include "app/DialogKeys.h"
+
 #include <algorithm>
 
 #include <wx/button.h>
@@ -48,6 +50,7 @@ bool frmNameConflict::Create(wxWindow* parent, wxWindowID id, const wxString& ca
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     keepChoice->SetValue(true);

@@ -1,5 +1,7 @@
 #include "app/TDFilter.h"
 
+#include "app/DialogKeys.h"
+
 #include <limits>
 
 #include <wx/button.h>
@@ -169,6 +171,7 @@ bool frmTDFilter::Create(wxWindow* parent, wxWindowID id, const wxString& captio
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     // Wider, never taller nor smaller.

@@ -1,5 +1,6 @@
 #include "app/TDPreferences.h"
 
+#include "app/DialogKeys.h"
 #include "app/DialogFonts.h"
 #include "app/ExactFitButton.h"
 #include "app/TargetDialog.h"
@@ -116,6 +117,7 @@ bool frmTDPreferences::Create(wxWindow* parent, wxWindowID id, const wxString& c
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;

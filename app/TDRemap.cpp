@@ -1,5 +1,6 @@
 #include "app/TDRemap.h"
 
+#include "app/DialogKeys.h"
 #include "app/BrowseForSET.h"
 #include "app/ReachableToolBar.h"
 #include "app/ScrolledRows.h"
@@ -150,6 +151,7 @@ bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     KeepRowsInWorkArea(this, rows);
     WheelScrollsRows(rows);

@@ -1,5 +1,7 @@
 #include "app/TargetDialog.h"
 
+#include "app/DialogKeys.h"
+
 #include "songdb/ProductsDB.h"
 
 #include <wx/button.h>
@@ -27,6 +29,7 @@ bool dlgTarget::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
+    UseDialogKeys(this);
     FillTargetsCombo();
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
