@@ -221,7 +221,10 @@ TEST_F(KeyboardReachDialogsTest, ReturnPressesTheFocusedButtonOrTool)
         {"the name field", openEntry, {}, ID_NAME_TEXT, wxID_OK},
         {"the artist combo box", openEntry, {}, ID_ARTIST_COMBO, wxID_OK},
         {"a check box", openEntry, {}, ID_VP_USE_GLOBAL, wxID_OK},
-        {"Song Remap's Browse Styles", openRemap, {ID_REMAP_STYLE}, ID_REMAP_BROWSE_STYLES,
+        {"Song Remap's Browse Styles",
+         openRemap,
+         {ID_REMAP_STYLE},
+         ID_REMAP_BROWSE_STYLES,
          kPressed},
     };
     for (const auto& row : rows) {
@@ -253,8 +256,7 @@ TEST_F(KeyboardReachDialogsTest, ReturnPressesTheFocusedButtonOrTool)
             if (dialog->IsModal()) {
                 answer = pressed == 1 ? kPressed : 0;
                 PressKey(WXK_ESCAPE);
-                EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); }))
-                    << "Escape left it open";
+                EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); })) << "Escape left it open";
                 if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
             } else {
                 answer = dialog->GetReturnCode();
@@ -270,7 +272,10 @@ TEST_F(KeyboardReachDialogsTest, ReturnPressesTheFocusedButtonOrTool)
 }
 
 // Tab once round a style entry and an MP3 entry: every stop leaves a
-// control focused as the bus reports it, every combo box is one stop, and
+// control whose accessible object reports the focus, and every combo box is
+// one stop: its drop-down arrow is none of its own, where a screen reader
+// would find nothing focused (the bus itself is not asked at each stop: that
+// takes seconds a stop); and
 // Alt+Down still drops the first combo box's list down.
 TEST_F(KeyboardReachDialogsTest, EveryTabStopOfTheEntryDialogFocusesAControl)
 {
@@ -311,8 +316,8 @@ TEST_F(KeyboardReachDialogsTest, EveryTabStopOfTheEntryDialogFocusesAControl)
                 focus = FocusedWidget(dialog);
             } while (focus != first && count < 300);
             EXPECT_EQ(focus, first) << "Tab did not come round";
-            EXPECT_TRUE(unfocused.empty()) << "of " << count << ": "
-                                           << ::testing::PrintToString(unfocused);
+            EXPECT_TRUE(unfocused.empty())
+                << "of " << count << ": " << ::testing::PrintToString(unfocused);
             for (wxComboBox* combo : combos)
                 EXPECT_EQ(stops[combo], 1) << "combo box " << combo->GetId();
             // The list still drops down by its key, from the one stop.
