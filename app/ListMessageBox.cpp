@@ -1,6 +1,7 @@
 #include "app/ListMessageBox.h"
 
 #include "app/AccessibleRows.h"
+#include "app/DialogKeys.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
 
@@ -198,6 +199,7 @@ bool ListMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& cap
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;

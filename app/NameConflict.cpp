@@ -1,5 +1,6 @@
 #include "app/NameConflict.h"
 
+#include "app/DialogKeys.h"
 #include "app/LabelledControls.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ bool frmNameConflict::Create(wxWindow* parent, wxWindowID id, const wxString& ca
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
     NameControlsByTheirLabels(this);
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     keepChoice->SetValue(true);

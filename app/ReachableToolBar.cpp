@@ -2,6 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <vector>
+
+#include <wx/toplevel.h>
+
 namespace {
 
 // The toolkit's calls, found at run time as elsewhere in the window code:
@@ -25,6 +29,17 @@ using Connect = unsigned long (*)(void* instance, const char* signal, FocusHandl
 using Lookup = unsigned (*)(const char* name, unsigned long type);
 using DisconnectMatched = unsigned (*)(void* instance, int mask, unsigned signal, unsigned detail,
                                        void* closure, void* function, void* data);
+using SetFocusHandler = void (*)(void* window, void* widget, void* data);
+using ConnectSetFocus = unsigned long (*)(void* instance, const char* signal,
+                                          SetFocusHandler handler, void* data, void* destroy,
+                                          int flags);
+using AncestorOf = void* (*)(void* widget, unsigned long type);
+using ObjectCall = void* (*)(void* object);
+using Release = void (*)(void* object);
+using GetData = void* (*)(void* object, const char* key);
+using SetData = void (*)(void* object, const char* key, void* data);
+using IdleCall = int (*)(void* data);
+using AddIdle = unsigned (*)(int priority, IdleCall function, void* data, void (*destroy)(void*));
 
 // GtkDirectionType: the two directions of Tab.
 constexpr int kTabForward = 0;
@@ -32,6 +47,8 @@ constexpr int kTabBackward = 1;
 // GSignalMatchType: by the signal and by the handler's data.
 constexpr int kMatchSignal = 1;
 constexpr int kMatchData = 16;
+// G_PRIORITY_DEFAULT: the toolkit's own events come no sooner.
+constexpr int kPriorityDefault = 0;
 
 struct SToolkit {
     TypeOf toolbarType = nullptr;
@@ -54,13 +71,29 @@ struct SToolkit {
     TypeOf widgetType = nullptr;
     Lookup lookup = nullptr;
     DisconnectMatched disconnectMatched = nullptr;
+    TypeOf toolItemType = nullptr;
+    TypeOf toggleButtonType = nullptr;
+    ChildOf windowFocus = nullptr;
+    ChildOf parent = nullptr;
+    WidgetFlag sensitive = nullptr;
+    WidgetFlag visible = nullptr;
+    WidgetFlag inDestruction = nullptr;
+    AncestorOf ancestor = nullptr;
+    ObjectCall ref = nullptr;
+    Release unref = nullptr;
+    GetData getData = nullptr;
+    SetData setData = nullptr;
+    ConnectSetFocus connectSetFocus = nullptr;
+    AddIdle addIdle = nullptr;
 
     bool Complete() const
     {
         return toolbarType && toolButtonType && containerType && isA && binChild && forAll &&
                itemCount && nthItem && itemIndex && focusChild && childFocus && mapped &&
                setCanFocus && accessible && setName && getName && connect && widgetType && lookup &&
-               disconnectMatched;
+               disconnectMatched && toolItemType && toggleButtonType && windowFocus && parent &&
+               sensitive && visible && inDestruction && ancestor && ref && unref && getData &&
+               setData && connectSetFocus && addIdle;
     }
 };
 
@@ -94,6 +127,20 @@ const SToolkit& Toolkit()
         Find(t.widgetType, "gtk_widget_get_type");
         Find(t.lookup, "g_signal_lookup");
         Find(t.disconnectMatched, "g_signal_handlers_disconnect_matched");
+        Find(t.toolItemType, "gtk_tool_item_get_type");
+        Find(t.toggleButtonType, "gtk_toggle_button_get_type");
+        Find(t.windowFocus, "gtk_window_get_focus");
+        Find(t.parent, "gtk_widget_get_parent");
+        Find(t.sensitive, "gtk_widget_is_sensitive");
+        Find(t.visible, "gtk_widget_get_visible");
+        Find(t.inDestruction, "gtk_widget_in_destruction");
+        Find(t.ancestor, "gtk_widget_get_ancestor");
+        Find(t.ref, "g_object_ref");
+        Find(t.unref, "g_object_unref");
+        Find(t.getData, "g_object_get_data");
+        Find(t.setData, "g_object_set_data");
+        Find(t.connectSetFocus, "g_signal_connect_data");
+        Find(t.addIdle, "g_idle_add_full");
         return t;
     }();
     return toolkit;
@@ -138,7 +185,115 @@ int OnToolbarFocus(void* toolbar, int direction, void*)
     return 0;
 }
 
+// Gives the focus to the first of the items, in the order given, that can
+// take it; false when none can.
+bool FocusFirstOf(const std::vector<void*>& items)
+{
+    const SToolkit& t = Toolkit();
+    for (void* item : items)
+        if (item && t.mapped(item) && t.sensitive(item) && t.childFocus(item, kTabForward))
+            return true;
+    return false;
+}
+
+// The items of a group nearest to the one at index: those after it, nearest
+// first, then those before it, nearest first (Next for Previous, and the
+// other way round at the end of a group).
+std::vector<void*> NearestFirst(const std::vector<void*>& items, size_t index)
+{
+    std::vector<void*> out;
+    for (size_t next = index + 1; next < items.size(); ++next) out.push_back(items[next]);
+    for (size_t before = index; before-- > 0;) out.push_back(items[before]);
+    return out;
+}
+
+// The focus that a control took with it when it was disabled or hidden
+// goes to the nearest control of its group that can take it: for a tool,
+// the other tools of its tool bar; for any other control, the controls
+// beside it in its container. Where none can, the window's first control
+// takes it, as Tab from nowhere would.
+void FocusNear(void* window, void* lost)
+{
+    const SToolkit& t = Toolkit();
+    void* item = t.ancestor(lost, t.toolItemType());
+    void* toolbar = item ? t.parent(item) : nullptr;
+    if (toolbar && t.isA(toolbar, t.toolbarType())) {
+        std::vector<void*> tools;
+        for (int n = 0; n < t.itemCount(toolbar); ++n) tools.push_back(t.nthItem(toolbar, n));
+        const int index = t.itemIndex(toolbar, item);
+        if (index >= 0 && FocusFirstOf(NearestFirst(tools, static_cast<size_t>(index)))) return;
+    } else if (void* container = t.parent(lost)) {
+        std::vector<void*> siblings;
+        t.forAll(
+            container,
+            [](void* child, void* data) {
+                static_cast<std::vector<void*>*>(data)->push_back(child);
+            },
+            &siblings);
+        for (size_t index = 0; index < siblings.size(); ++index)
+            if (siblings[index] == lost) {
+                if (FocusFirstOf(NearestFirst(siblings, index))) return;
+                break;
+            }
+    }
+    (void)t.childFocus(window, kTabForward);
+}
+
+// A focus lost to a control going away, looked at once the toolkit is done
+// taking it: the window and that control, held until then.
+struct SLostFocus {
+    void* window;
+    void* control;
+};
+
+constexpr const char* kKeepsFocus = "td-keeps-focus";
+
+int OnFocusLostIdle(void* data)
+{
+    const SToolkit& t = Toolkit();
+    const auto* lost = static_cast<SLostFocus*>(data);
+    // Still nowhere, in a window on the screen, and the control that had
+    // it can no longer hold it: the focus goes near it.
+    const bool gone = !t.sensitive(lost->control) || !t.visible(lost->control) ||
+                      !t.mapped(lost->control) || t.inDestruction(lost->control);
+    if (gone && !t.windowFocus(lost->window) && !t.inDestruction(lost->window) &&
+        t.mapped(lost->window))
+        FocusNear(lost->window, lost->control);
+    return 0;
+}
+
+void ForgetLostFocus(void* data)
+{
+    const SToolkit& t = Toolkit();
+    auto* lost = static_cast<SLostFocus*>(data);
+    t.unref(lost->control);
+    t.unref(lost->window);
+    delete lost;
+}
+
+// The toolkit takes the focus away (to no widget) from a control that is
+// disabled or hidden; this runs before it does, while the window still
+// names that control.
+void OnSetFocus(void* window, void* widget, void*)
+{
+    const SToolkit& t = Toolkit();
+    void* control = t.windowFocus(window);
+    if (widget || !control) return;
+    auto* lost = new SLostFocus{t.ref(window), t.ref(control)};
+    (void)t.addIdle(kPriorityDefault, &OnFocusLostIdle, lost, &ForgetLostFocus);
+}
+
 }  // namespace
+
+void KeepFocusInWindow(wxWindow* window)
+{
+    const SToolkit& t = Toolkit();
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    void* handle = top ? top->GetHandle() : nullptr;
+    if (!handle || !t.Complete() || t.getData(handle, kKeepsFocus)) return;
+    t.setData(handle, kKeepsFocus, handle);
+    (void)t.connectSetFocus(handle, "set-focus", &OnSetFocus, nullptr, nullptr, 0);
+}
 
 bool CReachableToolBar::AcceptsFocusFromKeyboard() const
 {
@@ -176,6 +331,8 @@ bool CReachableToolBar::Realize()
     }
     if (!focusHandled) {
         focusHandled = true;
+        // A tool that greys out while it has the focus hands it on.
+        KeepFocusInWindow(this);
         // wxWidgets stops the toolkit's focus search at the outer widget of
         // a window that takes no focus itself and has no child windows, as
         // a tool bar is: that handler goes, so that the search reaches the
@@ -186,6 +343,28 @@ bool CReachableToolBar::Realize()
         (void)t.connect(toolbar, "focus", &OnToolbarFocus, nullptr, nullptr, 0);
     }
     return realized;
+}
+
+void MakeComboOneTabStop(wxWindow* combo)
+{
+    const SToolkit& t = Toolkit();
+    if (!combo || !combo->GetHandle() || !t.Complete()) return;
+    // The toolkit's combo box with a text holds the text and, beside it, a
+    // toggle button that drops the list down; only the text keeps the focus.
+    // The button still takes a click, and Alt+Down in the text still drops
+    // the list down (the combo box's own key).
+    struct SWalk {
+        static void Visit(void* widget, void* data)
+        {
+            const SToolkit& t = Toolkit();
+            if (t.isA(widget, t.toggleButtonType()))
+                t.setCanFocus(widget, 0);
+            else if (t.isA(widget, t.containerType()))
+                t.forAll(widget, &SWalk::Visit, data);
+        }
+    };
+    if (t.isA(combo->GetHandle(), t.containerType()))
+        t.forAll(combo->GetHandle(), &SWalk::Visit, nullptr);
 }
 
 void* ToolWidget(wxToolBar* bar, int toolId)

@@ -6,7 +6,9 @@
 //   hidden one, and leave the bar after its last (or first) tool;
 // - Space or Return presses the focused tool, as a click does;
 // - each tool is named on the accessibility bus by its tool tip;
-// - a click still leaves the keyboard focus where it was.
+// - a click still leaves the keyboard focus where it was;
+// - a tool that is disabled or hidden while it has the focus hands it on
+//   (KeepFocusInWindow, for the bar's window).
 #pragma once
 
 #include <wx/toolbar.h>
@@ -25,6 +27,20 @@ public:
 private:
     bool focusHandled = false;
 };
+
+// Keeps the keyboard focus of a window (the top-level window of the one
+// given) on a control for good: when the control that has it is disabled or
+// hidden, the focus moves to the nearest control of its group that can take
+// it (the next tool of its tool bar, else the one before; for any other
+// control the next one beside it in its container, else the one before),
+// else to the window's first control. Without it the toolkit leaves the
+// focus nowhere, and the window's keys (Escape, its shortcuts) reach nothing
+// until the user presses Tab. Once per window; later calls do nothing.
+void KeepFocusInWindow(wxWindow* window);
+
+// Makes a combo box one Tab stop: the text, where the combo box has one;
+// its drop-down arrow keeps the mouse's click but takes no focus of its own.
+void MakeComboOneTabStop(wxWindow* combo);
 
 // The toolkit's widget of a tool (the button the keyboard focus and the
 // accessibility bus see), null when there is none (a tool bar of another

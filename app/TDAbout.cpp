@@ -1,6 +1,7 @@
 #include "app/TDAbout.h"
 
 #include "app/DialogFonts.h"
+#include "app/DialogKeys.h"
 #include "app/TitleBarWidth.h"
 #include "app/VersionText.h"
 
@@ -34,6 +35,7 @@ bool frmTDAbout::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     FillVersion();

@@ -1,5 +1,7 @@
 #include "app/TDFilter.h"
 
+#include "app/DialogKeys.h"
+
 #include <limits>
 
 #include <wx/button.h>
@@ -171,6 +173,7 @@ bool frmTDFilter::Create(wxWindow* parent, wxWindowID id, const wxString& captio
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
     NameControlsByTheirLabels(this);
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     // Wider, never taller nor smaller.

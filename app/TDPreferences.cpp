@@ -1,6 +1,7 @@
 #include "app/TDPreferences.h"
 
 #include "app/DialogFonts.h"
+#include "app/DialogKeys.h"
 #include "app/ExactFitButton.h"
 #include "app/LabelledControls.h"
 #include "app/TargetDialog.h"
@@ -123,6 +124,7 @@ bool frmTDPreferences::Create(wxWindow* parent, wxWindowID id, const wxString& c
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
     NameControlsByTheirLabels(this);
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;

@@ -1,6 +1,7 @@
 #include "app/TDRemap.h"
 
 #include "app/BrowseForSET.h"
+#include "app/DialogKeys.h"
 #include "app/LabelledControls.h"
 #include "app/ReachableToolBar.h"
 #include "app/ScrolledRows.h"
@@ -152,6 +153,7 @@ bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
     NameControlsByTheirLabels(this);
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     KeepRowsInWorkArea(this, rows);
     WheelScrollsRows(rows);

@@ -1,5 +1,6 @@
 #include "app/TargetDialog.h"
 
+#include "app/DialogKeys.h"
 #include "app/LabelledControls.h"
 
 #include "songdb/ProductsDB.h"
@@ -30,6 +31,7 @@ bool dlgTarget::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
     NameControlsByTheirLabels(this);
+    UseDialogKeys(this);
     FillTargetsCombo();
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);

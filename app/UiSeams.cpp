@@ -1,5 +1,6 @@
 #include "app/UiSeams.h"
 
+#include "app/DialogKeys.h"
 #include "app/ScrolledRows.h"
 #include "app/TitleBarWidth.h"
 
@@ -111,6 +112,7 @@ public:
     CMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption, long style)
         : wxGenericMessageDialog(parent, message, caption, style)
     {
+        UseDialogKeys(this);
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
                 EndModal(wxID_CANCEL);

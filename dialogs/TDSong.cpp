@@ -18,6 +18,7 @@
 #include <wx/toolbar.h>
 
 #include "app/AppEvents.h"
+#include "app/DialogKeys.h"
 #include "app/UiSeams.h"
 #include "app/DriveUnits.h"
 #include "app/LabelledControls.h"
@@ -330,26 +331,16 @@ bool frmTDSong::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
     NameControlsByTheirLabels(this);
+    UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     for (wxSplitterWindow* splitter :
          {static_cast<wxSplitterWindow*>(FindWindow(ID_SET_SPLITTER)), resSplitter, txtSplitter})
         if (splitter) splitter->SetSashPosition(100, true);
-    // Return is OK; the tools, which the keyboard's focus never reaches,
-    // have keys of their own (their tool tips name them).
-    std::vector<wxAcceleratorEntry> entries{{wxACCEL_NORMAL, WXK_RETURN, wxID_OK}};
+    // The tools have keys of their own (their tool tips name them).
+    std::vector<wxAcceleratorEntry> entries;
     for (const SToolKey& key : kToolKeys) entries.emplace_back(key.flags, key.key, key.tool);
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
     for (const SToolKey& key : kToolKeys) Bind(wxEVT_MENU, &frmTDSong::OnToolKey, this, key.tool);
-    // The accelerator sends a menu command; the dialog's OK handling
-    // answers buttons, so the command is passed on as the OK button's.
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent&) {
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(FindWindow(wxID_OK));
-            ProcessWindowEvent(ok);
-        },
-        wxID_OK);
     CreateEditors();
     Bind(wxEVT_TIMER, &frmTDSong::OnMediaPollTimer, this, ID_TIMER_MEDIA_POLL);
     Bind(wxEVT_SHOW, &frmTDSong::OnShown, this);

@@ -984,13 +984,15 @@ TEST_F(EntryDialogTest, ReturnActsAsOk)
     SongPtr entry = frame->Add(L"Tune", kSongMidi);
     const ISongDialog::Songs songs{entry};
     dialog->SetSongs(&songs);
-    ModalScript script(dialog, {[&] {
-                           wxCommandEvent ok(wxEVT_MENU, wxID_OK);
-                           // The accelerator table turns Return into this command.
-                           wxAcceleratorTable* table = dialog->GetAcceleratorTable();
-                           EXPECT_TRUE(table && table->IsOk());
-                           dialog->GetEventHandler()->ProcessEvent(ok);
-                       }});
+    // A real Return in the field the dialog opens with (the name) presses
+    // the default button, OK.
+    ModalAction open(dialog, [&] {
+        EXPECT_TRUE(FocusedOnScreen(dialog));
+        EXPECT_TRUE(WidgetBelongsTo(FocusedWidget(dialog), dialog->FindWindow(ID_NAME_TEXT)));
+        PressKey(WXK_RETURN);
+        (void)PumpUntil([&] { return !dialog->IsModal(); });
+        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    });
     EXPECT_EQ(dialog->ShowModal(), wxID_OK);
 }
 

@@ -1,0 +1,69 @@
+#include "app/DialogKeys.h"
+
+#include "app/ReachableToolBar.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+void MakeCombosOneTabStop(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (dynamic_cast<wxComboBox*>(child))
+            MakeComboOneTabStop(child);
+        else
+            MakeCombosOneTabStop(child);
+    }
+}
+
+// Return with the focus on a control that leaves it to the default button
+// presses that button, as a click does. A push button or a tool that has
+// the focus is pressed by the toolkit itself, which no accelerator of the
+// dialog may take Return from.
+void OnCharHook(wxDialog* dialog, wxKeyEvent& event)
+{
+    event.Skip();
+    const int key = event.GetKeyCode();
+    if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.GetModifiers() != wxMOD_NONE)
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    auto* button = dynamic_cast<wxButton*>(dialog->GetDefaultItem());
+    if (!focus || wxGetTopLevelParent(focus) != dialog || !LeavesReturnToDefault(focus) ||
+        !button || !button->IsShownOnScreen() || !button->IsEnabled())
+        return;
+    event.Skip(false);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+}  // namespace
+
+bool LeavesReturnToDefault(const wxWindow* focus)
+{
+    if (const auto* text = dynamic_cast<const wxTextCtrl*>(focus))
+        return !text->IsMultiLine() && !text->HasFlag(wxTE_PROCESS_ENTER);
+    // A combo box is a choice with a text: asked before the choice.
+    if (const auto* combo = dynamic_cast<const wxComboBox*>(focus))
+        return !combo->HasFlag(wxTE_PROCESS_ENTER);
+    return dynamic_cast<const wxChoice*>(focus) || dynamic_cast<const wxCheckBox*>(focus) ||
+           dynamic_cast<const wxRadioButton*>(focus) || dynamic_cast<const wxSpinCtrl*>(focus) ||
+           dynamic_cast<const wxSpinCtrlDouble*>(focus) || dynamic_cast<const wxSlider*>(focus);
+}
+
+void UseDialogKeys(wxDialog* dialog)
+{
+    if (!dialog) return;
+    KeepFocusInWindow(dialog);
+    MakeCombosOneTabStop(dialog);
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) { OnCharHook(dialog, event); });
+}

@@ -1,0 +1,345 @@
+// The dialogs as a keyboard user and a screen reader meet them, opened from
+// the program's main window with the demo SET by keys alone (CTest runs
+// these at scale 1 and on a small screen of scale 2, with the accessibility
+// bus on): a tool that greys out while it has the focus hands the focus on,
+// Return presses the focused button or tool and confirms the dialog from a
+// field, and every Tab stop of the entry dialog leaves a control focused,
+// a combo box being one stop.
+#include "app/AppTestSupport.h"
+#include "app/ReachableToolBar.h"
+#include "app/TDEdit.h"
+#include "app/TDRemap.h"
+#include "app/UiSeams.h"
+#include "app/WindowTestSupport.h"
+#include "app/tools/DemoSet.h"
+#include "dialogs/TDSong.h"
+#include "wxControls/VirtualReport/wxVirtualReport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeyboardReachDialogsTest : public FixtureProductsTest {
+protected:
+    void SetUp() override
+    {
+        FixtureProductsTest::SetUp();
+        // The program's own models, as the demo SET needs them.
+        UseProgramProducts();
+        folder = MakeTestFolder("keyboard-dialogs-");
+        std::wstring error;
+        ASSERT_TRUE(demoset::WriteDemoSet((folder / "DEMO.SET").wstring(), error));
+    }
+    void TearDown() override
+    {
+        if (frame) frame->SetModified(false);
+        DestroyAndWait(frame);
+        fs::remove_all(folder);
+        FixtureProductsTest::TearDown();
+    }
+    // The main window as the program starts with the demo SET, once the
+    // book holds the keyboard.
+    void StartWithDemo()
+    {
+        frame = CreateMainFrame<frmTDEdit>();
+        ASSERT_NE(frame, nullptr);
+        frame->SetStartupFile(
+            wxString((folder / "DEMO.SET" / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD").string()));
+        frame->Show(true);
+        ASSERT_TRUE(PumpUntil([&] { return !frame->GetSetPath().empty(); }, kWindowManagerMs))
+            << "the start-up SET was not opened";
+        ASSERT_TRUE(BookHasTheKeys());
+        ASSERT_GE(frame->GetDataList()->GetItemCount(), 4);
+    }
+    bool BookHasTheKeys()
+    {
+        return PumpUntil(
+            [&] {
+                return frame->IsActive() &&
+                       WidgetBelongsTo(FocusedWidget(frame), frame->GetDataList());
+            },
+            kWindowManagerMs);
+    }
+    // The book's row of the entry named so, as the user sees it.
+    long RowOf(const wxString& name)
+    {
+        Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
+        for (long row = 0; row < book->GetItemCount(); ++row)
+            for (int column = 0; column < book->GetColumnCount(); ++column)
+                if (book->GetItemText(row, column) == name) return row;
+        return -1;
+    }
+    // Moves the book's current row to the row by keys (Home, then Down)
+    // and opens it with Return.
+    void OpenRow(long row)
+    {
+        PressKey(WXK_HOME);
+        for (long down = 0; down < row; ++down) PressKey(WXK_DOWN);
+        PressKey(WXK_RETURN);
+    }
+
+    fs::path folder;
+    frmTDEdit* frame = nullptr;
+    MessageBoxScript none;
+};
+
+wxToolBar* BarOf(wxWindow* window, int toolId)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* bar = dynamic_cast<wxToolBar*>(child); bar && bar->FindById(toolId)) return bar;
+        if (wxToolBar* bar = BarOf(child, toolId)) return bar;
+    }
+    return nullptr;
+}
+
+// The toolkit's widget that takes the focus for the control or tool of
+// that identifier.
+bool Holds(wxWindow* dialog, int id, void* focus)
+{
+    if (wxToolBar* bar = BarOf(dialog, id)) return focus && focus == ToolWidget(bar, id);
+    wxWindow* control = dialog->FindWindow(id);
+    return control && WidgetBelongsTo(focus, control);
+}
+
+// Presses the key (Tab or Shift+Tab) until the control or tool of that
+// identifier has the focus, as a user goes to it; false when it never did.
+bool TabTo(wxWindow* dialog, int id, int modifiers = wxMOD_NONE)
+{
+    for (int press = 0; press < 200; ++press) {
+        if (Holds(dialog, id, FocusedWidget(dialog))) return true;
+        PressKey(WXK_TAB, modifiers);
+    }
+    return Holds(dialog, id, FocusedWidget(dialog));
+}
+
+// The objects that the accessibility bus reports focused, by their names.
+std::vector<std::string> FocusedOnTheBus()
+{
+    std::vector<SAccessibleObject> objects;
+    EXPECT_TRUE(WalkAccessibleObjects(objects));
+    std::vector<std::string> focused;
+    for (const SAccessibleObject& object : objects)
+        if (object.states.find("focused") != std::string::npos)
+            focused.push_back(object.role + " \"" + object.name + "\"");
+    return focused;
+}
+
+// Previous pressed by keys from the third entry until it greys out at the
+// start of the book (and Next from the third-last until the end): the
+// focus goes to the other step tool, where the bus names it, and the
+// dialog's keys still act: the other tool's shortcut steps back, Escape
+// closes the dialog.
+TEST_F(KeyboardReachDialogsTest, AStepToolThatGreysOutHandsTheFocusToTheOther)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const long rows = frame->GetDataList()->GetItemCount();
+    const struct {
+        const char* name;
+        long row;
+        int pressed;
+        int other;
+        int otherKey;
+    } steps[] = {
+        {"Previous", 2, ID_PREV_SONG, ID_NEXT_SONG, WXK_RIGHT},
+        {"Next", rows - 3, ID_NEXT_SONG, ID_PREV_SONG, WXK_LEFT},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(BookHasTheKeys());
+        int shown = 0;
+        ModalActions act({[&](wxDialog* dialog) {
+            ++shown;
+            auto* bar = dynamic_cast<wxToolBar*>(dialog->FindWindow(ID_STEP_TOOLBAR));
+            ASSERT_NE(bar, nullptr);
+            ASSERT_TRUE(FocusedOnScreen(dialog));
+            ASSERT_TRUE(TabTo(dialog, step.pressed, wxMOD_SHIFT)) << "Shift+Tab never came to it";
+            for (int press = 0; press < 5 && bar->GetToolEnabled(step.pressed); ++press) {
+                PressKey(WXK_SPACE);
+                (void)PumpUntilSettled();
+            }
+            ASSERT_FALSE(bar->GetToolEnabled(step.pressed)) << "the tool never greyed out";
+            void* other = ToolWidget(bar, step.other);
+            EXPECT_TRUE(PumpUntil([&] { return FocusedWidget(dialog) == other; }))
+                << (FocusedWidget(dialog) ? "the focus is elsewhere" : "no control has the focus");
+            EXPECT_TRUE(AccessibleReportsFocused(FocusedWidget(dialog)));
+            if (AccessibilityBusOn()) {
+                const std::vector<std::string> focused = FocusedOnTheBus();
+                const std::string tip = bar->GetToolShortHelp(step.other).ToStdString();
+                EXPECT_EQ(focused, std::vector<std::string>{"push button \"" + tip + "\""});
+            }
+            PressKey(step.otherKey, wxMOD_ALT);
+            EXPECT_TRUE(PumpUntil([&] { return bar->GetToolEnabled(step.pressed); }))
+                << "the other tool's key did not step";
+            PressKey(WXK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); })) << "Escape left it open";
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        }});
+        OpenRow(step.row);
+        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 60000));
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    }
+}
+
+// Return on a focused push button or tool presses it and leaves the dialog
+// open, in the entry dialog as in Song Remap; from a text field, a combo
+// box or a check box it confirms the dialog with its default button. Each
+// control is reached by Tab from where the dialog opens; a press is
+// counted, not carried out (no chooser opens, no step is made).
+TEST_F(KeyboardReachDialogsTest, ReturnPressesTheFocusedButtonOrTool)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const long midi = RowOf(wxS("Morning Walk"));
+    ASSERT_GE(midi, 0);
+    const std::function<void()> openEntry = [&] { OpenRow(midi); };
+    const std::function<void()> openRemap = [] { PressKey('r', wxMOD_CONTROL); };
+    constexpr int kPressed = 1;
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::vector<int> tickFirst;  // check boxes Space ticks before
+        int control;
+        int answer;  // kPressed: pressed, the dialog left open
+    } rows[] = {
+        {"Browse Txt File", openEntry, {}, ID_TXT_BROWSE, kPressed},
+        {"a Keyboard Set tool", openEntry, {}, ID_QSP1_COPY, kPressed},
+        {"Copy all", openEntry, {}, ID_QSP_COPY_ALL, kPressed},
+        {"Next Song", openEntry, {}, ID_NEXT_SONG, kPressed},
+        {"Cancel", openEntry, {}, wxID_CANCEL, wxID_CANCEL},
+        {"the name field", openEntry, {}, ID_NAME_TEXT, wxID_OK},
+        {"the artist combo box", openEntry, {}, ID_ARTIST_COMBO, wxID_OK},
+        {"a check box", openEntry, {}, ID_VP_USE_GLOBAL, wxID_OK},
+        {"Song Remap's Browse Styles",
+         openRemap,
+         {ID_REMAP_STYLE},
+         ID_REMAP_BROWSE_STYLES,
+         kPressed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(BookHasTheKeys());
+        int shown = 0;
+        int pressed = 0;
+        int answer = 0;
+        ModalActions act({[&](wxDialog* dialog) {
+            ++shown;
+            // A press that should leave the dialog open is counted only.
+            const auto count = [&](wxCommandEvent& event) {
+                if (event.GetId() == row.control && row.answer == kPressed)
+                    ++pressed;
+                else
+                    event.Skip();
+            };
+            dialog->Bind(wxEVT_TOOL, count);
+            dialog->Bind(wxEVT_BUTTON, count);
+            ASSERT_TRUE(FocusedOnScreen(dialog));
+            for (int box : row.tickFirst) {
+                ASSERT_TRUE(TabTo(dialog, box)) << "Tab never came to " << box;
+                PressKey(WXK_SPACE);
+            }
+            ASSERT_TRUE(TabTo(dialog, row.control)) << "Tab never came to it";
+            PressKey(WXK_RETURN);
+            (void)PumpUntil([&] { return pressed > 0 || !dialog->IsModal(); });
+            (void)PumpUntilSettled();
+            if (dialog->IsModal()) {
+                answer = pressed == 1 ? kPressed : 0;
+                PressKey(WXK_ESCAPE);
+                EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); })) << "Escape left it open";
+                if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+            } else {
+                answer = dialog->GetReturnCode();
+            }
+            dialog->Unbind(wxEVT_TOOL, count);
+            dialog->Unbind(wxEVT_BUTTON, count);
+        }});
+        row.open();
+        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 60000));
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+        EXPECT_EQ(answer, row.answer) << "pressed " << pressed << " times";
+    }
+}
+
+// Tab once round a style entry and an MP3 entry: every stop leaves a
+// control whose accessible object reports the focus, and every combo box is
+// one stop: its drop-down arrow is none of its own, where a screen reader
+// would find nothing focused (the bus itself is not asked at each stop: that
+// takes seconds a stop); and
+// Alt+Down still drops the first combo box's list down.
+TEST_F(KeyboardReachDialogsTest, EveryTabStopOfTheEntryDialogFocusesAControl)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    for (const wxString name : {wxS("Waltz Practice"), wxS("Night Train")}) {
+        SCOPED_TRACE(name.ToStdString());
+        const long row = RowOf(name);
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(BookHasTheKeys());
+        int shown = 0;
+        ModalActions act({[&](wxDialog* dialog) {
+            ++shown;
+            ASSERT_TRUE(FocusedOnScreen(dialog));
+            void* first = FocusedWidget(dialog);
+            ASSERT_NE(first, nullptr);
+            std::vector<wxComboBox*> combos;
+            std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+                for (wxWindow* child : window->GetChildren()) {
+                    auto* combo = dynamic_cast<wxComboBox*>(child);
+                    if (combo && combo->IsShownOnScreen() && combo->IsEnabled())
+                        combos.push_back(combo);
+                    collect(child);
+                }
+            };
+            collect(dialog);
+            ASSERT_FALSE(combos.empty());
+            std::map<wxComboBox*, int> stops;
+            std::vector<std::string> unfocused;
+            int count = 0;
+            void* focus = first;
+            do {
+                ++count;
+                if (!AccessibleReportsFocused(focus))
+                    unfocused.push_back("stop " + std::to_string(count));
+                for (wxComboBox* combo : combos)
+                    if (WidgetBelongsTo(focus, combo)) ++stops[combo];
+                PressKey(WXK_TAB);
+                focus = FocusedWidget(dialog);
+            } while (focus != first && count < 300);
+            EXPECT_EQ(focus, first) << "Tab did not come round";
+            EXPECT_TRUE(unfocused.empty())
+                << "of " << count << ": " << ::testing::PrintToString(unfocused);
+            for (wxComboBox* combo : combos)
+                EXPECT_EQ(stops[combo], 1) << "combo box " << combo->GetId();
+            // The list still drops down by its key, from the one stop.
+            wxComboBox* combo = combos.front();
+            int dropped = 0;
+            const auto onDrop = [&](wxCommandEvent& event) {
+                ++dropped;
+                event.Skip();
+            };
+            combo->Bind(wxEVT_COMBOBOX_DROPDOWN, onDrop);
+            EXPECT_TRUE(TabTo(dialog, combo->GetId()));
+            PressKey(WXK_DOWN, wxMOD_ALT);
+            EXPECT_TRUE(PumpUntil([&] { return dropped == 1; })) << "Alt+Down dropped nothing";
+            PressKey(WXK_ESCAPE);
+            (void)PumpUntilSettled();
+            combo->Unbind(wxEVT_COMBOBOX_DROPDOWN, onDrop);
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        }});
+        OpenRow(row);
+        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 120000));
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    }
+}
+
+}  // namespace
