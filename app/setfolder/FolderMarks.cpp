@@ -40,7 +40,6 @@ bool StartsWithIgnoringCase(const wxString& name, const wxString& start)
            SameNameIgnoringCase(name.Left(start.length()), start);
 }
 
-// Whether name is start, in any case, with digits after it or none.
 bool IsNumbered(const wxString& name, const wxChar* start)
 {
     if (!StartsWithIgnoringCase(name, start)) return false;
@@ -48,15 +47,11 @@ bool IsNumbered(const wxString& name, const wxChar* start)
     return std::all_of(rest.begin(), rest.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; });
 }
 
-// The folders that may hold a complete copy of a TuneDeck: "TuneDeck.bak"
-// and "TuneDeck.new", each also with a number after it.
 bool IsCopyName(const wxString& name)
 {
     return IsNumbered(name, kBackupName) || IsNumbered(name, kBuildingName);
 }
 
-// The folders a save of this program leaves only when it was interrupted
-// or could not clear them: the copy names and "TuneDeck.tmp*".
 bool IsLeftoverName(const wxString& name)
 {
     return IsCopyName(name) || IsNumbered(name, kTemporaryName);
@@ -373,14 +368,6 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SIn
         marks.ownership = CompareIdentity(*built.folder, identity);
     marks.own = marks.ownership == EFolderOwnership::Proven;
     return marks;
-}
-
-ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& number)
-{
-    const SFolderMarks marks = ReadFolderMarks(io, folder);
-    if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
-        number = marks.mark.number;
-    return marks.state;
 }
 
 bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)

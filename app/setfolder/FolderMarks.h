@@ -170,7 +170,6 @@ struct SFolderMarks {
 // back by hand). No other folder has them: it may be a user's copy.
 [[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder,
                                            const SInSet& in = SInSet());
-ESaveMarks ReadSaveMarks(ISetFolderIO& io, const wxString& folder, uint64_t& number);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
 bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());

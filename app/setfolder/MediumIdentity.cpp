@@ -156,9 +156,6 @@ TIOResultOf<bool> IsMountPointAt(ISetFolderIO& io, int outer, int inner)
     return {outStatus.st_dev != inStatus.st_dev};
 }
 
-// Whether the entry name of the folder open at parent is, right then, the
-// folder open at held (not through a link); failed with the reason when
-// either cannot be examined.
 TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& name, int held)
 {
     struct stat named {};

@@ -498,11 +498,6 @@ EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSe
     return kind;
 }
 
-bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in)
-{
-    return ExamineTuneDeck(io, folder, in) == ETuneDeckContent::Complete;
-}
-
 CIOResult VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
                     const std::function<void(const wxString&, const struct stat&)>& visit,
                     const SInSet& in)

@@ -257,8 +257,6 @@ CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint
 enum class ETuneDeckContent { Complete, None, Unknown };
 ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder,
                                  const SInSet& in = SInSet());
-// Whether a folder holds a TuneDeck that opening can read.
-bool HoldsTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
 // What the TuneDeck folder of a SET is, whatever the case of its name:
 // Unknown also when the SET folder cannot be listed,
 // since it may then hold its TuneDeck under another spelling. in: where the

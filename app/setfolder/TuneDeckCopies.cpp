@@ -100,7 +100,7 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
         // build is offered: the swap of a save that still runs puts back
         // whatever a restore put in its place.
         if ((marks.state != ESaveMarks::Complete && marks.state != ESaveMarks::None) ||
-            !HoldsTuneDeck(io, path, in))
+            ExamineTuneDeck(io, path, in) != ETuneDeckContent::Complete)
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         if (marked) {
@@ -575,7 +575,8 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     if (!held.Ok()) return NotOffered(io, set, std::move(offer), held.Error(), changed);
     const SFolderMarks copyMarks = ReadFolderMarks(io, offer.copy, in);
     STuneDeckMarks inUseMarks;
-    bool still = HoldsTuneDeck(io, offer.copy, in) && !HoldsRemovalMark(io, offer.copy, in);
+    bool still = ExamineTuneDeck(io, offer.copy, in) == ETuneDeckContent::Complete &&
+                 !HoldsRemovalMark(io, offer.copy, in);
     if (!offer.tuneDeck.empty()) {
         inUseMarks = {TuneDeckFingerprint(io, inUse, in), ReadFolderMarks(io, inUse, in)};
         still = still && OffersBeside(io, set, offer.copy, copyMarks,

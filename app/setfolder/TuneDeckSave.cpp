@@ -224,7 +224,7 @@ CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSe
       leftovers(io, set, leftBehind, setLock)
 {}
 
-CTuneDeckSave::~CTuneDeckSave() { Release(); }
+CTuneDeckSave::~CTuneDeckSave() { ReleaseLocks(); }
 
 void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
 {
@@ -262,7 +262,7 @@ const std::vector<wxString>& CTuneDeckSave::GetLeftBehind()
     return leftBehind;
 }
 
-void CTuneDeckSave::Release()
+void CTuneDeckSave::ReleaseLocks()
 {
     record.Stop();
     lock.Reset();
@@ -930,7 +930,7 @@ void CTuneDeckSave::RemoveReplaced(wxString& old)
     if (!old.empty()) RemoveOld(old);
     // What is left is named where the SET the lock holds is now.
     FollowSet({&old});
-    ClearLeftovers(old);
+    leftovers.Clear(old, {mark.replaces, replacedMarks}, GetTuneDeck());
 }
 
 void CTuneDeckSave::TakeMarksOut()
@@ -1217,7 +1217,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
 {
     // What an interrupted save left is judged against the TuneDeck this
     // one replaced while that one is still there to tell.
-    SurveyLeftovers(old);
+    leftovers.Survey(old, {mark.replaces, replacedMarks}, GetTuneDeck());
     // Only the folder this save compared goes, and only while it holds
     // what the save compared: another program may have put files into it,
     // or rewritten one, since the swap.
@@ -1279,16 +1279,6 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
             removal.editorsFolders.insert(installed.made.begin(), installed.made.end());
     }
     (void)leftovers.Remove(old, pinned.Get(), removal, true, line, wxS("The previous TuneDeck"));
-}
-
-void CTuneDeckSave::SurveyLeftovers(const wxString& old)
-{
-    leftovers.Survey(old, {mark.replaces, replacedMarks}, GetTuneDeck());
-}
-
-void CTuneDeckSave::ClearLeftovers(const wxString& old)
-{
-    leftovers.Clear(old, {mark.replaces, replacedMarks}, GetTuneDeck());
 }
 
 bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,

@@ -197,8 +197,9 @@ public:
     const wxString& GetError();
     const std::vector<wxString>& GetLeftBehind();
     // Once the save has ended (done, failed or abandoned): lets go of what
-    // it holds, its own lock of the SET included.
-    void ReleaseLocks() { Release(); }
+    // it holds (the lock of the build mark, the pinned TuneDeck), its own
+    // lock of the SET included.
+    void ReleaseLocks();
 
 private:
     // The failure's one message (SaveFailedMessage): text, the reason (an
@@ -321,12 +322,6 @@ private:
     // Says, once the build is the TuneDeck, where each member under a
     // mark's name that the save kept went.
     void SayRenamedMarks();
-    // Before the old TuneDeck goes: removes, oldest first, the TuneDecks
-    // that saves replaced but were interrupted before they removed them,
-    // and names the whole builds opening offered beside them
-    // (CLeftovers::Survey).
-    void SurveyLeftovers(const wxString& old);
-    void ClearLeftovers(const wxString& old);
     // Where the SET folder the lock holds is now: one moved while the save
     // held it (another perhaps put under its name) is examined and named
     // there from then on, with the paths in it (those of this save, and
@@ -343,9 +338,6 @@ private:
     // holds it, only while its name there is still that folder and it is
     // empty.
     void RemoveMadeSet();
-    // Drops the lock of the build mark, the pinned TuneDeck, and the lock of
-    // the SET when it is this save's own.
-    void Release();
     // The SET folder the lock holds open (borrowed from the lock), shown by
     // set: what every step of the save takes.
     CHeldFolder Held() const;

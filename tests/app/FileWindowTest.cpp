@@ -2207,9 +2207,9 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         // The new TuneDeck's marks, after every number in the SET, are in
         // the record beside it; it carries none, nor the old one's as kept
         // members.
-        uint64_t number = 0;
-        EXPECT_EQ(ReadSaveMarks(io, Path(demo / "TuneDeck"), number), ESaveMarks::Complete);
-        EXPECT_EQ(number, 7u);
+        const SFolderMarks saved = ReadFolderMarks(io, Path(demo / "TuneDeck"));
+        EXPECT_EQ(saved.state, ESaveMarks::Complete);
+        EXPECT_EQ(saved.mark.number, 7u);
         std::set<std::string> marks;
         for (const auto& item : fs::directory_iterator(demo / "TuneDeck"))
             if (item.path().filename().string().rfind(".TDEdit", 0) == 0)
@@ -2409,8 +2409,7 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                         name == setfoldertest::kAsideRecordFile)
                         continue;
                     others.insert(name);
-                    uint64_t number = 0;
-                    EXPECT_NE(ReadSaveMarks(io, Path(item.path()), number), ESaveMarks::Unfinished)
+                    EXPECT_NE(ReadFolderMarks(io, Path(item.path())).state, ESaveMarks::Unfinished)
                         << name;
                     if (ownTuneDeck) {
                         EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
@@ -2674,8 +2673,7 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndNoLongerOffered)
             EXPECT_THROW(frame->Save(), FailingIO::SKilled);
             frame->SetSetFolderIO(nullptr);
         }
-        uint64_t number = 0;
-        EXPECT_EQ(ReadSaveMarks(io, Path(build), number), ESaveMarks::Complete);
+        EXPECT_EQ(ReadFolderMarks(io, Path(build)).state, ESaveMarks::Complete);
         if (declined) {
             EXPECT_TRUE(offersTheBuild(other, wxNO));
         }

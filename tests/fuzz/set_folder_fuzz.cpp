@@ -235,8 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (read.count(relative) != 0 || mark) continue;
         Check(saved.count(member.content) != 0);
     }
-    uint64_t number = 0;
-    Check(ReadSaveMarks(io, FromNativeName((set / "TuneDeck").native()), number) ==
+    Check(ReadFolderMarks(io, FromNativeName((set / "TuneDeck").native())).state ==
           ESaveMarks::Complete);
     // Beside the TuneDeck, only the record of the save that installed it.
     for (const auto& item : fs::directory_iterator(set))

@@ -1637,10 +1637,10 @@ TEST_F(SetFolderFilesTest, MarksOfAFolder)
         fs::remove_all(folder);
         fs::create_directories(folder);
         row.make(folder);
-        uint64_t number = 0;
-        EXPECT_EQ(ReadSaveMarks(io, wxString::FromUTF8(folder.string()), number), row.marks);
+        const SFolderMarks marks = ReadFolderMarks(io, wxString::FromUTF8(folder.string()));
+        EXPECT_EQ(marks.state, row.marks);
         if (row.marks != ESaveMarks::None) {
-            EXPECT_EQ(number, row.number);
+            EXPECT_EQ(marks.mark.number, row.number);
         }
     }
 }
@@ -1964,9 +1964,9 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
         ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
         ASSERT_EQ(save.Commit(), ESaveStep::Done);
     }
-    uint64_t number = 0;
-    EXPECT_EQ(ReadSaveMarks(io, setFolder + wxS("/TuneDeck"), number), ESaveMarks::Complete);
-    EXPECT_EQ(number, kMaxSaveNumber);
+    const SFolderMarks marks = ReadFolderMarks(io, setFolder + wxS("/TuneDeck"));
+    EXPECT_EQ(marks.state, ESaveMarks::Complete);
+    EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
     {
         CTuneDeckSave killed(io, setFolder);
         ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
