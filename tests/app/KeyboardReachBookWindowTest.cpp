@@ -125,8 +125,8 @@ TEST_F(KeyboardReachBookTest, ReturnOnTheBookOpensTheCurrentRow)
         StartWithDemoOpen();
         row.before();
         Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
-        ASSERT_TRUE(
-            PumpUntil([&] { return WidgetBelongsTo(FocusedWidget(frame), book); }, kWindowManagerMs))
+        ASSERT_TRUE(PumpUntil([&] { return WidgetBelongsTo(FocusedWidget(frame), book); },
+                              kWindowManagerMs))
             << "the book does not hold the keyboard";
         const long current = book->GetFocusedItem();
         ASSERT_NE(current, -1) << "no current row";
@@ -187,8 +187,8 @@ TEST_F(KeyboardReachBookTest, TheListsPaneIsNamedByItsCurrentRow)
             reached = true;
             const wxString heard = AccessibleName(FocusedWidget(frame));
             EXPECT_EQ(heard, CurrentRowName(lists));
-            EXPECT_TRUE(heard.StartsWith(
-                wxString::Format(wxS("Row 1 of %d: "), lists->GetItemCount())))
+            EXPECT_TRUE(
+                heard.StartsWith(wxString::Format(wxS("Row 1 of %d: "), lists->GetItemCount())))
                 << heard;
             if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(heard));
             // Down selects the current row at once, End the last: the name
