@@ -28,66 +28,81 @@ void NameWhenChanged(wxWindow* window, const wxString& name)
     if (AccessibleName(widget) != name) SetAccessibleName(widget, name);
 }
 
-// Names one report's rows window, only when the name changes: a Select
+// The window the list draws its rows on, which takes the keyboard focus:
+// the report's own, else the generic list's inner window that takes the
+// focus (its header does not), else the list itself.
+wxWindow* RowsWindow(wxListView* list)
+{
+    if (auto* report = dynamic_cast<Lumora::Pellis::wxVirtualReport*>(list))
+        return report->GetRowsWindow();
+    for (wxWindow* child : list->GetChildren())
+        if (child->AcceptsFocus()) return child;
+    return list;
+}
+
+// Names one list's rows window, only when the name changes: a Select
 // All that selects row after row tells the bus nothing new.
 class CRowNamer {
 public:
-    explicit CRowNamer(Lumora::Pellis::wxVirtualReport* owner) : report(owner) {}
+    CRowNamer(wxListView* owner, wxWindow* rowsWindow) : list(owner), rows(rowsWindow) {}
 
     void Now()
     {
-        wxWindow* rows = report->GetRowsWindow();
-        if (!rows || report->IsBeingDeleted()) return;
-        const wxString name = CurrentRowName(report);
+        if (!rows || list->IsBeingDeleted()) return;
+        const wxString name = CurrentRowName(list);
         if (name == said) return;
         said = name;
         SetAccessibleName(FocusWidget(rows), name);
     }
 
 private:
-    Lumora::Pellis::wxVirtualReport* report;
+    wxListView* list;
+    wxWindow* rows;
     wxString said;
 };
 
 }  // namespace
 
-wxString CurrentRowName(Lumora::Pellis::wxVirtualReport* report)
+wxString CurrentRowName(wxListView* list)
 {
-    const long count = report->GetItemCount();
+    const long count = list->GetItemCount();
     if (count <= 0) return wxS("No rows");
-    const long row = report->GetFocusedItem();
+    const long row = list->GetFocusedItem();
     if (row < 0 || row >= count) return wxS("No current row");
     wxString name = wxString::Format(wxS("Row %ld of %ld"), row + 1, count);
-    if (report->IsSelected(row)) name += wxS(", selected");
+    if (list->IsSelected(row)) name += wxS(", selected");
     name += wxS(":");
     const char* separator = " ";
-    for (int column = 0; column < report->GetColumnCount(); ++column) {
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
         wxListItem title;
         title.SetMask(wxLIST_MASK_TEXT);
-        if (!report->GetColumn(column, title)) continue;
-        const wxString text = report->GetItemText(row, column);
-        name << separator << title.GetText() << wxS(" ") << text;
+        if (!list->GetColumn(column, title)) continue;
+        name << separator;
+        if (!title.GetText().empty()) name << title.GetText() << wxS(" ");
+        name << list->GetItemText(row, column);
         separator = ", ";
     }
     return name;
 }
 
-void NameCurrentRowOnTheBus(Lumora::Pellis::wxVirtualReport* report)
+void NameCurrentRowOnTheBus(wxListView* list)
 {
-    // Owned by the report's handlers, which go with it.
-    auto namer = std::make_shared<CRowNamer>(report);
+    wxWindow* rows = RowsWindow(list);
+    // Owned by the list's handlers, which go with it.
+    auto namer = std::make_shared<CRowNamer>(list, rows);
     const auto now = [namer](wxEvent& event) {
         event.Skip();
         namer->Now();
     };
     const auto onRow = [now](wxListEvent& event) { now(event); };
-    report->Bind(wxEVT_LIST_ITEM_FOCUSED, onRow);
-    report->Bind(wxEVT_LIST_ITEM_SELECTED, onRow);
-    report->Bind(wxEVT_LIST_ITEM_DESELECTED, onRow);
-    if (wxWindow* rows = report->GetRowsWindow()) {
+    list->Bind(wxEVT_LIST_ITEM_FOCUSED, onRow);
+    list->Bind(wxEVT_LIST_ITEM_SELECTED, onRow);
+    list->Bind(wxEVT_LIST_ITEM_DESELECTED, onRow);
+    if (rows) {
         // Named as the focus comes to the rows, before a screen reader
-        // asks; and as they are painted, since sorting, a filter, an edit
-        // or another book change the rows without a row event.
+        // asks; and as they are painted, since sorting, a filter, an edit,
+        // a renamed list or another book change the rows without a row
+        // event.
         rows->Bind(wxEVT_SET_FOCUS, [now](wxFocusEvent& event) { now(event); });
         rows->Bind(wxEVT_PAINT, [now](wxPaintEvent& event) { now(event); });
     }

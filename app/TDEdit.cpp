@@ -349,6 +349,7 @@ void frmTDEdit::CreateControls()
     dataList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     bookSizer->Add(dataList, 1, wxEXPAND, 5);
     NameCurrentRowOnTheBus(dataList);
+    Lumora::Pellis::ReturnActivatesCurrentRow(dataList);
 
     countersSizer = new wxBoxSizer(wxHORIZONTAL);
     bookSizer->Add(countersSizer, 0, wxEXPAND | wxALL, 2);
@@ -398,6 +399,7 @@ void frmTDEdit::CreateControls()
                                wxDefaultValidator, wxS("listCtrl"));
     listsList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     Lumora::Pellis::KeysSelectAtOnce(listsList);
+    NameCurrentRowOnTheBus(listsList);
     listsSizer->Add(listsList, 1, wxEXPAND, 0);
     auto* listsCounter = new wxBoxSizer(wxHORIZONTAL);
     listsSizer->Add(listsCounter, 0, wxEXPAND | wxALL, 2);
@@ -419,6 +421,7 @@ void frmTDEdit::CreateControls()
     currentList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     currentSizer->Add(currentList, 1, wxEXPAND, 5);
     NameCurrentRowOnTheBus(currentList);
+    Lumora::Pellis::ReturnActivatesCurrentRow(currentList);
     auto* currentCounter = new wxBoxSizer(wxHORIZONTAL);
     currentSizer->Add(currentCounter, 0, wxEXPAND | wxALL, 2);
     currentCounter->Add(new wxStaticText(currentPanel, wxID_STATIC, wxS("Songs In List:")), 0,

@@ -1004,6 +1004,18 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
     return shown;
 }
 
+namespace {
+
+// The line of a folder kept, said as a sentence of its own: the system's
+// reason, where there is one, follows it on the next line instead.
+wxString KeptSentence(const SLeftoverJudgement& judgement)
+{
+    const wxString said = WithReason(judgement.line, judgement.reason);
+    return said == judgement.line ? judgement.line + wxS(".") : said;
+}
+
+}  // namespace
+
 wxString ShownInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& path,
                     wxString* setNow)
 {
@@ -1379,11 +1391,11 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
                 return IsFolderAside(io, each, path, identity, fingerprint, in);
             });
         if (recorded)
-            leftBehind.push_back(KeptLine(Shown(path), EKeptBecause::RestoredAside));
+            leftBehind.push_back(KeptLine(Shown(path), EKeptBecause::RestoredAside) + '.');
         else if (full && IsAsideName(name))
             leftBehind.push_back(wxS("The folder '") + DisplayPath(Shown(path)) +
                                  wxS("' has the name a restore gives the TuneDeck it puts aside, "
-                                     "and the record of those folders is full, so it was kept"));
+                                     "and the record of those folders is full, so it was kept."));
         else
             continue;
         carried.push_back(path);
@@ -1499,9 +1511,7 @@ void CLeftovers::NameWhatStays(const std::vector<wxString>& said, const wxString
         const SLeftoverJudgement judgement = Judge(path, name, tuneDeck);
         switch (judgement.action) {
         case ELeftoverAction::Leave: break;
-        case ELeftoverAction::KeepAndName:
-            leftBehind.push_back(WithReason(judgement.line, judgement.reason));
-            break;
+        case ELeftoverAction::KeepAndName: leftBehind.push_back(KeptSentence(judgement)); break;
         case ELeftoverAction::ResumeRemoval:
         case ELeftoverAction::RemoveTemporary:
         case ELeftoverAction::RemoveSuperseded:
@@ -1529,7 +1539,7 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
     switch (judgement.action) {
     case ELeftoverAction::Leave: break;
     case ELeftoverAction::KeepAndName:
-        leftBehind.push_back(WithReason(judgement.line, judgement.reason));
+        leftBehind.push_back(KeptSentence(judgement));
         if (judgement.keptMark) MoveKeptMark(path, held, judgement.keptMarkEntry);
         break;
     // Each removal acts on the folder as it was judged, held open since.
@@ -1576,7 +1586,7 @@ bool CLeftovers::Remove(const wxString& folder, int held, const SRemovalMark& re
     // Moved away before anything was done to it, or while it was: kept
     // where it went.
     if (removed.value == ERemoval::Moved) {
-        leftBehind.push_back(MovedLine(changed, keptIn, folder));
+        leftBehind.push_back(MovedLine(changed, keptIn, folder) + '.');
         if (!keptIn.empty()) carried.push_back(keptIn);
         return false;
     }
@@ -1587,7 +1597,7 @@ bool CLeftovers::Remove(const wxString& folder, int held, const SRemovalMark& re
         leftBehind.push_back(changed +
                              wxS(" was changed while it was removed, so it was kept in '") +
                              DisplayPath(Shown(keptIn)) + wxS("'") +
-                             (stays.empty() ? wxString() : wxS(": ") + stays));
+                             (stays.empty() ? wxString() : wxS(": ") + stays) + wxS("."));
     else
         leftBehind.push_back(
             WithReason(line(Shown(keptIn)) + (stays.empty() ? wxString() : wxS(" whole: ") + stays),
@@ -1620,7 +1630,7 @@ void CLeftovers::MoveKeptMark(const wxString& folder, int judged, const STuneDec
     if (!RecordPutAside(io, Held(), folder, folder, wxString(), false, before, held).Ok()) return;
     // A full record cannot hold it: its mark goes on naming it.
     if (!held) {
-        leftBehind.push_back(AsideUnheldLine(set, folder));
+        leftBehind.push_back(AsideUnheldLine(set, folder) + '.');
         return;
     }
     // Only the file read goes, from the folder judged, while its name is
@@ -1651,7 +1661,7 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
     const bool another = gone.Error() == kNotRecordedError;
     leftBehind.push_back(
         another ? shown + wxS(" has the name of a temporary of a record that the editor keeps in "
-                              "the SET folder, but is not one, so it was kept")
+                              "the SET folder, but is not one, so it was kept.")
                 : WithReason(shown + wxS(", a temporary of a record that the editor keeps in the "
                                          "SET folder, could not be examined, so it was kept"),
                              gone.Error()));

@@ -293,9 +293,10 @@ wxString WrittenBy(const SSaveMark& mark)
 
 // The question that offers a whole build that an interrupted save left,
 // newer than the TuneDeck in use, says when each was saved, and says where
-// the TuneDeck in use goes (aside, RestoreTuneDeckCopy). Each path stands
-// on a line of its own and every other line is short, so that the box
-// keeps a readable width.
+// the TuneDeck in use goes (aside, RestoreTuneDeckCopy). Each paragraph is
+// one line that the message box wraps to its own width: a line break
+// inside a sentence would leave a word or two alone on a line wherever the
+// box is narrower than the line.
 wxString NewerCopyQuestion(const wxString& copy, const SFolderMarks& copyMarks,
                            const wxString& tuneDeck, const SFolderMarks& inUse,
                            const wxString& aside)
@@ -303,15 +304,14 @@ wxString NewerCopyQuestion(const wxString& copy, const SFolderMarks& copyMarks,
     const wxString inUseWritten = inUse.state == ESaveMarks::Complete
                                       ? WrittenBy(inUse.mark)
                                       : wxString(wxS("which that save was made to replace"));
-    return wxS("A save that was interrupted left a complete copy of the TuneDeck\r\n"
-               "that is newer than the TuneDeck in use.\r\n"
-               "The newer copy, ") +
-           WrittenBy(copyMarks.mark) + wxS(", is in\r\n'") + DisplayPath(copy) +
-           wxS("'\r\nThe TuneDeck in use, ") + inUseWritten + wxS(", is in\r\n'") +
+    return wxS("A save that was interrupted left a complete copy of the TuneDeck that is newer "
+               "than the TuneDeck in use.\r\nThe newer copy, ") +
+           WrittenBy(copyMarks.mark) + wxS(", is in '") + DisplayPath(copy) +
+           wxS("'.\r\nThe TuneDeck in use, ") + inUseWritten + wxS(", is in '") +
            DisplayPath(tuneDeck) +
-           wxS("'\r\nDo you want to restore the newer copy?\r\n"
-               "The TuneDeck in use is then kept in the SET, in\r\n'") +
-           DisplayPath(aside) + wxS("'");
+           wxS("'.\r\nDo you want to restore the newer copy?\r\nThe TuneDeck in use is then kept "
+               "in the SET, in '") +
+           DisplayPath(aside) + wxS("'.");
 }
 
 // The message of whole builds whose run could not be told: none of them

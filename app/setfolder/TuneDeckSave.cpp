@@ -1223,7 +1223,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     // or rewritten one, since the swap.
     const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
                              wxS("', was changed by another program while it was saved, so it "
-                                 "was kept");
+                                 "was kept.");
     if (!IsHeldEntry(io, pinned, Held(), old).value) {
         // Where the folder pinned went, as the system tells: nothing is
         // written into, or removed from, either.
@@ -1233,7 +1233,8 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
                              (now.empty()
                                   ? wxString()
                                   : wxS("; the previous TuneDeck is now in '") + DisplayPath(now) +
-                                        wxS("', where it was kept too")));
+                                        wxS("', where it was kept too")) +
+                             wxS("."));
         return;
     }
     // Named where it is when it stays: a removal cut short has renamed it.

@@ -80,16 +80,6 @@ protected:
     BookTestFrame* frame = nullptr;
 };
 
-// The rows of the list that are selected, as the list control holds them.
-std::vector<long> SelectedRows(wxListCtrl* list)
-{
-    std::vector<long> rows;
-    for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
-         row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-        rows.push_back(row);
-    return rows;
-}
-
 // Right after the SET opens the book holds a current row; with the book
 // focused, each key that moves in a list selects the row it moves to at
 // once, the first one included: nothing is skipped, and the selected row
@@ -340,17 +330,8 @@ void ExpectBookHasTheKeys(frmTDEdit* frame)
         PumpUntil([&] { return AccessibleName(FocusedWidget(frame)) == CurrentRowName(book); },
                   kWindowManagerMs))
         << AccessibleName(FocusedWidget(frame));
-    if (AccessibilityBusOn()) {
-        // The same name reaches a client of the bus.
-        std::vector<SAccessibleObject> objects;
-        ASSERT_TRUE(WalkAccessibleObjects(objects));
-        const wxString expected = CurrentRowName(book);
-        const bool named = std::any_of(objects.begin(), objects.end(), [&](const auto& object) {
-            return object.states.find("focused") != std::string::npos &&
-                   wxString::FromUTF8(object.name) == expected;
-        });
-        EXPECT_TRUE(named) << expected;
-    }
+    // The same name reaches a client of the bus.
+    if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(CurrentRowName(book)));
 }
 
 // Once a SET is open the book holds the keyboard: at start-up, after

@@ -243,7 +243,7 @@ wxString WithoutMarksLine(const wxString& path)
 {
     return wxS("The folder '") + path +
            wxS("' has the name of a folder that a save leaves, but carries no mark of the "
-               "editor's (it may be a copy, or a TuneDeck in use before), so it was kept");
+               "editor's (it may be a copy, or a TuneDeck in use before), so it was kept.");
 }
 
 class FileWindowTest : public FixtureProductsTest {
@@ -1742,7 +1742,7 @@ TEST_F(FileWindowTest, FileReplacedByALinkWhileTheSaveWritesItFailsTheSave)
                                      wxS("\r\nThe unfinished new TuneDeck was changed while it "
                                          "was removed, so it was kept in '") +
                                      Path(build) + wxS("': only '") + row.stays +
-                                     wxS("' stays in it, the rest was removed")))
+                                     wxS("' stays in it, the rest was removed.")))
             << message;
         EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
         EXPECT_EQ(Tree(demo / "TuneDeck"), before);
@@ -2367,7 +2367,7 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                 EXPECT_EQ(boxes.Asked().size(), offered ? (besideTuneDeck ? 2u : 1u) : 0u);
                 if (besideTuneDeck && boxes.Asked().size() == 2) {
                     EXPECT_TRUE(
-                        boxes.Asked()[0].message.EndsWith(wxS("in\r\n'") + keptAside + wxS("'")))
+                        boxes.Asked()[0].message.EndsWith(wxS("in '") + keptAside + wxS("'.")))
                         << boxes.Asked()[0].message;
                     EXPECT_TRUE(boxes.Asked()[1].message.EndsWith(wxS("is kept in '") + keptAside +
                                                                   wxS("'.")))
@@ -2533,7 +2533,7 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 // asking about it.
                 const std::string asideName = "TuneDeck.old";
                 const wxString aside = Path(run / asideName);
-                EXPECT_TRUE(asked.message.EndsWith(wxS("in\r\n'") + aside + wxS("'")))
+                EXPECT_TRUE(asked.message.EndsWith(wxS("in '") + aside + wxS("'.")))
                     << asked.message;
                 EXPECT_EQ(boxes.Asked()[1].message,
                           wxS("The copy in '") + Path(run / "TuneDeck.new") +
@@ -2551,7 +2551,7 @@ TEST_F(FileWindowTest, WholeBuildNewerThanTheTuneDeckIsOfferedAtOpening)
                 EXPECT_NE(notice.Asked()[0].message.Find(
                               wxS("The folder '") + aside +
                               wxS("' holds the TuneDeck that was in use when a copy was "
-                                  "restored in its place, so it was kept")),
+                                  "restored in its place, so it was kept.")),
                           wxNOT_FOUND)
                     << notice.Asked()[0].message;
                 EXPECT_EQ(setfoldertest::Names(run),
@@ -4733,6 +4733,61 @@ TEST_F(FileWindowTest, ClearingGoesOnOnlyAfterARealSave)
     frame->Command(ID_MENU_OPEN);
     EXPECT_EQ(chooser.asked[0], "Select a .SET folder to read from");
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Unsaved"});
+}
+
+// The lines a shown dialog's labels hold, in the order the dialog made
+// them, with the label of each.
+void LabelLines(wxWindow* window, std::vector<std::pair<wxStaticText*, wxString>>& lines)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* label = dynamic_cast<wxStaticText*>(child)) {
+            for (const wxString& line : wxSplit(label->GetLabel(), '\n', '\0'))
+                if (!line.empty()) lines.emplace_back(label, line);
+        }
+        LabelLines(child, lines);
+    }
+}
+
+// The restore question of a newer whole build, as the message box shows it
+// on the screen the tests run on (at scale 1 and on the small screen of
+// scale 2): its paragraphs wrap to the box's width, so no line holds a
+// single word inside a sentence where the word after it would have fitted
+// on that line. Where the runs have the accessibility bus on, the keyboard
+// entries run this too.
+class KeyboardReachRestoreQuestionTest : public FileWindowTest {};
+
+TEST_F(KeyboardReachRestoreQuestionTest, TheQuestionWrapsWithoutLoneWords)
+{
+    const fs::path killed = root / "killed" / "DEMO.SET";
+    ASSERT_NO_FATAL_FAILURE(CopyOfAKilledSave(killed));
+    ASSERT_TRUE(ShowAndWait(frame));
+    wxString said;
+    std::vector<std::string> lone;
+    // Measured while the box is shown, in its labels' font.
+    ModalActions read({[&](wxDialog* dialog) {
+        std::vector<std::pair<wxStaticText*, wxString>> lines;
+        LabelLines(dialog, lines);
+        int widest = 0;
+        for (const auto& [label, line] : lines) {
+            said << line << wxS(" ");
+            widest = std::max(widest, label->GetTextExtent(line).x);
+        }
+        for (size_t k = 0; k + 1 < lines.size(); ++k) {
+            const wxString& line = lines[k].second;
+            if (line.Contains(wxS(" ")) || line.EndsWith(wxS(".")) || line.EndsWith(wxS("?")))
+                continue;
+            const wxString joined = line + wxS(" ") + lines[k + 1].second.BeforeFirst(' ');
+            if (lines[k].first->GetTextExtent(joined).x <= widest)
+                lone.push_back((line + wxS(" / ") + lines[k + 1].second).utf8_string());
+        }
+        dialog->EndModal(wxID_NO);
+    }});
+    frame->SetModified(false);
+    frame->OpenSET(Path(killed));
+    ASSERT_TRUE(PumpUntil([&] { return read.Left() == 0; }, kWindowManagerMs))
+        << "the question was not asked";
+    EXPECT_NE(said.Find(wxS("Do you want to restore the newer copy?")), wxNOT_FOUND) << said;
+    EXPECT_EQ(lone, std::vector<std::string>());
 }
 
 }  // namespace

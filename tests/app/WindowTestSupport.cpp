@@ -1117,6 +1117,15 @@ void ClickListHeader(wxListCtrl* list, int column)
     list->GetEventHandler()->ProcessEvent(event);
 }
 
+std::vector<long> SelectedRows(wxListCtrl* list)
+{
+    std::vector<long> rows;
+    for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
 std::string TestConfigHome()
 {
     const char* home = std::getenv("XDG_CONFIG_HOME");
@@ -1400,6 +1409,21 @@ bool AccessibilityBusOn()
                                                  int timeoutMs)
 {
     return WalkAccessibleObjectsOf(getpid(), objects, timeoutMs);
+}
+
+::testing::AssertionResult FocusedObjectOnTheBusNamed(const wxString& name)
+{
+    std::vector<SAccessibleObject> objects;
+    const ::testing::AssertionResult walked = WalkAccessibleObjects(objects);
+    if (!walked) return walked;
+    std::vector<std::string> focused;
+    for (const SAccessibleObject& object : objects) {
+        if (object.states.find("focused") == std::string::npos) continue;
+        if (wxString::FromUTF8(object.name) == name) return ::testing::AssertionSuccess();
+        focused.push_back(object.role + " '" + object.name + "'");
+    }
+    return ::testing::AssertionFailure() << "no focused object named '" << name.utf8_string()
+                                         << "'; focused: " << ::testing::PrintToString(focused);
 }
 
 ::testing::AssertionResult

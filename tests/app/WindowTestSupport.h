@@ -202,6 +202,8 @@ bool PumpPastTimer(int milliseconds, int timeoutMs = 10000);
 // A click on a list's column header as the list control reports it
 // (wxEVT_LIST_COL_CLICK with that column), handled by the list.
 void ClickListHeader(wxListCtrl* list, int column);
+// The rows of the list that are selected, as the list control holds them.
+std::vector<long> SelectedRows(wxListCtrl* list);
 
 // What the screen shows of an area (screen pixels), and the number of
 // different colours of such a picture, counted up to limit.
@@ -374,6 +376,10 @@ bool AccessibilityBusOn();
 // starts it, which answers the client from its own event loop.
 ::testing::AssertionResult
 WalkAccessibleObjectsOf(long pid, std::vector<SAccessibleObject>& objects, int timeoutMs = 60000);
+// Whether a client of the bus (WalkAccessibleObjects) finds a focused
+// object of this program named name; a failure names the focused objects
+// it found.
+::testing::AssertionResult FocusedObjectOnTheBusNamed(const wxString& name);
 
 // The tools of the tool bars of a dialog, as a keyboard user and a screen
 // reader meet them: the dialog is shown modally and, once it has the

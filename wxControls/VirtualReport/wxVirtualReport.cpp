@@ -288,6 +288,23 @@ void KeysSelectAtOnce(wxListView* list)
     });
 }
 
+void ReturnActivatesCurrentRow(wxListView* list)
+{
+    if (!list) return;
+    // Seen before the generic list's own handling, which then activates
+    // the row selected here.
+    list->Bind(wxEVT_CHAR, [list](wxKeyEvent& event) {
+        event.Skip();
+        const int key = event.GetKeyCode();
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() ||
+            list->GetSelectedItemCount() > 0)
+            return;
+        const long current = list->GetFocusedItem();
+        if (current < 0 || current >= list->GetItemCount()) return;
+        list->SetItemState(current, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    });
+}
+
 // --- Attaching
 
 void wxVirtualReport::SetDataProvider(IVirtualReportDataProvider* narrow)

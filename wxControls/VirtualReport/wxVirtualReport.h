@@ -71,6 +71,11 @@ void KeepCurrentRow(wxListView* list);
 // select the current row itself, as GTK's own lists do, instead of moving
 // past it.
 void KeysSelectAtOnce(wxListView* list);
+// From now on Return activates the current row also where no row is
+// selected yet (right after rows come, or after a filter): the list takes
+// only a selected row for the one to activate, so the current row, the one
+// the user sees focused, is selected first.
+void ReturnActivatesCurrentRow(wxListView* list);
 
 // A row handle: a position in the control, not a record. After the rows
 // change, the same object stands for whatever row now has its index.

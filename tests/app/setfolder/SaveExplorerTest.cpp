@@ -1034,7 +1034,7 @@ private:
             return before.size() >= tail.size() &&
                    before.compare(before.size() - tail.size(), tail.size(), tail) == 0;
         };
-        if (endsWith("is then kept in the SET, in\r\n")) return true;
+        if (endsWith("is then kept in the SET, in ")) return true;
         // "... kept in 'A' or in 'B': which could not be checked": one of
         // the two, said as not known.
         const size_t lineEnd = text.find('\n', end);

@@ -46,6 +46,7 @@
 #include <unistd.h>
 
 #include <wx/datetime.h>
+#include <wx/tokenzr.h>
 
 namespace {
 
@@ -59,7 +60,7 @@ wxString WithoutMarksLine(const wxString& folder)
 {
     return wxS("The folder '") + folder +
            wxS("' has the name of a folder that a save leaves, but carries no mark of the "
-               "editor's (it may be a copy, or a TuneDeck in use before), so it was kept");
+               "editor's (it may be a copy, or a TuneDeck in use before), so it was kept.");
 }
 
 // An entry of a snapshot: its name, kind, size and modification time.
@@ -2106,7 +2107,7 @@ TEST_F(SetFolderFilesTest, OnlyTheTuneDeckTheSaveReplacedIsRemoved)
                                         "replaced, so it was kept; the previous TuneDeck is "
                                         "now in '") +
                                     wxString::FromUTF8((root / "old").string()) +
-                                    wxS("', where it was kept too")});
+                                    wxS("', where it was kept too.")});
 }
 
 // A save killed once its build was whole and before the swap, over a
@@ -2464,14 +2465,14 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
     };
     const Row rows[] = {
         {"beside the TuneDeck", true, false, 0, false, EKind::Offer,
-         wxS("A save that was interrupted left a complete copy of the TuneDeck\r\nthat is newer "
+         wxS("A save that was interrupted left a complete copy of the TuneDeck that is newer "
              "than the TuneDeck in use.\r\nThe newer copy, written by save 1") +
-             kSavedOn + wxS(", is in\r\n'") + build +
-             wxS("'\r\nThe TuneDeck in use, which that save was made to replace, is in\r\n'") +
+             kSavedOn + wxS(", is in '") + build +
+             wxS("'.\r\nThe TuneDeck in use, which that save was made to replace, is in '") +
              tuneDeck +
-             wxS("'\r\nDo you want to restore the newer copy?\r\nThe TuneDeck in use is then "
-                 "kept in the SET, in\r\n'") +
-             setFolder + wxS("/TuneDeck.old'")},
+             wxS("'.\r\nDo you want to restore the newer copy?\r\nThe TuneDeck in use is then "
+                 "kept in the SET, in '") +
+             setFolder + wxS("/TuneDeck.old'.")},
         {"without a TuneDeck", false, false, 0, false, EKind::Offer,
          wxS("The SET has no TuneDeck folder, but a save that was interrupted left a complete "
              "copy in '") +
@@ -2784,7 +2785,7 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         const wxString named =
             wxS("The folder '") + setFolder +
             wxS("/TuneDeck.new5' holds a TuneDeck that a save was building; no lock tells "
-                "whether that save still runs, so it was kept");
+                "whether that save still runs, so it was kept.");
         FailingIO io;
         {
             CTuneDeckSave next(io, setFolder);
@@ -3574,7 +3575,7 @@ TEST_F(SetFolderFilesTest, ChangeDuringTheSaveIsNeitherLostNorOverwritten)
             EXPECT_EQ(committed, ESaveStep::Done) << save.GetError();
             EXPECT_TRUE(SaysSomewhere(save.GetLeftBehind(),
                                       wxS("was changed by another program while it was saved, "
-                                          "so it was kept")));
+                                          "so it was kept.")));
             EXPECT_EQ(ReadFile(built / file), bytes);
             EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
         } else {
@@ -3849,7 +3850,7 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
                                     wxS("/TuneDeck.new5' holds an unfinished TuneDeck that an "
                                         "interrupted save left: nothing on this medium proves "
                                         "that the editor made it there (it may be a copy), so it "
-                                        "was kept"));
+                                        "was kept."));
                 EXPECT_EQ(leftBehind, named);
             }
             break;
@@ -4029,7 +4030,7 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             const STuneDeckOffer offer = FindTuneDeckOffer(
                 io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
             ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
-            EXPECT_TRUE(offer.text.EndsWith(wxS("in\r\n'") + aside + wxS("'"))) << offer.text;
+            EXPECT_TRUE(offer.text.EndsWith(wxS("in '") + aside + wxS("'."))) << offer.text;
             FailingStepsIO io;
             io.failExchange = twoRenames;
             io.error = EINVAL;
@@ -4046,7 +4047,7 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
                 EXPECT_EQ(save(entries), std::vector<wxString>{
                                              wxS("The folder '") + aside +
                                              wxS("' holds the TuneDeck that was in use when a copy "
-                                                 "was restored in its place, so it was kept")});
+                                                 "was restored in its place, so it was kept.")});
                 EXPECT_EQ(Tree(set / "TuneDeck.old"), inUse);
             }
             // Moved, it is named no more; a folder of the user's put under
@@ -4097,7 +4098,7 @@ TEST_F(SetFolderFilesTest, EveryTuneDeckRestoresPutAsideIsNamed)
     EXPECT_TRUE(saved.saved) << saved.error;
     const wxString restored =
         wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so it "
-            "was kept");
+            "was kept.");
     EXPECT_EQ(saved.leftBehind,
               (std::vector<wxString>{
                   wxS("The folder '") + setFolder + wxS("/TuneDeck.old") + restored,
@@ -4118,7 +4119,7 @@ TEST_F(SetFolderFilesTest, KeptMarkOfAnEarlierVersionMovesIntoTheRecord)
     const std::vector<wxString> named = {
         wxS("The folder '") + setFolder +
         wxS("/TuneDeck.bak' holds the TuneDeck that was in use when a copy was restored in its "
-            "place, so it was kept")};
+            "place, so it was kept.")};
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "another file under the mark's name meanwhile" : "the mark found");
         fs::remove_all(set);
@@ -4304,7 +4305,7 @@ TEST_F(SetFolderFilesTest, RestoreNamesTheTuneDeckInUseWhereItStays)
     EXPECT_EQ(saved.leftBehind,
               std::vector<wxString>{wxS("The folder '") + setFolder +
                                     wxS("/TuneDeck.bak' holds the TuneDeck that was in use when a "
-                                        "copy was restored in its place, so it was kept")});
+                                        "copy was restored in its place, so it was kept.")});
     EXPECT_EQ(Tree(set / "TuneDeck.bak"), inUse);
 }
 
@@ -4316,11 +4317,12 @@ void KillAtTheSwap(FailingIO& io)
     };
 }
 
-// Whether a line of a question is no path and longer than a readable line.
-bool LongLine(const wxString& line)
+// Whether a line of a question ends inside a sentence: a line break there
+// leaves a word or two alone on a line wherever the box wraps the line
+// before it.
+bool EndsInsideASentence(const wxString& line)
 {
-    constexpr size_t kReadable = 72;
-    return !line.StartsWith(wxS("'")) && line.length() > kReadable;
+    return !line.EndsWith(wxS(".")) && !line.EndsWith(wxS("?"));
 }
 
 // The offer follows the numbers of the saves. A build that a save killed at
@@ -4328,8 +4330,9 @@ bool LongLine(const wxString& line)
 // S1 and the save after it name it, write nothing into it, and no opening
 // offers it, so no Yes can put the older TuneDeck back. A build of a higher
 // number than the TuneDeck in use is offered: the question says which copy
-// is newer and when each was saved, each path on a line of its own, and Yes
-// puts the newer one in place, the one in use kept as "TuneDeck.old".
+// is newer and when each was saved, each paragraph on a line of its own for
+// the box to wrap, and Yes puts the newer one in place, the one in use kept
+// as "TuneDeck.old".
 TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
 {
     const fs::path set = root / "A.SET";
@@ -4369,16 +4372,16 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
     EXPECT_EQ(ReadFolderMarks(io, newerBuild).mark.number, 5u);
     EXPECT_EQ(ReadFolderMarks(io, tuneDeck).mark.number, 4u);
     EXPECT_EQ(offer.text,
-              wxS("A save that was interrupted left a complete copy of the TuneDeck\r\nthat is "
+              wxS("A save that was interrupted left a complete copy of the TuneDeck that is "
                   "newer than the TuneDeck in use.\r\nThe newer copy, written by save 5") +
-                  SavedOn(newerBuild) + wxS(", is in\r\n'") + newerBuild +
-                  wxS("'\r\nThe TuneDeck in use, written by save 4") + SavedOn(tuneDeck) +
-                  wxS(", is in\r\n'") + tuneDeck +
-                  wxS("'\r\nDo you want to restore the newer copy?\r\nThe TuneDeck in use is "
-                      "then kept in the SET, in\r\n'") +
-                  setFolder + wxS("/TuneDeck.old'"));
-    for (const wxString& line : wxSplit(offer.text, '\n', '\0'))
-        EXPECT_FALSE(LongLine(line)) << line;
+                  SavedOn(newerBuild) + wxS(", is in '") + newerBuild +
+                  wxS("'.\r\nThe TuneDeck in use, written by save 4") + SavedOn(tuneDeck) +
+                  wxS(", is in '") + tuneDeck +
+                  wxS("'.\r\nDo you want to restore the newer copy?\r\nThe TuneDeck in use is "
+                      "then kept in the SET, in '") +
+                  setFolder + wxS("/TuneDeck.old'."));
+    for (const wxString& line : wxStringTokenize(offer.text, wxS("\r\n")))
+        EXPECT_FALSE(EndsInsideASentence(line)) << line;
     ASSERT_EQ(RestoreTuneDeckCopy(io, Held(io, setFolder), offer).outcome, ERestored::Restored);
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "newer lists");
     EXPECT_EQ(ReadFile(set / "TuneDeck.old" / "LISTDB.TDL"), "S2 lists");
@@ -5392,12 +5395,12 @@ TEST_F(SetFolderFilesTest, InstalledTuneDeckKeepsNoMarkWhereTheReplacedOneStays)
              return wxS("The previous TuneDeck was changed while it was removed, so it was "
                         "kept in '") +
                     wxString::FromUTF8(old.string()) +
-                    wxS("': only 'NOTES.TXT' stays in it, the rest was removed");
+                    wxS("': only 'NOTES.TXT' stays in it, the rest was removed.");
          }},
         {"a file added before the removal", "sync entries of A.SET",
          [](const fs::path& old) {
              return wxS("The previous TuneDeck, now in '") + wxString::FromUTF8(old.string()) +
-                    wxS("', was changed by another program while it was saved, so it was kept");
+                    wxS("', was changed by another program while it was saved, so it was kept.");
          }},
     };
     for (const Row& row : rows) {
@@ -5690,7 +5693,7 @@ TEST_F(SetFolderFilesTest, BuildOfASaveKilledAsItWroteAFileIsNamedWithThatFile)
                           wxS("The folder '") + wxString::FromUTF8(build.string()) +
                           wxS("' holds an unfinished TuneDeck whose save stopped while it was "
                               "putting the file 'LISTDB.TDL' there (or another program put or "
-                              "changed that file there since), so it was kept")});
+                              "changed that file there since), so it was kept.")});
             EXPECT_EQ(Tree(build), left);
         }
     }
@@ -5799,7 +5802,7 @@ TEST_F(SetFolderFilesTest, RecordTemporaryGoesOnlyWhileItsBytesAreThatRecord)
             EXPECT_EQ(fs::exists(fs::symlink_status(path)), !row.removed);
             const wxString line = wxS("'") + wxString::FromUTF8(path.string()) +
                                   wxS("' has the name of a temporary of a record that the editor "
-                                      "keeps in the SET folder, but is not one, so it was kept");
+                                      "keeps in the SET folder, but is not one, so it was kept.");
             const bool said = std::find(saved.leftBehind.begin(), saved.leftBehind.end(), line) !=
                               saved.leftBehind.end();
             EXPECT_EQ(said, row.named);
@@ -5847,7 +5850,7 @@ TEST_F(SetFolderFilesTest, SetMovedAsItsLeftoversAreClearedIsNamedWhereItIs)
                         wxS("The folder '") + wxString::FromUTF8(moved.string()) +
                         wxS("/TuneDeck.new7' holds an unfinished TuneDeck that an interrupted "
                             "save left: nothing on this medium proves that the editor made it "
-                            "there (it may be a copy), so it was kept")});
+                            "there (it may be a copy), so it was kept.")});
     EXPECT_FALSE(NamesBelow(said, set));
     EXPECT_EQ(Names(moved), (std::set<std::string>{"TuneDeck", "TuneDeck.new7"}));
     EXPECT_EQ(ReadFile(set / "TuneDeck.new7" / "NOTES.TXT"), "another SET's");

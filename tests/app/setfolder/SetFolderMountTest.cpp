@@ -510,7 +510,7 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
                           wxS("The folder '") +
                           wxString::FromUTF8((set / "TuneDeck.bak").string()) +
                           wxS("' carries the marks of a folder that a save made elsewhere (it is "
-                              "a copy): nothing proves it this SET's, so it was kept")});
+                              "a copy): nothing proves it this SET's, so it was kept.")});
             ASSERT_TRUE(fs::is_directory(set / "TuneDeck.bak"));
             EXPECT_EQ(Contents(set / "TuneDeck.bak"), copied);
         });
@@ -775,7 +775,7 @@ wxString WithoutMarksLine(const fs::path& folder)
 {
     return wxS("The folder '") + wxString::FromUTF8(folder.string()) +
            wxS("' has the name of a folder that a save leaves, but carries no mark of the "
-               "editor's (it may be a copy, or a TuneDeck in use before), so it was kept");
+               "editor's (it may be a copy, or a TuneDeck in use before), so it was kept.");
 }
 
 // A save takes its marks out of the TuneDeck it installed: the record

@@ -77,7 +77,7 @@ wxString KeptAside(const wxString& setFolder, const std::string& name)
 {
     return wxS("The folder '") + setFolder + wxS("/") + wxString::FromUTF8(name) +
            wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so it "
-               "was kept");
+               "was kept.");
 }
 
 }  // namespace
