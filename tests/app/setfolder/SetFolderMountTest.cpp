@@ -1049,7 +1049,7 @@ TEST_F(SetFolderMountTest, RestoreOnAStickNamesTheTuneDeckPutAside)
         const std::vector<wxString> named = {
             wxS("The folder '") + setFolder + wxS("/TuneDeck.old") +
             wxS("' holds the TuneDeck that was in use when a copy was restored in its place, so "
-                "it was kept")};
+                "it was kept.")};
         for (const char* book : {"third", "fourth"}) {
             SCOPED_TRACE(book);
             stick.unmountMedium();
