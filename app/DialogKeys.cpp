@@ -9,6 +9,7 @@
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
+#include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -57,13 +58,23 @@ bool LeavesReturnToDefault(const wxWindow* focus)
         return !combo->HasFlag(wxTE_PROCESS_ENTER);
     return dynamic_cast<const wxChoice*>(focus) || dynamic_cast<const wxCheckBox*>(focus) ||
            dynamic_cast<const wxRadioButton*>(focus) || dynamic_cast<const wxSpinCtrl*>(focus) ||
-           dynamic_cast<const wxSpinCtrlDouble*>(focus) || dynamic_cast<const wxSlider*>(focus);
+           dynamic_cast<const wxSpinCtrlDouble*>(focus) ||
+           dynamic_cast<const wxSpinButton*>(focus) || dynamic_cast<const wxSlider*>(focus);
 }
 
 void UseDialogKeys(wxDialog* dialog)
 {
     if (!dialog) return;
-    KeepFocusInWindow(dialog);
-    MakeCombosOneTabStop(dialog);
+    // A message box makes its window and controls only as it is shown:
+    // the toolkit's side is taken up then (both steps do nothing twice).
+    const auto takeUp = [dialog] {
+        KeepFocusInWindow(dialog);
+        MakeCombosOneTabStop(dialog);
+    };
+    takeUp();
+    dialog->Bind(wxEVT_SHOW, [takeUp](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) takeUp();
+    });
     dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) { OnCharHook(dialog, event); });
 }

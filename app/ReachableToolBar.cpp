@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/toplevel.h>
@@ -222,19 +223,24 @@ void FocusNear(void* window, void* lost)
         for (int n = 0; n < t.itemCount(toolbar); ++n) tools.push_back(t.nthItem(toolbar, n));
         const int index = t.itemIndex(toolbar, item);
         if (index >= 0 && FocusFirstOf(NearestFirst(tools, static_cast<size_t>(index)))) return;
-    } else if (void* container = t.parent(lost)) {
-        std::vector<void*> siblings;
-        t.forAll(
-            container,
-            [](void* child, void* data) {
-                static_cast<std::vector<void*>*>(data)->push_back(child);
-            },
-            &siblings);
-        for (size_t index = 0; index < siblings.size(); ++index)
-            if (siblings[index] == lost) {
-                if (FocusFirstOf(NearestFirst(siblings, index))) return;
-                break;
-            }
+    } else {
+        // A control's own parts (a combo box's text and arrow, a text's
+        // scrolled frame) are its first container: the group is found
+        // outwards, one container at a time, up to the window.
+        for (void *child = lost, *container = t.parent(lost); container && child != window;
+             child = container, container = t.parent(container)) {
+            std::vector<void*> siblings;
+            t.forAll(
+                container,
+                [](void* sibling, void* data) {
+                    static_cast<std::vector<void*>*>(data)->push_back(sibling);
+                },
+                &siblings);
+            const auto at = std::find(siblings.begin(), siblings.end(), child);
+            if (at != siblings.end() &&
+                FocusFirstOf(NearestFirst(siblings, static_cast<size_t>(at - siblings.begin()))))
+                return;
+        }
     }
     (void)t.childFocus(window, kTabForward);
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -191,6 +192,89 @@ TEST_F(KeyboardReachDialogsTest, AStepToolThatGreysOutHandsTheFocusToTheOther)
         ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 60000));
         ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
     }
+}
+
+// A control that the next entry hides or greys out while it has the focus
+// (a combo box of a Style entry, stepped to an MP3 entry by its key): the
+// focus goes to
+// a control near it that is shown, not back to the dialog's first control,
+// and Escape still closes the dialog.
+TEST_F(KeyboardReachDialogsTest, AHiddenFocusedComboHandsTheFocusToAControlNearIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const long style = RowOf(wxS("Waltz Practice"));
+    ASSERT_GE(style, 0);
+    long mp3 = -1;
+    for (const wxString name : {wxS("Sunny Side"), wxS("Night Train")}) {
+        const long row = RowOf(name);
+        if (row >= 0 && (mp3 < 0 || std::labs(row - style) < std::labs(mp3 - style))) mp3 = row;
+    }
+    ASSERT_GE(mp3, 0);
+    const int stepKey = mp3 > style ? WXK_RIGHT : WXK_LEFT;
+    const auto stepToMp3 = [&] {
+        for (long step = 0; step < std::labs(mp3 - style); ++step) {
+            PressKey(stepKey, wxMOD_ALT);
+            (void)PumpUntilSettled();
+        }
+    };
+    const auto shownCombos = [](wxWindow* dialog) {
+        std::vector<int> ids;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+            for (wxWindow* child : window->GetChildren()) {
+                auto* combo = dynamic_cast<wxComboBox*>(child);
+                if (combo && combo->IsShownOnScreen() && combo->IsEnabled())
+                    ids.push_back(combo->GetId());
+                collect(child);
+            }
+        };
+        collect(dialog);
+        return ids;
+    };
+    // First the combo boxes of the Style entry that the MP3 entry hides or
+    // greys out.
+    std::vector<int> hidden;
+    int shown = 0;
+    {
+        ModalActions look({[&](wxDialog* dialog) {
+            ++shown;
+            ASSERT_TRUE(FocusedOnScreen(dialog));
+            const std::vector<int> before = shownCombos(dialog);
+            stepToMp3();
+            const std::vector<int> after = shownCombos(dialog);
+            for (int id : before)
+                if (std::find(after.begin(), after.end(), id) == after.end()) hidden.push_back(id);
+            PressKey(WXK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); }));
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        }});
+        OpenRow(style);
+        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && look.Left() == 0; }, 60000));
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    }
+    ASSERT_FALSE(hidden.empty()) << "the MP3 entry keeps every combo box of the Style entry";
+    ASSERT_TRUE(BookHasTheKeys());
+    shown = 0;
+    ModalActions act({[&](wxDialog* dialog) {
+        ++shown;
+        ASSERT_TRUE(FocusedOnScreen(dialog));
+        void* first = FocusedWidget(dialog);
+        ASSERT_TRUE(TabTo(dialog, hidden.front())) << "Tab never came to the combo box";
+        stepToMp3();
+        wxWindow* combo = dialog->FindWindow(hidden.front());
+        ASSERT_FALSE(combo->IsShownOnScreen() && combo->IsEnabled());
+        EXPECT_TRUE(PumpUntil([&] { return FocusedWidget(dialog) != nullptr; }))
+            << "no control has the focus";
+        void* focus = FocusedWidget(dialog);
+        EXPECT_NE(focus, first) << "the focus went back to the first control";
+        EXPECT_TRUE(AccessibleReportsFocused(focus));
+        if (AccessibilityBusOn()) EXPECT_EQ(FocusedOnTheBus().size(), 1u);
+        PressKey(WXK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); })) << "Escape left it open";
+        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    }});
+    OpenRow(style);
+    ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 60000));
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
 }
 
 // Return on a focused push button or tool presses it and leaves the dialog
