@@ -16,8 +16,8 @@
 // - any other control is named by the nearest label before it: a static
 //   text, or the caption of a radio button or check box that heads it
 //   ("Specify a different name for the new Resource:" above its field);
-// - a line or a box ends a label's reach, so that a control below a line
-//   is never named by a label above it.
+// - a line ends a label's reach, so that a control below a line is never
+//   named by a label above it.
 #pragma once
 
 #include <vector>

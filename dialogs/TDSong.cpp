@@ -89,8 +89,8 @@ namespace {
 
 const wchar_t* const kSwitchItems[] = {L"Unchanged", L"Off", L"On"};
 
-// The keys of the tools, which the keyboard's focus does not reach: none
-// that a text or a combo takes for itself.
+// The keys of the tools, from wherever the focus is (Tab reaches the tools
+// too): none that a text or a combo takes for itself.
 struct SToolKey {
     int tool;
     int flags;
