@@ -7,6 +7,7 @@
 #include "app/AppTestSupport.h"
 #include "app/BookTestFrame.h"
 #include "app/DefunctAccessibles.h"
+#include "app/DemoSetWindowTest.h"
 #include "app/ReachableToolBar.h"
 #include "app/TDEdit.h"
 #include "app/UiSeams.h"
@@ -219,29 +220,21 @@ TEST_F(BookLayoutTest, AtTheFirstOpenTheNameColumnHoldsTheLongestName)
 // (TD_WINDOW_A11Y), a client asks the bus about every object of the
 // program as a screen reader does; the suite fails on any warning of the
 // toolkit meanwhile.
-class KeyboardReachTest : public FixtureProductsTest {
+class KeyboardReachTest : public DemoSetWindowTest {
 protected:
+    KeyboardReachTest() : DemoSetWindowTest("keyboard-reach-") {}
+
     void SetUp() override
     {
-        FixtureProductsTest::SetUp();
-        // The program's own models, as the demo SET needs them.
-        UseProgramProducts();
-        folder = MakeTestFolder("keyboard-reach-");
+        ASSERT_NO_FATAL_FAILURE(DemoSetWindowTest::SetUp());
         std::wstring error;
-        ASSERT_TRUE(demoset::WriteDemoSet((folder / "DEMO.SET").wstring(), error));
         ASSERT_TRUE(demoset::WriteDemoSet((folder / "OTHER.SET").wstring(), error));
     }
     void TearDown() override
     {
-        if (frame) frame->SetModified(false);
-        DestroyAndWait(frame);
         SetFolderChooserHandler(nullptr);
-        fs::remove_all(folder);
-        FixtureProductsTest::TearDown();
+        DemoSetWindowTest::TearDown();
     }
-
-    fs::path folder;
-    frmTDEdit* frame = nullptr;
 };
 
 std::string Describe(wxWindow* window)

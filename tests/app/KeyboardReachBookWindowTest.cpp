@@ -5,18 +5,17 @@
 // bus on, from a client of the bus.
 #include "app/AccessibleRows.h"
 #include "app/AppTestSupport.h"
+#include "app/DemoSetWindowTest.h"
 #include "app/ReachableToolBar.h"
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
-#include "app/tools/DemoSet.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,53 +26,20 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class KeyboardReachBookTest : public FixtureProductsTest {
+class KeyboardReachBookTest : public DemoSetWindowTest {
 protected:
-    void SetUp() override
-    {
-        FixtureProductsTest::SetUp();
-        // The program's own models, as the demo SET needs them.
-        UseProgramProducts();
-        folder = MakeTestFolder("keyboard-reach-book-");
-        std::wstring error;
-        ASSERT_TRUE(demoset::WriteDemoSet((folder / "DEMO.SET").wstring(), error));
-    }
-    void TearDown() override
-    {
-        if (frame) frame->SetModified(false);
-        DestroyAndWait(frame);
-        fs::remove_all(folder);
-        FixtureProductsTest::TearDown();
-    }
+    KeyboardReachBookTest() : DemoSetWindowTest("keyboard-reach-book-") {}
 
-    // The main window started as start-up starts it, with the demo's bank
-    // file as its start-up file, once the SET is open and the book holds
-    // the keyboard.
+    // The main window started with the demo SET, once the SET is open, the
+    // book holds the keyboard and the window has settled.
     void StartWithDemoOpen()
     {
-        DestroyAndWait(frame);
-        frame = CreateMainFrame<frmTDEdit>();
-        ASSERT_NE(frame, nullptr);
-        frame->SetStartupFile(
-            wxString((folder / "DEMO.SET" / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD").string()));
-        MessageBoxScript none;
-        frame->Show(true);
-        ASSERT_TRUE(PumpUntil([&] { return !frame->GetSetPath().empty(); }, kWindowManagerMs))
-            << "the start-up SET was not opened";
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                return frame->IsActive() &&
-                       WidgetBelongsTo(FocusedWidget(frame), frame->GetDataList());
-            },
-            kWindowManagerMs))
-            << "the book does not hold the keyboard";
+        {
+            MessageBoxScript none;
+            ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+        }
         ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
     }
-
-    fs::path folder;
-    frmTDEdit* frame = nullptr;
 };
 
 // The text of a row in the column headed title; empty when none is.

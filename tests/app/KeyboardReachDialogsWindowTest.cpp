@@ -6,12 +6,12 @@
 // field, and every Tab stop of the entry dialog leaves a control focused,
 // a combo box being one stop.
 #include "app/AppTestSupport.h"
+#include "app/DemoSetWindowTest.h"
 #include "app/ReachableToolBar.h"
 #include "app/TDEdit.h"
 #include "app/TDRemap.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
-#include "app/tools/DemoSet.h"
 #include "dialogs/TDSong.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,48 +30,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class KeyboardReachDialogsTest : public FixtureProductsTest {
+class KeyboardReachDialogsTest : public DemoSetWindowTest {
 protected:
-    void SetUp() override
-    {
-        FixtureProductsTest::SetUp();
-        // The program's own models, as the demo SET needs them.
-        UseProgramProducts();
-        folder = MakeTestFolder("keyboard-dialogs-");
-        std::wstring error;
-        ASSERT_TRUE(demoset::WriteDemoSet((folder / "DEMO.SET").wstring(), error));
-    }
-    void TearDown() override
-    {
-        if (frame) frame->SetModified(false);
-        DestroyAndWait(frame);
-        fs::remove_all(folder);
-        FixtureProductsTest::TearDown();
-    }
+    KeyboardReachDialogsTest() : DemoSetWindowTest("keyboard-dialogs-") {}
+
     // The main window as the program starts with the demo SET, once the
     // book holds the keyboard.
     void StartWithDemo()
     {
-        frame = CreateMainFrame<frmTDEdit>();
-        ASSERT_NE(frame, nullptr);
-        frame->SetStartupFile(
-            wxString((folder / "DEMO.SET" / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD").string()));
-        frame->Show(true);
-        ASSERT_TRUE(PumpUntil([&] { return !frame->GetSetPath().empty(); }, kWindowManagerMs))
-            << "the start-up SET was not opened";
-        ASSERT_TRUE(BookHasTheKeys());
+        ASSERT_NO_FATAL_FAILURE(DemoSetWindowTest::StartWithDemo());
         ASSERT_GE(frame->GetDataList()->GetItemCount(), 4);
-    }
-    bool BookHasTheKeys()
-    {
-        return PumpUntil(
-            [&] {
-                return frame->IsActive() &&
-                       WidgetBelongsTo(FocusedWidget(frame), frame->GetDataList());
-            },
-            kWindowManagerMs);
     }
     // The book's row of the entry named so, as the user sees it.
     long RowOf(const wxString& name)
@@ -92,8 +59,6 @@ protected:
         PressKey(WXK_RETURN);
     }
 
-    fs::path folder;
-    frmTDEdit* frame = nullptr;
     MessageBoxScript none;
 };
 

@@ -8,6 +8,7 @@
 // names are read from the toolkit's accessible objects and, where the runs
 // have the accessibility bus on, from a client of the bus.
 #include "app/AccessibleRows.h"
+#include "app/DemoSetWindowTest.h"
 #include "app/LabelledControls.h"
 #include "app/ListMessageBox.h"
 #include "app/ReachableToolBar.h"
@@ -18,14 +19,12 @@
 #include "app/TargetDialog.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
-#include "app/tools/DemoSet.h"
 #include "dialogs/TDSong.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -42,49 +41,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class KeyboardReachNamesTest : public FixtureProductsTest {
+class KeyboardReachNamesTest : public DemoSetWindowTest {
 protected:
-    void SetUp() override
-    {
-        FixtureProductsTest::SetUp();
-        // The program's own models, as the demo SET needs them.
-        UseProgramProducts();
-        folder = MakeTestFolder("keyboard-names-");
-        std::wstring error;
-        ASSERT_TRUE(demoset::WriteDemoSet((folder / "DEMO.SET").wstring(), error));
-    }
-    void TearDown() override
-    {
-        if (frame) frame->SetModified(false);
-        DestroyAndWait(frame);
-        fs::remove_all(folder);
-        FixtureProductsTest::TearDown();
-    }
-
-    // The main window as start-up shows it, with the demo SET open and the
-    // keyboard in its book.
-    void StartWithTheDemoSet()
-    {
-        frame = CreateMainFrame<frmTDEdit>();
-        ASSERT_NE(frame, nullptr);
-        frame->SetStartupFile(
-            wxString((folder / "DEMO.SET" / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD").string()));
-        frame->Show(true);
-        ASSERT_TRUE(PumpUntil([&] { return !frame->GetSetPath().empty(); }, kWindowManagerMs))
-            << "the start-up SET was not opened";
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                return frame->IsActive() &&
-                       WidgetBelongsTo(FocusedWidget(frame), frame->GetDataList());
-            },
-            kWindowManagerMs))
-            << "the book does not hold the keyboard";
-    }
-
-    fs::path folder;
-    frmTDEdit* frame = nullptr;
+    KeyboardReachNamesTest() : DemoSetWindowTest("keyboard-names-") {}
 };
 
 // The objects a client of the bus learnt of one dialog: those below the
@@ -217,7 +176,7 @@ void ExpectChooserNamesItsCell(wxDialog* dialog)
 // and on the bus every control named by a label and no two buttons alike.
 TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWithTheDemoSet());
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
     MessageBoxScript none;
     const struct SRow {
         const char* name;
@@ -362,7 +321,7 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
 // typed in it.
 TEST_F(KeyboardReachNamesTest, TheBoxThatNamesANewListIsNamed)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWithTheDemoSet());
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
     MessageBoxScript none;
     PressKey('l', wxMOD_CONTROL);
     wxListView* lists = frame->GetListsList();
