@@ -721,13 +721,14 @@ public:
     int SaveAs(const std::string& name)
     {
         readSet.clear();
+        CHeldFolder destination;
         STuneDeckSnapshot asked;
-        (void)setfoldertest::RecordSet(IO(), setFolder, asked);
-        const EEntryKind existing =
-            TuneDeckKind(IO(), setFolder, setfoldertest::HeldParent(IO(), setFolder).In());
+        const auto recorded = RecordSetTuneDeck(IO(), setFolder, destination, asked);
+        const EEntryKind existing = SetTuneDeckKind(IO(), destination, recorded);
         if (existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
-            !FindTuneDeckCopy(IO(), Held(IO(), setFolder)).empty())
+            (destination.IsHeld() && !FindTuneDeckCopy(IO(), destination).empty()))
             Ask(name + " holds data");
+        destination.Release();
         return Save(name, &asked);
     }
 
