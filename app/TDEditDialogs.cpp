@@ -3,6 +3,7 @@
 
 #include "app/MainWindowConfig.h"
 #include "app/OrdivoApp.h"
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/TDAbout.h"
 #include "app/TDPreferences.h"
@@ -177,12 +178,14 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& sta
     // What the SET holds as the user is asked about it: the save replaces
     // it only while it is so (another editor may save there while the
     // remap runs).
-    (void)RecordTuneDeckState(GetSetFolderIO(), WithoutTrailingSeparator(path), state);
+    CHeldFolder set;
+    const TIOResultOf<ETuneDeckState> recorded =
+        RecordSetTuneDeck(GetSetFolderIO(), path, set, state);
     // The save replaces a TuneDeck folder whatever the case of its name
     // (media written by the instrument use capitals), so ask for any. A
     // TuneDeck, or a SET folder, that cannot be examined may hold data: that
     // is asked about too.
-    const EEntryKind existing = TuneDeckKind(GetSetFolderIO(), path);
+    const EEntryKind existing = SetTuneDeckKind(GetSetFolderIO(), set, recorded);
     if (existing != EEntryKind::Directory && existing != EEntryKind::Unknown) return true;
     return ShowMessageBox(
                wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),

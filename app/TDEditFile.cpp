@@ -832,7 +832,8 @@ void frmTDEdit::TakeUnconfirmedIfThere(const wxString& folder)
     // Looked at once, without the lock: the save compares again under it,
     // and asks when another program changed the TuneDeck meanwhile.
     STuneDeckSnapshot now;
-    (void)RecordTuneDeckState(GetSetFolderIO(), folder, now);  // Unknown matches nothing
+    CHeldFolder set;
+    (void)RecordSetTuneDeck(GetSetFolderIO(), folder, set, now);  // Unknown matches nothing
     if (!SameTuneDeck(now, unconfirmedState)) return;
     readSet = unconfirmedSet;
     readState = unconfirmedState;
@@ -860,8 +861,9 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                 asked.reset();
             }
             STuneDeckSnapshot now;
+            CHeldFolder set;
             const TIOResultOf<ETuneDeckState> recorded =
-                RecordTuneDeckState(GetSetFolderIO(), folder, now);
+                RecordSetTuneDeck(GetSetFolderIO(), folder, set, now);
             if (recorded.value == ETuneDeckState::Unknown)
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.Error())),
@@ -880,7 +882,7 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
             // Something other than a folder under the TuneDeck's name (a
             // file) is no TuneDeck gone: the save cannot put one there.
             if (change == ESetChange::Missing &&
-                TuneDeckKind(GetSetFolderIO(), folder) != EEntryKind::Missing)
+                SetTuneDeckKind(GetSetFolderIO(), set, recorded) != EEntryKind::Missing)
                 change = ESetChange::Changed;
             // A TuneDeck that changed while it was recorded is no state to
             // agree to (its snapshot is Unknown, the same as none): asked
@@ -938,8 +940,9 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
     else if (!readSet.empty() && SameFolder(GetSetFolderIO(), readSet, folder))
         agreed = SAgreedState{readState, SAgreedState::EFrom::Read, false};
     else {
-        (void)RecordTuneDeckState(GetSetFolderIO(), folder,
-                                  agreed.state);  // Unknown when it cannot be told
+        CHeldFolder set;
+        (void)RecordSetTuneDeck(GetSetFolderIO(), folder, set,
+                                agreed.state);  // Unknown when it cannot be told
         agreed.from = SAgreedState::EFrom::Chosen;
     }
     const ESaveResult saved = SaveUnlessChanged(folder, agreed, songsStore.get(), listsList);
@@ -979,20 +982,18 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // What the destination holds as the user is asked about it: the
         // save replaces it only while it is so (another editor may save
         // there meanwhile). The open SET is compared with what was read.
-        // The destination is examined as one folder, held open (by its
-        // path alone where it cannot be held).
+        // The destination is examined as one folder, held open.
         CHeldFolder destination;
-        (void)destination.Hold(GetSetFolderIO(), chosen);
         STuneDeckSnapshot asked;
-        (void)RecordTuneDeckState(GetSetFolderIO(), destination.Path(), asked, destination.In());
+        const TIOResultOf<ETuneDeckState> recorded =
+            RecordSetTuneDeck(GetSetFolderIO(), chosen, destination, asked);
+        const EEntryKind existing = SetTuneDeckKind(GetSetFolderIO(), destination, recorded);
         const bool readHere = !readSet.empty() && SameFolder(GetSetFolderIO(), readSet, chosen);
         // A complete copy that an interrupted save left is TuneDeck data
         // too: the save would otherwise go on as if the SET held none. So
         // is a TuneDeck that cannot be examined, and a SET folder that
         // cannot be listed (it may hold its TuneDeck under another
         // spelling).
-        const EEntryKind existing =
-            TuneDeckKind(GetSetFolderIO(), destination.Path(), destination.In());
         const bool holdsData =
             existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
             (destination.IsHeld() && !FindTuneDeckCopy(GetSetFolderIO(), destination).empty());

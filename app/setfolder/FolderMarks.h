@@ -68,34 +68,33 @@ bool IsMarkName(const wxString& name);
 
 // What one mark file holds.
 enum class EMarkFile { Absent, NotAMark, Present, Unknown };
-// Every reading below looks at the paths as in says (SetFolderIO.h): by
-// the paths alone, or below the SET folder a save holds open.
+// Every reading below looks at the paths as in says (SetFolderIO.h): below
+// the SET folder a save holds open.
 //
 // The bytes of a mark file (at most limit + 1 of them), never through a
 // link; Unknown with the reason when it cannot be read.
 TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
-                                     size_t limit = kMaxMarkSize, const SInSet& in = SInSet());
+                                     size_t limit, const SInSet& in);
 // The removal mark of folder: Present (in removing), Absent, NotAMark or
 // Unknown (with the reason).
 TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const wxString& folder,
-                                       SRemovalMark& removing, const SInSet& in = SInSet());
+                                       SRemovalMark& removing, const SInSet& in);
 // Whether folder holds a removal mark that was being written: empty, or the
 // start of one cut short.
-bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in);
 // The mark earlier versions wrote into a TuneDeck a restore put aside (the
 // copy's identity in beside).
 TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
-                                    SFolderIdentity& beside, const SInSet& in = SInSet());
+                                    SFolderIdentity& beside, const SInSet& in);
 
 // The record of the SET folder setFolder (SaveMarks.h): Present (in
 // record), Absent, NotAMark or Unknown (with the reason).
 TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const wxString& setFolder,
-                                     SSetRecord& record, const SInSet& in = SInSet());
+                                     SSetRecord& record, const SInSet& in);
 // The record of the folders put aside that earlier versions kept in a file
 // of its own (".TDEditAside"), as ReadSetRecord reads the record.
 TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                                              std::vector<SAsideFolder>& aside,
-                                              const SInSet& in = SInSet());
+                                              std::vector<SAsideFolder>& aside, const SInSet& in);
 // The record as the editor writes it anew: the SET's record (none where
 // there is none, or what is there is none) with the folders put aside that
 // the earlier versions' record names and it does not hold; where it cannot
@@ -104,7 +103,7 @@ TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& 
 // Unknown (with the reason) when either cannot be read.
 TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder,
                                                 SSetRecord& record, bool& earlierLeft,
-                                                const SInSet& in = SInSet());
+                                                const SInSet& in);
 // Whether record holds every folder earlier names.
 bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>& earlier);
 // The folders restores put aside in the SET folder setFolder, as its
@@ -114,8 +113,7 @@ bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>
 // and no earlier record is there, Absent, or Unknown (with the reason)
 // when either cannot be read.
 TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                                       std::vector<SAsideFolder>& aside,
-                                       const SInSet& in = SInSet());
+                                       std::vector<SAsideFolder>& aside, const SInSet& in);
 // Whether one folder of that record is the folder at folder (of identity,
 // when it could be examined): the folder of its identity, where the medium
 // proves it; where nothing proves it (a medium that numbers folders anew,
@@ -123,30 +121,26 @@ TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFold
 // holds what it held (fingerprint: of folder, taken only when asked for
 // and kept for the next one; empty when it cannot be recorded).
 bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
-                   const SFolderIdentity& identity, std::string& fingerprint,
-                   const SInSet& in = SInSet());
+                   const SFolderIdentity& identity, std::string& fingerprint, const SInSet& in);
 // Whether the record of folder's SET names it as put aside by a restore:
 // Present, Absent, or Unknown (with the reason).
-TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder,
-                                     const SInSet& in = SInSet());
+TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in);
 // Whether folder is a TuneDeck a restore put aside: Present when the mark
 // of an earlier version in it, or the record of its SET, says so; else
 // Unknown when either cannot be read (with the reason of the first that
 // could not); else as ReadKeptMark found the mark (NotAMark, Absent).
-TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder,
-                                    const SInSet& in = SInSet());
+TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in);
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty when it cannot be
 // recorded. in: where tuneDeck is looked up.
-std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck,
-                                const SInSet& in = SInSet());
+std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck, const SInSet& in);
 
 // The TuneDeck in use as the record of the SET folder setFolder names it:
 // Present (in record), Absent (also where the record names none), NotAMark
 // or Unknown (with the reason).
 TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
-                                          SSaveMark& record, const SInSet& in = SInSet());
+                                          SSaveMark& record, const SInSet& in);
 
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or
@@ -169,10 +163,10 @@ struct SFolderMarks {
 // as a copy of a marked one: the SET was copied whole, or the TuneDeck put
 // back by hand). No other folder has them: it may be a user's copy.
 [[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder,
-                                           const SInSet& in = SInSet());
+                                           const SInSet& in);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
-bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in);
 // Whether a save still builds folder: Running while a save holds the lock
 // of its build mark; Stopped when this editor takes that lock at once;
 // Untold when no lock can tell (the mark says its save could take none, or
@@ -180,5 +174,4 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in
 // mark cannot be opened or its lock not examined. No clock decides it: a
 // file server's clock, or a corrected one, can say anything.
 enum class EBuildRunning { Stopped, Running, Untold, Unknown };
-TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder,
-                                        const SInSet& in = SInSet());
+TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in);

@@ -17,6 +17,15 @@ CIOResult CHeldFolder::Hold(ISetFolderIO& io, const wxString& folder)
     return held;
 }
 
+CIOResult CHeldFolder::HoldAt(ISetFolderIO& io, int folder, const wxString& named)
+{
+    Release();
+    path = WithoutTrailingSeparator(named);
+    const CIOResult held = io.OpenAt(folder, LastPart(named), O_DIRECTORY, owned);
+    if (!held.Ok()) owned.Reset();
+    return held;
+}
+
 CHeldFolder CHeldFolder::Borrow(int fd, const wxString& folder)
 {
     CHeldFolder held;
@@ -28,7 +37,7 @@ CHeldFolder CHeldFolder::Borrow(int fd, const wxString& folder)
 void CHeldFolder::Release()
 {
     owned.Reset();
-    borrowed = kByPath;
+    borrowed = kNoFolder;
 }
 
 wxString CHeldFolder::Shown(ISetFolderIO& io) const

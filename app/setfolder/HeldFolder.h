@@ -32,7 +32,7 @@
 
 class CHeldFolder {
 public:
-    // Holds nothing: Fd() is kByPath until Hold.
+    // Holds nothing: Fd() is kNoFolder until Hold.
     CHeldFolder() = default;
     CHeldFolder(CHeldFolder&&) noexcept = default;
     CHeldFolder& operator=(CHeldFolder&&) noexcept = default;
@@ -42,9 +42,11 @@ public:
     // Opens the folder path names (through links on the way, as the user
     // spelt it) through io and holds it, shown by path (its trailing
     // separator aside). Failed, holding nothing, when it cannot be opened
-    // as a folder: the steps given it then look by its path alone, as a
-    // test of a file system that fails every look needs.
+    // as a folder: a step given it then fails (EBADF).
     [[nodiscard]] CIOResult Hold(ISetFolderIO& io, const wxString& path);
+    // The same for the entry of the folder open at folder named by the last
+    // part of path, through a link there (as the user made it).
+    [[nodiscard]] CIOResult HoldAt(ISetFolderIO& io, int folder, const wxString& path);
     // The folder open at fd, which its owner keeps open while this one is
     // used, shown by path.
     static CHeldFolder Borrow(int fd, const wxString& path);
@@ -52,7 +54,7 @@ public:
     void Release();
 
     bool IsHeld() const { return Fd() >= 0; }
-    // The descriptor of the folder, kByPath when none is held.
+    // The descriptor of the folder, kNoFolder when none is held.
     int Fd() const { return owned.IsOpen() ? owned.Get() : borrowed; }
     // The path it was held by, without a trailing separator: the key of
     // the paths below it.
@@ -74,6 +76,6 @@ public:
 
 private:
     CDescriptor owned;
-    int borrowed = kByPath;
+    int borrowed = kNoFolder;
     wxString path;
 };

@@ -78,8 +78,7 @@ enum class ERemoval { Removed, Changed, Moved, Failed };
 // Without write, the folder carries that mark already, or holds nothing
 // that needs one. Emptied but for its removal mark, it takes a
 // "TuneDeck.tmp*" name of its own before the mark goes. set: the SET folder
-// that holds folder, held open, where folder is renamed and removed
-// (holding nothing: set's path is opened for that).
+// that holds folder, held open, where folder is renamed and removed.
 //
 // Every act goes on the folder held open: its mark is created in it, its
 // rename is checked (before and after) to move it and no other folder (a
@@ -119,8 +118,7 @@ CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_
 CIOResult RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
                      const std::function<bool(const std::string& bytes)>& isMark);
 // Opens the folder at folder as a removal does: by its name in the SET
-// folder set holds open (holding nothing: by its path), never through a
-// link.
+// folder set holds open, never through a link.
 CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
                     CDescriptor& opened);
 // Whether bytes are whole, or what a write of whole cut short leaves: the

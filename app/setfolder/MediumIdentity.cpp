@@ -13,7 +13,6 @@
 
 EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const SInSet& in, const wxString& path)
 {
-    if (in.within == kByPath) return MediumNumbersOf(io, kByPath, path);
     CDescriptor entry;
     if (!io.OpenInSet(in, path, O_PATH, entry).Ok()) return EMediumNumbers::Unknown;
     return MediumNumbersOf(io, entry.Get(), path);

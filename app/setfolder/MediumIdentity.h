@@ -21,12 +21,11 @@ class ISetFolderIO;
 // the file system gives it (FS_IOC_GETVERSION: ext2/3/4, btrfs) and the
 // folder may be opened.
 CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
-                         const SInSet& in = SInSet());
+                         const SInSet& in);
 // The text of that identity, empty when it cannot be examined.
-std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder,
-                               const SInSet& in = SInSet());
-// Whether the file system of the entry open at fd (kByPath: of path; path
-// as the caller knows it) hands out its inode numbers, and makes up its
+std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder, const SInSet& in);
+// Whether the file system of the entry open at fd (path as the caller
+// knows it) hands out its inode numbers, and makes up its
 // change times, anew at each mount (FAT, exFAT, FUSE): Renewed; Kept on any
 // other; Unknown when that cannot be told.
 EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path);
@@ -36,7 +35,7 @@ EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const SInSet& in, const wxStrin
 // them, some FUSE file systems): a save there cannot be told by its lock.
 // False when a lock is taken, or refused for another reason. The folder is
 // looked up as in says (SetFolderIO.h).
-bool LocksRefused(ISetFolderIO& io, const wxString& folder, const SInSet& in = SInSet());
+bool LocksRefused(ISetFolderIO& io, const wxString& folder, const SInSet& in);
 
 // Whether the folder open at inner, entered from the one open at outer, is
 // a mount point (a medium, or a folder bound there); failed with the

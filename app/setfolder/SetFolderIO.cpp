@@ -173,15 +173,6 @@ std::string ToNativeName(const wxString& text)
 
 fs::path ToPath(const wxString& text) { return fs::path(ToNativeName(text)); }
 
-bool IsWidePath(const wxString& path)
-{
-    for (wxString::const_iterator it = path.begin(); it != path.end(); ++it) {
-        const auto c = static_cast<uint32_t>((*it).GetValue());
-        if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    }
-    return true;
-}
-
 wxString DisplayPath(const wxString& path)
 {
     wxString shown;
@@ -378,11 +369,9 @@ wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
                        wxString& path, const SInSet& in)
 {
-    const bool byPath = in.within == kByPath;
     path.clear();
-    // No folder names no member: the bare name would be looked up in the
-    // working folder, outside any SET.
-    if (byPath && folder.empty()) return CIOResult();
+    // No folder names no member.
+    if (folder.empty()) return CIOResult();
     const wxString exact = JoinPath(folder, name);
     // A link counts as the member it is, wherever it points.
     struct stat status {};
@@ -395,20 +384,21 @@ CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString&
     }
     std::vector<wxString> names;
     const CIOResult listed = ListFolderBelow(io, in, folder, names);
-    // A folder that is not there has no members; one that is there (or
-    // cannot be examined) but cannot be listed may have any.
-    if (!listed.Ok())
-        return byPath && EntryKind(io, folder) == EEntryKind::Missing
-                   ? CIOResult()
-                   : CIOResult::Failure(listed.Error());
+    // A folder that cannot be listed may have any members.
+    if (!listed.Ok()) return listed;
     path = MemberByCase(folder, names, name);
     return CIOResult();
 }
 
 wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name)
 {
-    wxString path;
-    return LookUpMember(io, folder, name, path).Ok() ? path : wxString();
+    if (folder.empty()) return wxString();
+    const wxString exact = JoinPath(folder, name);
+    struct stat status {};
+    const EEntryKind kind = KindFound(io.Stat(exact, false, status), status);
+    if (kind != EEntryKind::Missing) return kind == EEntryKind::Unknown ? wxString() : exact;
+    std::vector<wxString> names;
+    return ListFolder(io, folder, names).Ok() ? MemberByCase(folder, names, name) : wxString();
 }
 
 CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths,
@@ -448,27 +438,27 @@ CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxStrin
     }
 }
 
-CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes,
-                        const SInSet& in)
+namespace {
+
+// The whole content of the regular file open at file; failed when it cannot
+// be read or holds more than a chunked file can (2 GiB).
+CIOResult ReadWholeFile(ISetFolderIO& io, int file, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    CDescriptor file;
-    const CIOResult opened = in.within == kByPath
-                                 ? io.Open(path, O_NONBLOCK, file)
-                                 : io.OpenInSet(in, path, O_RDONLY | O_NONBLOCK, file);
-    if (!opened.Ok()) return opened;
     struct stat status {};
-    const CIOResult stated = io.StatAt(file.Get(), std::string(), status);
+    const CIOResult stated = io.StatAt(file, std::string(), status);
     if (!stated.Ok()) return stated;
     if (!S_ISREG(status.st_mode)) return CIOResult::Failure(EINVAL);
     if (status.st_size < 0 || status.st_size > INT32_MAX) return CIOResult::Failure(EFBIG);
     std::string read;
-    if (!ReadOpenFile(file.Get(), static_cast<size_t>(INT32_MAX), &read, nullptr))
+    if (!ReadOpenFile(file, static_cast<size_t>(INT32_MAX), &read, nullptr))
         return CIOResult::Failure(errno);
     if (read.size() > static_cast<size_t>(INT32_MAX)) return CIOResult::Failure(EFBIG);
     bytes.assign(read.begin(), read.end());
     return CIOResult();
 }
+
+}  // namespace
 
 ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
@@ -521,7 +511,6 @@ CIOResult VisitTree(ISetFolderIO& io, const wxString& path, const wxString& rela
 
 CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names)
 {
-    if (in.within == kByPath) return ListFolder(io, in.set, names);
     names.clear();
     std::vector<std::string> held;
     const CIOResult listed = io.ListAt(in.within, in.set, held);
@@ -532,7 +521,6 @@ CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxStri
 CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
                           std::vector<wxString>& names)
 {
-    if (in.within == kByPath) return ListFolder(io, folder, names);
     // The SET folder itself is listed through the descriptor held.
     if (WithoutTrailingSeparator(folder) == WithoutTrailingSeparator(in.set))
         return ListFolderInSet(io, in, names);
@@ -556,11 +544,6 @@ CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& 
     kind = KindFound(stated, status);
     if (follow && kind == EEntryKind::Link) return ExamineEntry(io, path, true, kind);
     return kind == EEntryKind::Unknown ? stated : CIOResult();
-}
-
-SInSet ReadThrough(ISetFolderIO& io, const SInSet& in, const wxString& path)
-{
-    return EntryKindInSet(io, in.set, path, in.within) == EEntryKind::Link ? SInSet() : in;
 }
 
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within)
@@ -610,9 +593,20 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
         found.tuneDeck.clear();
         return found;
     }
-    // A TuneDeck that is a link is read where it points.
-    const SInSet below = ReadThrough(io, in, found.tuneDeck);
-    found.members = below;
+    // A TuneDeck that is a link is read where it points, opened through the
+    // link in the SET held; the look-ups go below the folder it opened.
+    found.members = in;
+    if (EntryKindInSet(io, in.set, found.tuneDeck, in.within) == EEntryKind::Link) {
+        found.through = std::make_shared<CHeldFolder>();
+        const CIOResult held = found.through->HoldAt(io, in.within, found.tuneDeck);
+        if (!held.Ok()) {
+            found.unreadable = WithReason(
+                UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck)), held.Error());
+            return found;
+        }
+        found.members = found.through->In();
+    }
+    const SInSet& below = found.members;
     CIOResult examined = LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries, below);
     if (!examined.Ok())
         found.entriesKind = EEntryKind::Unknown;
@@ -630,26 +624,29 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
 
 CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const wxString& member,
                                  const SInSet& where)
-    : io(folderIO), path(member), in(ReadThrough(folderIO, where, member))
+    : io(folderIO), path(member), in(where),
+      importer(std::make_unique<Lumora::Ordivo::ResourceFileImporter>(false))
 {
     // A member cut short gives every item that lies wholly inside it.
-    if (ByLibrary()) {
-        importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(path.ToStdWstring(),
-                                                                          false, true);
-    } else {
-        importer = std::make_unique<Lumora::Ordivo::ResourceFileImporter>(false);
-        importer->SetRecovery(true);
-    }
+    importer->SetRecovery(true);
 }
 
 CMemberImporter::~CMemberImporter() = default;
 
-bool CMemberImporter::ByLibrary() const { return in.within == kByPath && IsWidePath(path); }
-
 int CMemberImporter::Import()
 {
-    if (ByLibrary()) return importer->Import();
-    const CIOResult read = ReadWholeFile(io, path, bytes, in);
+    // A member that is a link is read where it points, as the user made it:
+    // followed from its folder, found below the folder held.
+    CDescriptor file;
+    CIOResult read;
+    if (EntryKindInSet(io, in.set, path, in.within) == EEntryKind::Link) {
+        CDescriptor folder;
+        read = io.OpenInSet(in, wxFileName(path).GetPath(), O_PATH | O_DIRECTORY, folder);
+        if (read.Ok()) read = io.OpenAt(folder.Get(), LastPart(path), O_NONBLOCK, file);
+    } else {
+        read = io.OpenInSet(in, path, O_RDONLY | O_NONBLOCK, file);
+    }
+    if (read.Ok()) read = ReadWholeFile(io, file.Get(), bytes);
     if (!read.Ok()) {
         readError = read.Error();
         return 0;
@@ -1109,13 +1106,12 @@ CIOResult CLocalSetFolderIO::Stat(const wxString& path, bool follow, struct stat
 
 namespace {
 
-// Whether path is looked up below the folder within holds open, or is that
-// folder itself (else by the path alone).
-bool LooksBelow(const wxString& set, const wxString& path, int within)
+// Whether path lies below set, or is set itself: what can be looked up
+// below the folder held open as set.
+bool LooksBelow(const wxString& set, const wxString& path)
 {
-    return within != kByPath && !set.empty() &&
-           (path.StartsWith(WithTrailingSeparator(set)) ||
-            WithoutTrailingSeparator(path) == WithoutTrailingSeparator(set));
+    return !set.empty() && (path.StartsWith(WithTrailingSeparator(set)) ||
+                            WithoutTrailingSeparator(path) == WithoutTrailingSeparator(set));
 }
 
 // The parts of path below set, each folder on the way opened in the one
@@ -1155,7 +1151,7 @@ bool WalkBelow(const wxString& set, const wxString& path, int within, CDescripto
 CIOResult CLocalSetFolderIO::StatInSet(const wxString& set, const wxString& path, int within,
                                        struct stat& status)
 {
-    if (!LooksBelow(set, path, within)) return Stat(path, false, status);
+    if (!LooksBelow(set, path)) return CIOResult::Failure(EINVAL);
     CDescriptor folder;
     std::string last;
     if (!WalkBelow(set, path, within, folder, last)) return CIOResult::Failure(errno);
@@ -1169,10 +1165,7 @@ CIOResult CLocalSetFolderIO::OpenInSet(const SInSet& in, const wxString& path, i
 {
     opened.Reset();
     flags |= O_CLOEXEC | O_NOFOLLOW;
-    if (!LooksBelow(in.set, path, in.within)) {
-        opened.Reset(::open(ToNativeName(WithoutTrailingSeparator(path)).c_str(), flags));
-        return CIOResult::OfCall(opened.IsOpen());
-    }
+    if (!LooksBelow(in.set, path)) return CIOResult::Failure(EINVAL);
     CDescriptor folder;
     std::string last;
     if (!WalkBelow(in.set, path, in.within, folder, last)) return CIOResult::Failure(errno);
@@ -1193,10 +1186,9 @@ CIOResult CLocalSetFolderIO::StatIdentity(int fd, unsigned mask, struct statx& s
                              0);
 }
 
-CIOResult CLocalSetFolderIO::StatMedium(int fd, const wxString& path, struct statfs& medium)
+CIOResult CLocalSetFolderIO::StatMedium(int fd, const wxString&, struct statfs& medium)
 {
-    if (fd != kByPath) return CIOResult::OfCall(::fstatfs(fd, &medium) == 0);
-    return CIOResult::OfCall(::statfs(ToNativeName(path).c_str(), &medium) == 0);
+    return CIOResult::OfCall(::fstatfs(fd, &medium) == 0);
 }
 
 CIOResult CLocalSetFolderIO::StatGeneration(int fd, uint32_t& generation)

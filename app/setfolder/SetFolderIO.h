@@ -124,9 +124,6 @@ wxString FromNativeName(const std::string& bytes);
 std::string ToNativeName(const wxString& text);
 // A path of the file system's bytes (never converted through the locale).
 std::filesystem::path ToPath(const wxString& text);
-// Whether the libraries' wide paths (one unit of at most 0xFFFF per
-// character) reach the same bytes.
-bool IsWidePath(const wxString& path);
 // A path as messages show it: stray bytes as U+FFFD.
 wxString DisplayPath(const wxString& path);
 // The system's reason for errno ("" for 0).
@@ -180,17 +177,17 @@ wxString EmptyListsQuestion(size_t count);
 size_t
 CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists);
 
-// No folder held: the descriptor of a CHeldFolder that holds none, and the
-// look by the path alone of the examinations (SInSet, StatInSet).
-constexpr int kByPath = -1;
+// No descriptor: the folder of a CHeldFolder that holds none. A look given
+// it fails (EBADF), never looking by a path instead.
+constexpr int kNoFolder = -1;
 
-// Where a step looks at what its SET folder set holds: by the paths alone
-// (within kByPath), or below the folder within holds open (StatInSet), set
-// itself being that folder: the look-up view of a held folder
-// (CHeldFolder::In, HeldFolder.h), the SET or any folder a step checked.
+// Where a step looks at what its SET folder set holds: below the folder
+// within holds open (StatInSet), set itself being that folder: the look-up
+// view of a held folder (CHeldFolder::In, HeldFolder.h), the SET or any
+// folder a step checked. Nothing outside set is looked at through it.
 struct SInSet {
     wxString set;
-    int within = kByPath;
+    int within = kNoFolder;
 };
 
 // The reason of a removal that found another entry than the one recorded
@@ -228,40 +225,36 @@ CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxStr
 // is the full path, empty when there is none (always for an empty folder).
 // Failed when the folder exists but cannot be listed: nothing can then be
 // said about its members. in: where folder is looked up (below the SET
-// folder held open, as ListFolderBelow does; or by its path).
+// folder held open, as ListFolderBelow does).
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
-                       wxString& path, const SInSet& in = SInSet());
-// LookUpMember's path; empty also when the folder cannot be listed.
+                       wxString& path, const SInSet& in);
+// The same by the paths alone, for the folders opening reads names from
+// (no step of a save): empty also when the folder cannot be listed or
+// the member examined.
 wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name);
 // The bank files of a "SONGDB.TDD" folder as full paths, in name order;
 // failed when the folder or one of its bank files cannot be examined. Only
 // regular files count (a link to one too). in: where folder is looked up
-// (the SET folder held open, or by its path).
+// (below the SET folder held open).
 CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths,
-                        const SInSet& in = SInSet());
+                        const SInSet& in);
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ..., into name; failed when the folder
 // cannot be listed. within: the descriptor of folder held open, which is
 // listed whatever folder's path names by then.
 CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
                          wxString& name, int within);
-// The whole content of a regular file; failed when it cannot be read or
-// holds more than a chunked file can (2 GiB). in: where path is looked up
-// (below the SET folder held open, never through a link, or by its path).
-CIOResult ReadWholeFile(ISetFolderIO& io, const wxString& path, std::vector<uint8_t>& bytes,
-                        const SInSet& in = SInSet());
 // What a folder holds: a TuneDeck that opening can read (a "SONGDB.TDD"
 // file, or a "SONGDB.TDD" folder with at least one bank file), none, or
 // unknown when the folder or its "SONGDB.TDD" cannot be listed or examined.
 // in: where folder is looked up.
 enum class ETuneDeckContent { Complete, None, Unknown };
-ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder,
-                                 const SInSet& in = SInSet());
+ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in);
 // What the TuneDeck folder of a SET is, whatever the case of its name:
 // Unknown also when the SET folder cannot be listed,
 // since it may then hold its TuneDeck under another spelling. in: where the
 // SET folder's members are looked up.
-EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSet& in = SInSet());
+EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSet& in);
 
 // The kind an examination found: stated, the result of a stat into status.
 EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
@@ -275,21 +268,13 @@ CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEnt
 // path: what a link names lies outside what the held folder answers for).
 CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, bool follow,
                             EEntryKind& kind);
-// Where what the folder at path holds is looked up: as in says, except
-// that a folder that is itself a symbolic link (the user's TuneDeck made
-// one) is read through it by its path, as the user made it: the look-ups
-// below the held SET folder never pass a link. What replaces or removes a
-// folder never goes through this: a link is never replaced.
-SInSet ReadThrough(ISetFolderIO& io, const SInSet& in, const wxString& path);
 // EntryKind of path (not through a link), looked up as
 // ISetFolderIO::StatInSet does.
 EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within);
-// ListFolder of the SET folder as in says: the folder held open, else by
-// its path.
+// ListFolder of the SET folder held open as in says.
 CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names);
 // ListFolder of a folder below the SET folder, looked up as
-// ISetFolderIO::OpenInSet does (never through a link); by its path where
-// in holds no folder.
+// ISetFolderIO::OpenInSet does (never through a link).
 CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
                           std::vector<wxString>& names);
 // The path of the folder a descriptor holds open, as it is named now;
@@ -300,12 +285,11 @@ wxString HeldFolderPath(int folder);
 // for everything below it, in name order, relative paths with "/" between
 // parts; links are entries, never followed. Failed when anything cannot be
 // examined or listed.
-// in: where path is looked up (below the SET folder held open, part by part,
-// or by its path).
+// in: where path is looked up (below the SET folder held open, part by part).
 CIOResult
 VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
           const std::function<void(const wxString& relative, const struct stat& status)>& visit,
-          const SInSet& in = SInSet());
+          const SInSet& in);
 
 // What opening finds of a SET's TuneDeck, by examination alone: the
 // TuneDeck folder (empty when the SET has none as a folder), its entries
@@ -314,9 +298,11 @@ VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
 // when none did.
 struct STuneDeckFound {
     wxString tuneDeck;
-    // Where its members are read: below the SET folder held open, or by
-    // their paths where the TuneDeck is a link the user made.
+    // Where its members are read: below the SET folder held open, or,
+    // where the TuneDeck is a link the user made, below the folder it
+    // points to, opened through it and held by through.
     SInSet members;
+    std::shared_ptr<CHeldFolder> through;
     wxString entries;
     EEntryKind entriesKind = EEntryKind::Missing;
     std::vector<wxString> bankFiles;
@@ -338,12 +324,10 @@ wxString UnreadableTuneDeckMessage(const wxString& tuneDeck);
 // An importer over one member of a SET, whatever the bytes of its name.
 // Looked up as in says: below the SET folder held open (never through a
 // link on the way; a member that is itself a link is read where it points,
-// as the user made it), the bytes read here. By its path alone, the library
-// reads the path itself when its wide text reaches the same bytes, else
-// the bytes read here.
+// as the user made it), the bytes read here.
 class CMemberImporter {
 public:
-    CMemberImporter(ISetFolderIO& io, const wxString& path, const SInSet& in = SInSet());
+    CMemberImporter(ISetFolderIO& io, const wxString& path, const SInSet& in);
     ~CMemberImporter();
     CMemberImporter(const CMemberImporter&) = delete;
     CMemberImporter& operator=(const CMemberImporter&) = delete;
@@ -356,9 +340,6 @@ public:
     int OpenError() const;
 
 private:
-    // Whether the library reads the member itself, by its path.
-    bool ByLibrary() const;
-
     ISetFolderIO& io;
     wxString path;
     SInSet in;
@@ -401,10 +382,11 @@ public:
 
     // stat (follow) or lstat of path.
     virtual CIOResult Stat(const wxString& path, bool follow, struct stat& status) = 0;
-    // lstat of path as a save looks in its SET folder set: by the path alone
-    // (within kByPath), or, for a path below set, part by part below the
-    // folder within holds open, never through a link: where the swap
-    // renames, whatever set's path names by then.
+    // lstat of path as a save looks in its SET folder set: for a path below
+    // set (or set itself), part by part below the folder within holds open,
+    // never through a link: where the swap renames, whatever set's path
+    // names by then. Any other path fails (EINVAL): nothing is looked up by
+    // its path alone.
     virtual CIOResult StatInSet(const wxString& set, const wxString& path, int within,
                                 struct stat& status) = 0;
     // fstatat, not through a link, of the entry name of the folder open at
@@ -413,7 +395,8 @@ public:
     // statx of the entry open at fd (O_PATH will do) for what mask asks
     // (the inode number, the birth time).
     virtual CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) = 0;
-    // statfs of the medium of the entry open at fd, or (fd kByPath) of path.
+    // statfs of the medium of the entry open at fd (path: it as the caller
+    // knows it).
     virtual CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) = 0;
     // The inode generation of the folder open at fd (FS_IOC_GETVERSION);
     // failed with the system's answer (ENOTTY, EOPNOTSUPP) where the file

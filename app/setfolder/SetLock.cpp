@@ -10,9 +10,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-// A lock not held gives kByPath as its folder.
-static_assert(kByPath == -1, "a closed descriptor is -1");
-
 CSetLock::~CSetLock() { Release(); }
 
 void CSetLock::Release()

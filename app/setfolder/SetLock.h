@@ -37,7 +37,7 @@ public:
     // opening's offer, the restore and the save takes it, so that they all
     // work in this very folder, whatever its path names meanwhile.
     const CHeldFolder& Set() const { return set; }
-    // Its descriptor, else kByPath.
+    // Its descriptor, else kNoFolder.
     int Folder() const { return set.Fd(); }
 
 private:

@@ -46,7 +46,7 @@ wxString ResolvedFolder(ISetFolderIO& io, const wxString& path)
 
 // Whether the entry a descriptor holds open is the one path (in the SET
 // folder set) names, not through a link, looked up below the SET folder
-// held open (holding nothing: by the path alone): where the swap renames.
+// held open: where the swap renames.
 // False also when either cannot be examined, with the reason (none when it
 // is another).
 TIOResultOf<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const CHeldFolder& set,

@@ -1,6 +1,7 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/HeldFolder.h"
 #include "platform/Descriptor.h"
 
 #include <algorithm>
@@ -282,9 +283,26 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString
     const CIOResult looked =
         LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck, in);
     if (!looked.Ok()) return {ETuneDeckState::Unknown, looked};
-    // A TuneDeck that is a link is recorded where it points, as it is read.
-    return RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium,
-                                ReadThrough(io, in, tuneDeck));
+    // A TuneDeck that is a link is recorded as the link it is.
+    return RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium, in);
+}
+
+TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& path,
+                                              CHeldFolder& set, STuneDeckSnapshot& snapshot)
+{
+    const CIOResult held = set.Hold(io, path);
+    if (held.Ok()) return RecordTuneDeckState(io, set.Path(), snapshot, set.In());
+    const bool missing = EntryKind(io, path) == EEntryKind::Missing;
+    snapshot = missing ? STuneDeckSnapshot::None() : STuneDeckSnapshot();
+    if (missing) return {ETuneDeckState::Recorded};
+    return {ETuneDeckState::Unknown, held};
+}
+
+EEntryKind SetTuneDeckKind(ISetFolderIO& io, const CHeldFolder& set,
+                           const TIOResultOf<ETuneDeckState>& recorded)
+{
+    if (set.IsHeld()) return TuneDeckKind(io, set.Path(), set.In());
+    return recorded.value == ETuneDeckState::Unknown ? EEntryKind::Unknown : EEntryKind::Missing;
 }
 
 TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,

@@ -72,21 +72,29 @@ bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
 // Recorded leaves a snapshot that is not Unknown; Changing and Unknown come
 // with the reason.
 enum class ETuneDeckState { Recorded, Changing, Unknown };
-// in: where the SET folder's members are looked up (below it, held open,
-// or by its path).
+// in: where the SET folder's members are looked up (below it, held open).
 TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                                STuneDeckSnapshot& snapshot,
-                                                const SInSet& in = SInSet());
+                                                STuneDeckSnapshot& snapshot, const SInSet& in);
+// The same for the SET folder at path, held open into set for the look (a
+// look before a save, which holds it again under its lock): a folder that
+// is not there holds no TuneDeck; one that cannot be opened cannot be
+// examined (Unknown, with the reason; set then holds nothing).
+TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& path,
+                                              CHeldFolder& set, STuneDeckSnapshot& snapshot);
+// TuneDeckKind of the SET folder RecordSetTuneDeck held into set, which
+// answered recorded: Missing where no folder was there, Unknown where it
+// could not be opened.
+EEntryKind SetTuneDeckKind(ISetFolderIO& io, const CHeldFolder& set,
+                           const TIOResultOf<ETuneDeckState>& recorded);
 // Whether a snapshot holds the digest of each file: where the medium keeps
 // no change time (or that cannot be told), always, or never.
 enum class EContentDigests { ByMedium, Always, Never };
 // The same, for the TuneDeck folder tuneDeck of a SET (empty: none).
 // in: where tuneDeck is looked up (below the SET folder held open, part by
-// part, or by its path).
-TIOResultOf<ETuneDeckState>
-RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck, STuneDeckSnapshot& snapshot,
-                     EContentDigests digests = EContentDigests::ByMedium,
-                     const SInSet& in = SInSet());
+// part).
+TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
+                                                 STuneDeckSnapshot& snapshot,
+                                                 EContentDigests digests, const SInSet& in);
 // Whether two snapshots show the same content, the spelling of the folder
 // aside: the TuneDeck a swap moved aside (under another name) is compared
 // with the one the save pinned.
@@ -98,8 +106,7 @@ bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
 STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool changeTimes);
 // The digest (ContentDigest) of a regular file's bytes, not through a
 // link; failed when it cannot be read. in: where path is looked up.
-CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest,
-                     const SInSet& in = SInSet());
+CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest, const SInSet& in);
 // Reads the open file fd from where it stands to its end, at most limit
 // bytes: into bytes (when given; more than limit: the first limit + 1) and
 // into digest (when given). The one way the saves read a file's bytes;

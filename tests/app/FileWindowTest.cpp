@@ -219,7 +219,11 @@ SFolderIdentity IdentityOf(const fs::path& folder)
 {
     CLocalSetFolderIO io;
     SFolderIdentity identity;
-    EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok()) << folder;
+    EXPECT_TRUE(
+        FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
+                       setfoldertest::HeldParent(io, wxString::FromUTF8(folder.string())).In())
+            .Ok())
+        << folder;
     return identity;
 }
 
@@ -2003,7 +2007,9 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / ".hidden" / ".file") << "x";
         // What its save made there, as the save records it.
         STuneDeckSnapshot made;
-        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), made, EContentDigests::Never).value,
+        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), made, EContentDigests::Never,
+                                       setfoldertest::HeldParent(io, Path(folder)).In())
+                      .value,
                   ETuneDeckState::Recorded);
         SWrittenRecord record{identity, {}};
         for (const STuneDeckEntry& entry : made.entries)
@@ -2024,7 +2030,10 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
         std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), held).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), held, EContentDigests::ByMedium,
+                                       setfoldertest::HeldParent(io, Path(folder)).In())
+                      .value,
+                  ETuneDeckState::Recorded);
         std::ofstream(folder / kRemovalMarkName)
             << (earlierForm ? RemovalMarkText({IdentityOf(folder), "", "", false, {}})
                             : RemovalMarkText({IdentityOf(folder), SnapshotFingerprint(held), "",
@@ -2207,7 +2216,9 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         // The new TuneDeck's marks, after every number in the SET, are in
         // the record beside it; it carries none, nor the old one's as kept
         // members.
-        const SFolderMarks saved = ReadFolderMarks(io, Path(demo / "TuneDeck"));
+        const SFolderMarks saved =
+            ReadFolderMarks(io, Path(demo / "TuneDeck"),
+                            setfoldertest::HeldParent(io, Path(demo / "TuneDeck")).In());
         EXPECT_EQ(saved.state, ESaveMarks::Complete);
         EXPECT_EQ(saved.mark.number, 7u);
         std::set<std::string> marks;
@@ -2409,13 +2420,19 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                         name == setfoldertest::kAsideRecordFile)
                         continue;
                     others.insert(name);
-                    EXPECT_NE(ReadFolderMarks(io, Path(item.path())).state, ESaveMarks::Unfinished)
+                    EXPECT_NE(ReadFolderMarks(io, Path(item.path()),
+                                              setfoldertest::HeldParent(io, Path(item.path())).In())
+                                  .state,
+                              ESaveMarks::Unfinished)
                         << name;
                     if (ownTuneDeck) {
                         EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
                     }
                     EXPECT_EQ(name.rfind("TuneDeck.tmp", 0), std::string::npos) << name;
-                    EXPECT_EQ(ExamineTuneDeck(io, Path(item.path())), ETuneDeckContent::Complete)
+                    EXPECT_EQ(
+                        ExamineTuneDeck(io, Path(item.path()),
+                                        setfoldertest::HeldParent(io, Path(item.path())).In()),
+                        ETuneDeckContent::Complete)
                         << name;
                 }
                 EXPECT_LE(others.size(),
@@ -2673,7 +2690,9 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndNoLongerOffered)
             EXPECT_THROW(frame->Save(), FailingIO::SKilled);
             frame->SetSetFolderIO(nullptr);
         }
-        EXPECT_EQ(ReadFolderMarks(io, Path(build)).state, ESaveMarks::Complete);
+        EXPECT_EQ(
+            ReadFolderMarks(io, Path(build), setfoldertest::HeldParent(io, Path(build)).In()).state,
+            ESaveMarks::Complete);
         if (declined) {
             EXPECT_TRUE(offersTheBuild(other, wxNO));
         }
@@ -3021,7 +3040,7 @@ TEST_F(FileWindowTest, QuestionAboutAChangedSetSaysWhatIsKnown)
         {"a TuneDeck put into the SET chosen",
          [&] {
              openDemo();
-             ASSERT_EQ(RecordTuneDeckState(io, Path(fresh), chosen).value,
+             ASSERT_EQ(setfoldertest::RecordSet(io, Path(fresh), chosen).value,
                        ETuneDeckState::Recorded);
              Demo("NEW.SET");
          },
@@ -3318,7 +3337,7 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
             // As Save As does once the user chose the folder: the
             // destination as the user was asked about it.
             STuneDeckSnapshot asked;
-            (void)RecordTuneDeckState(io, folder, asked);
+            (void)setfoldertest::RecordSet(io, folder, asked);
             return editor->SaveInto(folder, &asked);
         };
         std::vector<std::string> steps;
@@ -4561,9 +4580,6 @@ TEST(SetFolderNames, EveryByteStringRoundTrips)
         EXPECT_EQ(ToNativeName(FromNativeName(name)), name);
     }
     EXPECT_EQ(FromNativeName("\xc3\xa9"), wxString(L"\u00e9"));
-    EXPECT_TRUE(IsWidePath(FromNativeName("\xc3\xa9")));
-    EXPECT_FALSE(IsWidePath(FromNativeName("\xff")));
-    EXPECT_FALSE(IsWidePath(FromNativeName("\xf0\x9f\x8e\xb5")));
     EXPECT_EQ(DisplayPath(FromNativeName("A\xff")), wxString(L"A\ufffd"));
 }
 

@@ -110,7 +110,7 @@ public:
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
     {
         if (mediumFault)
-            if (const int fault = mediumFault(fd == kByPath ? path : HeldFolderPath(fd)))
+            if (const int fault = mediumFault(fd == kNoFolder ? path : HeldFolderPath(fd)))
                 return CIOResult::Failure(fault);
         const CIOResult stated = CLocalSetFolderIO::StatMedium(fd, path, medium);
         if (stated.Ok() && renumbering) medium.f_type = FUSE_SUPER_MAGIC;

@@ -73,26 +73,33 @@ TEST_F(FolderMarksTest, EveryReaderAnswersWithTheReasonOfTheStepThatFailed)
     };
     const auto removalMark = [&] {
         SRemovalMark removing;
-        return ReadRemovalMark(io, folder, removing);
+        return ReadRemovalMark(io, folder, removing, setfoldertest::HeldParent(io, folder).In());
     };
     const auto keptMark = [&] {
         SFolderIdentity beside;
-        return ReadKeptMark(io, folder, beside);
+        return ReadKeptMark(io, folder, beside, setfoldertest::HeldParent(io, folder).In());
     };
     const auto asideFolders = [&] {
         std::vector<SAsideFolder> folders;
-        return ReadAsideRecord(io, setFolder, folders);
+        return ReadAsideRecord(io, setFolder, folders,
+                               setfoldertest::HeldParent(io, setFolder).In());
     };
     const auto tuneDeckRecord = [&] {
         SSaveMark read;
-        return ReadTuneDeckRecord(io, setFolder, read);
+        return ReadTuneDeckRecord(io, setFolder, read,
+                                  setfoldertest::HeldParent(io, setFolder).In());
     };
     const auto bytes = [&] {
         std::string read;
-        return ReadMarkBytes(io, folder + wxS("/") + kKeptMarkName, read);
+        return ReadMarkBytes(io, folder + wxS("/") + kKeptMarkName, read, kMaxMarkSize,
+                             setfoldertest::HeldParent(io, folder + wxS("/") + kKeptMarkName).In());
     };
-    const auto recordedAside = [&] { return RecordedAside(io, folder); };
-    const auto putAside = [&] { return ReadPutAside(io, folder); };
+    const auto recordedAside = [&] {
+        return RecordedAside(io, folder, setfoldertest::HeldParent(io, folder).In());
+    };
+    const auto putAside = [&] {
+        return ReadPutAside(io, folder, setfoldertest::HeldParent(io, folder).In());
+    };
     const Row rows[] = {
         {"a mark's bytes", {{kept, EACCES}}, bytes, EMarkFile::Unknown, EACCES},
         {"a mark that is not there", {}, bytes, EMarkFile::Absent, 0},

@@ -102,29 +102,29 @@ public:
     }
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
     {
-        if (fd == kByPath) Note("statfs", path);
+        if (fd == kNoFolder) Note("statfs", path);
         return CLocalSetFolderIO::StatMedium(fd, path, medium);
     }
     CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {
-        if (within == kByPath) Note("rename", from);
+        if (within == kNoFolder) Note("rename", from);
         return CLocalSetFolderIO::Rename(from, to, within);
     }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
-        if (within == kByPath) Note("exchange", a);
+        if (within == kNoFolder) Note("exchange", a);
         return CLocalSetFolderIO::Exchange(a, b, within);
     }
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
     {
-        if (within == kByPath) Note("record", path);
+        if (within == kNoFolder) Note("record", path);
         return CLocalSetFolderIO::WriteRecord(path, text, within);
     }
 
 private:
     static bool Below(const wxString& in, const wxString& path, int within)
     {
-        return within != kByPath &&
+        return within != kNoFolder &&
                (path.StartsWith(WithTrailingSeparator(in)) ||
                 WithoutTrailingSeparator(path) == WithoutTrailingSeparator(in));
     }
@@ -151,7 +151,7 @@ void LeaveWholeBuild(const fs::path& set)
     const wxString setFolder = wxString::FromUTF8(set.string());
     CLocalSetFolderIO plain;
     STuneDeckSnapshot agreed;
-    ASSERT_EQ(RecordTuneDeckState(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
+    ASSERT_EQ(setfoldertest::RecordSet(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
     CTuneDeckSave killed(killing, setFolder);
     ASSERT_EQ(killed.Begin(agreed), ESaveStep::Done) << killed.GetError();
     WriteFile(fs::path(killed.GetBuilding().utf8_string()) / "SONGDB.TDD" / "BANK01.TDD", "newer");
@@ -215,7 +215,7 @@ TEST_F(HeldFolderTest, ShowsTheFolderWhereItIsNow)
         EXPECT_EQ(::fstat(held.Fd(), &status), 0);
         held.Release();
         EXPECT_FALSE(held.IsHeld());
-        EXPECT_EQ(held.Fd(), kByPath);
+        EXPECT_EQ(held.Fd(), kNoFolder);
     }
     // A folder that cannot be opened as one is not held.
     CLocalSetFolderIO io;
@@ -301,7 +301,7 @@ TEST_F(HeldFolderTest, SetMovedAfterItsLockIsOfferedAndRestoredWhereItIs)
               ETuneDeckState::Recorded);
     lock.Release();
     STuneDeckSnapshot inB;
-    ASSERT_EQ(RecordTuneDeckState(io, Path(b), inB).value, ETuneDeckState::Recorded);
+    ASSERT_EQ(setfoldertest::RecordSet(io, Path(b), inB).value, ETuneDeckState::Recorded);
     EXPECT_TRUE(SameTuneDeck(opened, inB));
     EXPECT_EQ(restored.outcome, ERestored::Restored) << restored.message;
     EXPECT_NE(restored.message.Find(wxS("'") + Path(b) + wxS("/")), wxNOT_FOUND)
@@ -343,7 +343,8 @@ TEST_F(HeldFolderTest, SaveLooksUpNothingByTheSetPathOnceItHoldsIt)
         const wxString setFolder = Path(set);
         CLocalSetFolderIO plain;
         STuneDeckSnapshot agreed;
-        ASSERT_EQ(RecordTuneDeckState(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(plain, setFolder, agreed).value,
+                  ETuneDeckState::Recorded);
         CountingIO io;
         io.set = setFolder;
         CTuneDeckSave save(io, setFolder);
@@ -374,7 +375,7 @@ TEST_F(HeldFolderTest, SetMovedAsItsSaveLocksItIsSavedWhereItIs)
     const wxString setFolder = Path(a);
     CLocalSetFolderIO plain;
     STuneDeckSnapshot agreed;
-    ASSERT_EQ(RecordTuneDeckState(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
+    ASSERT_EQ(setfoldertest::RecordSet(plain, setFolder, agreed).value, ETuneDeckState::Recorded);
     // The first lock taken through it is the SET's.
     class MovedAtTheLock : public CLocalSetFolderIO {
     public:
@@ -458,25 +459,55 @@ TEST_F(HeldFolderTest, OfferNamesTheSetWhereItIsWheneverItMoved)
 
 // A TuneDeck the user made a symbolic link to a folder elsewhere is read
 // where it points, with the SET held as with it not held: the look-ups below
-// the held folder, which pass no link, must not make it unreadable.
+// the held folder, which pass no link, must not make it unreadable; its
+// members are read below the folder the link opened. A link whose folder
+// cannot be opened is a TuneDeck that cannot be read, with the reason.
 TEST_F(HeldFolderTest, TuneDeckThatIsALinkIsReadWhereItPoints)
 {
-    for (const bool link : {false, true}) {
-        SCOPED_TRACE(link ? "a link" : "a folder");
+    // The local file system, refusing to open the entry named refused of
+    // any folder held.
+    struct SRefusingIO : CLocalSetFolderIO {
+        std::string refused;
+        CIOResult OpenAt(int folder, const std::string& name, int flags,
+                         CDescriptor& opened) override
+        {
+            if (name == refused) return CIOResult::Failure(EACCES);
+            return CLocalSetFolderIO::OpenAt(folder, name, flags, opened);
+        }
+    };
+    struct SRow {
+        const char* name;
+        bool link;
+        bool refused;  // the link's folder cannot be opened
+    };
+    for (const SRow& row : {SRow{"a folder", false, false}, SRow{"a link", true, false},
+                            SRow{"a link that cannot be opened", true, true}}) {
+        SCOPED_TRACE(row.name);
         fs::remove_all(root);
         const fs::path set = root / "DEMO.SET";
-        const fs::path target = link ? root / "elsewhere" : set / "TuneDeck";
+        const fs::path target = row.link ? root / "elsewhere" : set / "TuneDeck";
         WriteFile(target / "SONGDB.TDD" / "BANK01.TDD", "entries");
         fs::create_directories(set);
-        if (link) fs::create_directory_symlink(target, set / "TuneDeck");
-        CLocalSetFolderIO io;
+        if (row.link) fs::create_directory_symlink(target, set / "TuneDeck");
+        SRefusingIO io;
+        if (row.refused) io.refused = "TuneDeck";
         CHeldFolder held;
         ASSERT_TRUE(held.Hold(io, Path(set)).Ok());
         const STuneDeckFound found = ExamineSetTuneDeck(io, held);
+        if (row.refused) {
+            EXPECT_FALSE(found.Readable());
+            EXPECT_NE(found.unreadable.Find(SystemReason(EACCES)), wxNOT_FOUND) << found.unreadable;
+            continue;
+        }
         EXPECT_TRUE(found.unreadable.empty()) << found.unreadable;
         EXPECT_EQ(found.tuneDeck, Path(set / "TuneDeck"));
         EXPECT_EQ(found.entriesKind, EEntryKind::Directory);
-        EXPECT_EQ(found.bankFiles.size(), 1u);
+        ASSERT_EQ(found.bankFiles.size(), 1u);
+        // Read: bytes that are no resource file.
+        CMemberImporter member(io, found.bankFiles[0], found.members);
+        EXPECT_EQ(member.Import(), 0);
+        EXPECT_EQ(member.OpenError(), 0);
+        EXPECT_TRUE(member.Get().GetReader().IsDamaged());
         STuneDeckSnapshot snapshot;
         EXPECT_EQ(RecordTuneDeckState(io, held.Path(), snapshot, held.In()).value,
                   ETuneDeckState::Recorded);
@@ -560,7 +591,7 @@ TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildGoesBackWhole)
             WriteFile(a / "TuneDeck.tmp" / "theirs.txt", "theirs");
         };
         STuneDeckSnapshot agreed;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, agreed).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, agreed).value, ETuneDeckState::Recorded);
         CTuneDeckSave save(io, setFolder);
         EXPECT_EQ(save.Begin(agreed), ESaveStep::Failed);
         save.ReleaseLocks();
@@ -658,7 +689,7 @@ TEST_F(HeldFolderTest, RenameToTheTuneDeckTheLookCannotConfirmIsNoSave)
     };
     CTuneDeckSave save(io, setFolder);
     STuneDeckSnapshot agreed;
-    (void)RecordTuneDeckState(io, setFolder, agreed);
+    (void)setfoldertest::RecordSet(io, setFolder, agreed);
     ASSERT_EQ(save.Begin(agreed), ESaveStep::Done) << save.GetError();
     ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new entries"));
     ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
@@ -866,7 +897,7 @@ TEST_F(HeldFolderTest, FolderPutInThePlaceOfTheBuildIsNeverWrittenIntoNorRemoved
             move(a / (step == "mark .TDEditBuild" ? "TuneDeck.tmp" : "TuneDeck.new"));
         };
         STuneDeckSnapshot agreed;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, agreed).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, agreed).value, ETuneDeckState::Recorded);
         CTuneDeckSave save(io, setFolder);
         const ESaveStep began = save.Begin(agreed);
         if (*row.step == '\0') move(fs::path(save.GetBuilding().utf8_string()));

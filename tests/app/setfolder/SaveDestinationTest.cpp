@@ -118,6 +118,47 @@ const SAct kActs[] = {
 // again), or the save's own step.
 enum class EEnded { AskedAgain, Changed, Saved, Failed };
 
+// The destination as the window looks at it before the save, held open
+// for the look: a folder that is not there yet holds no TuneDeck; one that
+// cannot be opened as a folder cannot be examined (asked about as one that
+// may hold data), with the reason.
+TEST_F(SaveDestinationTest, DestinationIsLookedAtHeldOpen)
+{
+    struct SRow {
+        const char* name;
+        std::function<void()> make;
+        ETuneDeckState state;
+        STuneDeckSnapshot::EState snapshot;
+        EEntryKind kind;
+        int reason;
+    };
+    const std::vector<SRow> rows = {
+        {"a SET with its TuneDeck", [&] { MakeDestination(); }, ETuneDeckState::Recorded,
+         STuneDeckSnapshot::EState::Present, EEntryKind::Directory, 0},
+        {"an empty SET", [&] { fs::create_directories(set); }, ETuneDeckState::Recorded,
+         STuneDeckSnapshot::None().state, EEntryKind::Missing, 0},
+        {"no SET yet", [] {}, ETuneDeckState::Recorded, STuneDeckSnapshot::None().state,
+         EEntryKind::Missing, 0},
+        {"a file in its place", [&] { WriteFile(set, "a file"); }, ETuneDeckState::Unknown,
+         STuneDeckSnapshot().state, EEntryKind::Unknown, ENOTDIR},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        row.make();
+        CLocalSetFolderIO io;
+        CHeldFolder held;
+        STuneDeckSnapshot snapshot;
+        const TIOResultOf<ETuneDeckState> recorded =
+            RecordSetTuneDeck(io, setFolder, held, snapshot);
+        EXPECT_EQ(recorded.value, row.state);
+        EXPECT_EQ(recorded.Error(), row.reason);
+        EXPECT_EQ(snapshot.state, row.snapshot);
+        EXPECT_EQ(SetTuneDeckKind(io, held, recorded), row.kind);
+    }
+}
+
 // After the user agreed to replace the destination's TuneDeck as it was
 // recorded when asked, another program changes it at any examination of
 // the comparison under the lock or of the save's own (its pin and
@@ -137,7 +178,7 @@ TEST_F(SaveDestinationTest, ChangeAsTheAgreedStateIsComparedIsKeptOrAskedAbout)
                 MediumIO io;
                 io.renumbering = timeless;
                 STuneDeckSnapshot asked;
-                EXPECT_EQ(RecordTuneDeckState(io, setFolder, asked).value,
+                EXPECT_EQ(setfoldertest::RecordSet(io, setFolder, asked).value,
                           ETuneDeckState::Recorded);
                 counted = 0;
                 io.examinationFault = [&](const wxString&) {
@@ -150,7 +191,7 @@ TEST_F(SaveDestinationTest, ChangeAsTheAgreedStateIsComparedIsKeptOrAskedAbout)
                     return EEnded::Failed;
                 }
                 STuneDeckSnapshot now;
-                if (RecordTuneDeckState(io, setFolder, now).value == ETuneDeckState::Unknown ||
+                if (setfoldertest::RecordSet(io, setFolder, now).value == ETuneDeckState::Unknown ||
                     !SameTuneDeck(now, asked))
                     return EEnded::AskedAgain;
                 CTuneDeckSave save(io, setFolder, &lock);
@@ -251,7 +292,7 @@ TEST_F(SaveDestinationTest, SetReplacedByACopyEarlyIsNotTheSetSavedIn)
         MediumIO io;
         io.renumbering = row.timeless;
         STuneDeckSnapshot asked;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, asked).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, asked).value, ETuneDeckState::Recorded);
         const auto before = Tree(set);
         CSetLock lock;
         if (row.heldFirst) {

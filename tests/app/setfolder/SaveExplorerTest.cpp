@@ -436,7 +436,7 @@ private:
     // A name in the folder within holds, as it is named now.
     static wxString InSet(const wxString& path, int within)
     {
-        if (within == kByPath) return path;
+        if (within == kNoFolder) return path;
         const wxString folder = HeldFolderPath(within);
         return folder.empty()
                    ? path
@@ -699,7 +699,7 @@ public:
         else if (!readSet.empty() && SameFolder(IO(), readSet, setFolder))
             agreed = readState;
         else
-            (void)RecordTuneDeckState(IO(), setFolder, agreed);
+            (void)setfoldertest::RecordSet(IO(), setFolder, agreed);
         bool askAnyway = false;
         questions = 0;
         IO().failedSyncs.clear();
@@ -721,12 +721,14 @@ public:
     int SaveAs(const std::string& name)
     {
         readSet.clear();
+        CHeldFolder destination;
         STuneDeckSnapshot asked;
-        (void)RecordTuneDeckState(IO(), setFolder, asked);
-        const EEntryKind existing = TuneDeckKind(IO(), setFolder);
+        const auto recorded = RecordSetTuneDeck(IO(), setFolder, destination, asked);
+        const EEntryKind existing = SetTuneDeckKind(IO(), destination, recorded);
         if (existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
-            !FindTuneDeckCopy(IO(), Held(IO(), setFolder)).empty())
+            (destination.IsHeld() && !FindTuneDeckCopy(IO(), destination).empty()))
             Ask(name + " holds data");
+        destination.Release();
         return Save(name, &asked);
     }
 
@@ -792,14 +794,17 @@ private:
             readSet.clear();
             return;
         }
-        (void)RecordTuneDeckState(IO(), setFolder, readState);
+        (void)setfoldertest::RecordSet(IO(), setFolder, readState);
         readMembers.clear();
         const wxString within = WithTrailingSeparator(found.tuneDeck);
         std::vector<wxString> opened = found.entriesKind == EEntryKind::Directory
                                            ? found.bankFiles
                                            : std::vector<wxString>{found.entries};
         wxString lists;
-        if (LookUpMember(IO(), found.tuneDeck, wxS("LISTDB.TDL"), lists).Ok() && !lists.empty())
+        if (LookUpMember(IO(), found.tuneDeck, wxS("LISTDB.TDL"), lists,
+                         setfoldertest::HeldParent(IO(), found.tuneDeck).In())
+                .Ok() &&
+            !lists.empty())
             opened.push_back(lists);
         for (const wxString& file : opened) {
             if (file.StartsWith(within)) readMembers.insert(file.Mid(within.length()));
@@ -841,7 +846,7 @@ private:
                 asked.reset();
             }
             STuneDeckSnapshot now;
-            const auto recorded = RecordTuneDeckState(IO(), setFolder, now);
+            const auto recorded = setfoldertest::RecordSet(IO(), setFolder, now);
             if (recorded.value == ETuneDeckState::Unknown) {
                 lock.Release();
                 Say(name, "the SET cannot be examined", FolderId(set));

@@ -80,7 +80,8 @@ protected:
     {
         CLocalSetFolderIO local;
         STuneDeckSnapshot state;
-        EXPECT_EQ(RecordTuneDeckState(local, setFolder, state).value, ETuneDeckState::Recorded);
+        EXPECT_EQ(setfoldertest::RecordSet(local, setFolder, state).value,
+                  ETuneDeckState::Recorded);
         return state;
     }
 };
@@ -288,7 +289,7 @@ TEST_F(SaveWriteTest, FileCutShortByAKillIsKnownAsTheSavesOwn)
         CLocalSetFolderIO local;
         CTuneDeckSave killed(local, setFolder);
         STuneDeckSnapshot agreed;
-        (void)RecordTuneDeckState(local, setFolder, agreed);
+        (void)setfoldertest::RecordSet(local, setFolder, agreed);
         CDescriptor entries;
         bool ok = killed.Begin(agreed) == ESaveStep::Done &&
                   killed.OpenBuilding(wxS("SONGDB.TDD"), entries).Ok();

@@ -179,7 +179,7 @@ STuneDeckSnapshot StateNow(const wxString& setFolder)
 {
     CLocalSetFolderIO io;
     STuneDeckSnapshot state;
-    EXPECT_EQ(RecordTuneDeckState(io, setFolder, state).value, ETuneDeckState::Recorded);
+    EXPECT_EQ(setfoldertest::RecordSet(io, setFolder, state).value, ETuneDeckState::Recorded);
     return state;
 }
 
@@ -268,11 +268,13 @@ TEST_F(SetFolderFilesTest, BankFilesAreRegularFilesInNameOrder)
     Touch(root / "LISTDB.TDL");
     fs::create_directories(root / "BANK03.TDD");  // a folder is no bank file
     std::vector<wxString> paths;
-    ASSERT_TRUE(ListBankFiles(io, Root(), paths).Ok());
+    ASSERT_TRUE(ListBankFiles(io, Root(), paths, HeldParent(io, Root()).In()).Ok());
     const std::vector<wxString> expected = {JoinPath(Root(), wxS("bank01.tdd")),
                                             JoinPath(Root(), wxS("BANK02.TDD"))};
     EXPECT_EQ(paths, expected);
-    EXPECT_FALSE(ListBankFiles(io, JoinPath(Root(), wxS("missing")), paths).Ok());
+    EXPECT_FALSE(ListBankFiles(io, JoinPath(Root(), wxS("missing")), paths,
+                               HeldParent(io, JoinPath(Root(), wxS("missing"))).In())
+                     .Ok());
     EXPECT_TRUE(paths.empty());
 }
 
@@ -322,7 +324,7 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
 
         const wxString folder = wxString::FromUTF8(doomed.string());
         SRemovalMark removal;
-        ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
+        ASSERT_TRUE(FolderIdentity(io, folder, removal.folder, HeldParent(io, folder).In()).Ok());
         removal.holds = std::string(kFingerprintDigits, '0');
         removal.recorded = true;
         ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok());
@@ -700,7 +702,7 @@ TEST_F(SetFolderFilesTest, FailedSaveRemovesWhatItBuiltThroughReadOnlyFolders)
             // A member that cannot be read leaves the TuneDeck unrecorded:
             // the save's own look at it fails then.
             STuneDeckSnapshot read;
-            (void)RecordTuneDeckState(io, setFolder, read);
+            (void)setfoldertest::RecordSet(io, setFolder, read);
             const bool began = save.Begin(read) == ESaveStep::Done;
             const bool kept = began && save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")});
             if (kept != row.keeps) return false;
@@ -1638,7 +1640,9 @@ TEST_F(SetFolderFilesTest, MarksOfAFolder)
         fs::remove_all(folder);
         fs::create_directories(folder);
         row.make(folder);
-        const SFolderMarks marks = ReadFolderMarks(io, wxString::FromUTF8(folder.string()));
+        const SFolderMarks marks =
+            ReadFolderMarks(io, wxString::FromUTF8(folder.string()),
+                            HeldParent(io, wxString::FromUTF8(folder.string())).In());
         EXPECT_EQ(marks.state, row.marks);
         if (row.marks != ESaveMarks::None) {
             EXPECT_EQ(marks.mark.number, row.number);
@@ -1683,42 +1687,51 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         {"the bank files", bank,
          [&] {
              std::vector<wxString> banks;
-             const CIOResult listed = ListBankFiles(io, entries, banks);
+             const CIOResult listed =
+                 ListBankFiles(io, entries, banks, HeldParent(io, entries).In());
              return byResult(!listed.Ok(), listed);
          }},
         {"a TuneDeck's bank file", bank,
          [&] {
-             return ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown ? kUnsaid
-                                                                               : kAnswered;
+             return ExamineTuneDeck(io, tuneDeck, HeldParent(io, tuneDeck).In()) ==
+                            ETuneDeckContent::Unknown
+                        ? kUnsaid
+                        : kAnswered;
          },
          kUnsaid},
         {"a TuneDeck's entries", entries,
          [&] {
-             return ExamineTuneDeck(io, tuneDeck) == ETuneDeckContent::Unknown ? kUnsaid
-                                                                               : kAnswered;
+             return ExamineTuneDeck(io, tuneDeck, HeldParent(io, tuneDeck).In()) ==
+                            ETuneDeckContent::Unknown
+                        ? kUnsaid
+                        : kAnswered;
          },
          kUnsaid},
         {"a member by its name", notes,
          [&] {
              wxString path;
-             const CIOResult looked = LookUpMember(io, tuneDeck, wxS("NOTES.TXT"), path);
+             const CIOResult looked =
+                 LookUpMember(io, tuneDeck, wxS("NOTES.TXT"), path, HeldParent(io, tuneDeck).In());
              return byResult(!looked.Ok(), looked);
          }},
         {"a listing", tuneDeck,
          [&] {
              wxString path;
-             const CIOResult looked = LookUpMember(io, tuneDeck, wxS("notes.txt"), path);
+             const CIOResult looked =
+                 LookUpMember(io, tuneDeck, wxS("notes.txt"), path, HeldParent(io, tuneDeck).In());
              return byResult(!looked.Ok(), looked);
          }},
         {"a mark", tuneDeck + wxS("/") + kDoneMarkName,
          [&] {
-             const SFolderMarks marks = ReadFolderMarks(io, tuneDeck);
+             const SFolderMarks marks =
+                 ReadFolderMarks(io, tuneDeck, HeldParent(io, tuneDeck).In());
              return marks.state == ESaveMarks::Unknown ? marks.error : kAnswered;
          }},
         {"a file below the TuneDeck", notes,
          [&] {
              STuneDeckSnapshot state;
-             const TIOResultOf<ETuneDeckState> recorded = RecordTuneDeckState(io, setFolder, state);
+             const TIOResultOf<ETuneDeckState> recorded =
+                 setfoldertest::RecordSet(io, setFolder, state);
              return byResult(recorded.value == ETuneDeckState::Unknown, recorded.result);
          }},
     };
@@ -1793,8 +1806,8 @@ TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
     EXPECT_EQ(unread.unreadable, WithReason(UnreadableSetMessage(setFolder), EIO));
     EXPECT_TRUE(ExamineSetTuneDeck(plain, Held(plain, setFolder)).Readable());
     STuneDeckSnapshot state;
-    EXPECT_EQ(RecordTuneDeckState(failing, setFolder, state).value, ETuneDeckState::Unknown);
-    EXPECT_EQ(RecordTuneDeckState(plain, setFolder, state).value, ETuneDeckState::Recorded);
+    EXPECT_EQ(setfoldertest::RecordSet(failing, setFolder, state).value, ETuneDeckState::Unknown);
+    EXPECT_EQ(setfoldertest::RecordSet(plain, setFolder, state).value, ETuneDeckState::Recorded);
 
     failing.examinationFault = nullptr;
     failing.lockRefusal = EIO;
@@ -1897,7 +1910,9 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     {
         CTuneDeckSave first(io, setFolder);
         ASSERT_EQ(first.Begin(StateNow(setFolder)), ESaveStep::Done);
-        EXPECT_TRUE(BuildRunning(io, first.GetBuilding()).value == EBuildRunning::Running);
+        EXPECT_TRUE(
+            BuildRunning(io, first.GetBuilding(), HeldParent(io, first.GetBuilding()).In()).value ==
+            EBuildRunning::Running);
         const std::set<std::string> building = names();
         {
             CTuneDeckSave second(io, setFolder);
@@ -1940,7 +1955,10 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     ASSERT_TRUE(fs::is_directory(set / "TuneDeck.new"));
     fs::copy(set / "TuneDeck.new", set / "TuneDeck.new7", fs::copy_options::recursive);
     Touch(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt");
-    EXPECT_EQ(BuildRunning(io, setFolder + wxS("/TuneDeck.new")).value, EBuildRunning::Stopped);
+    EXPECT_EQ(BuildRunning(io, setFolder + wxS("/TuneDeck.new"),
+                           HeldParent(io, setFolder + wxS("/TuneDeck.new")).In())
+                  .value,
+              EBuildRunning::Stopped);
     CTuneDeckSave next(io, setFolder);
     ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
     ASSERT_EQ(next.Commit(), ESaveStep::Done);
@@ -1965,13 +1983,15 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
         ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
         ASSERT_EQ(save.Commit(), ESaveStep::Done);
     }
-    const SFolderMarks marks = ReadFolderMarks(io, setFolder + wxS("/TuneDeck"));
+    const SFolderMarks marks = ReadFolderMarks(io, setFolder + wxS("/TuneDeck"),
+                                               HeldParent(io, setFolder + wxS("/TuneDeck")).In());
     EXPECT_EQ(marks.state, ESaveMarks::Complete);
     EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
     {
         CTuneDeckSave killed(io, setFolder);
         ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
-        const SFolderMarks marks = ReadFolderMarks(io, killed.GetBuilding());
+        const SFolderMarks marks =
+            ReadFolderMarks(io, killed.GetBuilding(), HeldParent(io, killed.GetBuilding()).In());
         EXPECT_EQ(marks.state, ESaveMarks::Unfinished);
         EXPECT_TRUE(marks.own);
         EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
@@ -1996,9 +2016,13 @@ TEST_F(SetFolderFilesTest, CopiesOfTheHighestNumberInTheOrderOfWhatTheyReplaced)
         const fs::path folder = set / name;
         Touch(folder / "SONGDB.TDD" / (std::string("BANK") + name + ".TDD"));
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok());
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
+                                   HeldParent(io, wxString::FromUTF8(folder.string())).In())
+                        .Ok());
         const std::string replaces =
-            replaced ? TuneDeckFingerprint(io, wxString::FromUTF8((set / replaced).string()))
+            replaced ? TuneDeckFingerprint(
+                           io, wxString::FromUTF8((set / replaced).string()),
+                           HeldParent(io, wxString::FromUTF8((set / replaced).string())).In())
                      : "none";
         const std::string text = SaveMarkText(SSaveMark{kMaxSaveNumber, identity, replaces});
         std::ofstream(folder / kBuildMarkName, std::ios::binary) << text;
@@ -2280,16 +2304,23 @@ TEST_F(SetFolderFilesTest, ContentDigestOfBytesAndFiles)
     for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7);
     std::ofstream(file, std::ios::binary) << bytes;
     uint64_t digest = 0;
-    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), digest).Ok());
+    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), digest,
+                           HeldParent(io, wxString::FromUTF8(file.string())).In())
+                    .Ok());
     EXPECT_EQ(digest, of(bytes));
     bytes[150000] ^= 1;
     std::ofstream(file, std::ios::binary) << bytes;
     uint64_t again = 0;
-    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), again).Ok());
+    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), again,
+                           HeldParent(io, wxString::FromUTF8(file.string())).In())
+                    .Ok());
     EXPECT_NE(again, digest);
     // A file that cannot be read gives no digest, and its reason.
     io.examinationFault = [](const wxString&) { return EIO; };
-    EXPECT_EQ(FileDigest(io, wxString::FromUTF8(file.string()), again).Error(), EIO);
+    EXPECT_EQ(FileDigest(io, wxString::FromUTF8(file.string()), again,
+                         HeldParent(io, wxString::FromUTF8(file.string())).In())
+                  .Error(),
+              EIO);
     io.examinationFault = nullptr;
 }
 
@@ -2302,10 +2333,10 @@ TEST_F(SetFolderFilesTest, RecordedSnapshotSeesWhatChanged)
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
     STuneDeckSnapshot none;
-    EXPECT_EQ(RecordTuneDeckState(io, setFolder, none).value, ETuneDeckState::Recorded);
+    EXPECT_EQ(setfoldertest::RecordSet(io, setFolder, none).value, ETuneDeckState::Recorded);
     EXPECT_TRUE(SameTuneDeck(none, STuneDeckSnapshot::None()));
     fs::create_directories(set);
-    EXPECT_EQ(RecordTuneDeckState(io, setFolder, none).value, ETuneDeckState::Recorded);
+    EXPECT_EQ(setfoldertest::RecordSet(io, setFolder, none).value, ETuneDeckState::Recorded);
     EXPECT_TRUE(SameTuneDeck(none, STuneDeckSnapshot::None()));
 
     const auto fresh = [&] {
@@ -2341,10 +2372,10 @@ TEST_F(SetFolderFilesTest, RecordedSnapshotSeesWhatChanged)
         fs::remove_all(root / "away");
         fresh();
         STuneDeckSnapshot before;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, before).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, before).value, ETuneDeckState::Recorded);
         row.change();
         STuneDeckSnapshot after;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, after).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, after).value, ETuneDeckState::Recorded);
         EXPECT_EQ(SameTuneDeck(before, after), row.same);
     }
 }
@@ -2384,13 +2415,13 @@ TEST_F(SetFolderFilesTest, SaveReplacesOnlyTheTuneDeckAgreedTo)
 
         // Read, then saved by another program: not replaced; as read: saved.
         STuneDeckSnapshot read;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, read).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, read).value, ETuneDeckState::Recorded);
         Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD");
         {
             CTuneDeckSave save(io, setFolder);
             EXPECT_EQ(save.Begin(read), ESaveStep::Changed);
         }
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, read).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, read).value, ETuneDeckState::Recorded);
         CTuneDeckSave save(io, setFolder);
         ASSERT_EQ(save.Begin(read), ESaveStep::Done) << save.GetError();
         ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK03.TDD", "x"));
@@ -2426,7 +2457,7 @@ const wxString kSavedOn = wxS("<saved on>");
 wxString SavedOn(const wxString& folder)
 {
     CLocalSetFolderIO io;
-    const SFolderMarks marks = ReadFolderMarks(io, folder);
+    const SFolderMarks marks = ReadFolderMarks(io, folder, HeldParent(io, folder).In());
     EXPECT_TRUE(marks.mark.saved.has_value());
     const int64_t saved = marks.mark.saved.value_or(0);
     EXPECT_LE(std::abs(static_cast<int64_t>(std::time(nullptr)) - saved), 600);
@@ -2513,7 +2544,8 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         io.lockFault = [&](const wxString& path) {
             return path == mark || path == secondMark ? row.lockFault : 0;
         };
-        const TIOResultOf<EBuildRunning> answer = BuildRunning(io, build);
+        const TIOResultOf<EBuildRunning> answer =
+            BuildRunning(io, build, HeldParent(io, build).In());
         const EBuildRunning run = answer.value;
         const int reason = answer.Error();
         const STuneDeckOffer offer =
@@ -2776,7 +2808,10 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         std::string bytes;
         ASSERT_EQ(
             ReadMarkBytes(io, wxString::FromUTF8((set / "TuneDeck.new5" / kBuildMarkName).string()),
-                          bytes)
+                          bytes, kMaxMarkSize,
+                          HeldParent(io, wxString::FromUTF8(
+                                             (set / "TuneDeck.new5" / kBuildMarkName).string()))
+                              .In())
                 .value,
             EMarkFile::Present);
         ASSERT_TRUE(ParseSaveMark(bytes, written));
@@ -2820,7 +2855,9 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
     const wxString setFolder = wxString::FromUTF8(set.string());
     const auto identityOf = [&](const fs::path& folder) {
         SFolderIdentity identity;
-        EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok());
+        EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
+                                   HeldParent(io, wxString::FromUTF8(folder.string())).In())
+                        .Ok());
         return identity;
     };
     const auto write = [](const fs::path& file, const std::string& bytes) {
@@ -2838,7 +2875,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         if (!recorded) return;
         STuneDeckSnapshot made;
         ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
-                                       EContentDigests::Never)
+                                       EContentDigests::Never,
+                                       HeldParent(io, wxString::FromUTF8(folder.string())).In())
                       .value,
                   ETuneDeckState::Recorded);
         SWrittenRecord record{identity, {}};
@@ -2857,7 +2895,10 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
     const auto removal = [&](const fs::path& folder, const SFolderIdentity& identity) {
         write(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), held).value,
+        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), held,
+                                       EContentDigests::ByMedium,
+                                       HeldParent(io, wxString::FromUTF8(folder.string())).In())
+                      .value,
                   ETuneDeckState::Recorded);
         write(folder / kRemovalMarkName, RemovalMarkText({identity, SnapshotFingerprint(held),
                                                           std::string(), true, held.entries}));
@@ -2876,7 +2917,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         write(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
     };
     const auto fingerprintOf = [&](const fs::path& folder) {
-        return TuneDeckFingerprint(io, wxString::FromUTF8(folder.string()));
+        return TuneDeckFingerprint(io, wxString::FromUTF8(folder.string()),
+                                   HeldParent(io, wxString::FromUTF8(folder.string())).In());
     };
     struct Row {
         const char* name;
@@ -3751,16 +3793,21 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         const fs::path folder = held / "TuneDeck.new5";
         WriteFile(folder / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok());
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
+                                   HeldParent(io, wxString::FromUTF8(folder.string())).In())
+                        .Ok());
         STuneDeckSnapshot made;
         ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
-                                       EContentDigests::Never)
+                                       EContentDigests::Never,
+                                       HeldParent(io, wxString::FromUTF8(folder.string())).In())
                       .value,
                   ETuneDeckState::Recorded);
         // Its mark names a folder of a medium that proves nothing, or this
         // folder, whose record then names what its save made there.
         if (leftover == ELeftover::Unproven) {
-            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity).Ok());
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity,
+                                       HeldParent(io, wxString::FromUTF8(held.string())).In())
+                            .Ok());
             identity.renumbers = true;
         } else {
             WriteFile(folder / wxString(kWrittenMarkName).utf8_string(),
@@ -3906,16 +3953,20 @@ TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
         WriteFile(build / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
         SFolderIdentity identity;
         if (row.own) {
-            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(build.string()), identity).Ok());
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(build.string()), identity,
+                                       HeldParent(io, wxString::FromUTF8(build.string())).In())
+                            .Ok());
             STuneDeckSnapshot made;
             ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(build.string()), made,
-                                           EContentDigests::Never)
+                                           EContentDigests::Never,
+                                           HeldParent(io, wxString::FromUTF8(build.string())).In())
                           .value,
                       ETuneDeckState::Recorded);
             WriteFile(build / wxString(kWrittenMarkName).utf8_string(),
                       WrittenRecordText({identity, made.entries}));
         } else {
-            ASSERT_TRUE(FolderIdentity(io, setFolder, identity).Ok());
+            ASSERT_TRUE(
+                FolderIdentity(io, setFolder, identity, HeldParent(io, setFolder).In()).Ok());
             identity.renumbers = true;
         }
         WriteFile(build / wxString(kBuildMarkName).utf8_string(),
@@ -4126,7 +4177,9 @@ TEST_F(SetFolderFilesTest, KeptMarkOfAnEarlierVersionMovesIntoTheRecord)
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
         WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "the user's entries");
         SFolderIdentity beside;
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(set.string()), beside).Ok());
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(set.string()), beside,
+                                   HeldParent(io, wxString::FromUTF8(set.string())).In())
+                        .Ok());
         WriteFile(mark, KeptMarkText(beside));
         const auto aside = Tree(set / "TuneDeck.bak");
         FailingIO io;
@@ -4229,15 +4282,16 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
                 const wxString folder = wxString::FromUTF8((set / name).string());
                 WriteFile(set / name / "NOTES.TXT", name);
                 SFolderIdentity identity;
-                ASSERT_TRUE(FolderIdentity(io, folder, identity).Ok());
-                aside.push_back({identity, TuneDeckFingerprint(io, folder), name});
+                ASSERT_TRUE(FolderIdentity(io, folder, identity, HeldParent(io, folder).In()).Ok());
+                aside.push_back(
+                    {identity, TuneDeckFingerprint(io, folder, HeldParent(io, folder).In()), name});
             }
             if (row.earlier) {
                 WriteFile(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
             } else {
                 // Whatever else the record holds stays.
                 SSetRecord full;
-                (void)ReadSetRecord(io, setFolder, full);
+                (void)ReadSetRecord(io, setFolder, full, HeldParent(io, setFolder).In());
                 full.aside = aside;
                 WriteFile(set / wxString(kRecordName).utf8_string(), SetRecordText(full));
             }
@@ -4264,7 +4318,8 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
             // The one record holds them all, and no longer the TuneDeck
             // put aside as the one in use; the earlier record is gone.
             SSetRecord now;
-            ASSERT_EQ(ReadSetRecord(io, setFolder, now).value, EMarkFile::Present);
+            ASSERT_EQ(ReadSetRecord(io, setFolder, now, HeldParent(io, setFolder).In()).value,
+                      EMarkFile::Present);
             EXPECT_EQ(now.aside.size(), kMaxAsideFolders);
             EXPECT_FALSE(now.tuneDeck);
             EXPECT_FALSE(fs::exists(set / wxString(kAsideRecordName).utf8_string()));
@@ -4369,8 +4424,8 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
         FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     ASSERT_EQ(offer.copy, newerBuild);
-    EXPECT_EQ(ReadFolderMarks(io, newerBuild).mark.number, 5u);
-    EXPECT_EQ(ReadFolderMarks(io, tuneDeck).mark.number, 4u);
+    EXPECT_EQ(ReadFolderMarks(io, newerBuild, HeldParent(io, newerBuild).In()).mark.number, 5u);
+    EXPECT_EQ(ReadFolderMarks(io, tuneDeck, HeldParent(io, tuneDeck).In()).mark.number, 4u);
     EXPECT_EQ(offer.text,
               wxS("A save that was interrupted left a complete copy of the TuneDeck that is "
                   "newer than the TuneDeck in use.\r\nThe newer copy, written by save 5") +
@@ -4432,7 +4487,8 @@ TEST_F(SetFolderFilesTest, SeventeenRestoresPutSeventeenFoldersAsideAndNoneIsLos
     ASSERT_EQ(held.size(), kMaxAsideFolders);
     EXPECT_EQ(held.front(), "TuneDeck.old");
     SSaveMark record;
-    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record).value, EMarkFile::Present);
+    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record, HeldParent(io, setFolder).In()).value,
+              EMarkFile::Present);
     for (const char* book : {"after", "and after"}) {
         SCOPED_TRACE(book);
         const SSavedBook saved = SaveBook(local, set, book);
@@ -4646,7 +4702,7 @@ void MakeRecordedRemoval(ISetFolderIO& io, const fs::path& doomed, SRemovalMark&
     WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "old entries");
     WriteFile(doomed / "LISTDB.TDL", "old lists");
     const wxString folder = wxString::FromUTF8(doomed.string());
-    ASSERT_TRUE(FolderIdentity(io, folder, removal.folder).Ok());
+    ASSERT_TRUE(FolderIdentity(io, folder, removal.folder, HeldParent(io, folder).In()).Ok());
     removal.holds = std::string(kFingerprintDigits, '0');
     removal.recorded = true;
     ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok());
@@ -4761,9 +4817,14 @@ TEST_F(SetFolderFilesTest, LeftoverWhoseIdentityCannotBeExaminedIsKeptAndNamed)
         WriteFile(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
         CLocalSetFolderIO local;
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(local, wxString::FromUTF8(folder.string()), identity).Ok());
+        ASSERT_TRUE(FolderIdentity(local, wxString::FromUTF8(folder.string()), identity,
+                                   HeldParent(local, wxString::FromUTF8(folder.string())).In())
+                        .Ok());
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(local, wxString::FromUTF8(folder.string()), held).value,
+        ASSERT_EQ(RecordTuneDeckFolder(local, wxString::FromUTF8(folder.string()), held,
+                                       EContentDigests::ByMedium,
+                                       HeldParent(local, wxString::FromUTF8(folder.string())).In())
+                      .value,
                   ETuneDeckState::Recorded);
         WriteFile(folder / kRemovalMarkName, RemovalMarkText({identity, SnapshotFingerprint(held),
                                                               std::string(), true, held.entries}));
@@ -5259,7 +5320,7 @@ TEST_F(SetFolderFilesTest, FingerprintCountsWhatIsNoMarkByItsBytes)
     const fs::path tuneDeck = root / "A.SET" / "TuneDeck";
     WriteFile(tuneDeck / "SONGDB.TDD" / "BANK01.TDD", "entries");
     const wxString folder = wxString::FromUTF8(tuneDeck.string());
-    const std::string bare = TuneDeckFingerprint(io, folder);
+    const std::string bare = TuneDeckFingerprint(io, folder, HeldParent(io, folder).In());
     ASSERT_FALSE(bare.empty());
     struct Row {
         const char* name;
@@ -5277,10 +5338,14 @@ TEST_F(SetFolderFilesTest, FingerprintCountsWhatIsNoMarkByItsBytes)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         WriteFile(tuneDeck / row.file, row.bytes);
-        EXPECT_EQ(TuneDeckFingerprint(io, folder) == bare, row.same);
+        EXPECT_EQ(TuneDeckFingerprint(io, folder, HeldParent(io, folder).In()) == bare, row.same);
         STuneDeckSnapshot snapshot;
-        ASSERT_EQ(RecordTuneDeckFolder(io, folder, snapshot).value, ETuneDeckState::Recorded);
-        EXPECT_EQ(SnapshotFingerprint(snapshot), TuneDeckFingerprint(io, folder));
+        ASSERT_EQ(RecordTuneDeckFolder(io, folder, snapshot, EContentDigests::ByMedium,
+                                       HeldParent(io, folder).In())
+                      .value,
+                  ETuneDeckState::Recorded);
+        EXPECT_EQ(SnapshotFingerprint(snapshot),
+                  TuneDeckFingerprint(io, folder, HeldParent(io, folder).In()));
         fs::remove_all(tuneDeck / fs::path(row.file).begin()->string());
     }
 }
@@ -5434,7 +5499,9 @@ TEST_F(SetFolderFilesTest, InstalledTuneDeckKeepsNoMarkWhereTheReplacedOneStays)
         };
         noMarks();
         // The record beside the TuneDeck speaks for it.
-        const SFolderMarks marks = ReadFolderMarks(local, setFolder + wxS("/TuneDeck"));
+        const SFolderMarks marks =
+            ReadFolderMarks(local, setFolder + wxS("/TuneDeck"),
+                            HeldParent(local, setFolder + wxS("/TuneDeck")).In());
         EXPECT_EQ(marks.state, ESaveMarks::Complete);
         EXPECT_TRUE(marks.own);
         const std::map<std::string, std::string> oldTree = Tree(old);
@@ -5475,7 +5542,7 @@ TEST_F(SetFolderFilesTest, FlushFailedAfterTheSwapIsNoSave)
         fs::create_directories(set);
         CLocalSetFolderIO local;
         setfoldertest::SWindowRead window;
-        (void)RecordTuneDeckState(local, setFolder, window.agreed);
+        (void)setfoldertest::RecordSet(local, setFolder, window.agreed);
         if (row.tuneDeck)
             ASSERT_EQ(setfoldertest::SaveAsTheWindow(local, setFolder, "first", window),
                       ESaveStep::Done);
@@ -5633,17 +5700,22 @@ void LeaveUnfinishedBuild(ISetFolderIO& io, const fs::path& folder, bool own, co
 {
     WriteFile(folder / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
     SFolderIdentity identity;
-    ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity).Ok());
+    ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
+                               HeldParent(io, wxString::FromUTF8(folder.string())).In())
+                    .Ok());
     STuneDeckSnapshot made;
-    ASSERT_EQ(
-        RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made, EContentDigests::Never)
-            .value,
-        ETuneDeckState::Recorded);
+    ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
+                                   EContentDigests::Never,
+                                   HeldParent(io, wxString::FromUTF8(folder.string())).In())
+                  .value,
+              ETuneDeckState::Recorded);
     if (own) {
         WriteFile(folder / wxString(kWrittenMarkName).utf8_string(),
                   WrittenRecordText({identity, made.entries}));
     } else {
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity).Ok());
+        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity,
+                                   HeldParent(io, wxString::FromUTF8(held.string())).In())
+                        .Ok());
         identity.renumbers = true;
     }
     WriteFile(folder / wxString(kBuildMarkName).utf8_string(),
@@ -5760,7 +5832,9 @@ TEST_F(SetFolderFilesTest, RecordTemporaryGoesOnlyWhileItsBytesAreThatRecord)
     const std::string record = ReadFile(set / setfoldertest::kRecordFile);
     ASSERT_FALSE(record.empty());
     SFolderIdentity identity;
-    ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), identity).Ok());
+    ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), identity,
+                               HeldParent(io, wxString::FromUTF8((set / "TuneDeck").string())).In())
+                    .Ok());
     const std::string aside =
         AsideRecordText({SAsideFolder{identity, "0123456789abcdef", "TuneDeck.bak"}});
     WriteFile(root / "outside" / "record", record);
@@ -5952,7 +6026,7 @@ TEST_F(SetFolderFilesTest, AfterASaveTheAgreedTuneDeckIsTheOneItInstalled)
         WriteFile(set / "TuneDeck" / "EXTRA.TXT", "mine too");
         const wxString setFolder = wxString::FromUTF8(set.string());
         setfoldertest::SWindowRead window;
-        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, window.agreed).value,
+        ASSERT_EQ(setfoldertest::RecordSet(seam, setFolder, window.agreed).value,
                   ETuneDeckState::Recorded);
         const auto save = [&](const std::string& book) {
             return setfoldertest::SaveAsTheWindow(seam, setFolder, book, window);
@@ -5968,7 +6042,7 @@ TEST_F(SetFolderFilesTest, AfterASaveTheAgreedTuneDeckIsTheOneItInstalled)
         EXPECT_EQ(digested, row.digests);
         // What it installed is the TuneDeck as a fresh look records it.
         STuneDeckSnapshot now;
-        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, now).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(seam, setFolder, now).value, ETuneDeckState::Recorded);
         EXPECT_TRUE(SameTuneDeck(agreed, now));
         EXPECT_EQ(save("second"), ESaveStep::Done);
         EXPECT_EQ(save("third"), ESaveStep::Done);
@@ -6007,7 +6081,7 @@ TEST_F(SetFolderFilesTest, AFileOfABuildRewrittenBeforeItIsRecordedIsNotTheSaves
         WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
         const wxString setFolder = wxString::FromUTF8(set.string());
         setfoldertest::SWindowRead window;
-        ASSERT_EQ(RecordTuneDeckState(seam, setFolder, window.agreed).value,
+        ASSERT_EQ(setfoldertest::RecordSet(seam, setFolder, window.agreed).value,
                   ETuneDeckState::Recorded);
         const auto save = [&](const std::string& book, const setfoldertest::TAtWritten& at) {
             return setfoldertest::SaveAsTheWindow(seam, setFolder, book, window, at);

@@ -321,14 +321,14 @@ TEST_F(SetFolderMountTest, StickMountedAgainIsNoChange)
         const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
         const ino_t before = InodeOf(bank);
         STuneDeckSnapshot opened;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, opened).value, ETuneDeckState::Recorded);
         if (!mountAgain()) return;
         // A file manager looks elsewhere first.
         for (const char* other : {"OTHER/a/b/c.txt", "STYLE/BANK01.STY"})
             EXPECT_NE(InodeOf(set / other), ino_t(0));
         EXPECT_NE(InodeOf(bank), before) << "the stick kept its inode numbers";
         STuneDeckSnapshot again;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, again).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, again).value, ETuneDeckState::Recorded);
         EXPECT_TRUE(SameTuneDeck(opened, again));
         CLocalSetFolderIO io;
         CTuneDeckSave save(io, setFolder);
@@ -358,7 +358,7 @@ TEST_F(SetFolderMountTest, BankRewrittenInPlaceOnAStickIsAChange)
         const wxString setFolder = wxString::FromUTF8(set.string());
         const fs::path bank = set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD";
         STuneDeckSnapshot opened;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, opened).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, opened).value, ETuneDeckState::Recorded);
         struct stat read {};
         ASSERT_EQ(::stat(bank.c_str(), &read), 0);
         {
@@ -398,7 +398,7 @@ TEST_F(SetFolderMountTest, TuneDeckASaveInstalledOnAStickIsTheOneFound)
         const wxString setFolder = wxString::FromUTF8(set.string());
         CLocalSetFolderIO io;
         setfoldertest::SWindowRead window;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, window.agreed).value,
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, window.agreed).value,
                   ETuneDeckState::Recorded);
         const STuneDeckSnapshot& agreed = window.agreed;
         const auto save = [&](const std::string& book) {
@@ -409,12 +409,12 @@ TEST_F(SetFolderMountTest, TuneDeckASaveInstalledOnAStickIsTheOneFound)
         for (const STuneDeckEntry& entry : agreed.entries)
             EXPECT_TRUE(entry.kind != EEntryKind::RegularFile || entry.digestKept) << entry.name;
         STuneDeckSnapshot now;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, now).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, now).value, ETuneDeckState::Recorded);
         EXPECT_TRUE(SameTuneDeck(agreed, now));
         EXPECT_EQ(save("second"), ESaveStep::Done);
         stick.unmountMedium();
         if (!stick.mountMedium()) return;
-        ASSERT_EQ(RecordTuneDeckState(io, setFolder, now).value, ETuneDeckState::Recorded);
+        ASSERT_EQ(setfoldertest::RecordSet(io, setFolder, now).value, ETuneDeckState::Recorded);
         EXPECT_TRUE(SameTuneDeck(agreed, now));
         EXPECT_EQ(save("third"), ESaveStep::Done);
         const fs::path lists = set / "TuneDeck" / "LISTDB.TDL";
@@ -458,8 +458,11 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
             CLocalSetFolderIO io;
             ASSERT_TRUE(SaveBook(io, set, "first").saved);
             SFolderIdentity first;
-            ASSERT_TRUE(
-                FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), first).Ok());
+            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), first,
+                                       setfoldertest::HeldParent(
+                                           io, wxString::FromUTF8((set / "TuneDeck").string()))
+                                           .In())
+                            .Ok());
             EXPECT_FALSE(first.born);
             EXPECT_TRUE(first.generated);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
@@ -745,8 +748,11 @@ SSaveMark RecordOf(const fs::path& set)
 {
     CLocalSetFolderIO io;
     SSaveMark record;
-    EXPECT_EQ(ReadTuneDeckRecord(io, wxString::FromUTF8(set.string()), record).value,
-              EMarkFile::Present);
+    EXPECT_EQ(
+        ReadTuneDeckRecord(io, wxString::FromUTF8(set.string()), record,
+                           setfoldertest::HeldParent(io, wxString::FromUTF8(set.string())).In())
+            .value,
+        EMarkFile::Present);
     return record;
 }
 
@@ -798,16 +804,23 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         const SSaveMark record = RecordOf(set);
         ASSERT_TRUE(record.folder.has_value());
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity).Ok());
+        ASSERT_TRUE(
+            FolderIdentity(io, tuneDeck, identity, setfoldertest::HeldParent(io, tuneDeck).In())
+                .Ok());
         EXPECT_NE(CompareIdentity(*record.folder, identity), EFolderOwnership::Disproven);
-        const SFolderMarks marks = ReadFolderMarks(io, tuneDeck);
+        const SFolderMarks marks =
+            ReadFolderMarks(io, tuneDeck, setfoldertest::HeldParent(io, tuneDeck).In());
         EXPECT_EQ(marks.state, ESaveMarks::Complete);
         EXPECT_EQ(marks.mark, record);
         std::string output;
         ASSERT_TRUE(RunCommand(
             "cp -a " + (set / "TuneDeck").string() + " " + (set / "TuneDeck.bak").string(), output))
             << output;
-        EXPECT_EQ(ReadFolderMarks(io, wxString::FromUTF8((set / "TuneDeck.bak").string())).state,
+        EXPECT_EQ(ReadFolderMarks(io, wxString::FromUTF8((set / "TuneDeck.bak").string()),
+                                  setfoldertest::HeldParent(
+                                      io, wxString::FromUTF8((set / "TuneDeck.bak").string()))
+                                      .In())
+                      .state,
                   ESaveMarks::None);
         fs::remove_all(set / "TuneDeck.bak");
         // A save killed as it swaps leaves its whole build.
@@ -825,7 +838,9 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         // coarse, its fingerprint is not the first TuneDeck's.)
         EXPECT_THROW(SaveBook(killing, set, "killed"), FailingIO::SKilled);
         const fs::path build = set / "TuneDeck.new";
-        SFolderMarks built = ReadFolderMarks(io, wxString::FromUTF8(build.string()));
+        SFolderMarks built =
+            ReadFolderMarks(io, wxString::FromUTF8(build.string()),
+                            setfoldertest::HeldParent(io, wxString::FromUTF8(build.string())).In());
         EXPECT_EQ(built.state, ESaveMarks::Complete);
         EXPECT_EQ(built.mark.number, before + 1);
         EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, wxString::FromUTF8(set.string())), tuneDeck),
@@ -903,7 +918,10 @@ TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
                 EXPECT_TRUE(next.leftBehind.empty());
                 EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
                 EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
-                EXPECT_EQ(ReadFolderMarks(io, tuneDeck).mark, RecordOf(set));
+                EXPECT_EQ(
+                    ReadFolderMarks(io, tuneDeck, setfoldertest::HeldParent(io, tuneDeck).In())
+                        .mark,
+                    RecordOf(set));
                 EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
                 EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
             }
@@ -930,7 +948,9 @@ TEST_F(SetFolderMountTest, TuneDeckThatAnEarlierVersionMarkedIsCleaned)
             MakeSet(set);
             const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
             SFolderIdentity identity;
-            ASSERT_TRUE(FolderIdentity(io, tuneDeck, identity).Ok());
+            ASSERT_TRUE(
+                FolderIdentity(io, tuneDeck, identity, setfoldertest::HeldParent(io, tuneDeck).In())
+                    .Ok());
             const std::string marks =
                 row.naming ? SaveMarkText(SSaveMark{5, identity, "none", false}) : SaveMarkText(5);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})

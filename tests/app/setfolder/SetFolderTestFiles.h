@@ -57,13 +57,22 @@ inline const std::string kRecordFile = ".TDEditTuneDeck";
 inline const std::string kAsideRecordFile = ".TDEditAside";
 
 // The folder at path held open as opening and the saves hold a SET
-// (holding nothing where it cannot be opened: the steps then look by the
-// path, and the test sees what they answer).
+// (holding nothing where it cannot be opened: the steps given it then fail,
+// and the test sees what they answer).
 inline CHeldFolder Held(ISetFolderIO& io, const wxString& path)
 {
     CHeldFolder held;
     (void)held.Hold(io, path);
     return held;
+}
+
+// The TuneDeck of the SET folder at path as the program records it before
+// a save, held open for the look (RecordSetTuneDeck).
+inline TIOResultOf<ETuneDeckState> RecordSet(ISetFolderIO& io, const wxString& path,
+                                             STuneDeckSnapshot& snapshot)
+{
+    CHeldFolder set;
+    return RecordSetTuneDeck(io, path, set, snapshot);
 }
 
 // The folder that holds the folder at path, held open as Held does.
@@ -124,7 +133,9 @@ inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
 {
     CLocalSetFolderIO io;
     std::vector<SAsideFolder> aside;
-    const EMarkFile read = ReadAsideRecord(io, wxString::FromUTF8(set.string()), aside).value;
+    const EMarkFile read = ReadAsideRecord(io, wxString::FromUTF8(set.string()), aside,
+                                           HeldParent(io, wxString::FromUTF8(set.string())).In())
+                               .value;
     EXPECT_TRUE(read == EMarkFile::Present || read == EMarkFile::Absent);
     std::vector<std::string> names;
     for (const SAsideFolder& folder : aside) names.push_back(folder.name);
@@ -233,7 +244,7 @@ inline SSavedBook SaveBook(ISetFolderIO& io, const std::filesystem::path& set,
     CTuneDeckSave save(io, setFolder);
     SSavedBook out;
     STuneDeckSnapshot read;
-    (void)RecordTuneDeckState(io, setFolder, read);
+    (void)RecordSet(io, setFolder, read);
     if (save.Begin(read) == ESaveStep::Done) {
         out.saved = WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", book + " entries") &&
                     WriteIntoBuild(save, "LISTDB.TDL", book + " lists") &&

@@ -54,8 +54,10 @@ protected:
     {
         const wxString folder = wxString::FromUTF8((set / name).string());
         SAsideFolder aside;
-        EXPECT_TRUE(FolderIdentity(io, folder, aside.folder).Ok());
-        aside.holds = TuneDeckFingerprint(io, folder);
+        EXPECT_TRUE(
+            FolderIdentity(io, folder, aside.folder, setfoldertest::HeldParent(io, folder).In())
+                .Ok());
+        aside.holds = TuneDeckFingerprint(io, folder, setfoldertest::HeldParent(io, folder).In());
         aside.name = name;
         return aside;
     }
@@ -67,7 +69,10 @@ protected:
     SSetRecord RecordNow()
     {
         SSetRecord record;
-        EXPECT_EQ(ReadSetRecord(io, setFolder, record).value, EMarkFile::Present);
+        EXPECT_EQ(
+            ReadSetRecord(io, setFolder, record, setfoldertest::HeldParent(io, setFolder).In())
+                .value,
+            EMarkFile::Present);
         return record;
     }
 };
@@ -207,7 +212,10 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     restoring.before = [&](const std::string& step) {
         if (step.rfind("exchange", 0) == 0 || step.rfind("rename", 0) == 0) {
             SSetRecord record;
-            EXPECT_EQ(ReadSetRecord(io, setFolder, record).value, EMarkFile::Present);
+            EXPECT_EQ(
+                ReadSetRecord(io, setFolder, record, setfoldertest::HeldParent(io, setFolder).In())
+                    .value,
+                EMarkFile::Present);
             atMove.push_back(record);
         }
     };
@@ -300,9 +308,14 @@ TEST_F(SetRecordTest, ABadRecordIsNoneAndNothingGoesOnItsWord)
             WriteFile(set / kRecordFile, bytes);
         }
         SSetRecord read;
-        EXPECT_EQ(ReadSetRecord(io, setFolder, read).value, EMarkFile::NotAMark);
+        EXPECT_EQ(
+            ReadSetRecord(io, setFolder, read, setfoldertest::HeldParent(io, setFolder).In()).value,
+            EMarkFile::NotAMark);
         SSaveMark inUse;
-        EXPECT_NE(ReadTuneDeckRecord(io, setFolder, inUse).value, EMarkFile::Present);
+        EXPECT_NE(
+            ReadTuneDeckRecord(io, setFolder, inUse, setfoldertest::HeldParent(io, setFolder).In())
+                .value,
+            EMarkFile::Present);
         const SSavedBook saved = SaveBook(io, set, "second");
         EXPECT_TRUE(saved.saved) << saved.error;
         EXPECT_EQ(Tree(set / "TuneDeck.bak"), users);
@@ -329,7 +342,10 @@ std::optional<SRecordedBuild> BuildBeingMade(ISetFolderIO& io, const fs::path& s
         SRecordedBuild build;
         build.number = mark.number;
         EXPECT_TRUE(
-            FolderIdentity(io, wxString::FromUTF8(item.path().string()), build.folder).Ok());
+            FolderIdentity(
+                io, wxString::FromUTF8(item.path().string()), build.folder,
+                setfoldertest::HeldParent(io, wxString::FromUTF8(item.path().string())).In())
+                .Ok());
         return build;
     }
     return std::nullopt;
