@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "Libs/FXLibDSPInt/FXEffectTable.h"
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "Libs/FXLibDSPInt/FXLibInterface.h"
@@ -403,9 +404,12 @@ void BM_SetOpenAndSave(benchmark::State& state)
     for (auto _ : state) {
         const std::vector<fs::path> bankFiles = BankFiles(tuneDeck);
         const SOpened opened = Open(tuneDeck, bankFiles, Product().bank);
+        // What the TuneDeck holds as it is read, looked at below the SET
+        // folder held open, as the window records it.
         STuneDeckSnapshot read;
+        CHeldFolder held;
         if (opened.store->GetCount() != static_cast<size_t>(book.entries) ||
-            RecordTuneDeckState(io, setFolder, read).value != ETuneDeckState::Recorded) {
+            RecordSetTuneDeck(io, setFolder, held, read).value != ETuneDeckState::Recorded) {
             state.SkipWithError("open failed");
             return;
         }
@@ -443,10 +447,12 @@ BENCHMARK(BM_SetOpenAndSave)->Apply(Sizes);
 bool RecordSnapshot(const SBook& book, EContentDigests digests)
 {
     CLocalSetFolderIO io;
+    const wxString tuneDeck = wxString::FromUTF8(book.source.string());
+    CHeldFolder held;
+    if (!held.Hold(io, tuneDeck).Ok()) return false;
     STuneDeckSnapshot snapshot;
-    const bool ok =
-        RecordTuneDeckFolder(io, wxString::FromUTF8(book.source.string()), snapshot, digests)
-            .value == ETuneDeckState::Recorded;
+    const bool ok = RecordTuneDeckFolder(io, held.Path(), snapshot, digests, held.In()).value ==
+                    ETuneDeckState::Recorded;
     benchmark::DoNotOptimize(snapshot.entries.size());
     return ok;
 }

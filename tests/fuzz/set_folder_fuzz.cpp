@@ -14,6 +14,7 @@
 // case) are the old TuneDeck's marks, which the save replaces with its own.
 #include "PerfFuzzSupport.h"
 
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
@@ -179,10 +180,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Opening: every bank file is found by its own bytes and imported.
     const wxString setFolder = FromNativeName(set.native());
     CLocalSetFolderIO io;
+    // Opening holds the SET folder and looks at what it holds below it.
+    CHeldFolder held;
+    Check(held.Hold(io, setFolder).Ok());
+    const SInSet in = held.In();
     const wxString tuneDeck = FindMember(io, setFolder, wxS("TuneDeck"));
     const wxString entriesFolder = FindMember(io, tuneDeck, wxS("SONGDB.TDD"));
     std::vector<wxString> banks;
-    Check(ListBankFiles(io, entriesFolder, banks).Ok());
+    Check(ListBankFiles(io, entriesFolder, banks, in).Ok());
     std::set<std::string> found;
     for (const wxString& bank : banks) found.insert(ToNativeName(bank));
     std::set<wxString> read;
@@ -196,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(!isBank || found.count(path) == 1);
     }
     for (const wxString& bank : banks) {
-        CMemberImporter importer(io, bank);
+        CMemberImporter importer(io, bank, in);
         importer.Get().EnableKind(kKindTuneDeckEntry);
         const int count = importer.Import();
         Check(count >= 0 && size_t(count) == importer.Get().GetCount());
@@ -210,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The TuneDeck as it was read: nothing changed it since, so the save
     // finds it in the state agreed to, however its tree is made.
     STuneDeckSnapshot opened;
-    Check(RecordTuneDeckState(io, setFolder, opened).value == ETuneDeckState::Recorded);
+    Check(RecordTuneDeckState(io, setFolder, opened, in).value == ETuneDeckState::Recorded);
     CTuneDeckSave save(io, setFolder);
     Check(save.Begin(opened) == ESaveStep::Done);
     ResourceFileExporter exporter(nullptr,
@@ -235,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (read.count(relative) != 0 || mark) continue;
         Check(saved.count(member.content) != 0);
     }
-    Check(ReadFolderMarks(io, FromNativeName((set / "TuneDeck").native())).state ==
+    Check(ReadFolderMarks(io, FromNativeName((set / "TuneDeck").native()), in).state ==
           ESaveMarks::Complete);
     // Beside the TuneDeck, only the record of the save that installed it.
     for (const auto& item : fs::directory_iterator(set))
