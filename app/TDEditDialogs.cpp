@@ -186,6 +186,8 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& sta
     // TuneDeck, or a SET folder, that cannot be examined may hold data: that
     // is asked about too.
     const EEntryKind existing = SetTuneDeckKind(GetSetFolderIO(), set, recorded);
+    // Let go before asking: the medium is not kept busy while the user reads.
+    set.Release();
     if (existing != EEntryKind::Directory && existing != EEntryKind::Unknown) return true;
     return ShowMessageBox(
                wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),

@@ -489,7 +489,8 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     (void)RecordTuneDeckState(GetSetFolderIO(), lock.Set().Path(), opened, lock.Set().In());
     const EListsFile lists = ReadTuneDeck(folder, found);
     // Everything read: saves may go on while the user reads the messages
-    // below.
+    // below, and the folders are let go (a linked TuneDeck's too).
+    found.through.reset();
     lock.Release();
     // The messages below show over the window: it names the SET and counts
     // what it shows by then.
@@ -514,7 +515,8 @@ frmTDEdit::EOpenStop frmTDEdit::LockAndFindTuneDeck(const wxString& path, const 
     if (!OfferTuneDeckCopy(*this, lock, folder)) return EOpenStop::Silent;
     found = ExamineSetTuneDeck(GetSetFolderIO(), lock.Set());
     if (!found.unreadable.empty()) {
-        // Said with the SET free for others' saves.
+        // Said with the SET free for others' saves, and let go.
+        found.through.reset();
         lock.Release();
         ShowMessageBox(found.unreadable, wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);
         return EOpenStop::Silent;
