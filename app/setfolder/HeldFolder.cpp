@@ -26,6 +26,15 @@ CIOResult CHeldFolder::HoldAt(ISetFolderIO& io, int folder, const wxString& name
     return held;
 }
 
+CIOResult CHeldFolder::HoldSame(ISetFolderIO& io, int fd, const wxString& named)
+{
+    Release();
+    path = WithoutTrailingSeparator(named);
+    const CIOResult held = io.OpenAt(fd, ".", O_DIRECTORY, owned);
+    if (!held.Ok()) owned.Reset();
+    return held;
+}
+
 CHeldFolder CHeldFolder::Borrow(int fd, const wxString& folder)
 {
     CHeldFolder held;

@@ -47,6 +47,9 @@ public:
     // The same for the entry of the folder open at folder named by the last
     // part of path, through a link there (as the user made it).
     [[nodiscard]] CIOResult HoldAt(ISetFolderIO& io, int folder, const wxString& path);
+    // The folder open at fd, opened anew through that descriptor (never by
+    // a name) and held with a descriptor of its own, shown by path.
+    [[nodiscard]] CIOResult HoldSame(ISetFolderIO& io, int fd, const wxString& path);
     // The folder open at fd, which its owner keeps open while this one is
     // used, shown by path.
     static CHeldFolder Borrow(int fd, const wxString& path);

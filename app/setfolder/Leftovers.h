@@ -278,6 +278,9 @@ public:
     // save that succeeds names it by; one that save would remove, as
     // staying until a save puts its TuneDeck in place.
     void NameWhatStays(const std::vector<wxString>& said, const wxString& tuneDeck);
+    // Counts the folder at path dealt with: the save named it itself, and
+    // no line of the leftovers names it again.
+    void Said(const wxString& path) { carried.push_back(path); }
     // Does with the folder at path what judgement says.
     void Carry(const wxString& path, const SLeftoverJudgement& judgement);
     // RemoveRecordedFolder (removal written first when write), with the

@@ -659,6 +659,12 @@ int CMemberImporter::OpenError() const
     return readError != 0 ? readError : importer->GetReader().GetOpenError();
 }
 
+namespace {
+
+bool ListHeldFolder(int folder, std::vector<std::string>& names);
+
+}  // namespace
+
 CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within, CDescriptor* made)
 {
     if (made) made->Reset();
@@ -667,8 +673,7 @@ CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within, CDescr
         return CIOResult::Failure(EINVAL);
     if (::mkdirat(within, name.c_str(), 0777) != 0) return CIOResult::Failure(errno);
     if (!made) return CIOResult();
-    made->Reset(::openat(within, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return CIOResult::OfCall(made->IsOpen());
+    return CIOResult::OfCall(OpenFolderMade(within, name, *made));
 }
 
 int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
@@ -837,8 +842,8 @@ bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
         ::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!source.IsOpen()) return false;
     if (::mkdirat(to, toName.c_str(), S_IRWXU) != 0) return false;
-    CDescriptor copy(::openat(to, toName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!copy.IsOpen()) return false;
+    CDescriptor copy;
+    if (!OpenFolderMade(to, toName, copy)) return false;
     if (made) made->Made(to, toName, copy.Get(), nullptr);
     std::vector<std::string> names;
     if (!ListHeldFolder(source.Get(), names)) return false;
@@ -880,6 +885,34 @@ bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
     }
     if (::fchmod(save.GetDescriptor(), status.st_mode & 07777) != 0) return false;
     return save.Commit();
+}
+
+bool CLocalSetFolderIO::OpenFolderMade(int within, const std::string& name, CDescriptor& made)
+{
+    // The name is looked up again to open what was made: another program
+    // may have moved the new folder away and put one of its own there
+    // meanwhile. The folder opened is the one made only while it is empty
+    // and on the medium of the folder that holds it (no mount put there);
+    // anything else is another's, and nothing is written into it.
+    const CIOResult opened = OpenAt(within, name, O_DIRECTORY | O_NOFOLLOW, made);
+    if (!opened.Ok()) {
+        errno = opened.Error();
+        return false;
+    }
+    struct stat folder {};
+    struct stat holder {};
+    std::vector<std::string> names;
+    if (::fstat(made.Get(), &folder) != 0 || ::fstat(within, &holder) != 0 ||
+        !ListHeldFolder(made.Get(), names)) {
+        const int reason = errno;
+        made.Reset();
+        errno = reason;
+        return false;
+    }
+    if (S_ISDIR(folder.st_mode) && folder.st_dev == holder.st_dev && names.empty()) return true;
+    made.Reset();
+    errno = kSafeSaveReplacedError;
+    return false;
 }
 
 void CLocalSetFolderIO::OnSafeSaveStep(ESafeSaveStep, int, const std::string&) {}

@@ -439,7 +439,10 @@ public:
     // checked, whatever its path names by then. made (when given): the
     // folder made, opened (never through a link) in the same step, so that
     // every later act on it goes through that descriptor; failed when it
-    // cannot be opened (it then stays, empty).
+    // cannot be opened (it then stays, empty), and with
+    // kSafeSaveReplacedError when the folder opened under the name is not
+    // the empty one made (another program moved that away and put a folder
+    // of its own there): that folder is left as it is.
     virtual CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) = 0;
     // Moves a file or folder to a name that holds nothing: never onto an
     // entry there (EEXIST; a folder there that is empty counts too).
@@ -623,6 +626,11 @@ private:
                                  const std::string& toName, IMadeListener* made);
     [[nodiscard]] bool CopyFile(int from, const std::string& name, int to,
                                 const std::string& toName, IMadeListener* made);
+    // Opens (through OpenAt) the folder name just made in the folder open
+    // at within, and checks that it is the one made: empty, and on the
+    // medium of within. False with errno at the reason, or at
+    // kSafeSaveReplacedError for another folder (or entry) under the name.
+    [[nodiscard]] bool OpenFolderMade(int within, const std::string& name, CDescriptor& made);
     // A record written in place where the file system cannot rename
     // without replacing: created under its name, or rewritten through the
     // descriptor of a file isRecord accepts. False with errno at the reason

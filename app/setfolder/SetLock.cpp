@@ -25,6 +25,23 @@ TIOResultOf<CSetLock::ETake> CSetLock::Take(ISetFolderIO& io, const wxString& se
     Release();
     CHeldFolder folder;
     const CIOResult opened = folder.Hold(io, setFolder);
+    return Lock(io, std::move(folder), opened);
+}
+
+TIOResultOf<CSetLock::ETake> CSetLock::TakeHeld(ISetFolderIO& io, int held,
+                                                const wxString& setFolder)
+{
+    Release();
+    // A descriptor of its own: a lock belongs to the open folder, and the
+    // holder's descriptor may be let go before the lock.
+    CHeldFolder folder;
+    const CIOResult opened = folder.HoldSame(io, held, setFolder);
+    return Lock(io, std::move(folder), opened);
+}
+
+TIOResultOf<CSetLock::ETake> CSetLock::Lock(ISetFolderIO& io, CHeldFolder folder,
+                                            const CIOResult& opened)
+{
     if (!opened.Ok()) return {ETake::Failed, opened};
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(io.LockWaitMs());

@@ -30,6 +30,10 @@ public:
     // reason). The folder is opened and locked through io.
     enum class ETake { Taken, Busy, Failed };
     TIOResultOf<ETake> Take(ISetFolderIO& io, const wxString& setFolder);
+    // The same for the SET folder already held open at folder (shown by
+    // setFolder): the lock is taken on that very folder, opened anew through
+    // the descriptor, never by its name again.
+    TIOResultOf<ETake> TakeHeld(ISetFolderIO& io, int folder, const wxString& setFolder);
     void Release();
     bool Held() const { return set.IsHeld(); }
     // The SET folder the lock holds open (holding nothing while the lock is
@@ -41,6 +45,8 @@ public:
     int Folder() const { return set.Fd(); }
 
 private:
+    // Locks folder (opened as opened says) and holds it.
+    TIOResultOf<ETake> Lock(ISetFolderIO& io, CHeldFolder folder, const CIOResult& opened);
     CHeldFolder set;
     // The file system that counts the lock while it is held.
     ISetFolderIO* counted = nullptr;

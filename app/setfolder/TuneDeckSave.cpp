@@ -25,6 +25,13 @@ namespace {
 // first.
 constexpr int kKeepNameTries = 8;
 
+// How many free names the build's folder tries while other programs take
+// them first.
+constexpr int kMakeTries = 8;
+
+// The folder of the entries in a build.
+const wxChar* const kEntriesFolderName = wxS("SONGDB.TDD");
+
 // When another program's folder took the build's name: as the save renamed
 // the build.
 const wxChar* const kAsNamed = wxS("as the save named it");
@@ -267,6 +274,7 @@ void CTuneDeckSave::ReleaseLocks()
     record.Stop();
     lock.Reset();
     pinned.Reset();
+    entriesFolder.Reset();
     madeFolder.Reset();
     madeSet.Reset();
     ownLock.Release();
@@ -338,10 +346,12 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     if (made.Ok()) made = io.MakeFolder(set, setParent.Get(), &madeSet);
     createdSet = madeSet.IsOpen();
     if (made.Ok()) return ESaveStep::Done;
-    // Another program (another editor's save) made it meanwhile: it is
-    // the SET now, whose TuneDeck is compared like any other.
+    // Another program (another editor's save) made it meanwhile, or put a
+    // folder of its own under the name before the one made was opened: it
+    // is the SET now, whose TuneDeck is compared like any other.
     const int reason = made.Error();
-    if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) {
+    if ((reason == EEXIST || reason == kSafeSaveReplacedError) &&
+        EntryKind(io, set) == EEntryKind::Directory) {
         setParent.Reset();
         return ESaveStep::Done;
     }
@@ -351,7 +361,10 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
 ESaveStep CTuneDeckSave::LockSet()
 {
     if (setLock.Held()) return ESaveStep::Done;
-    const TIOResultOf<CSetLock::ETake> taken = setLock.Take(io, set);
+    // The SET folder this save made is held since it was made: the lock
+    // goes on that very folder, whatever its name holds by then.
+    const TIOResultOf<CSetLock::ETake> taken =
+        madeSet.IsOpen() ? setLock.TakeHeld(io, madeSet.Get(), set) : setLock.Take(io, set);
     switch (taken.value) {
     case CSetLock::ETake::Taken: return ESaveStep::Done;
     case CSetLock::ETake::Busy:
@@ -404,9 +417,12 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     // compared under the lock where one is kept; where none could be taken
     // (a SET folder this save or another just made, a file system that
     // keeps no locks) this comparison is what keeps another save's work.
+    // Recorded through the folder pinned: what is compared is what the
+    // save copies from, swaps out and removes.
     STuneDeckSnapshot now;
     const TIOResultOf<ETuneDeckState> recorded =
-        RecordTuneDeckFolder(io, previous, now, EContentDigests::ByMedium, Held().In());
+        RecordTuneDeckFolder(io, previous, now, EContentDigests::ByMedium,
+                             previous.empty() ? Held().In() : Pinned(previous));
     if (recorded.value == ETuneDeckState::Unknown)
         return FailAndAbandon(recorded.Error(), UnreadableTuneDeckMessage(previous));
     const TIOResultOf<bool> still = StillPinned();
@@ -477,16 +493,26 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const auto failedHere = [&](const CIOResult& step) {
         return FailAndAbandon(step.Error(), failed);
     };
-    wxString temporary;
-    const CIOResult temporaryNamed =
-        FreeMemberName(io, set, kTemporaryName, temporary, setLock.Folder());
-    if (!temporaryNamed.Ok()) return FailAndAbandon(temporaryNamed.Error(), Unreadable());
     // Made, and looked at, in the SET folder the lock holds, whatever its
     // path names by then.
     // Held from here, opened as it is made: every later step acts on the
     // folder made, and what a save that gives up removes is that folder
-    // while its name holds it.
-    const CIOResult made = io.MakeFolder(JoinPath(set, temporary), setLock.Folder(), &madeFolder);
+    // while its name holds it. A folder another program put under the name
+    // (before the folder made was opened, or before it was made) is no
+    // build: it is left as it is, and the build is made under the next free
+    // name.
+    wxString temporary;
+    CIOResult made;
+    for (int tries = 1;; ++tries) {
+        const CIOResult temporaryNamed =
+            FreeMemberName(io, set, kTemporaryName, temporary, setLock.Folder());
+        if (!temporaryNamed.Ok()) return FailAndAbandon(temporaryNamed.Error(), Unreadable());
+        made = io.MakeFolder(JoinPath(set, temporary), setLock.Folder(), &madeFolder);
+        if (made.Error() == kSafeSaveReplacedError) TakenBeforeOpened(JoinPath(set, temporary));
+        if ((made.Error() != kSafeSaveReplacedError && made.Error() != EEXIST) ||
+            tries >= kMakeTries)
+            break;
+    }
     if (!made.Ok()) return failedHere(made);
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
@@ -534,19 +560,30 @@ ESaveStep CTuneDeckSave::MakeBuild()
         return AnotherUnderBuildsName(renamed, madeAs, JoinPath(set, name), kAsNamed);
     building = JoinPath(set, name);
     built = building;
+    // Held as it is made too: the exporter writes the bank files into this
+    // very folder (OpenBuilding), never into another put under its name.
     const CIOResult entriesMade =
-        io.MakeFolder(JoinPath(building, wxS("SONGDB.TDD")), madeFolder.Get());
+        io.MakeFolder(JoinPath(building, kEntriesFolderName), madeFolder.Get(), &entriesFolder);
     if (!entriesMade.Ok()) return failedHere(entriesMade);
-    record.Made(madeFolder.Get(), "SONGDB.TDD", -1, nullptr);
+    record.Made(madeFolder.Get(), ToNativeName(kEntriesFolderName), entriesFolder.Get(), nullptr);
     return ESaveStep::Done;
+}
+
+void CTuneDeckSave::TakenBeforeOpened(const wxString& folder)
+{
+    leftBehind.push_back(wxS("The folder '") + DisplayPath(folder) +
+                         wxS("' is not the one the save made there: another program put it "
+                             "under that name, so the save left it as it is and made the new "
+                             "TuneDeck under another name."));
+    leftovers.Said(folder);
 }
 
 CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) const
 {
     folder.Reset();
     if (building.empty() || !madeFolder.IsOpen()) return CIOResult::Failure(ENOENT);
-    if (member.empty()) {
-        folder.Reset(::dup(madeFolder.Get()));
+    if (member.empty() || (member == kEntriesFolderName && entriesFolder.IsOpen())) {
+        folder.Reset(::dup(member.empty() ? madeFolder.Get() : entriesFolder.Get()));
         return CIOResult::OfCall(folder.IsOpen());
     }
     return io.OpenAt(madeFolder.Get(), ToNativeName(member), O_DIRECTORY | O_NOFOLLOW, folder);
@@ -575,31 +612,30 @@ bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
     kept.clear();
     renamedMarks.clear();
     if (previous.empty() || building.empty()) return true;
-    if (KeepFolder(previous, building, wxString(), read)) return true;
+    // The TuneDeck copied from is the folder pinned, which the save
+    // compared and the swap and the removal check: never what its name
+    // holds by then.
+    if (KeepFolder(Pinned(previous), Build(), wxString(), read)) return true;
     // A save that fails leaves nothing of its own in the SET.
     Abandon();
     return false;
 }
 
-bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const wxString& relative,
+bool CTuneDeckSave::KeepFolder(const SInSet& from, const SInSet& to, const wxString& relative,
                                const std::set<wxString>& read)
 {
-    // The old TuneDeck is looked at in the SET folder the lock holds, the
-    // build below the build held (whatever its name holds by then), and the
-    // members copied between the folders held open there.
-    const SInSet in = Held().In();
-    const SInSet into = Build();
+    // The old folder and the folder of the build are each held open (the
+    // view's root): every member is looked at, opened and copied below
+    // those descriptors, never by a path walked again from the SET.
     std::vector<wxString> names;
-    CDescriptor fromFolder;
-    CIOResult listed = io.OpenInSet(in, from, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fromFolder);
-    if (listed.Ok()) listed = ListFolderBelow(io, in, from, names);
+    const CIOResult listed = ListFolderInSet(io, from, names);
     // What cannot be listed cannot be kept: the old folder stays.
-    if (!listed.Ok()) return Fail(listed.Error(), UnreadableTuneDeckMessage(from));
+    if (!listed.Ok()) return Fail(listed.Error(), UnreadableTuneDeckMessage(from.set));
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
         if (read.count(member) != 0) continue;
-        const wxString source = JoinPath(from, name);
+        const wxString source = JoinPath(from.set, name);
         const wxString failed = wxS("Error keeping '") + DisplayPath(member) +
                                 wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
                                 wxS("'");
@@ -611,33 +647,40 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         if (markName) {
             std::string bytes;
             const TIOResultOf<EMarkFile> mark =
-                ReadMarkBytes(io, source, bytes, MarkFileLimit(name), in);
+                ReadMarkBytes(io, source, bytes, MarkFileLimit(name), from);
             if (mark.value == EMarkFile::Unknown) return Fail(mark.Error(), failed);
             if (mark.value == EMarkFile::Present && IsEditorMarkFile(name, bytes)) continue;
         }
         struct stat status {};
-        const CIOResult kindExamined = io.StatInSet(set, source, in.within, status);
+        const CIOResult kindExamined = io.StatInSet(from.set, source, from.within, status);
         const EEntryKind kind = KindFound(kindExamined, status);
         // What cannot be examined cannot be kept as what it is.
         if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
-        const CIOResult matched = LookUpMember(io, to, name, match, into);
+        const CIOResult matched = LookUpMember(io, to.set, name, match, to);
         if (!matched.Ok()) return Fail(matched.Error(), failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
-        const CIOResult matchKindExamined = io.StatInSet(into.set, match, into.within, status);
+        const CIOResult matchKindExamined = io.StatInSet(to.set, match, to.within, status);
         const EEntryKind matchKind =
             match.empty() ? EEntryKind::Missing : KindFound(matchKindExamined, status);
         if (matchKind == EEntryKind::Unknown) return Fail(matchKindExamined.Error(), failed);
         if (folder && matchKind == EEntryKind::Directory) {
-            if (!KeepFolder(source, match, member, read)) return false;
+            // Both held open from here, each opened below the folder held.
+            CDescriptor fromFolder;
+            CDescriptor toFolder;
+            CIOResult opened =
+                io.OpenInSet(from, source, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fromFolder);
+            if (opened.Ok())
+                opened = io.OpenInSet(to, match, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder);
+            if (!opened.Ok()) return Fail(opened.Error(), failed);
+            if (!KeepFolder({source, fromFolder.Get()}, {match, toFolder.Get()}, member, read))
+                return false;
             continue;
         }
-        CDescriptor toFolder;
         wxString target;
-        CIOResult named = io.OpenInSet(into, to, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder);
-        const wxString within = to.Mid(building.length());
+        const wxString within = to.set.Mid(building.length());
         const auto keptAs = [&](const wxString& as) {
             wxString path = within.empty() ? as : within.Mid(1) + wxS("/") + as;
             path.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
@@ -648,12 +691,11 @@ bool CTuneDeckSave::KeepFolder(const wxString& from, const wxString& to, const w
         // there), it stays, and the member goes under the next free name.
         CIOResult copied;
         for (int tries = 1;; ++tries) {
-            if (named.Ok())
-                named = markName ? FreeNameBesideMarks(io, to, name, target, toFolder.Get())
-                                 : FreeMemberName(io, to, name, target, toFolder.Get());
+            const CIOResult named = markName
+                                        ? FreeNameBesideMarks(io, to.set, name, target, to.within)
+                                        : FreeMemberName(io, to.set, name, target, to.within);
             if (!named.Ok()) return Fail(named.Error(), failed);
-            copied =
-                io.Copy(source, JoinPath(to, target), &record, fromFolder.Get(), toFolder.Get());
+            copied = io.Copy(source, JoinPath(to.set, target), &record, from.within, to.within);
             if (copied.Error() != EEXIST || tries >= kKeepNameTries ||
                 record.Names(ToNativeName(keptAs(target))))
                 break;
@@ -719,6 +761,8 @@ void CTuneDeckSave::SayRenamedMarks()
 
 ESaveStep CTuneDeckSave::Commit()
 {
+    // Everything is written into the build by now.
+    entriesFolder.Reset();
     FollowSet();
     ESaveStep step = MakeBuildWhole();
     if (step == ESaveStep::Done) step = CheckStillPinned();
@@ -1423,6 +1467,7 @@ void CTuneDeckSave::Abandon()
     building.clear();
     lock.Reset();
     record.Stop();
+    entriesFolder.Reset();
     madeFolder.Reset();
     // A SET folder this save made goes too, so that the next save makes it,
     // and forces its entry to the disk, anew; but only when it is empty

@@ -260,6 +260,10 @@ private:
     [[nodiscard]] ESaveStep PutBack(const wxString& old, ESwapped swapped, int reason);
     // Whether folder holds what Begin compared (its spelling aside).
     TIOResultOf<ESwapped> HoldsCompared(const wxString& folder) const;
+    // Names folder, under the name the build's folder was made by, as
+    // another program's put there before the save opened the folder it
+    // made: left as it is, and named by no other line.
+    void TakenBeforeOpened(const wxString& folder);
     // What is known of this save's build when the folder under its name is
     // not it.
     wxString BuildGoneLine() const;
@@ -291,8 +295,11 @@ private:
     // Where the build is looked at: through the folder made for it, held
     // open, the folder itself the view's root (under the name building).
     SInSet Build() const;
-    [[nodiscard]] bool KeepFolder(const wxString& from, const wxString& to,
-                                  const wxString& relative, const std::set<wxString>& read);
+    // Copies the members of the old folder held open as from says (the
+    // folder pinned, or a folder below it, relative to it) that are not in
+    // read into the folder of the build held open as to says.
+    [[nodiscard]] bool KeepFolder(const SInSet& from, const SInSet& to, const wxString& relative,
+                                  const std::set<wxString>& read);
     // Removes the TuneDeck the swap moved aside (old); where it stays, it
     // is named in leftBehind.
     void RemoveOld(const wxString& old);
@@ -354,6 +361,7 @@ private:
     CDescriptor madeSet;         // the SET folder it made, held open
     SSaveMark mark;              // this save's marks (its folder once the build mark is written)
     CDescriptor madeFolder;      // the folder made for the build, held open: the build
+    CDescriptor entriesFolder;   // its entries folder, held open as it was made
     std::string begunMark;       // the build mark as the save began to write it
     bool marksOut = false;       // the installed TuneDeck's marks were taken out
     bool buildRecorded = false;  // the SET's record may name the build in progress

@@ -141,6 +141,15 @@ public:
         }
         return CLocalSetFolderIO::StatAt(folder, name, status);
     }
+    // Runs before every opening of an entry of a folder held open (OpenAt)
+    // with that folder and the name: another program acting there, as
+    // right after a folder was made and before the save opens it.
+    std::function<void(int folder, const std::string& name)> beforeOpenAt;
+    CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override
+    {
+        if (beforeOpenAt) beforeOpenAt(folder, name);
+        return CLocalSetFolderIO::OpenAt(folder, name, flags, opened);
+    }
     CIOResult Lock(int fd, int operation) override
     {
         if (lockRefusal != 0) return CIOResult::Failure(lockRefusal);

@@ -3,7 +3,9 @@
 // members it keeps), never over what another program put there; elsewhere
 // nothing is renamed onto a name that holds something, also on a file
 // system that cannot rename without replacing; the records of the SET
-// folder replace only records; the bank files are the writer's bytes.
+// folder replace only records; the bank files are the writer's bytes; the
+// members kept are copied from the TuneDeck the save compared, and a folder
+// the save makes is its own before it writes into it.
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,7 +41,9 @@ using Lumora::Ordivo::SingleTDSongStorage;
 using setfoldertest::kRecordFile;
 using setfoldertest::Names;
 using setfoldertest::ReadFile;
+using setfoldertest::SaveAsTheWindow;
 using setfoldertest::SaveBook;
+using setfoldertest::SWindowRead;
 using setfoldertest::Tree;
 using setfoldertest::WriteFile;
 
@@ -467,4 +472,97 @@ TEST(SaveWriteRecordTest, FileBegunIsToldByItsInodeAndItsLaterLineWins)
     found.changeTimeKept = false;
     EXPECT_NE(unnumbered, found);
     EXPECT_NE(begun, found);
+}
+
+// The members a save keeps are copied from the TuneDeck it pinned and
+// compared, whatever its name holds meanwhile: another program that moves
+// the TuneDeck away just as the copying begins, puts a folder of its own
+// under the name and puts both back at the save's next flush costs the
+// user nothing, and nothing of its folder goes into the new TuneDeck.
+TEST_F(SaveWriteTest, MembersAreKeptFromTheTuneDeckComparedWhateverItsNameHolds)
+{
+    fs::create_directories(set);
+    SWindowRead window;
+    window.agreed = StateNow();
+    ASSERT_EQ(SaveAsTheWindow(io, setFolder, "FIRST", window), ESaveStep::Done);
+    WriteFile(set / "TuneDeck" / "NOTE.TXT", "the user's note");
+    WriteFile(set / "TuneDeck" / "SUBDIR" / "keep.bin", "the user's bytes");
+    window.agreed = StateNow();
+    const fs::path away = root / "away";
+    const fs::path theirs = root / "theirs";
+    bool moved = false;
+    bool back = false;
+    // Right after the build's last file, before the first look at what
+    // the TuneDeck holds.
+    const auto moveAway = [&](int, const std::string& name) {
+        if (moved || name != "LISTDB.TDL") return;
+        fs::rename(set / "TuneDeck", away);
+        WriteFile(set / "TuneDeck" / "OTHER.TXT", "another program's");
+        moved = true;
+    };
+    io.before = [&](const std::string& step) {
+        if (!moved || back || step.rfind("sync", 0) != 0) return;
+        fs::rename(set / "TuneDeck", theirs);
+        fs::rename(away, set / "TuneDeck");
+        back = true;
+    };
+    const ESaveStep saved = SaveAsTheWindow(io, setFolder, "ANEW", window, moveAway);
+    io.before = nullptr;
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(back);
+    // "Saved" is true: the new TuneDeck holds the user's files, copied from
+    // the TuneDeck it replaced, and no file of the other program's.
+    EXPECT_EQ(saved, ESaveStep::Done);
+    const auto now = Tree(set / "TuneDeck");
+    EXPECT_EQ(now.count("NOTE.TXT") ? now.at("NOTE.TXT") : "", "the user's note");
+    EXPECT_EQ(now.count("SUBDIR/keep.bin") ? now.at("SUBDIR/keep.bin") : "", "the user's bytes");
+    EXPECT_EQ(now.count("OTHER.TXT"), 0u);
+    EXPECT_EQ(now.count("SONGDB.TDD/BANK01.TDD") ? now.at("SONGDB.TDD/BANK01.TDD") : "",
+              "ANEW entries");
+    EXPECT_EQ(Tree(theirs),
+              (std::map<std::string, std::string>{{"OTHER.TXT", "another program's"}}));
+    EXPECT_TRUE(SomewhereBelow(set, "the user's note"));
+    EXPECT_TRUE(SomewhereBelow(set, "the user's bytes"));
+}
+
+// A folder the save makes is its own before it writes into it: another
+// program that moves the build's folder away right after it was made and
+// puts a folder of its own under the name keeps that folder as it is (not
+// written into, not renamed), the save names it, and makes its build under
+// the next free name.
+TEST_F(SaveWriteTest, FolderPutInPlaceOfTheBuildsFolderIsLeftAsItIs)
+{
+    fs::create_directories(set);
+    SWindowRead window;
+    window.agreed = StateNow();
+    ASSERT_EQ(SaveAsTheWindow(io, setFolder, "FIRST", window), ESaveStep::Done);
+    bool swapped = false;
+    io.beforeOpenAt = [&](int folder, const std::string& name) {
+        if (swapped || name.rfind("TuneDeck.tmp", 0) != 0) return;
+        ASSERT_EQ(::renameat(folder, name.c_str(), AT_FDCWD, (root / "made").c_str()), 0);
+        ASSERT_EQ(::mkdirat(folder, name.c_str(), 0755), 0);
+        WriteFile(set / name / "THEIRS.TXT", "theirs");
+        swapped = true;
+    };
+    const ESaveStep saved = SaveAsTheWindow(io, setFolder, "ANEW", window);
+    io.beforeOpenAt = nullptr;
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(saved, ESaveStep::Done);
+    EXPECT_EQ(Tree(set / "TuneDeck.tmp"),
+              (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
+    const auto now = Tree(set / "TuneDeck");
+    EXPECT_EQ(now.count("THEIRS.TXT"), 0u);
+    EXPECT_EQ(now.count("SONGDB.TDD/BANK01.TDD") ? now.at("SONGDB.TDD/BANK01.TDD") : "",
+              "ANEW entries");
+    EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.tmp"}));
+    const auto named =
+        std::count_if(window.said.begin(), window.said.end(), [&](const wxString& line) {
+            return line.Contains(wxString::FromUTF8((set / "TuneDeck.tmp").string()) + wxS("'")) &&
+                   line.Contains(wxS("another program"));
+        });
+    EXPECT_EQ(named, 1) << [&] {
+        std::string lines;
+        for (const wxString& line : window.said) lines += line.utf8_string() + "\n";
+        return lines;
+    }();
 }
