@@ -249,6 +249,12 @@ bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& 
 
 TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
+    return RecordedAside(io, folder, in, in);
+}
+
+TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in,
+                                     const SInSet& at)
+{
     const wxFileName path(WithoutTrailingSeparator(folder));
     std::vector<SAsideFolder> aside;
     const TIOResultOf<EMarkFile> read = ReadAsideRecord(io, path.GetPath(), aside, in);
@@ -258,7 +264,7 @@ TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, c
     default: return {EMarkFile::Absent};
     }
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, folder, identity, in);
+    const CIOResult identified = FolderIdentity(io, folder, identity, at);
     if (!identified.Ok()) {
         if (identified.Error() == ENOENT || identified.Error() == ENOTDIR)
             return {EMarkFile::Absent};
@@ -266,16 +272,22 @@ TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, c
     }
     std::string fingerprint;
     for (const SAsideFolder& each : aside)
-        if (IsFolderAside(io, each, folder, identity, fingerprint, in)) return {EMarkFile::Present};
+        if (IsFolderAside(io, each, folder, identity, fingerprint, at)) return {EMarkFile::Present};
     return {EMarkFile::Absent};
 }
 
 TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
+    return ReadPutAside(io, folder, in, in);
+}
+
+TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in,
+                                    const SInSet& at)
+{
     SFolderIdentity beside;
-    const TIOResultOf<EMarkFile> kept = ReadKeptMark(io, folder, beside, in);
+    const TIOResultOf<EMarkFile> kept = ReadKeptMark(io, folder, beside, at);
     if (kept.value == EMarkFile::Present) return kept;
-    const TIOResultOf<EMarkFile> recorded = RecordedAside(io, folder, in);
+    const TIOResultOf<EMarkFile> recorded = RecordedAside(io, folder, in, at);
     // Where both cannot be read, the first reason is said.
     if (recorded.value == EMarkFile::Present) return recorded;
     if (kept.value == EMarkFile::Unknown) return kept;
@@ -293,8 +305,10 @@ SFolderMarks UnknownMarks(int reason)
     return marks;
 }
 
-// The marks the record of folder's SET holds for folder, when it names it.
-SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+// The marks the record of folder's SET (read as in says) holds for folder
+// (looked at as at says), when it names it.
+SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in,
+                           const SInSet& at)
 {
     SFolderMarks marks;
     const wxFileName path(WithoutTrailingSeparator(folder));
@@ -306,7 +320,7 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     default: return marks;
     }
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, folder, identity, in);
+    const CIOResult identified = FolderIdentity(io, folder, identity, at);
     if (!identified.Ok()) {
         // What is not there has no marks.
         if (identified.Error() != ENOENT && identified.Error() != ENOTDIR)
@@ -331,20 +345,26 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
 
 SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
 {
+    return ReadFolderMarks(io, folder, in, in);
+}
+
+SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in,
+                             const SInSet& at)
+{
     SFolderMarks marks;
     SSaveMark built;
     const TIOResultOf<EMarkFile> buildMark =
-        ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, in);
+        ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, at);
     switch (buildMark.value) {
     case EMarkFile::Unknown: return UnknownMarks(buildMark.Error());
     case EMarkFile::Present: break;
     // The TuneDeck a save installed carries its marks in the record.
-    case EMarkFile::Absent: return RecordedMarks(io, folder, in);
+    case EMarkFile::Absent: return RecordedMarks(io, folder, in, at);
     default: return marks;
     }
     SSaveMark done;
     const TIOResultOf<EMarkFile> doneMark =
-        ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, in);
+        ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, at);
     switch (doneMark.value) {
     case EMarkFile::Unknown: return UnknownMarks(doneMark.Error());
     case EMarkFile::Present:
@@ -360,7 +380,7 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SIn
     }
     marks.mark = built;
     SFolderIdentity identity;
-    if (!FolderIdentity(io, folder, identity, in).Ok())
+    if (!FolderIdentity(io, folder, identity, at).Ok())
         marks.ownership = EFolderOwnership::Disproven;
     else if (!built.folder)
         marks.ownership = EFolderOwnership::Unprovable;

@@ -1181,12 +1181,12 @@ bool IsFolderInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, SLe
     return facts.kind == EEntryKind::Directory;
 }
 
-// The marks of the folder at path, looked at through the folder held (at):
-// its identity, its removal mark, a removal mark cut short, the mark an
-// earlier version wrote into a folder a restore put aside, whether its save
-// still runs; and, in the SET as in says (the SET's record may speak for
-// them), its build marks and whether it was put aside. Failed with the
-// reason of the first that cannot be read.
+// The marks of the folder at path, looked at through the folder held (at),
+// never by its name again: its identity, its removal mark, a removal mark
+// cut short, the mark an earlier version wrote into a folder a restore put
+// aside, whether its save still runs, its build marks and whether it was
+// put aside, the records of the SET read as in says (the SET's record may
+// speak for them). Failed with the reason of the first that cannot be read.
 CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at,
                             const wxString& path, SGathering& gathering)
 {
@@ -1205,7 +1205,7 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at
             judgement.removal = removing;
     }
     // Build marks, where there are none, are the record's of the SET.
-    gathering.marks = ReadFolderMarks(io, path, in);
+    gathering.marks = ReadFolderMarks(io, path, in, at);
     if (gathering.marks.state == ESaveMarks::Unknown)
         return CIOResult::Failure(gathering.marks.error);
     // Whose they prove it is, of the folder held: its name may hold
@@ -1218,7 +1218,7 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at
     facts.marks = gathering.marks.state;
     facts.ownership = gathering.marks.ownership;
     facts.cutRemoval = HoldsCutRemovalMark(io, path, at);
-    const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in);
+    const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in, at);
     facts.kept = kept.value;
     if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
     // The mark an earlier version wrote into a TuneDeck a restore put aside,

@@ -158,10 +158,15 @@ public:
         return CLocalSetFolderIO::Lock(fd, operation);
     }
 
+    // Runs once a folder was made (and opened, where asked), with its path:
+    // another program acting right after the step.
+    std::function<void(const wxString& path)> afterMake;
     CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
     {
-        return Then(Step("make", path),
-                    [&] { return CLocalSetFolderIO::MakeFolder(path, within, made); });
+        const CIOResult done = Then(
+            Step("make", path), [&] { return CLocalSetFolderIO::MakeFolder(path, within, made); });
+        if (done.Ok() && afterMake) afterMake(path);
+        return done;
     }
     CIOResult Rename(const wxString& from, const wxString& to, int within) override
     {

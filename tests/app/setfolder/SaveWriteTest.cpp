@@ -566,3 +566,26 @@ TEST_F(SaveWriteTest, FolderPutInPlaceOfTheBuildsFolderIsLeftAsItIs)
         return lines;
     }();
 }
+
+// The SET folder a save made is the one it locks and saves into, held
+// since it was made: another program that moves it away right after it was
+// made and puts a folder of its own under its name gets nothing written
+// into that folder.
+TEST_F(SaveWriteTest, SetFolderTheSaveMadeIsTheOneItSavesInto)
+{
+    const fs::path moved = root / "Moved.SET";
+    io.afterMake = [&](const wxString& path) {
+        if (path != setFolder) return;
+        fs::rename(set, moved);
+        WriteFile(set / "THEIRS.TXT", "theirs");
+    };
+    SWindowRead window;
+    window.agreed = STuneDeckSnapshot::None();
+    const ESaveStep saved = SaveAsTheWindow(io, setFolder, "NEW", window);
+    io.afterMake = nullptr;
+    EXPECT_EQ(saved, ESaveStep::Done);
+    EXPECT_EQ(Tree(set), (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
+    const auto made = Tree(moved / "TuneDeck");
+    EXPECT_EQ(made.count("SONGDB.TDD/BANK01.TDD") ? made.at("SONGDB.TDD/BANK01.TDD") : "",
+              "NEW entries");
+}
