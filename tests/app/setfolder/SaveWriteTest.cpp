@@ -589,3 +589,40 @@ TEST_F(SaveWriteTest, SetFolderTheSaveMadeIsTheOneItSavesInto)
     EXPECT_EQ(made.count("SONGDB.TDD/BANK01.TDD") ? made.at("SONGDB.TDD/BANK01.TDD") : "",
               "NEW entries");
 }
+
+// So is a folder a save makes in its build as it copies a member the user
+// kept there: another program's folder put under that name right after it
+// was made is not written into, and the save fails, the TuneDeck as it was.
+TEST_F(SaveWriteTest, FolderPutInPlaceOfACopiedFolderIsNotWrittenInto)
+{
+    fs::create_directories(set);
+    SWindowRead window;
+    window.agreed = StateNow();
+    ASSERT_EQ(SaveAsTheWindow(io, setFolder, "FIRST", window), ESaveStep::Done);
+    WriteFile(set / "TuneDeck" / "SUBDIR" / "keep.bin", "the user's bytes");
+    window.agreed = StateNow();
+    const auto before = Tree(set / "TuneDeck");
+    bool swapped = false;
+    io.beforeOpenAt = [&](int folder, const std::string& name) {
+        if (swapped || name != "SUBDIR" || !HeldFolderPath(folder).Contains(wxS("/TuneDeck.new")))
+            return;
+        ASSERT_EQ(::renameat(folder, name.c_str(), AT_FDCWD, (root / "made").c_str()), 0);
+        ASSERT_EQ(::mkdirat(folder, name.c_str(), 0755), 0);
+        const CDescriptor theirs(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY));
+        ASSERT_TRUE(theirs.IsOpen());
+        PlantFile(theirs.Get(), "THEIRS.TXT", "theirs");
+        swapped = true;
+    };
+    const ESaveStep saved = SaveAsTheWindow(io, setFolder, "ANEW", window);
+    io.beforeOpenAt = nullptr;
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(saved, ESaveStep::Failed);
+    EXPECT_EQ(Tree(set / "TuneDeck"), before);
+    EXPECT_TRUE(SomewhereBelow(set, "theirs"));
+    // Their folder holds their file alone: nothing of the save's went in.
+    for (const auto& [path, bytes] : Tree(set))
+        if (bytes == "theirs")
+            EXPECT_EQ(Tree((set / path).parent_path()),
+                      (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}))
+                << path;
+}
