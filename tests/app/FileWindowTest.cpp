@@ -3839,10 +3839,10 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
         // The SET's member that cannot be examined: nothing can be said of
         // the SET's TuneDeck.
         {"the TuneDeck folder", "TuneDeck", "Cannot read the SET folder '", ""},
-        {"the entries folder", "TuneDeck/SONGDB.TDD", "Cannot read the TuneDeck folder '",
-         "TuneDeck/"},
-        {"a bank file", "TuneDeck/SONGDB.TDD/BANK00.TDD", "Cannot read the TuneDeck folder '",
-         "TuneDeck/"},
+        // What cannot be read is named: the entries folder, a bank file.
+        {"the entries folder", "TuneDeck/SONGDB.TDD", "Cannot read '", "TuneDeck/SONGDB.TDD"},
+        {"a bank file", "TuneDeck/SONGDB.TDD/BANK00.TDD", "Cannot read '",
+         "TuneDeck/SONGDB.TDD/BANK00.TDD"},
     };
     const fs::path demo = Demo();
     ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));

@@ -1100,6 +1100,30 @@ TEST_F(SetFolderMountTest, TuneDeckMovedAsideByTheUserIsNoInterruptedSaves)
     });
 }
 
+// A TuneDeck folder spelt otherwise ("tunedeck", "TUNEDECK") keeps its
+// spelling through saves, on the disk and on a stick that ignores case,
+// and nothing else stays beside it.
+TEST_F(SetFolderMountTest, TuneDeckKeepsItsSpellingOnEveryMedium)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        for (const char* spelling : {"tunedeck", "TUNEDECK"}) {
+            SCOPED_TRACE(spelling);
+            fs::remove_all(set);
+            WriteFile(set / spelling / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+            WriteFile(set / spelling / "LISTDB.TDL", "old lists");
+            CLocalSetFolderIO local;
+            for (const char* book : {"first", "second"}) {
+                SCOPED_TRACE(book);
+                const SSavedBook saved = SaveBook(local, set, book);
+                EXPECT_TRUE(saved.saved) << saved.error;
+                EXPECT_EQ(saved.leftBehind, std::vector<wxString>());
+                EXPECT_EQ(Names(set), std::set<std::string>{spelling});
+                EXPECT_EQ(ReadFile(set / spelling / "LISTDB.TDL"), std::string(book) + " lists");
+            }
+        }
+    });
+}
+
 // On a stick that numbers its folders anew, a restore puts the TuneDeck in
 // use aside without writing into it, and the SET's record names it there
 // by its name while it holds what it held, after the stick was plugged in
