@@ -61,7 +61,8 @@
 // - with the TuneDeck in use, the folders the save that installed it made
 //   there as copies of the folders it kept (which a later removal of that
 //   TuneDeck alone may open to the editor again), each "made" the bytes of
-//   its name relative to the TuneDeck in hexadecimal;
+//   its name relative to the TuneDeck in hexadecimal, every one the save
+//   made (within kMaxMadeFoldersSize bytes);
 // - the builds in progress, each "build" its save's number, then "folder"
 //   the identity its build mark names; the save that installs a TuneDeck
 //   drops those (and those declined) whose folder every folder in the SET
