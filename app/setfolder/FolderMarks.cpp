@@ -338,6 +338,7 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     marks.mark = record;
     marks.ownership = ownership;
     marks.own = ownership == EFolderOwnership::Proven;
+    marks.recorded = true;
     return marks;
 }
 

@@ -164,6 +164,10 @@ struct SFolderMarks {
     EFolderOwnership ownership = EFolderOwnership::Disproven;
     bool own = false;  // ownership is Proven
     int error = 0;     // the reason, where state is Unknown
+    // The folder carries no build mark: the marks are those the SET's
+    // record holds of the TuneDeck a save installed (no interrupted save
+    // left it, wherever it is now).
+    bool recorded = false;
 };
 // A folder without a build mark has the marks its SET's record holds when
 // it is proven the folder the record names; the SET's TuneDeck folder has

@@ -755,13 +755,19 @@ SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Un
 
 // What a save says of a whole build that it passed over (marks: the
 // build's): a save of the editor's that was interrupted left it where its
-// mark proves it, else it holds what that save's marks say.
+// mark proves it, the TuneDeck a save installed was moved there where the
+// record of the SET names it (it carries no mark), else it holds what that
+// save's marks say.
 wxString PassedOverLine(const wxString& path, const SFolderMarks& marks)
 {
     const wxString after =
         wxString::Format(wxS(" (save %llu); this save came after it, so opening does not offer "
                              "it: it is kept."),
                          static_cast<unsigned long long>(marks.mark.number));
+    if (marks.own && marks.recorded)
+        return wxS("The folder '") + DisplayPath(path) +
+               wxS("' is the TuneDeck that a save installed, since moved away from the name '") +
+               kTuneDeckName + wxS("'") + after;
     if (marks.own)
         return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
                DisplayPath(path) + wxS("'") + after;
@@ -949,7 +955,8 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
                                   "(it may be a copy), so it was kept");
     switch (because) {
     case EKeptBecause::Unexamined:
-        return shown + wxS(" that an interrupted save left could not be examined, so it was kept");
+        return shown + wxS(" has the name of a folder that a save leaves, but could not be "
+                           "examined, so it was kept");
     case EKeptBecause::RunUnexamined:
         return shown + wxS(" holds a TuneDeck that a save wrote; whether that save still runs "
                            "could not be examined, so it was kept");
@@ -1513,6 +1520,10 @@ void CLeftovers::NameWhatStays(const std::vector<wxString>& said, const wxString
         case ELeftoverAction::Leave: break;
         case ELeftoverAction::KeepAndName: leftBehind.push_back(KeptSentence(judgement)); break;
         case ELeftoverAction::ResumeRemoval:
+            leftBehind.push_back(wxS("The folder '") + DisplayPath(Shown(path)) +
+                                 wxS("' whose removal a save began stays until a save puts its "
+                                     "TuneDeck in place"));
+            break;
         case ELeftoverAction::RemoveTemporary:
         case ELeftoverAction::RemoveSuperseded:
         case ELeftoverAction::RemoveUnfinished:
@@ -1527,14 +1538,20 @@ void CLeftovers::NameWhatStays(const std::vector<wxString>& said, const wxString
 
 void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement)
 {
-    const auto stays = [](const wxString& where) {
+    // A removal begun is one a save made, interrupted or not: one that
+    // went to its end keeps (and its mark names) what it could not empty.
+    const bool begun = judgement.action == ELeftoverAction::ResumeRemoval;
+    const auto stays = [begun](const wxString& where) {
         return wxS("The folder '") + DisplayPath(where) +
-               wxS("' that an interrupted save left could not be removed");
+               (begun ? wxS("' whose removal a save began could not be removed")
+                      : wxS("' that an interrupted save left could not be removed"));
     };
     // The line of a removal that stops names the folder where it is then
     // (its removal may have renamed it): here by the name it was found by.
-    const wxString changed = wxS("The folder that an interrupted save left as '") +
-                             DisplayPath(wxFileName(path).GetFullName()) + wxS("'");
+    const wxString name = DisplayPath(wxFileName(path).GetFullName());
+    const wxString changed =
+        begun ? wxS("The folder '") + name + wxS("' whose removal a save began")
+              : wxS("The folder that an interrupted save left as '") + name + wxS("'");
     const int held = judgement.folder ? judgement.folder->Get() : -1;
     switch (judgement.action) {
     case ELeftoverAction::Leave: break;
@@ -1645,8 +1662,11 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
     const SInSet in = Held().In();
     const bool aside = IsTemporaryOfRecord(name, kAsideRecordName);
     // Whole, it was forced to the disk before it was to take the record's
-    // name: its bytes are a record of the editor's, or it is not this.
+    // name: its bytes are a record of the editor's, or it is not this. An
+    // empty one is what a run killed between its creation and its writing
+    // leaves (nothing is lost with it).
     const auto isRecord = [aside](const std::string& bytes) {
+        if (bytes.empty()) return true;
         if (aside) {
             std::vector<SAsideFolder> folders;
             return ParseAsideRecord(bytes, folders);

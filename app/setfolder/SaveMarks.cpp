@@ -459,11 +459,10 @@ std::string HexName(const std::string& name)
     return text;
 }
 
-// The name of such hexadecimal digits: at least one byte, at most
-// kMaxAsideNameBytes.
-bool ParseHexName(const std::string& hex, std::string& name)
+// The name of such hexadecimal digits: at least one byte, at most longest.
+bool ParseHexName(const std::string& hex, std::string& name, size_t longest = kMaxAsideNameBytes)
 {
-    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 2 * kMaxAsideNameBytes) return false;
+    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 2 * longest) return false;
     std::string read;
     for (size_t k = 0; k < hex.size(); k += 2) {
         const int high = HexValue(hex[k]);
@@ -561,12 +560,15 @@ constexpr size_t kMaxRecordedBuildLines =
 constexpr size_t kMaxRecordedAsideLines = sizeof(kAsideKey) - 1 + 2 * kMaxAsideNameBytes + 1 +
                                           sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
                                           sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1;
-static_assert(sizeof(kRecordHead) - 1 + kMaxMarkSize +
-                      kMaxMadeFolders * (sizeof(kMadeKey) + 2 * kMaxAsideNameBytes) +
+static_assert(sizeof(kRecordHead) - 1 + kMaxMarkSize + kMaxMadeFoldersSize +
                       2 * kMaxRecordedBuilds * kMaxRecordedBuildLines +
                       kMaxAsideFolders * kMaxRecordedAsideLines <=
                   kMaxSetRecordSize,
               "a record of a SET must fit its reader");
+// The folders made of the records of earlier versions (16, of up to 255
+// bytes each) are read.
+static_assert(16 * (sizeof(kMadeKey) + 2 * kMaxAsideNameBytes) <= kMaxMadeFoldersSize,
+              "the folders made that earlier versions recorded must fit their reader");
 
 // The build of the lines at at, after the key line's value number.
 bool ParseRecordedBuild(const std::string& bytes, size_t& at, const std::string& number,
@@ -577,6 +579,11 @@ bool ParseRecordedBuild(const std::string& bytes, size_t& at, const std::string&
 }
 
 }  // namespace
+
+size_t MadeFolderLineSize(const std::string& name)
+{
+    return sizeof(kMadeKey) - 1 + 2 * name.size() + 1;
+}
 
 std::string SetRecordText(const SSetRecord& record)
 {
@@ -590,9 +597,12 @@ std::string SetRecordText(const SSetRecord& record)
         SSaveMark inUse = *record.tuneDeck;
         inUse.locksRefused = false;
         text = MarkLinesText(kRecordHead, inUse);
-        if (record.made.size() > kMaxMadeFolders) return std::string();
+        size_t madeSize = 0;
         for (const std::string& folder : record.made) {
-            if (folder.empty() || folder.size() > kMaxAsideNameBytes) return std::string();
+            madeSize += MadeFolderLineSize(folder);
+            if (folder.empty() || folder.size() > kMaxMadeNameBytes ||
+                madeSize > kMaxMadeFoldersSize)
+                return std::string();
             text += kMadeKey + HexName(folder) + "\n";
         }
     } else {
@@ -618,6 +628,7 @@ bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
         return false;
     size_t at = sizeof(kRecordHead) - 1;
     SSetRecord read;
+    size_t madeSize = 0;
     std::string line;
     if (!TakeLine(bytes, at, line)) return false;
     if (line != kNoTuneDeck) {
@@ -646,7 +657,9 @@ bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
         if (!TakeLine(bytes, at, line)) return false;
         if (TakeKeyed(line, kMadeKey, value)) {
             std::string folder;
-            if (read.made.size() == kMaxMadeFolders || !ParseHexName(value, folder)) return false;
+            if (!ParseHexName(value, folder, kMaxMadeNameBytes)) return false;
+            madeSize += MadeFolderLineSize(folder);
+            if (madeSize > kMaxMadeFoldersSize) return false;
             read.made.push_back(std::move(folder));
         } else if (TakeKeyed(line, kBuildingKey, value)) {
             SRecordedBuild build;

@@ -61,7 +61,8 @@
 // - with the TuneDeck in use, the folders the save that installed it made
 //   there as copies of the folders it kept (which a later removal of that
 //   TuneDeck alone may open to the editor again), each "made" the bytes of
-//   its name relative to the TuneDeck in hexadecimal;
+//   its name relative to the TuneDeck in hexadecimal, every one the save
+//   made (within kMaxMadeFoldersSize bytes);
 // - the builds in progress, each "build" its save's number, then "folder"
 //   the identity its build mark names; the save that installs a TuneDeck
 //   drops those (and those declined) whose folder every folder in the SET
@@ -239,10 +240,17 @@ struct SRecordedBuild {
 // The most builds in progress, and the most builds declined, a record
 // holds.
 constexpr size_t kMaxRecordedBuilds = 16;
-// The most folders a save made in the TuneDeck that a record names: a
-// folder beyond them, like one of a longer name than kMaxAsideNameBytes, is
-// no folder a removal opens to the editor.
-constexpr size_t kMaxMadeFolders = 16;
+// The folders a save made in the TuneDeck that a record names: every one,
+// however many the TuneDeck holds, within kMaxMadeFoldersSize bytes of
+// their lines (as many as a removal mark of that TuneDeck could record), each
+// name (its path relative to the TuneDeck) at most kMaxMadeNameBytes long.
+// A folder beyond that, which no TuneDeck a removal can record reaches, is
+// no folder a removal opens to the editor: it is kept and named. Records of
+// earlier versions name at most 16.
+constexpr size_t kMaxMadeNameBytes = 4095;
+constexpr size_t kMaxMadeFoldersSize = 16u << 20;
+// The bytes of the line that names the folder made of name in a record.
+size_t MadeFolderLineSize(const std::string& name);
 // The record of a SET folder: the TuneDeck in use (none after a restore,
 // until a save installs one), the builds in progress, the builds declined
 // and the folders put aside.
@@ -258,8 +266,9 @@ struct SSetRecord {
                declined == other.declined && aside == other.aside;
     }
 };
-// The widest record read: every list full, every name of 255 bytes.
-constexpr size_t kMaxSetRecordSize = 32u << 10;
+// The widest record read: every list full, every name of 255 bytes, and
+// the folders made.
+constexpr size_t kMaxSetRecordSize = (32u << 10) + kMaxMadeFoldersSize;
 // The text of a record; empty when it would not fit its reader (a list too
 // long, a name too long or empty, a TuneDeck that names no folder). A
 // TuneDeck's "locks refused" is not part of it: no build runs there.

@@ -367,7 +367,7 @@ wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const
 }  // namespace
 
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
-                       wxString& path, const SInSet& in)
+                       wxString& path, const SInSet& in, wxString* unexamined)
 {
     path.clear();
     // No folder names no member.
@@ -377,15 +377,30 @@ CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString&
     struct stat status {};
     const CIOResult stated = io.StatInSet(in.set, exact, in.within, status);
     const EEntryKind kind = KindFound(stated, status);
-    if (kind == EEntryKind::Unknown) return stated;
-    if (kind != EEntryKind::Missing) {
-        path = exact;
-        return CIOResult();
+    if (kind == EEntryKind::Unknown) {
+        if (unexamined) *unexamined = exact;
+        return stated;
     }
     std::vector<wxString> names;
+    if (kind != EEntryKind::Missing) {
+        // A medium that ignores case (FAT, exFAT) finds the member under
+        // any spelling: it is named as the folder spells it, so that a
+        // rename onto that name keeps the user's spelling. Where the folder
+        // cannot be listed, the name that was found stands.
+        path = exact;
+        if (!ListFolderBelow(io, in, folder, names).Ok() ||
+            std::find(names.begin(), names.end(), name) != names.end())
+            return CIOResult();
+        const wxString spelt = MemberByCase(folder, names, name);
+        if (!spelt.empty()) path = spelt;
+        return CIOResult();
+    }
     const CIOResult listed = ListFolderBelow(io, in, folder, names);
     // A folder that cannot be listed may have any members.
-    if (!listed.Ok()) return listed;
+    if (!listed.Ok()) {
+        if (unexamined) *unexamined = WithTrailingSeparator(folder);
+        return listed;
+    }
     path = MemberByCase(folder, names, name);
     return CIOResult();
 }
@@ -402,18 +417,24 @@ wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& na
 }
 
 CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths,
-                        const SInSet& in)
+                        const SInSet& in, wxString* unexamined)
 {
     paths.clear();
     std::vector<wxString> names;
     const CIOResult listed = ListFolderBelow(io, in, folder, names);
-    if (!listed.Ok()) return listed;
+    if (!listed.Ok()) {
+        if (unexamined) *unexamined = WithTrailingSeparator(folder);
+        return listed;
+    }
     for (const wxString& name : SelectBankFiles(names)) {
         const wxString path = JoinPath(folder, name);
         // A bank file that cannot be examined may hold entries.
         EEntryKind kind = EEntryKind::Unknown;
         const CIOResult stated = ExamineEntryInSet(io, in, path, true, kind);
-        if (kind == EEntryKind::Unknown) return stated;
+        if (kind == EEntryKind::Unknown) {
+            if (unexamined) *unexamined = path;
+            return stated;
+        }
         if (kind == EEntryKind::RegularFile) paths.push_back(path);
     }
     return CIOResult();
@@ -607,18 +628,28 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
         found.members = found.through->In();
     }
     const SInSet& below = found.members;
-    CIOResult examined = LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries, below);
-    if (!examined.Ok())
+    // What could not be read is named: the TuneDeck folder, where the
+    // entries cannot be looked for in it, else the entries, their folder or
+    // the bank file that could not be examined.
+    wxString unexamined;
+    CIOResult examined =
+        LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries, below, &unexamined);
+    if (!examined.Ok()) {
         found.entriesKind = EEntryKind::Unknown;
-    else
+    } else {
         examined = ExamineEntryInSet(io, below, found.entries, true, found.entriesKind);
+        unexamined = found.entries;
+    }
     if (found.entriesKind == EEntryKind::Directory) {
-        examined = ListBankFiles(io, found.entries, found.bankFiles, below);
+        examined = ListBankFiles(io, found.entries, found.bankFiles, below, &unexamined);
         if (!examined.Ok()) found.entriesKind = EEntryKind::Unknown;
     }
     if (found.entriesKind == EEntryKind::Unknown)
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck)),
-                                      examined.Error());
+        found.unreadable = WithReason(
+            unexamined == WithTrailingSeparator(found.tuneDeck)
+                ? UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck))
+                : wxS("Cannot read '") + DisplayPath(set.ShownPath(io, unexamined)) + wxS("'"),
+            examined.Error());
     return found;
 }
 

@@ -225,9 +225,11 @@ CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxStr
 // is the full path, empty when there is none (always for an empty folder).
 // Failed when the folder exists but cannot be listed: nothing can then be
 // said about its members. in: where folder is looked up (below the SET
-// folder held open, as ListFolderBelow does).
+// folder held open, as ListFolderBelow does). unexamined (when given) is
+// set, on a failure, to what could not be examined: the member under that
+// name, or the folder (with a trailing separator).
 CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
-                       wxString& path, const SInSet& in);
+                       wxString& path, const SInSet& in, wxString* unexamined = nullptr);
 // The same by the paths alone, for the folders opening reads names from
 // (no step of a save): empty also when the folder cannot be listed or
 // the member examined.
@@ -235,9 +237,10 @@ wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& na
 // The bank files of a "SONGDB.TDD" folder as full paths, in name order;
 // failed when the folder or one of its bank files cannot be examined. Only
 // regular files count (a link to one too). in: where folder is looked up
-// (below the SET folder held open).
+// (below the SET folder held open). unexamined (when given) is set, on a
+// failure, to what could not be examined: the folder or that bank file.
 CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths,
-                        const SInSet& in);
+                        const SInSet& in, wxString* unexamined = nullptr);
 // A name for a new folder inside folder that nothing there uses yet: base,
 // else base followed by 2, 3, ..., into name; failed when the folder
 // cannot be listed. within: the descriptor of folder held open, which is

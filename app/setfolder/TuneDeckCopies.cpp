@@ -212,11 +212,12 @@ namespace {
 
 // Whether copy is a whole build of the editor's, its build mark written
 // into this very folder, that no restore put aside: a save that was
-// interrupted left it.
+// interrupted left it. (The TuneDeck a save installed carries no mark: one
+// moved away, which the SET's record names, no save left there.)
 bool LeftByASave(ISetFolderIO& io, const SInSet& in, const wxString& copy)
 {
     const SFolderMarks marks = ReadFolderMarks(io, copy, in);
-    return marks.state == ESaveMarks::Complete && marks.own &&
+    return marks.state == ESaveMarks::Complete && marks.own && !marks.recorded &&
            ReadPutAside(io, copy, in).value == EMarkFile::Absent;
 }
 

@@ -1052,12 +1052,19 @@ CIOResult CTuneDeckSave::WriteInstalledRecord()
     if (read.value != EMarkFile::Present) record = SSetRecord();
     record.tuneDeck = mark;
     // The folders it made as copies of those it kept, for the save that
-    // replaces this TuneDeck to tell from folders the user puts there.
+    // replaces this TuneDeck to tell from folders the user puts there: every
+    // one, however many (the record's bound is that of the removal mark
+    // that takes them).
     record.made.clear();
-    for (const STuneDeckEntry& entry : this->record.Entries())
-        if (entry.kind == EEntryKind::Directory && entry.name.size() <= kMaxAsideNameBytes &&
-            record.made.size() < kMaxMadeFolders && InKept(FromNativeName(entry.name)))
-            record.made.push_back(entry.name);
+    size_t madeSize = 0;
+    for (const STuneDeckEntry& entry : this->record.Entries()) {
+        if (entry.kind != EEntryKind::Directory || entry.name.size() > kMaxMadeNameBytes ||
+            madeSize + MadeFolderLineSize(entry.name) > kMaxMadeFoldersSize ||
+            !InKept(FromNativeName(entry.name)))
+            continue;
+        madeSize += MadeFolderLineSize(entry.name);
+        record.made.push_back(entry.name);
+    }
     // This save's build is no longer in progress: it is the TuneDeck.
     (void)DropRecordedBuild(record, {mark.number, *mark.folder});
     DropGoneBuilds(record);

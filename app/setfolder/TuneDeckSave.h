@@ -36,7 +36,8 @@
 // (else: the old
 // one to "TuneDeck.bak", or the next free name, the new one to its place,
 // the old one put back when that fails). The SET keeps its own spelling of
-// the TuneDeck folder; a TuneDeck that is a link is not replaced. Only once
+// the TuneDeck folder (also on a medium that ignores case, which finds it
+// under any); a TuneDeck that is a link is not replaced. Only once
 // the SET folder's changed entries are on the disk is the old TuneDeck
 // removed, when the folder moved aside is the one Begin found (its
 // descriptor is kept open: an unreferenced folder's inode number may change

@@ -1503,8 +1503,9 @@ TEST_F(FileWindowTest, FlushFailedAfterTheSwapKeepsTheBookChanged)
         }
         {
             // No question: only the folder that stays is named (the
-            // previous TuneDeck, without marks; or the whole copy the
-            // unconfirmed save installed, which this save came after).
+            // previous TuneDeck, without marks; or the TuneDeck the
+            // unconfirmed save installed, moved from that name since, which
+            // this save came after).
             MessageBoxScript boxes({wxOK});
             EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
             const wxString aside = Path(demo / "TuneDeck.new");
@@ -1512,10 +1513,10 @@ TEST_F(FileWindowTest, FlushFailedAfterTheSwapKeepsTheBookChanged)
             EXPECT_EQ(boxes.Asked()[0].message,
                       wxS("The TuneDeck was saved in the SET '") + Path(demo) +
                           wxS("/', but:\r\n") +
-                          (row.swapLost ? wxS("A save that was interrupted left a complete copy "
-                                              "of the TuneDeck in '") +
-                                              aside +
-                                              wxS("' (save 1); this save came after it, so "
+                          (row.swapLost ? wxS("The folder '") + aside +
+                                              wxS("' is the TuneDeck that a save installed, "
+                                                  "since moved away from the name 'TuneDeck' "
+                                                  "(save 1); this save came after it, so "
                                                   "opening does not offer it: it is kept.")
                                         : WithoutMarksLine(aside)));
         }
@@ -3839,10 +3840,10 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
         // The SET's member that cannot be examined: nothing can be said of
         // the SET's TuneDeck.
         {"the TuneDeck folder", "TuneDeck", "Cannot read the SET folder '", ""},
-        {"the entries folder", "TuneDeck/SONGDB.TDD", "Cannot read the TuneDeck folder '",
-         "TuneDeck/"},
-        {"a bank file", "TuneDeck/SONGDB.TDD/BANK00.TDD", "Cannot read the TuneDeck folder '",
-         "TuneDeck/"},
+        // What cannot be read is named: the entries folder, a bank file.
+        {"the entries folder", "TuneDeck/SONGDB.TDD", "Cannot read '", "TuneDeck/SONGDB.TDD"},
+        {"a bank file", "TuneDeck/SONGDB.TDD/BANK00.TDD", "Cannot read '",
+         "TuneDeck/SONGDB.TDD/BANK00.TDD"},
     };
     const fs::path demo = Demo();
     ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD"));

@@ -10,6 +10,7 @@
 // earlier versions read as they always did.
 #include "app/setfolder/SaveMarks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (record.tuneDeck && record.tuneDeck->locksRefused) ||
             record.building.size() > kMaxRecordedBuilds ||
             record.declined.size() > kMaxRecordedBuilds || record.aside.size() > kMaxAsideFolders ||
-            record.made.size() > kMaxMadeFolders)
+            std::any_of(record.made.begin(), record.made.end(), [](const std::string& name) {
+                return name.empty() || name.size() > kMaxMadeNameBytes;
+            }))
             std::abort();
         SSetRecord again;
         if (!ParseSetRecord(SetRecordText(record), again) || !(again == record)) std::abort();

@@ -778,8 +778,8 @@ TEST_F(SetFolderFilesTest, ReadOnlyMembersLeaveNoFolderMoreWithEachSave)
     // with the removal of what it left of it.
     const wxString firstLine =
         wxS("The previous TuneDeck, now in '") + setFolder + wxS("/TuneDeck.new', ") + stays;
-    const wxString laterLine = wxS("The folder '") + setFolder +
-                               wxS("/TuneDeck.new' that an interrupted save left ") + stays;
+    const wxString laterLine =
+        wxS("The folder '") + setFolder + wxS("/TuneDeck.new' whose removal a save began ") + stays;
     // Every folder open to its owner again, for the files to be removed.
     const auto openFolders = [&] {
         if (!fs::exists(set)) return;
@@ -855,7 +855,7 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderTheUserPutsIntoTheTuneDeckKeepsItsMode)
     const std::vector<std::vector<wxString>> lines = {
         {},
         {wxS("The previous TuneDeck, now in '") + setFolder + wxS("/TuneDeck.new', ") + stays},
-        {wxS("The folder '") + setFolder + wxS("/TuneDeck.new' that an interrupted save left ") +
+        {wxS("The folder '") + setFolder + wxS("/TuneDeck.new' whose removal a save began ") +
          stays},
     };
     WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
@@ -886,6 +886,86 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderTheUserPutsIntoTheTuneDeckKeepsItsMode)
     EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "MINE" / "mine.txt"), "the user's file");
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "MINE" / "mine.txt"), "the user's file");
     fs::permissions(set / "TuneDeck.new" / "MINE", fs::perms::owner_all, ignored);
+}
+
+// Twenty folders of the user's and a read-only one among them (last by
+// name), kept through four saves by a user who may not write into that
+// one: the record names every copy a save made there, however many, so the
+// save that removes that TuneDeck gives the copy of the read-only folder its
+// write bit back, and saves leave no folder more. Only the user's own
+// TuneDeck that the first save replaced keeps that folder as it is; where
+// the user moves it away nothing stays, and no line calls a save
+// interrupted, since none was.
+TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
+{
+    struct SRow {
+        const char* name;
+        bool movedAway;  // the user moves away what the first save left
+    };
+    const SRow rows[] = {
+        {"what the first save left stays", false},
+        {"the user moves away what the first save left", true},
+    };
+    constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec;
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString stays = wxS("could not be removed whole: only 'Z_RO' stays in it, the rest was "
+                               "removed:\r\n") +
+                           wxString::FromUTF8(std::strerror(EACCES));
+    const wxString firstLine =
+        wxS("The previous TuneDeck, now in '") + setFolder + wxS("/TuneDeck.new', ") + stays;
+    const wxString laterLine =
+        wxS("The folder '") + setFolder + wxS("/TuneDeck.new' whose removal a save began ") + stays;
+    const auto openFolders = [&] {
+        for (const auto& item : fs::recursive_directory_iterator(root))
+            if (item.is_directory()) fs::permissions(item.path(), fs::perms::owner_all);
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        openFolders();
+        fs::remove_all(root);
+        fs::create_directories(root);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        for (int folder = 1; folder <= 20; ++folder) {
+            const std::string name = (folder < 10 ? "F0" : "F") + std::to_string(folder);
+            WriteFile(set / "TuneDeck" / name / "inner.txt", "the user's " + name);
+        }
+        WriteFile(set / "TuneDeck" / "Z_RO" / "inner.txt", "the user's file");
+        fs::permissions(set / "TuneDeck" / "Z_RO", kReadOnlyFolder);
+        const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
+            bool asSaid = true;
+            for (int save = 0; save < 4; ++save) {
+                FailingIO io;
+                const SSavedBook saved = SaveBook(io, set, "book " + std::to_string(save));
+                std::vector<wxString> expected;
+                if (save == 0)
+                    expected.push_back(firstLine);
+                else if (!row.movedAway)
+                    expected.push_back(laterLine);
+                std::set<std::string> beside = {"TuneDeck"};
+                if (!row.movedAway || save == 0) beside.insert("TuneDeck.new");
+                if (!saved.saved || saved.leftBehind != expected || Names(set) != beside) {
+                    std::cout << save << ": " << saved.error.utf8_string() << "\n";
+                    for (const wxString& said : saved.leftBehind)
+                        std::cout << said.utf8_string() << "\n";
+                    for (const std::string& name : Names(set)) std::cout << name << "\n";
+                    asSaid = false;
+                }
+                if (save == 0 && row.movedAway) fs::rename(set / "TuneDeck.new", root / "moved");
+            }
+            return asSaid;
+        });
+        if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+        EXPECT_TRUE(*answered);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "book 3 lists");
+        EXPECT_EQ(fs::status(set / "TuneDeck" / "Z_RO").permissions(), kReadOnlyFolder);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "Z_RO" / "inner.txt"), "the user's file");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "F20" / "inner.txt"), "the user's F20");
+    }
+    openFolders();
 }
 
 // A SET folder that cannot be listed may hold its TuneDeck under another
@@ -959,8 +1039,8 @@ TEST_F(SetFolderFilesTest, LeftoverThatCannotBeExaminedIsKept)
             std::vector<wxString> expected;
             if (row.reported)
                 expected.push_back(wxS("The folder '") + setFolder +
-                                   wxS("/TuneDeck.bak' that an interrupted save left could not be "
-                                       "examined, so it was kept:\r\n") +
+                                   wxS("/TuneDeck.bak' has the name of a folder that a save "
+                                       "leaves, but could not be examined, so it was kept:\r\n") +
                                    wxString::FromUTF8(std::strerror(EACCES)));
             else
                 expected.push_back(WithoutMarksLine(setFolder + wxS("/TuneDeck.bak")));
@@ -1352,6 +1432,8 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     full.aside.assign(kMaxAsideFolders,
                       {Identity("18446744073709551615 renumbered"), "0123456789abcdef",
                        std::string(kMaxAsideNameBytes, '\xff')});
+    const std::string longestMade(kMaxMadeNameBytes, '\xff');
+    full.made.assign(kMaxMadeFoldersSize / MadeFolderLineSize(longestMade), longestMade);
 
     struct Row {
         const char* name;
@@ -1364,7 +1446,18 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     noTuneDeck.tuneDeck.reset();
     SSetRecord asideOnly;
     asideOnly.aside = record.aside;
+    // The folders a save made in the TuneDeck: as many as it made, nested
+    // ones by their path in it; earlier versions named at most 16.
+    SSetRecord madeFolders = tuneDeckOnly;
+    madeFolders.made = {"Z_RO", "F01/INNER"};
+    SSetRecord manyMade = tuneDeckOnly;
+    for (int folder = 0; folder < 1000; ++folder)
+        manyMade.made.push_back("F" + std::to_string(folder));
     const Row written[] = {
+        {"folders made, as earlier versions wrote them", madeFolders,
+         "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n"
+         "made 5a5f524f\nmade 4630312f494e4e4552\n"},
+        {"a thousand folders made", manyMade, ""},
         {"the record of the TuneDeck alone, as earlier versions wrote it", tuneDeckOnly,
          "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n"},
         {"no TuneDeck, after a restore", noTuneDeck,
@@ -1406,7 +1499,16 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     noName.aside[0].name.clear();
     SSetRecord unnamedTuneDeck = record;
     unnamedTuneDeck.tuneDeck->folder.reset();
+    SSetRecord longMadeName = madeFolders;
+    longMadeName.made.push_back(std::string(kMaxMadeNameBytes + 1, 'x'));
+    SSetRecord tooManyMade = full;
+    tooManyMade.made.push_back(longestMade);
+    SSetRecord madeWithoutTuneDeck = noTuneDeck;
+    madeWithoutTuneDeck.made = madeFolders.made;
     const Row unwritten[] = {
+        {"a folder made of a name too long", longMadeName, ""},
+        {"folders made beyond the record's bound", tooManyMade, ""},
+        {"folders made without the TuneDeck they are in", madeWithoutTuneDeck, ""},
         {"a build in progress too many", tooManyBuilds, ""},
         {"a build declined too many", tooManyDeclined, ""},
         {"a folder put aside too many", tooManyAside, ""},
@@ -1433,7 +1535,11 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     };
     const std::string declinedLines = "declined 7\nfolder 77 renumbered\n";
     const std::string buildLines = "build 9\nfolder 1300-1700000100.000000000\n";
+    SSetRecord allMade = tuneDeckOnly;
+    allMade.made = full.made;
     const SRow notRecords[] = {
+        {"a folder made beyond the bound", SetRecordText(allMade) + "made 41\n"},
+        {"a folder made with no TuneDeck", "TDEdit tunedeck\nnone\nmade 41\n"},
         {"cut short in its last line", text.substr(0, text.size() - 1)},
         {"cut short between the lines of a folder", text.substr(0, text.rfind("holds "))},
         {"cut short in the TuneDeck's lines", text.substr(0, text.find("replaces "))},
@@ -4861,8 +4967,8 @@ TEST_F(SetFolderFilesTest, LeftoverWhoseIdentityCannotBeExaminedIsKeptAndNamed)
         EXPECT_TRUE(saved.saved) << saved.error;
         EXPECT_EQ(Names(leftover), held);
         const wxString line = wxS("The folder '") + wxString::FromUTF8(leftover.string()) +
-                              wxS("' that an interrupted save left could not be examined, so it "
-                                  "was kept:\r\n") +
+                              wxS("' has the name of a folder that a save leaves, but could "
+                                  "not be examined, so it was kept:\r\n") +
                               wxString::FromUTF8(std::strerror(EIO));
         EXPECT_NE(std::find(saved.leftBehind.begin(), saved.leftBehind.end(), line),
                   saved.leftBehind.end())
@@ -5818,12 +5924,13 @@ TEST_F(SetFolderFilesTest, BuildInACopiedSetIsNamedByEverySaveOfTheCopy)
     }
 }
 
-// A save killed as it put the record beside the TuneDeck, or the record of
-// folders put aside, in place leaves the record's temporary in the SET
-// folder. The next save removes it only while its bytes are such a record
-// of the editor's; anything else under a name of that form (a file cut
-// short, another's file, a link, a folder) stays and is named by every
-// save. A name of another form is not the editor's temporary.
+// A save or restore killed as it put the record beside the TuneDeck, or
+// the record of folders put aside, in place leaves the record's temporary
+// in the SET folder. The next save removes it only while its bytes are such
+// a record of the editor's, or while it is empty (killed between its
+// creation and its writing); anything else under a name of that form (a
+// file cut short, another's file, a link, a folder) stays and is named by
+// every save. A name of another form is not the editor's temporary.
 TEST_F(SetFolderFilesTest, RecordTemporaryGoesOnlyWhileItsBytesAreThatRecord)
 {
     const fs::path set = root / "A.SET";
@@ -5853,7 +5960,9 @@ TEST_F(SetFolderFilesTest, RecordTemporaryGoesOnlyWhileItsBytesAreThatRecord)
          false},
         {"a record cut short as it was written", "..TDEditTuneDeck.Qw12Er", EKind::File,
          record.substr(0, record.size() / 2), false, true},
-        {"nothing written yet", "..TDEditTuneDeck.Em0ty0", EKind::File, "", false, true},
+        {"nothing written yet", "..TDEditTuneDeck.Em0ty0", EKind::File, "", true, false},
+        {"nothing of the record of folders put aside written yet", "..TDEditAside.Em0ty1",
+         EKind::File, "", true, false},
         {"another's file", "..TDEditAside.Ty34Ui", EKind::File, "my notes", false, true},
         {"a link to a record", "..TDEditTuneDeck.Li56Nk", EKind::Link, "", false, true},
         {"a folder", "..TDEditTuneDeck.Fo78Ld", EKind::Folder, "", false, true},

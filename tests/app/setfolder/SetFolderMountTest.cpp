@@ -1036,6 +1036,94 @@ TEST_F(SetFolderMountTest, UsersBackupBetweenSavesIsNeverOfferedNorWrittenInto)
     });
 }
 
+// A user's own backup made by moving the TuneDeck a save installed aside
+// (and copying it back: "mv TuneDeck TuneDeck.bak; cp -a TuneDeck.bak
+// TuneDeck"): no save left it, and no word says one was interrupted. On the
+// disk the record proves it the very folder that save installed, and the
+// save after names it so; on a stick nothing proves it, and it is a folder
+// without the editor's marks. Nothing offers it over the later books, nor
+// writes into it.
+TEST_F(SetFolderMountTest, TuneDeckMovedAsideByTheUserIsNoInterruptedSaves)
+{
+    struct SRow {
+        const char* name;
+        bool copiedBack;
+    };
+    const SRow rows[] = {
+        {"moved aside and copied back", true},
+        {"moved aside alone", false},
+    };
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        for (const SRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            fs::remove_all(set);
+            MakeSet(set);
+            CLocalSetFolderIO local;
+            ASSERT_TRUE(SaveBook(local, set, "first").saved);
+            const fs::path backup = set / "TuneDeck.bak";
+            std::string command = "mv " + (set / "TuneDeck").string() + " " + backup.string();
+            if (row.copiedBack)
+                command += " && cp -a " + backup.string() + " " + (set / "TuneDeck").string();
+            std::string output;
+            ASSERT_TRUE(RunCommand(command, output)) << output;
+            const std::set<std::string> held = Contents(backup);
+            if (!row.copiedBack) {
+                // Opening offers it as a copy the SET holds, not as one a
+                // save left.
+                const wxString setFolder = wxString::FromUTF8(set.string());
+                const STuneDeckOffer offer = FindTuneDeckOffer(
+                    io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
+                ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+                EXPECT_EQ(offer.text, wxS("The SET has no TuneDeck folder, but it holds a "
+                                          "complete copy of a TuneDeck in '") +
+                                          wxString::FromUTF8(backup.string()) +
+                                          wxS("'.\r\nDo you want to restore it?"));
+                continue;
+            }
+            for (const char* book : {"second", "third"}) {
+                SCOPED_TRACE(book);
+                const SSavedBook saved = SaveBook(local, set, book);
+                EXPECT_TRUE(saved.saved) << saved.error;
+                const wxString line =
+                    OnTheStick(set) || std::string(book) == "third"
+                        ? WithoutMarksLine(backup)
+                        : wxS("The folder '") + wxString::FromUTF8(backup.string()) +
+                              wxS("' is the TuneDeck that a save installed, since moved away "
+                                  "from the name 'TuneDeck' (save 1); this save came after it, "
+                                  "so opening does not offer it: it is kept.");
+                EXPECT_EQ(saved.leftBehind, std::vector<wxString>{line});
+                EXPECT_EQ(Contents(backup), held);
+                EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
+            }
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+        }
+    });
+}
+
+// A TuneDeck folder spelt otherwise ("tunedeck", "TUNEDECK") keeps its
+// spelling through saves, on the disk and on a stick that ignores case,
+// and nothing else stays beside it.
+TEST_F(SetFolderMountTest, TuneDeckKeepsItsSpellingOnEveryMedium)
+{
+    OnDiskAndStick(root, [&](const fs::path& set) {
+        for (const char* spelling : {"tunedeck", "TUNEDECK"}) {
+            SCOPED_TRACE(spelling);
+            fs::remove_all(set);
+            WriteFile(set / spelling / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+            WriteFile(set / spelling / "LISTDB.TDL", "old lists");
+            CLocalSetFolderIO local;
+            for (const char* book : {"first", "second"}) {
+                SCOPED_TRACE(book);
+                const SSavedBook saved = SaveBook(local, set, book);
+                EXPECT_TRUE(saved.saved) << saved.error;
+                EXPECT_EQ(saved.leftBehind, std::vector<wxString>());
+                EXPECT_EQ(Names(set), std::set<std::string>{spelling});
+                EXPECT_EQ(ReadFile(set / spelling / "LISTDB.TDL"), std::string(book) + " lists");
+            }
+        }
+    });
+}
+
 // On a stick that numbers its folders anew, a restore puts the TuneDeck in
 // use aside without writing into it, and the SET's record names it there
 // by its name while it holds what it held, after the stick was plugged in
