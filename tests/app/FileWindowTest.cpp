@@ -2843,6 +2843,48 @@ TEST_F(FileWindowTest, BuildAnotherSaveLeftSinceTheSetWasReadIsAskedAbout)
     }
 }
 
+// The same for a SET chosen for Save As: a build that a save killed at its
+// swap left after the user was asked to overwrite the destination's
+// TuneDeck data is asked about, since the SET was chosen; No writes
+// nothing and the build stays for opening to offer.
+TEST_F(FileWindowTest, BuildASaveLeftSinceTheSetWasChosenIsAskedAbout)
+{
+    const fs::path demo = Demo();
+    const fs::path build = demo / "TuneDeck.new";
+    frame->AddEntry(L"BENTRY");
+    std::vector<wxString> said;
+    std::map<std::string, std::string> killed;
+    SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+        said.push_back(message);
+        if (said.size() > 1) return static_cast<int>(wxNO);
+        // Another editor's save, killed at its swap while the user reads
+        // the question.
+        FailingIO killing;
+        killing.before = [](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(setfoldertest::SaveBook(killing, demo, "AENTRY"), FailingIO::SKilled);
+        killed = Tree(demo);
+        return static_cast<int>(wxYES);
+    });
+    FolderScript chooser({Path(demo)});
+    const frmTDEdit::ESaveResult result = frame->SaveAs();
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], wxS("Since the SET '") + Path(demo) +
+                           wxS("/' was chosen, a save that was interrupted left a complete copy "
+                               "of the TuneDeck in '") +
+                           Path(build) +
+                           wxS("' (save 1).\r\nSaving replaces the TuneDeck, and opening then "
+                               "no longer offers that copy: it is kept.\r\nDo you want to "
+                               "continue?"));
+    EXPECT_EQ(Tree(demo), killed);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, Path(demo)), Path(demo / "TuneDeck")),
+              Path(build));
+}
+
 // Opening asks about a copy with the SET free for other saves, and
 // restores the copy only when the SET is still as the user was asked about
 // it: a copy put in its place meanwhile is asked about again.
