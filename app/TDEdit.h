@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/filename.h>
@@ -446,7 +447,10 @@ public:
     // TuneDeck that another program changed since this window read it (with
     // agreedState: since it was in the state the user agreed to overwrite)
     // is asked about first.
-    ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr);
+    // agreedSaves: with agreedState, the highest save number the SET's marks
+    // held as it was recorded (SAgreedState::saves).
+    ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr,
+                         std::optional<uint64_t> agreedSaves = std::nullopt);
     // The state of a SET's TuneDeck that a save may replace, and what it is
     // known as, so that a question about a change of it says what is known:
     // read by this window, recorded when the user chose the SET to save
@@ -454,11 +458,23 @@ public:
     // the TuneDeck changed while it saved). askAnyway: the save found it
     // changed after the check; the user is asked about it as it is now,
     // whatever it holds.
+    // saves: the highest save number the marks in the SET held when the
+    // state was read or chosen (savesFrom says which), none where that
+    // could not be told: a whole build of a higher number that opening
+    // offers was begun since, and the save asks before it passes it over.
     struct SAgreedState {
         enum class EFrom { Read, Chosen, Asked, Saving };
+        SAgreedState() = default;
+        SAgreedState(STuneDeckSnapshot agreedState, EFrom agreedFrom, bool anyway,
+                     std::optional<uint64_t> known = std::nullopt)
+            : state(std::move(agreedState)), from(agreedFrom), askAnyway(anyway), saves(known),
+              savesFrom(agreedFrom)
+        {}
         STuneDeckSnapshot state;
         EFrom from = EFrom::Read;
         bool askAnyway = false;
+        std::optional<uint64_t> saves;
+        EFrom savesFrom = EFrom::Read;
     };
     // Saves store (and the lists list, when given) into folder, replacing
     // its TuneDeck only while it is in the state agreed: LockIfUnchanged,
@@ -527,8 +543,10 @@ protected:
     // Reads the entries and the lists and makes the folder the SET path.
     EListsFile ReadTuneDeck(const wxString& folder, const STuneDeckFound& found);
     // What a save into this SET may replace: the files read from the
-    // TuneDeck folder, and its state as it was read.
-    void RememberReadSet(const wxString& tuneDeck, const STuneDeckSnapshot& state);
+    // TuneDeck folder, its state as it was read, and the highest save
+    // number the SET's marks held then (none when that could not be told).
+    void RememberReadSet(const wxString& tuneDeck, const STuneDeckSnapshot& state,
+                         std::optional<uint64_t> saves);
     // Says what could not be read (the next save asks first).
     void ReportReadProblems();
     // The style and voice-preset names of the SET's name files.
@@ -583,11 +601,16 @@ protected:
     // (RecordTuneDeckState; Unknown when that could not be told). A save
     // into readSet that finds it otherwise asks first.
     STuneDeckSnapshot readState;
+    // The highest save number the marks in readSet held when it was read,
+    // or the number of the save that wrote it (HighestSaveNumber; none
+    // when that could not be told).
+    std::optional<uint64_t> readSaves;
     // What the last save into unconfirmedSet installed and wrote there,
     // where the disk did not confirm it ("" otherwise): the SET holds that
     // book or the one before (TakeUnconfirmedIfThere).
     wxString unconfirmedSet;
     STuneDeckSnapshot unconfirmedState;
+    uint64_t unconfirmedSaves = 0;
     std::set<wxString> unconfirmedMembers;
     // What SaveData and SaveLists could not write: the system's errno and,
     // when the write failed, the exporter's lines (said with the failure,

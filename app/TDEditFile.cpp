@@ -313,6 +313,44 @@ wxString ChangedElsewhereQuestion(const wxString& setFolder, ESetChange change,
            since + wxS(".\r\nSaving replaces it, and those changes are lost.") + ask;
 }
 
+// The question of a save into a SET where a save that was interrupted left
+// a whole build since the window read the SET (from Read) or the SET was
+// chosen: opening offers that build now, and no more once the save's
+// TuneDeck is in place. Only where its mark proves the folder the one its
+// save built is it called that save's.
+wxString PassedOverQuestion(const wxString& setFolder, const SBuildSince& build,
+                            SAgreedState::EFrom from)
+{
+    const wxString since =
+        wxS("Since the SET '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+        (from == SAgreedState::EFrom::Chosen ? wxS("' was chosen, ") : wxS("' was read, "));
+    const wxString copy = wxS("'") + DisplayPath(build.copy) + wxS("'");
+    const wxString which = wxString::Format(
+        wxS(" (save %llu)"), static_cast<unsigned long long>(build.marks.mark.number));
+    const wxString left =
+        build.marks.own
+            ? wxS("a save that was interrupted left a complete copy of the TuneDeck in ") + copy +
+                  which
+            : wxS("the folder ") + copy +
+                  wxS(" came to hold a complete copy of the TuneDeck that the marks of a save "
+                      "name") +
+                  which;
+    return since + left +
+           wxS(".\r\nSaving replaces the TuneDeck, and opening then no longer offers that copy: "
+               "it is kept.\r\nDo you want to continue?");
+}
+
+// The highest save number the marks in the SET folder set hold (none held:
+// no folder was there, and it held no build); none where that cannot be
+// told.
+std::optional<uint64_t> HighestSavesOf(ISetFolderIO& io, const CHeldFolder& set)
+{
+    if (!set.IsHeld()) return 0;
+    const TIOResultOf<uint64_t> saves = HighestSaveNumber(io, set);
+    if (!saves.result.Ok()) return std::nullopt;
+    return saves.value;
+}
+
 // The exporter's lines name the folder being built: messages name the
 // user's TuneDeck folder instead.
 wxString ExporterLines(const std::wstring& errors, const wxString& building,
@@ -487,6 +525,9 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     // still so before it replaces it.
     STuneDeckSnapshot opened;
     (void)RecordTuneDeckState(GetSetFolderIO(), lock.Set().Path(), opened, lock.Set().In());
+    // And the highest save number the SET's marks hold: a whole build of a
+    // higher one that a save finds was begun since, and is asked about.
+    const TIOResultOf<uint64_t> saves = HighestSaveNumber(GetSetFolderIO(), lock.Set());
     const EListsFile lists = ReadTuneDeck(folder, found);
     // Everything read: saves may go on while the user reads the messages
     // below, and the folders are let go (a linked TuneDeck's too).
@@ -499,7 +540,8 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     if (lists == EListsFile::Missing)
         ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."), wxGetApp().GetAppName(),
                        wxOK | wxICON_INFORMATION, this);
-    RememberReadSet(found.tuneDeck, opened);
+    RememberReadSet(found.tuneDeck, opened,
+                    saves.result.Ok() ? std::optional<uint64_t>(saves.value) : std::nullopt);
     ReportReadProblems();
     ReadNames();
     DropUnsupportedEntries();
@@ -564,12 +606,14 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     return EListsFile::Read;
 }
 
-void frmTDEdit::RememberReadSet(const wxString& tuneDeck, const STuneDeckSnapshot& state)
+void frmTDEdit::RememberReadSet(const wxString& tuneDeck, const STuneDeckSnapshot& state,
+                                std::optional<uint64_t> saves)
 {
     // What was read may be replaced by a save; every other member of the
     // TuneDeck folder is kept.
     readSet = setPath;
     readState = state;
+    readSaves = saves;
     readMembers.clear();
     unconfirmedSet.clear();
     const wxString within = WithTrailingSeparator(tuneDeck);
@@ -839,6 +883,7 @@ void frmTDEdit::TakeUnconfirmedIfThere(const wxString& folder)
     if (!SameTuneDeck(now, unconfirmedState)) return;
     readSet = unconfirmedSet;
     readState = unconfirmedState;
+    readSaves = unconfirmedSaves;
     readMembers = unconfirmedMembers;
 }
 
@@ -859,7 +904,9 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
     const ESetAnswer answer =
         AskWithSetFree(this, GetSetFolderIO(), lock, folder, false, lockable, std::nullopt, [&] {
             if (asked) {
-                agreed = SAgreedState{*asked, SAgreedState::EFrom::Asked, false};
+                agreed.state = *asked;
+                agreed.from = SAgreedState::EFrom::Asked;
+                agreed.askAnyway = false;
                 asked.reset();
             }
             STuneDeckSnapshot now;
@@ -870,7 +917,18 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.Error())),
                     wxOK | wxICON_EXCLAMATION);
-            if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) return SSetLook::Settled();
+            if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) {
+                // A whole build that a save left since the SET was read or
+                // chosen is what opening offers now: the save puts it out
+                // of reach only once the user agreed, for that very build.
+                if (!agreed.saves || now.state != STuneDeckSnapshot::EState::Present)
+                    return SSetLook::Settled();
+                const SBuildSince build = FindBuildSince(
+                    GetSetFolderIO(), set, set.Member(FromNativeName(now.spelling)), *agreed.saves);
+                if (build.copy.empty()) return SSetLook::Settled();
+                return SSetLook::Ask(PassedOverQuestion(folder, build, agreed.savesFrom),
+                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, build.situation);
+            }
             // What the question says is known: whether the SET folder is
             // still there (its examination failing is no answer).
             EEntryKind setKind = EEntryKind::Unknown;
@@ -921,7 +979,8 @@ frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder, SAgr
 }
 
 frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
-                                           const STuneDeckSnapshot* agreedState)
+                                           const STuneDeckSnapshot* agreedState,
+                                           std::optional<uint64_t> agreedSaves)
 {
     const size_t empty = CountEmptyLists();
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
@@ -938,14 +997,16 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
     if (!agreedState) TakeUnconfirmedIfThere(folder);
     SAgreedState agreed;
     if (agreedState)
-        agreed = SAgreedState{*agreedState, SAgreedState::EFrom::Chosen, false};
+        agreed = SAgreedState{*agreedState, SAgreedState::EFrom::Chosen, false, agreedSaves};
     else if (!readSet.empty() && SameFolder(GetSetFolderIO(), readSet, folder))
-        agreed = SAgreedState{readState, SAgreedState::EFrom::Read, false};
+        agreed = SAgreedState{readState, SAgreedState::EFrom::Read, false, readSaves};
     else {
         CHeldFolder set;
         (void)RecordSetTuneDeck(GetSetFolderIO(), folder, set,
                                 agreed.state);  // Unknown when it cannot be told
         agreed.from = SAgreedState::EFrom::Chosen;
+        agreed.saves = HighestSavesOf(GetSetFolderIO(), set);
+        agreed.savesFrom = agreed.from;
     }
     const ESaveResult saved = SaveUnlessChanged(folder, agreed, songsStore.get(), listsList);
     if (saved == ESaveResult::Unconfirmed) {
@@ -999,6 +1060,9 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         const bool holdsData =
             existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
             (destination.IsHeld() && !FindTuneDeckCopy(GetSetFolderIO(), destination).empty());
+        // The builds of its saves as the user is asked: one begun since is
+        // asked about before the save passes it over.
+        const std::optional<uint64_t> saves = HighestSavesOf(GetSetFolderIO(), destination);
         // Let go before the save takes the folder's lock.
         destination.Release();
         if (holdsData) {
@@ -1011,7 +1075,8 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         }
         // The SET path follows only a save that succeeded: a declined or
         // failed one leaves the next Save where the user saved before.
-        result = SaveInto(WithTrailingSeparator(chosen), readHere ? nullptr : &asked);
+        result = SaveInto(WithTrailingSeparator(chosen), readHere ? nullptr : &asked,
+                          readHere ? std::nullopt : saves);
         if (result == ESaveResult::Saved || result == ESaveResult::Unconfirmed) return result;
         // Nothing was saved there: a folder the chooser made for this save
         // goes again while it is empty.
@@ -1129,7 +1194,11 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         if (lists == listsList && store == songsStore.get()) {
             unconfirmedSet = WithTrailingSeparator(setFolder);
             unconfirmedState = save.GetInstalled();
+            unconfirmedSaves = save.GetNumber();
             unconfirmedMembers = save.GetWritten();
+            // Whichever TuneDeck the medium holds once it is back, this
+            // save's build is no build begun since the SET was read.
+            if (readHere && readSaves) readSaves = std::max(*readSaves, unconfirmedSaves);
         }
         report(withLeftBehind(save.GetError()));
         return committed;
@@ -1153,6 +1222,7 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         // one it rewrote there since differs from what the user agreed
         // to replace, and the next save asks.
         readState = save.GetInstalled();
+        readSaves = save.GetNumber();
         readMembers = save.GetWritten();
         unconfirmedSet.clear();
     }

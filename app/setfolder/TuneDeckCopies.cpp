@@ -208,6 +208,58 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const w
     return wxString();
 }
 
+TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const wxString& set, const SInSet& in)
+{
+    uint64_t highest = 0;
+    // The record of a TuneDeck an earlier save installed keeps its number,
+    // whatever folder is the TuneDeck now.
+    SSaveMark recorded;
+    if (ReadTuneDeckRecord(io, set, recorded, in).value == EMarkFile::Present)
+        highest = recorded.number;
+    std::vector<wxString> names;
+    const CIOResult listed = ListFolderInSet(io, in, names);
+    if (!listed.Ok()) return {0, listed};
+    for (const wxString& name : names) {
+        if (!IsLeftoverName(name)) continue;
+        const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name), in);
+        if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
+            highest = std::max(highest, marks.mark.number);
+    }
+    return {highest, CIOResult()};
+}
+
+TIOResultOf<uint64_t> HighestSaveNumber(ISetFolderIO& io, const CHeldFolder& set)
+{
+    const SInSet in = set.In();
+    wxString tuneDeck;
+    const CIOResult looked = LookUpMember(io, set.Path(), kTuneDeckName, tuneDeck, in);
+    if (!looked.Ok()) return {0, looked};
+    const SFolderMarks marks = ReadFolderMarks(io, tuneDeck, in);
+    if (marks.state == ESaveMarks::Unknown) return {0, CIOResult::Failure(marks.error)};
+    TIOResultOf<uint64_t> highest = HighestSaveBeside(io, set.Path(), in);
+    if (marks.state != ESaveMarks::None) highest.value = std::max(highest.value, marks.mark.number);
+    return highest;
+}
+
+SBuildSince FindBuildSince(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
+                           uint64_t known)
+{
+    SBuildSince found;
+    if (tuneDeck.empty()) return found;
+    const SInSet in = set.In();
+    // The builds opening offers come the highest number first: where the
+    // newest was there already, so were the others.
+    const wxString copy = FindNewerTuneDeckCopy(io, set, tuneDeck);
+    if (copy.empty()) return found;
+    const SFolderMarks marks = ReadFolderMarks(io, copy, in);
+    if (marks.state != ESaveMarks::Complete || marks.mark.number <= known) return found;
+    found.copy = copy;
+    found.marks = marks;
+    found.situation = ToNativeName(copy) + '\n' + FolderIdentityText(io, copy, in) + '\n' +
+                      SaveMarkText(marks.mark);
+    return found;
+}
+
 namespace {
 
 // Whether copy is a whole build of the editor's, its build mark written

@@ -7,6 +7,7 @@
 #include "app/setfolder/SetFolderIO.h"
 #include "platform/Descriptor.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,36 @@ bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy
 // not be told from one a running save writes, is added to it.
 wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
                                std::vector<SUnexaminedCopy>* unexamined = nullptr);
+
+// The highest number of a save that the SET's record of its TuneDeck and
+// the marks of the builds beside it (whole or not) hold, in the SET folder
+// set as in says: every save that begins later numbers its build above it
+// and above the TuneDeck's own marks. Failed, with the reason, when the SET
+// cannot be listed.
+TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const wxString& set, const SInSet& in);
+// The same, the marks of the SET's TuneDeck folder included, in the SET
+// folder set held open: a whole build of a higher number was begun after
+// this was taken, whatever any clock says. Failed, with the reason, when
+// the SET cannot be listed or the TuneDeck's marks cannot be read.
+TIOResultOf<uint64_t> HighestSaveNumber(ISetFolderIO& io, const CHeldFolder& set);
+// A whole build that a save into the SET would pass over, begun after a
+// window took the highest save number there: opening offers it beside the
+// TuneDeck in use, and a save installs a TuneDeck of a higher number, after
+// which opening offers it no more. copy: where it is (empty: there is
+// none); marks: its marks; situation: the SET as a question about it
+// describes it (the copy, its identity and its marks), which an answer
+// holds for.
+struct SBuildSince {
+    wxString copy;
+    SFolderMarks marks;
+    std::string situation;
+};
+// The newest whole build that opening offers beside the TuneDeck folder
+// tuneDeck of the SET folder set held open (FindNewerTuneDeckCopy), when
+// the number of its save is above known; none otherwise. A build whose run
+// cannot be told is left to the save, which names it.
+SBuildSince FindBuildSince(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
+                           uint64_t known);
 
 // What opening has to say about the copies in a SET whose TuneDeck folder
 // was examined (found, without a failure): nothing; the offer of a copy

@@ -453,11 +453,6 @@ ESaveStep CTuneDeckSave::NumberSave()
         // record speaks for the TuneDeck only while it is the TuneDeck.
         replacedMarks = marks;
     }
-    // The record of a TuneDeck an earlier save installed keeps its number,
-    // whatever folder is the TuneDeck now.
-    SSaveMark recorded;
-    if (ReadTuneDeckRecord(io, set, recorded, in).value == EMarkFile::Present)
-        highest = std::max(highest, recorded.number);
     // What the build replaces, for opening to tell it newer whatever marks
     // the TuneDeck carries: the fingerprint of what the save compared, the
     // one notion of "unchanged" every later survey uses. A TuneDeck that
@@ -465,15 +460,12 @@ ESaveStep CTuneDeckSave::NumberSave()
     // were fingerprints: its build is then told newer by numbers alone.
     mark.replaces = SnapshotFingerprint(compared);
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
-    std::vector<wxString> names;
-    const CIOResult listed = ListFolderInSet(io, in, names);
-    if (!listed.Ok()) return FailAndAbandon(listed.Error(), Unreadable());
-    for (const wxString& name : names) {
-        if (!IsLeftoverName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name), in);
-        if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
-            highest = std::max(highest, marks.mark.number);
-    }
+    // Past the SET's record of its TuneDeck and every build beside it: a
+    // window that took the highest number as it read the SET tells this
+    // build one begun since.
+    const TIOResultOf<uint64_t> beside = HighestSaveBeside(io, set, in);
+    if (!beside.result.Ok()) return FailAndAbandon(beside.Error(), Unreadable());
+    highest = std::max(highest, beside.value);
     // The numbers stay within what a mark can hold: past the highest, saves
     // keep it (the fingerprints still tell a build newer).
     mark.number = highest >= kMaxSaveNumber ? kMaxSaveNumber : highest + 1;

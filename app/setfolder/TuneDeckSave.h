@@ -173,6 +173,10 @@ public:
     // Not recorded (matches nothing) before a save is done, or where its
     // marks could not all be taken out.
     STuneDeckSnapshot GetInstalled() const;
+    // The number of this save, once Begin numbered it (0 before): above
+    // every number the marks in the SET held, and every later save's is
+    // above it.
+    uint64_t GetNumber() const { return mark.number; }
     // Puts the new folder in place and clears the old one; Changed, and
     // replaces nothing, when the TuneDeck is no longer the folder Begin
     // pinned holding what Begin compared. The swap renames in the SET

@@ -107,6 +107,10 @@ public:
         readSet.clear();
         readState = STuneDeckSnapshot();
     }
+    // Lets go of what a save killed midway left in the window (the end of
+    // its process would): the lists it began to number, which must not
+    // outlive the book they belong to as the window goes.
+    void ForgetKilledSave() { listsPlan = SListsPlan(); }
 
     std::shared_ptr<SingleTDListStorage> AddList(const wchar_t* name, size_t entries)
     {
@@ -2699,12 +2703,19 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndNoLongerOffered)
         }
         other->AddEntry(L"Mine");
         {
-            MessageBoxScript notice({wxOK});
+            // A build begun since the SET was read is asked about first;
+            // one offered as it was read is not.
+            MessageBoxScript notice(declined ? std::deque<int>{wxOK}
+                                             : std::deque<int>{wxYES, wxOK});
             // (No ASSERT before this editor saves again: the killed save
             // left its state as a process's end would.)
             EXPECT_EQ(other->Save(), frmTDEdit::ESaveResult::Saved);
-            EXPECT_EQ(notice.Asked().size(), 1u);
-            const wxString said = notice.Asked().empty() ? wxString() : notice.Asked()[0].message;
+            const size_t asked = declined ? 0 : 1;
+            EXPECT_EQ(notice.Asked().size(), asked + 1);
+            if (!declined && !notice.Asked().empty())
+                EXPECT_EQ(notice.Asked()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+            const wxString said =
+                notice.Asked().size() <= asked ? wxString() : notice.Asked()[asked].message;
             EXPECT_NE(said.Find(wxS("'") + Path(build) + wxS("'")), wxNOT_FOUND) << said;
             EXPECT_NE(said.Find(wxS("so opening does not offer it: it is kept.")), wxNOT_FOUND)
                 << said;
@@ -2734,6 +2745,145 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndNoLongerOffered)
         EXPECT_NE(std::find(book.begin(), book.end(), L"More"), book.end());
         EXPECT_EQ(std::find(book.begin(), book.end(), L"Theirs"), book.end());
     }
+}
+
+// Another editor's save killed at its swap, after this window read the
+// SET, left a whole build that opening offers: this window's save asks
+// before it puts the build out of reach, as it asks about a TuneDeck
+// another program changed, No its default, the question naming the copy
+// and its save. No writes nothing, the book stays changed, and the next
+// opening offers the build with the other editor's entry; Yes saves, the
+// build kept as it was and named, and no opening offers it any more.
+TEST_F(FileWindowTest, BuildAnotherSaveLeftSinceTheSetWasReadIsAskedAbout)
+{
+    for (const int answer : {wxNO, wxYES}) {
+        SCOPED_TRACE(answer == wxYES ? "Yes" : "No");
+        fs::remove_all(root / "DEMO.SET");
+        const fs::path demo = Demo();
+        const fs::path build = demo / "TuneDeck.new";
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        frame->AddEntry(L"FIRST");
+        {
+            MessageBoxScript none;
+            ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+            EXPECT_EQ(none.Asked().size(), 0u);
+        }
+        frame->OpenSET(Path(demo));
+        FileFrame* other = CreateMainFrame<FileFrame>();
+        ASSERT_NE(other, nullptr);
+        {
+            other->OpenSET(Path(demo));
+            other->AddEntry(L"AENTRY");
+            FailingIO killing;
+            killing.before = [](const std::string& step) {
+                if (step == "exchange TuneDeck.new") throw FailingIO::SKilled{};
+            };
+            other->SetSetFolderIO(&killing);
+            MessageBoxScript none;
+            EXPECT_THROW(other->Save(), FailingIO::SKilled);
+            other->SetSetFolderIO(nullptr);
+        }
+        other->ForgetKilledSave();
+        other->SetModified(false);
+        DestroyAndWait(other);
+        const auto built = Tree(build);
+        ASSERT_FALSE(built.empty());
+        frame->AddEntry(L"BENTRY");
+        const auto before = Tree(demo);
+        const auto hasEntry = [&](const wchar_t* name) {
+            const auto book = frame->BookNames();
+            return std::find(book.begin(), book.end(), name) != book.end();
+        };
+        MessageBoxScript boxes({answer, wxOK});
+        const frmTDEdit::ESaveResult result = frame->Save();
+        ASSERT_FALSE(boxes.Asked().empty());
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  wxS("Since the SET '") + Path(demo) +
+                      wxS("/' was read, a save that was interrupted left a complete copy of the "
+                          "TuneDeck in '") +
+                      Path(build) +
+                      wxS("' (save 2).\r\nSaving replaces the TuneDeck, and opening then no "
+                          "longer offers that copy: it is kept.\r\nDo you want to continue?"));
+        EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if (answer == wxNO) {
+            EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
+            EXPECT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(Tree(demo), before);
+            EXPECT_TRUE(frame->IsModified());
+            EXPECT_TRUE(hasEntry(L"BENTRY"));
+            // The next opening offers the build; restored, it holds the
+            // other editor's entry.
+            MessageBoxScript opening({wxYES, wxOK});
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+            ASSERT_EQ(opening.Asked().size(), 2u);
+            EXPECT_NE(opening.Asked()[0].message.Find(wxS("'") + Path(build) + wxS("'")),
+                      wxNOT_FOUND)
+                << opening.Asked()[0].message;
+            EXPECT_TRUE(hasEntry(L"AENTRY"));
+            EXPECT_FALSE(hasEntry(L"BENTRY"));
+            continue;
+        }
+        EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+        ASSERT_EQ(boxes.Asked().size(), 2u);
+        EXPECT_EQ(boxes.Asked()[1].message,
+                  wxS("The TuneDeck was saved in the SET '") + Path(demo) +
+                      wxS("/', but:\r\nA save that was interrupted left a complete copy of the "
+                          "TuneDeck in '") +
+                      Path(build) +
+                      wxS("' (save 2); this save came after it, so opening does not offer it: it "
+                          "is kept."));
+        EXPECT_FALSE(frame->IsModified());
+        EXPECT_EQ(Tree(build), built);
+        MessageBoxScript none;
+        frame->OpenSET(Path(demo));
+        EXPECT_EQ(none.Asked().size(), 0u);
+        EXPECT_TRUE(hasEntry(L"BENTRY"));
+        EXPECT_FALSE(hasEntry(L"AENTRY"));
+    }
+}
+
+// The same for a SET chosen for Save As: a build that a save killed at its
+// swap left after the user was asked to overwrite the destination's
+// TuneDeck data is asked about, since the SET was chosen; No writes
+// nothing and the build stays for opening to offer.
+TEST_F(FileWindowTest, BuildASaveLeftSinceTheSetWasChosenIsAskedAbout)
+{
+    const fs::path demo = Demo();
+    const fs::path build = demo / "TuneDeck.new";
+    frame->AddEntry(L"BENTRY");
+    std::vector<wxString> said;
+    std::map<std::string, std::string> killed;
+    SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+        said.push_back(message);
+        if (said.size() > 1) return static_cast<int>(wxNO);
+        // Another editor's save, killed at its swap while the user reads
+        // the question.
+        FailingIO killing;
+        killing.before = [](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(setfoldertest::SaveBook(killing, demo, "AENTRY"), FailingIO::SKilled);
+        killed = Tree(demo);
+        return static_cast<int>(wxYES);
+    });
+    FolderScript chooser({Path(demo)});
+    const frmTDEdit::ESaveResult result = frame->SaveAs();
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], wxS("Since the SET '") + Path(demo) +
+                           wxS("/' was chosen, a save that was interrupted left a complete copy "
+                               "of the TuneDeck in '") +
+                           Path(build) +
+                           wxS("' (save 1).\r\nSaving replaces the TuneDeck, and opening then "
+                               "no longer offers that copy: it is kept.\r\nDo you want to "
+                               "continue?"));
+    EXPECT_EQ(Tree(demo), killed);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, Path(demo)), Path(demo / "TuneDeck")),
+              Path(build));
 }
 
 // Opening asks about a copy with the SET free for other saves, and

@@ -4554,6 +4554,44 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
         STuneDeckOffer::EKind::None);
 }
 
+// The highest save number the marks of a SET hold, taken as a window reads
+// it, tells a whole build begun since: a save killed at its swap after the
+// read left one that opening offers, of a higher number, named where it is
+// and by its save. A build that was there as the window read the SET
+// (offered then), and one a later save passed over (offered no more), are
+// not told.
+TEST_F(SetFolderFilesTest, AWholeBuildBegunSinceTheHighestSaveNumberWasTakenIsTold)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const wxString tuneDeck = setFolder + wxS("/TuneDeck");
+    (void)MakeReadSet(set);
+    CLocalSetFolderIO local;
+    ASSERT_TRUE(SaveBook(local, set, "FIRST").saved);
+    const TIOResultOf<uint64_t> read = HighestSaveNumber(io, Held(io, setFolder));
+    ASSERT_TRUE(read.result.Ok());
+    EXPECT_EQ(read.value, 1u);
+    EXPECT_EQ(FindBuildSince(io, Held(io, setFolder), tuneDeck, read.value).copy, wxString());
+    FailingIO killing;
+    KillAtTheSwap(killing);
+    EXPECT_THROW(SaveBook(killing, set, "AENTRY"), FailingIO::SKilled);
+    const SBuildSince since = FindBuildSince(io, Held(io, setFolder), tuneDeck, read.value);
+    EXPECT_EQ(since.copy, setFolder + wxS("/TuneDeck.new"));
+    EXPECT_EQ(since.marks.mark.number, 2u);
+    EXPECT_TRUE(since.marks.own);
+    EXPECT_FALSE(since.situation.empty());
+    // Read once the build was there, the SET holds no build begun since.
+    const TIOResultOf<uint64_t> later = HighestSaveNumber(io, Held(io, setFolder));
+    EXPECT_EQ(later.value, 2u);
+    EXPECT_EQ(FindBuildSince(io, Held(io, setFolder), tuneDeck, later.value).copy, wxString());
+    // A save that passes it over installs a TuneDeck of a higher number:
+    // the build is older then, whatever number a window took.
+    ASSERT_TRUE(SaveBook(local, set, "BENTRY").saved);
+    EXPECT_EQ(HighestSaveNumber(io, Held(io, setFolder)).value, 3u);
+    EXPECT_EQ(FindBuildSince(io, Held(io, setFolder), tuneDeck, read.value).copy, wxString());
+    EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "LISTDB.TDL"), "AENTRY lists");
+}
+
 // Seventeen restores put seventeen TuneDecks aside, each under a name of
 // its own: the record of the folders put aside holds sixteen and drops
 // none, the restore that it cannot hold says so, and the later saves name
