@@ -667,9 +667,12 @@ CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within, CDescr
         return CIOResult::Failure(EINVAL);
     if (::mkdirat(within, name.c_str(), 0777) != 0) return CIOResult::Failure(errno);
     if (!made) return CIOResult();
+    OnFolderMade(within, name);
     made->Reset(::openat(within, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     return CIOResult::OfCall(made->IsOpen());
 }
+
+void CLocalSetFolderIO::OnFolderMade(int, const std::string&) {}
 
 int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
                                 unsigned flags)
