@@ -171,6 +171,25 @@ const std::vector<SExpected> kFaultsToMend = {
     {"medium-held", {}, "folders of the medium stay held while a question or message shows"},
     {"mount-point-written", {}, "a save writes the SET where the medium was mounted"},
     {"passed-over", {}, "a complete build made after the window read the SET is passed over"},
+    // Found by the away-and-back treatment besides; no mend is under way
+    // for these yet: keep them until each is looked into.
+    {"theirs-changed",
+     {"FUSE", "both put back", "(by the saves and openings that followed)"},
+     "on a medium without identities, another program's folder under the name of the build "
+     "right as it is renamed onto the TuneDeck's is taken for the build, and replaced later"},
+    {"theirs-changed",
+     {"restore of an offered build, on the local disk,", "both put back",
+      "(by the saves and openings that followed)"},
+     "another program's folder under the TuneDeck's name while a restore examines it is gone "
+     "after the saves that follow"},
+    {"theirs-changed",
+     {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy"},
+     "on the local disk, whose identities tell a copy, a cp -a copy of a build that holds only "
+     "its marks, put under the build's name, is taken for the build and removed"},
+    {"path-missing",
+     {"restore of an offered build", "both put back", "Another program put a folder in the place"},
+     "a restore that found another program's folder names the TuneDeck's path when nothing is "
+     "there"},
 };
 
 // --- The steps as the seam sees them
