@@ -819,7 +819,7 @@ public:
         }
         // The SET opening works in is the folder its lock holds (the SET may
         // have been moved, and a copy put in its place, before it took it).
-        const auto id = HeldSetId(lock);
+        auto id = HeldSetId(lock);
         const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
         if (!found.unreadable.empty()) {
             lock.Release();
@@ -828,9 +828,13 @@ public:
         }
         STuneDeckOffer offer = FindTuneDeckOffer(IO(), lock.Set(), found);
         // The lock is let go while the user is asked or told (a save waits
-        // on no dialog), and taken again after it.
+        // on no dialog), and taken again after it: on the SET its path names
+        // then, which the words that follow speak of.
         const auto retake = [&] {
-            if (lock.Take(IO(), setFolder).value == CSetLock::ETake::Taken) return true;
+            if (lock.Take(IO(), setFolder).value == CSetLock::ETake::Taken) {
+                id = HeldSetId(lock);
+                return true;
+            }
             Say(name + " lock", "the SET could not be locked", FolderId(set));
             return false;
         };
