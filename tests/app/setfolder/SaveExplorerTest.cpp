@@ -187,7 +187,7 @@ const std::vector<SExpected> kFaultsToMend = {
      "on the local disk, whose identities tell a copy, a cp -a copy of a build that holds only "
      "its marks, put under the build's name, is taken for the build and removed"},
     {"path-missing",
-     {"restore of an offered build", "both put back", "Another program put a folder in the place"},
+     {"the restore explored restore quotes", "Another program put a folder in the place"},
      "a restore that found another program's folder names the TuneDeck's path when nothing is "
      "there"},
 };
