@@ -704,8 +704,11 @@ CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within, CDescr
         return CIOResult::Failure(EINVAL);
     if (::mkdirat(within, name.c_str(), 0777) != 0) return CIOResult::Failure(errno);
     if (!made) return CIOResult();
+    OnFolderMade(within, name);
     return CIOResult::OfCall(OpenFolderMade(within, name, *made));
 }
+
+void CLocalSetFolderIO::OnFolderMade(int, const std::string&) {}
 
 int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
                                 unsigned flags)

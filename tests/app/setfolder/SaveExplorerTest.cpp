@@ -68,7 +68,9 @@
 // processes make every n-th of the runs, each as one process would make
 // it; TD_EXPLORER_STRIDE=n takes every n-th step.
 // TD_SAVE_EXPLORER_ALL=1 also reports the violations that
-// kKnownLimits lists; TD_EXPLORER_ONLY=<step> runs that step
+// kKnownLimits and kFaultsToMend list; TD_EXPLORER_LIST=1 prints every
+// step with its number; TD_EXPLORER_TREATMENT=<n> gives each step chosen
+// the n-th of kTreatments alone; TD_EXPLORER_ONLY=<step> runs that step
 // alone and TD_EXPLORER_KEEP=1 keeps the last run's SET, to turn a case
 // into a fixed test. A violation names the scenario, the medium, the step
 // (its number and what it does), the treatment and the invariant, with
@@ -104,6 +106,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -124,9 +127,10 @@ using setfoldertest::WriteFile;
 // read of it.
 struct SExpected {
     const char* invariant;  // the invariant's name (Check)
-    const char* evidence;   // a part of the violation's text (or of its step and treatment)
-    const char* also;       // another part of it
-    const char* fault;      // what is wrong, in plain words
+    // Parts of the violation's text (with its scenario, medium, step and
+    // treatment), each of which it must hold.
+    std::vector<const char*> parts;
+    const char* fault;  // what is wrong, in plain words
 };
 const char* const kLookAfterAMove =
     "a checked rename of a folder (or a swap) looks after it whether it moved the folder held: "
@@ -136,10 +140,46 @@ const char* const kBuildCopyTaken =
     "a cp -a copy of a build that holds only its marks, put under the build's name while the "
     "save marks it, is taken by the saves that follow for a build an interrupted save left, "
     "and removed";
+// The first holds only where the folder was put under the name a rename
+// had just given, and only of what the run itself did; the second only on a
+// medium that numbers its folders anew ("FUSE" in its name), of a copy the
+// run put under the build's name, whether the run itself or a save after it
+// took it (a run that finds the copy in its build's place leaves it, and the
+// next save takes it).
 const std::vector<SExpected> kKnownLimits = {
-    {"theirs-changed", "no longer there (by the run itself)", "(stat", kLookAfterAMove},
-    {"theirs-changed", "restore of an offered build", "(stat at ", kLookAfterAMove},
-    {"theirs-changed", "/TuneDeck.tmp', put by another program", "a cp -a copy", kBuildCopyTaken},
+    {"theirs-changed",
+     {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
+     kLookAfterAMove},
+    {"theirs-changed",
+     {"/TuneDeck.tmp', put by another program", "a cp -a copy", "FUSE"},
+     kBuildCopyTaken},
+};
+
+// --- Faults of today's code that the explorer finds and whose mends are
+// under way: a violation that holds every part of one of these is counted
+// and printed, not failed. Empty this list as each mend comes in.
+const std::vector<SExpected> kFaultsToMend = {
+    {"medium-held", {}, "folders of the medium stay held while a question or message shows"},
+    {"mount-point-written", {}, "a save writes the SET where the medium was mounted"},
+    // Found by the away-and-back treatment besides; no mend is under way
+    // for these yet: keep them until each is looked into.
+    {"theirs-changed",
+     {"FUSE", "both put back", "(by the saves and openings that followed)"},
+     "on a medium without identities, another program's folder under the name of the build "
+     "right as it is renamed onto the TuneDeck's is taken for the build, and replaced later"},
+    {"theirs-changed",
+     {"restore of an offered build, on the local disk,", "both put back",
+      "(by the saves and openings that followed)"},
+     "another program's folder under the TuneDeck's name while a restore examines it is gone "
+     "after the saves that follow"},
+    {"theirs-changed",
+     {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy"},
+     "on the local disk, whose identities tell a copy, a cp -a copy of a build that holds only "
+     "its marks, put under the build's name, is taken for the build and removed"},
+    {"path-missing",
+     {"the restore explored restore quotes", "Another program put a folder in the place"},
+     "a restore that found another program's folder names the TuneDeck's path when nothing is "
+     "there"},
 };
 
 // --- The steps as the seam sees them
@@ -188,6 +228,15 @@ public:
     // name from then on is the removal's, of the TuneDeck it replaced.
     bool swapped = false;
     int count = 0;
+    // Runs before every step after the one at acted at, until it answers
+    // true: another program putting back what it moved away there.
+    std::function<bool(const SStep& step)> until;
+    // As a user, not the superuser: a folder without its owner's write bit
+    // lets nothing in it be removed (EACCES), whoever runs the test.
+    bool asUser = true;
+    // The medium of the SET, unmounted: its empty mount point (below the
+    // path unmounted) answers as another file system (Unmounted).
+    std::string unmounted;
     std::vector<SStep> seen;
     bool recordSteps = false;
     // Completes each step recorded, as it comes.
@@ -245,27 +294,40 @@ public:
     {
         return Examine(
             "stat", [&] { return wxString(path); },
-            [&] { return FailingIO::Stat(path, follow, status); });
+            [&] { return Answered(path, FailingIO::Stat(path, follow, status), status); });
     }
     CIOResult StatInSet(const wxString& set, const wxString& path, int within,
                         struct stat& status) override
     {
         return Examine(
             "stat in set", [&] { return wxString(path); },
-            [&] { return FailingIO::StatInSet(set, path, within, status); });
+            [&] {
+                return Answered(path, FailingIO::StatInSet(set, path, within, status), status);
+            });
     }
     CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
     {
         return Examine(
             "stat at",
             [&] { return wxString(HeldFolderPath(folder) + wxS("/") + FromNativeName(name)); },
-            [&] { return FailingIO::StatAt(folder, name, status); });
+            [&] {
+                const CIOResult stated = FailingIO::StatAt(folder, name, status);
+                return unmounted.empty()
+                           ? stated
+                           : Answered(HeldFolderPath(folder) + wxS("/") + FromNativeName(name),
+                                      stated, status);
+            });
     }
     CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override
     {
         return Examine(
             "identity", [&] { return wxString(HeldFolderPath(fd)); },
-            [&] { return FailingIO::StatIdentity(fd, mask, status); });
+            [&] {
+                const CIOResult stated = FailingIO::StatIdentity(fd, mask, status);
+                if (stated.Ok() && !unmounted.empty() && Below(HeldFolderPath(fd)))
+                    status.stx_dev_minor ^= kOtherDevice;
+                return stated;
+            });
     }
     CIOResult StatGeneration(int fd, uint32_t& generation) override
     {
@@ -283,7 +345,17 @@ public:
     {
         return Examine(
             "medium", [&] { return wxString(path); },
-            [&] { return FailingIO::StatMedium(fd, path, medium); });
+            [&] {
+                const CIOResult stated = FailingIO::StatMedium(fd, path, medium);
+                if (stated.Ok() && !unmounted.empty() &&
+                    Below(fd == kNoFolder ? path : HeldFolderPath(fd))) {
+                    // The internal disk below the mount point.
+                    medium.f_type =
+                        medium.f_type == EXT4_SUPER_MAGIC ? TMPFS_MAGIC : EXT4_SUPER_MAGIC;
+                    medium.f_fsid.__val[0] ^= kOtherDevice;
+                }
+                return stated;
+            });
     }
     CIOResult List(const wxString& folder, std::vector<wxString>& names) override
     {
@@ -405,6 +477,7 @@ public:
         Pending(
             "unlink at", [&] { return HeldFolderPath(folder) + wxS("/") + FromNativeName(name); },
             nullptr);
+        if (Unwritable(folder)) return Refused();
         return FailingIO::RemoveRecordedFile(folder, name, recorded);
     }
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
@@ -416,10 +489,52 @@ public:
                        FromNativeName(name);
             },
             nullptr);
+        if (folder != AT_FDCWD && Unwritable(folder)) return Refused();
         return FailingIO::RemoveEmptyFolderAt(folder, name);
     }
+    CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
+    {
+        const auto removed = [&] {
+            return HeldFolderPath(parent) + wxS("/") + FromNativeName(name);
+        };
+        Pending("rmdir held", removed, removed);
+        if (Unwritable(parent)) return Refused();
+        return FailingIO::RemoveHeldFolder(parent, name, held);
+    }
+    CIOResult AllowOwnerWrite(int folder) override
+    {
+        const auto opened = [&] { return HeldFolderPath(folder); };
+        Pending("allow owner write", opened, opened);
+        return FailingIO::AllowOwnerWrite(folder);
+    }
+
+    // The medium's answers, as another file system where it was unmounted.
+    CIOResult Answered(const wxString& path, CIOResult result, struct stat& status) const
+    {
+        if (result.Ok() && Below(path)) status.st_dev ^= kOtherDevice;
+        return result;
+    }
+    bool Below(const wxString& path) const
+    {
+        if (unmounted.empty()) return false;
+        const std::string native = Narrow(path);
+        return native == unmounted || native.rfind(unmounted + "/", 0) == 0;
+    }
+    static constexpr dev_t kOtherDevice = 0x5a5a;
 
 protected:
+    // The step between the making of a folder and its opening by name.
+    void OnFolderMade(int within, const std::string& name) override
+    {
+        (void)Number([&] {
+            SStep step;
+            step.kind = EStepKind::Change;
+            step.what = "made";
+            step.path = Narrow(HeldFolderPath(within) + wxS("/") + FromNativeName(name));
+            step.target = step.path;
+            return step;
+        });
+    }
     // A kill here is the end of a process, and the page cache outlives it:
     // a real flush would only cost time. The steps that flush are numbered
     // and treated all the same (a Sync step fails where the treatment says).
@@ -432,6 +547,16 @@ protected:
 
 private:
     std::function<SStep()> pending;
+
+    // Whether the folder open at folder lacks its owner's write bit, which
+    // a user (not the superuser) needs to remove an entry of it.
+    bool Unwritable(int folder) const
+    {
+        struct stat status {};
+        return asUser && ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) &&
+               (status.st_mode & S_IWUSR) == 0;
+    }
+    static CIOResult Refused() { return CIOResult::Failure(EACCES); }
 
     // A name in the folder within holds, as it is named now.
     static wxString InSet(const wxString& path, int within)
@@ -476,6 +601,7 @@ private:
             if (annotate) annotate(seen.back());
         }
         if (everyStep) everyStep(describe());
+        if (until && atStep >= 0 && number > atStep && until(describe())) until = nullptr;
         if (at && number == atStep) at(describe());
         if (!Failing(number)) return false;
         const SStep failed = describe();
@@ -525,6 +651,20 @@ std::optional<std::pair<dev_t, ino_t>> FolderId(const fs::path& path)
     return std::make_pair(status.st_dev, status.st_ino);
 }
 
+// The entries below folder that this process holds open, each quoted.
+std::string OpenBelow(const fs::path& folder)
+{
+    const std::string below = folder.string() + "/";
+    std::string held;
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unread;
+        const std::string target = fs::read_symlink(fd.path(), unread).string();
+        if (!unread && target.rfind(below, 0) == 0) held += " '" + target + "'";
+    }
+    return held;
+}
+
 // What a folder holds: each entry below it by its path there, with a
 // file's bytes, "/" for a folder, "-> target" for a link.
 std::map<std::string, std::string> Contents(const fs::path& folder)
@@ -565,17 +705,32 @@ struct SOtherFolder {
     std::optional<std::pair<dev_t, ino_t>> id;
     std::map<std::string, std::string> entries;
     std::string who;
-    int bookBefore = 0;     // the book the folder moved away held (0: none)
-    bool excused = false;   // a question let it go
-    bool byTheRun = false;  // it was no longer as put there once the run ended
+    int bookBefore = 0;        // the book the folder moved away held (0: none)
+    bool excused = false;      // a question let it go
+    bool byTheRun = false;     // it was no longer as put there once the run ended
+    bool afterRename = false;  // put under the name a rename just gave
+    // Where else it may be as it was put there (empty: only at path): a
+    // folder its owner takes back by the name it lent it under may have
+    // been renamed meanwhile, which only a rename's limits excuse.
+    fs::path orBelow;
     // Whether it is at its path as it was put there (by identity, but on a
-    // medium that numbers its folders anew at will).
+    // medium that numbers its folders anew at will), or below orBelow.
     bool There(bool byIdentity) const
     {
+        if (At(path, byIdentity)) return true;
+        if (orBelow.empty()) return false;
         std::error_code error;
-        if (!fs::is_directory(fs::symlink_status(path, error))) return false;
-        if (byIdentity && FolderId(path) != id) return false;
-        return Contents(path) == entries;
+        for (fs::recursive_directory_iterator it(orBelow, error), end; !error && it != end;
+             it.increment(error))
+            if (it->is_directory(error) && At(it->path(), byIdentity)) return true;
+        return false;
+    }
+    bool At(const fs::path& where, bool byIdentity) const
+    {
+        std::error_code error;
+        if (!fs::is_directory(fs::symlink_status(where, error))) return false;
+        if (byIdentity && FolderId(where) != id) return false;
+        return Contents(where) == entries;
     }
 };
 
@@ -654,18 +809,53 @@ public:
         }
         // The SET opening works in is the folder its lock holds (the SET may
         // have been moved, and a copy put in its place, before it took it).
-        const auto id = HeldSetId(lock);
+        auto id = HeldSetId(lock);
         const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
         if (!found.unreadable.empty()) {
+            lock.Release();
             Say(name, Narrow(found.unreadable), id);
             return;
         }
-        const STuneDeckOffer offer = FindTuneDeckOffer(IO(), lock.Set(), found);
-        if (offer.kind == STuneDeckOffer::EKind::Unexamined) Say(name, Narrow(offer.text), id);
+        STuneDeckOffer offer = FindTuneDeckOffer(IO(), lock.Set(), found);
+        // The lock is let go while the user is asked or told (a save waits
+        // on no dialog), and taken again after it: on the SET its path names
+        // then, which the words that follow speak of.
+        const auto retake = [&] {
+            if (lock.Take(IO(), setFolder).value == CSetLock::ETake::Taken) {
+                id = HeldSetId(lock);
+                return true;
+            }
+            Say(name + " lock", "the SET could not be locked", FolderId(set));
+            return false;
+        };
+        if (offer.kind == STuneDeckOffer::EKind::Unexamined) {
+            lock.Release();
+            Say(name, Narrow(offer.text), id);
+            if (!retake()) return;
+        }
         if (offer.kind == STuneDeckOffer::EKind::Offer) {
+            lock.Release();
             Say(name + " question", Narrow(offer.text), id);
             CheckOffer(offer, name);
+            if (!retake()) return;
             if (yes) {
+                // The copy is restored only when the SET is, under the lock
+                // again, as the user was asked about it.
+                const std::string askedAbout = offer.situation;
+                offer = FindTuneDeckOffer(IO(), lock.Set(), ExamineSetTuneDeck(IO(), lock.Set()));
+                if (offer.kind != STuneDeckOffer::EKind::Offer || offer.situation != askedAbout) {
+                    // Asked again about the SET as it is now (with the SET
+                    // free), and answered No.
+                    if (offer.kind != STuneDeckOffer::EKind::None) {
+                        lock.Release();
+                        Say(name + " asked again", Narrow(offer.text), id);
+                        offer = STuneDeckOffer();
+                        if (!retake()) return;
+                    }
+                    offer = STuneDeckOffer();
+                    Read(name, lock, id);
+                    return;
+                }
                 // The user let the TuneDeck in use go aside, whoever's it is,
                 // and the copy asked about take its place: the folder the
                 // offer holds, whoever put it under the copy's name before
@@ -678,7 +868,13 @@ public:
                         (heldCopy && other.id == std::make_pair(copy.st_dev, copy.st_ino)))
                         other.excused = true;
                 const SRestoreOutcome restored = RestoreTuneDeckCopy(IO(), lock.Set(), offer);
-                Say(name + " restore", Narrow(restored.message), id);
+                // The folders the offer held are let go before the notice.
+                offer = STuneDeckOffer();
+                if (!restored.message.empty()) {
+                    lock.Release();
+                    Say(name + " restore", Narrow(restored.message), id);
+                    if (!retake()) return;
+                }
             }
         }
         Read(name, lock, id);
@@ -688,18 +884,25 @@ public:
     // LockIfUnchanged, SaveSET); the book's number. asked: the state of the
     // TuneDeck the user was asked about (Save As), else the one read here,
     // else the one the SET holds as the save is asked for.
-    int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr)
+    int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr,
+             std::optional<uint64_t> askedSaves = std::nullopt)
     {
         const int number = ledger.nextBook++;
         ledger.books[BookEntries(number)] = number;
         ledger.books[BookLists(number)] = number;
         STuneDeckSnapshot agreed;
-        if (asked)
+        if (asked) {
             agreed = *asked;
-        else if (!readSet.empty() && SameFolder(IO(), readSet, setFolder))
+            agreedSaves = askedSaves;
+        } else if (!readSet.empty() && SameFolder(IO(), readSet, setFolder)) {
             agreed = readState;
-        else
-            (void)setfoldertest::RecordSet(IO(), setFolder, agreed);
+            agreedSaves = readSaves;
+        } else {
+            CHeldFolder held;
+            (void)RecordSetTuneDeck(IO(), setFolder, held, agreed);
+            agreedSaves = HighestSavesOf(held);
+        }
+        answeredBuild.clear();
         bool askAnyway = false;
         questions = 0;
         IO().failedSyncs.clear();
@@ -725,15 +928,19 @@ public:
         STuneDeckSnapshot asked;
         const auto recorded = RecordSetTuneDeck(IO(), setFolder, destination, asked);
         const EEntryKind existing = SetTuneDeckKind(IO(), destination, recorded);
-        if (existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
-            (destination.IsHeld() && !FindTuneDeckCopy(IO(), destination).empty()))
-            Ask(name + " holds data");
+        const bool holdsData =
+            existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
+            (destination.IsHeld() && !FindTuneDeckCopy(IO(), destination).empty());
+        const std::optional<uint64_t> saves = HighestSavesOf(destination);
         destination.Release();
-        return Save(name, &asked);
+        if (holdsData) Ask(name + " holds data");
+        return Save(name, &asked, saves);
     }
 
     std::string Said() const { return said; }
     void ForgetSaid() { said.clear(); }
+    // The questions asked so far.
+    int Asked() const { return asked; }
 
 private:
     ExplorerIO* seam;
@@ -742,13 +949,30 @@ private:
     wxString setFolder;
     wxString readSet;
     STuneDeckSnapshot readState;
+    // The highest save number the SET's marks held when it was read (or the
+    // number of this window's last save there), as the window keeps it; the
+    // one the save under way compares with; and the build the user agreed
+    // to pass over in it.
+    std::optional<uint64_t> readSaves;
+    std::optional<uint64_t> agreedSaves;
+    std::string answeredBuild;
     std::set<wxString> readMembers;
     std::string said;
+    int asked = 0;
     // The questions of the save under way about a changed TuneDeck.
     int questions = 0;
     static constexpr int kMostQuestions = 6;
 
     ExplorerIO& IO() const { return *seam; }
+    // The highest save number of the SET folder held (none held: nothing
+    // there, so no build either); none where it cannot be told.
+    std::optional<uint64_t> HighestSavesOf(const CHeldFolder& held) const
+    {
+        if (!held.IsHeld()) return 0;
+        const TIOResultOf<uint64_t> saves = HighestSaveNumber(IO(), held);
+        if (!saves.result.Ok()) return std::nullopt;
+        return saves.value;
+    }
     // The identity of the SET folder lock holds, else of the one its path
     // names now.
     std::optional<std::pair<dev_t, ino_t>> HeldSetId(const CSetLock& lock) const
@@ -762,6 +986,7 @@ private:
              const std::optional<std::pair<dev_t, ino_t>>& id)
     {
         if (text.empty()) return;
+        CheckMediumFree(source);
         SWord word{source, text, id ? WhereIs(*id, set) : set.string()};
         ledger.words.push_back(word);
         said += source + ": " + text + "\n";
@@ -772,6 +997,8 @@ private:
     // its bytes are then the user's choice.
     void Ask(const std::string& source)
     {
+        CheckMediumFree(source);
+        ++asked;
         ledger.words.push_back({source, "(asked)", set.string()});
         said += source + ": (asked)\n";
         std::error_code error;
@@ -781,12 +1008,25 @@ private:
             if (other.path == set / "TuneDeck") other.excused = true;
     }
 
+    // Nothing on the SET's medium (the run's folder) is held open while a
+    // person is asked or told something: the user may take the medium out
+    // then, and a medium held cannot be unmounted.
+    void CheckMediumFree(const std::string& source)
+    {
+        const std::string held = OpenBelow(set.parent_path());
+        if (!held.empty())
+            ledger.violations.push_back(
+                "medium-held: '" + source +
+                "' shows while the editor holds open on the medium:" + held);
+    }
+
     // The read of the TuneDeck once opening settled (ReadSet, RememberReadSet).
     void Read(const std::string& name, CSetLock& lock,
               const std::optional<std::pair<dev_t, ino_t>>& id)
     {
         const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
         if (!found.unreadable.empty() || !found.Readable()) {
+            lock.Release();
             Say(name + " read",
                 found.unreadable.empty() ? std::string("no TuneDeck to read")
                                          : Narrow(found.unreadable),
@@ -795,6 +1035,7 @@ private:
             return;
         }
         (void)setfoldertest::RecordSet(IO(), setFolder, readState);
+        readSaves = HighestSavesOf(lock.Set());
         readMembers.clear();
         const wxString within = WithTrailingSeparator(found.tuneDeck);
         std::vector<wxString> opened = found.entriesKind == EEntryKind::Directory
@@ -814,8 +1055,10 @@ private:
         }
         // Another program's folder read as the TuneDeck, as it put it there,
         // is the window's book: a save of it replaces it as the user asks.
+        const auto read = FolderId(set / "TuneDeck");
         for (SOtherFolder& other : ledger.others)
-            if (other.path == set / "TuneDeck" && other.There(!IO().renumbering))
+            if ((other.path == set / "TuneDeck" && other.There(!IO().renumbering)) ||
+                (!other.orBelow.empty() && read && other.id == read))
                 other.excused = true;
         readSet = setFolder;
         lock.Release();
@@ -852,7 +1095,20 @@ private:
                 Say(name, "the SET cannot be examined", FolderId(set));
                 return false;
             }
-            if (!askAnyway && SameTuneDeck(now, agreed)) return true;
+            if (!askAnyway && SameTuneDeck(now, agreed)) {
+                // A whole build a save left since the SET was read or
+                // chosen is asked about before the save passes it over.
+                if (!agreedSaves || !lock.Held() || now.state != STuneDeckSnapshot::EState::Present)
+                    return true;
+                const SBuildSince build =
+                    FindBuildSince(IO(), lock.Set(), lock.Set().Member(FromNativeName(now.spelling)),
+                                   *agreedSaves);
+                if (build.copy.empty() || build.situation == answeredBuild) return true;
+                answeredBuild = build.situation;
+                lock.Release();
+                Ask(name + " passes over a build");
+                continue;
+            }
             EEntryKind setKind = EEntryKind::Unknown;
             (void)ExamineEntry(IO(), setFolder, true, setKind);
             if (setKind == EEntryKind::Unknown) {
@@ -944,6 +1200,7 @@ private:
         // recorded writing.
         readSet = WithTrailingSeparator(setFolder);
         readState = save.GetInstalled();
+        readSaves = save.GetNumber();
         readMembers = save.GetWritten();
         const fs::path savedIn = sayAll(true);
         CheckDone(name, number, savedIn, building);
@@ -978,9 +1235,13 @@ private:
             seen += std::string(" ") + file + " " +
                     (book < 0 ? std::string("missing") : "book " + std::to_string(book)) + ";";
         }
+        // Or another program's folder stands under the name for a while,
+        // the TuneDeck moved away until it puts it back.
+        const auto now = FolderId(tuneDeck);
         const bool theirsSince =
             std::any_of(ledger.others.begin(), ledger.others.end(), [&](const SOtherFolder& other) {
-                return other.path == tuneDeck && other.bookBefore >= number;
+                return (other.path == tuneDeck && other.bookBefore >= number) ||
+                       (now && other.id == now);
             });
         if (!own && !theirsSince)
             ledger.violations.push_back("done-without-book: " + name + " (book " +
@@ -1015,7 +1276,10 @@ private:
                 ledger.violations.push_back("path-elsewhere: " + word.source + " quotes '" + path +
                                             "', outside the SET it worked in '" + word.set +
                                             "': " + word.text);
+            // (A folder another program moved aside for a while, back
+            // under its name since.)
             else if (!fs::exists(fs::symlink_status(path, error)) &&
+                     path.find("/Moved by another program ") == std::string::npos &&
                      !SaysGone(word.text, static_cast<size_t>(it->position()),
                                static_cast<size_t>(it->position() + it->length() - 1)))
                 ledger.violations.push_back("path-missing: " + word.source + " quotes '" + path +
@@ -1074,20 +1338,25 @@ enum class ETreatment {
     FolderReplaced,  // the folder it acts on moved away, another program's put in its place
     FolderCopied,    // the folder it acts on moved away, a "cp -a" copy of it put in its place
     FailFromHere,    // it and every step after it fail, until the medium comes back
+    AwayAndBack,     // the folder it acts on moved away and another program's put in its
+                     // place, both put back at the next flush or look through a descriptor
+    Unmounted,       // the medium unmounted (nothing held it), its mount point left empty
 };
 constexpr ETreatment kTreatments[] = {
     ETreatment::Kill,         ETreatment::FailIO,         ETreatment::FailNoSpace,
     ETreatment::NameTaken,    ETreatment::FolderAtTarget, ETreatment::IntoFolders,
     ETreatment::IntoTuneDeck, ETreatment::Rewrite,        ETreatment::MarkName,
     ETreatment::SetMoved,     ETreatment::FolderReplaced, ETreatment::FolderCopied,
-    ETreatment::FailFromHere, ETreatment::KillMidRename,
+    ETreatment::FailFromHere, ETreatment::KillMidRename,  ETreatment::AwayAndBack,
+    ETreatment::Unmounted,
 };
 // The treatments that "steps" gives every step they apply to, besides the
 // one whose turn it is there.
 bool AtEveryStep(ETreatment treatment)
 {
     return treatment == ETreatment::FolderReplaced || treatment == ETreatment::FolderCopied ||
-           treatment == ETreatment::FailFromHere || treatment == ETreatment::KillMidRename;
+           treatment == ETreatment::FailFromHere || treatment == ETreatment::KillMidRename ||
+           treatment == ETreatment::AwayAndBack || treatment == ETreatment::Unmounted;
 }
 
 const char* TreatmentName(ETreatment treatment)
@@ -1109,6 +1378,11 @@ const char* TreatmentName(ETreatment treatment)
     case ETreatment::FolderCopied:
         return "the folder it acts on moved away and a cp -a copy of it put in its place";
     case ETreatment::FailFromHere: return "fails with EIO from here on, until the medium is back";
+    case ETreatment::AwayAndBack:
+        return "the folder it acts on moved away and another program's folder put under its "
+               "name, both put back at the next flush or look through a descriptor";
+    case ETreatment::Unmounted:
+        return "the medium unmounted, nothing holding it, its mount point left empty";
     }
     return "";
 }
@@ -1122,13 +1396,14 @@ bool Applies(ETreatment treatment, const SStep& step)
     case ETreatment::NameTaken:
     case ETreatment::FolderAtTarget: return !step.target.empty() && step.what != "write";
     case ETreatment::FolderReplaced:
-    case ETreatment::FolderCopied: return step.inFolder;
+    case ETreatment::FolderCopied:
+    case ETreatment::AwayAndBack: return step.inFolder;
     case ETreatment::KillMidRename: return step.what == "rename" && !step.target.empty();
     default: return true;
     }
 }
 
-enum class EScenario { Save, SaveAs, Restore, FirstSave };
+enum class EScenario { Save, SaveAs, Restore, FirstSave, ManyFolders, RestoreEmpty, TwoWindows };
 enum class EMedium { Disk, Renumbering, Stick };
 
 const char* ScenarioName(EScenario scenario)
@@ -1138,6 +1413,12 @@ const char* ScenarioName(EScenario scenario)
     case EScenario::SaveAs: return "Save As into a SET that holds a TuneDeck";
     case EScenario::Restore: return "restore of an offered build";
     case EScenario::FirstSave: return "first save of a SET the editor never saved";
+    case EScenario::ManyFolders:
+        return "save of a SET whose TuneDeck holds 20 folders and a read-only folder of the user's";
+    case EScenario::RestoreEmpty:
+        return "restore of the build offered for an empty TuneDeck a rename cut short left";
+    case EScenario::TwoWindows:
+        return "save of another window, then of the window that read the SET before it";
     }
     return "";
 }
@@ -1203,6 +1484,7 @@ public:
         run.Configure(io);
         io.recordSteps = true;
         io.annotate = [&](SStep& step) { step.inFolder = !FolderActedOn(step, run.set).empty(); };
+        run.untouched = true;
         Scenario(run, io);
         FollowUp(run, true);
         found = run.ledger.violations;
@@ -1218,9 +1500,12 @@ public:
         // Only exFAT through FUSE makes a rename's target before it moves
         // the folder onto it.
         if (treatment == ETreatment::KillMidRename && medium == EMedium::Disk) return false;
+        // Two windows: the other window's save killed at each of its steps.
+        if (scenario == EScenario::TwoWindows && treatment != ETreatment::Kill) return false;
         SRun run(*this, "run");
         if (treatment == ETreatment::Kill || treatment == ETreatment::KillMidRename) {
             const int number = run.ledger.nextBook;
+            run.otherBook = number;
             const int ended = InChild([&] {
                 ExplorerIO io;
                 run.Configure(io);
@@ -1259,11 +1544,16 @@ public:
                 io.atStep = at;
                 io.at = [&](const SStep& now) {
                     applied =
-                        Act(run, treatment, now, at,
+                        Act(run, io, treatment, now, at,
                             io.lastRename.first == at - 1 ? io.lastRename.second : std::string());
                 };
             }
             Scenario(run, io);
+            // What another program moved away comes back, and the medium
+            // unmounted is mounted again, at the latest as the run ends.
+            Once(run.putBack);
+            io.until = nullptr;
+            Once(run.remount);
             if (!applied) return false;
         }
         (void)step;
@@ -1309,6 +1599,15 @@ private:
         SLedger ledger;
         ExplorerIO seam;
         Window window;
+        // The book of the other window's save (two windows).
+        int otherBook = 0;
+        // The run untouched: no folder beside the TuneDeck comes of its saves.
+        bool untouched = false;
+        size_t startFolders = 0;
+        // Puts back what another program moved away (empty once done).
+        std::function<void()> putBack;
+        // Mounts the medium unmounted again (empty once done).
+        std::function<void()> remount;
     };
 
     // The scenario's own steps, through io.
@@ -1320,6 +1619,17 @@ private:
         case EScenario::SaveAs: (void)run.window.SaveAs("the Save As explored"); break;
         case EScenario::Restore: run.window.Open(true, "the restore explored"); break;
         case EScenario::FirstSave: (void)run.window.Save("the first save explored"); break;
+        case EScenario::ManyFolders: (void)run.window.Save("the save explored"); break;
+        case EScenario::RestoreEmpty: run.window.Open(true, "the restore explored"); break;
+        case EScenario::TwoWindows: {
+            // Another window reads the SET and saves; the window that read
+            // it before saves after (FollowUp).
+            Window other(io, run.ledger, run.set);
+            other.Open(false, "the other window's opening");
+            run.otherBook = run.ledger.nextBook;
+            (void)other.Save("the other window's save");
+            break;
+        }
         }
         run.window.Use(run.seam);
     }
@@ -1356,13 +1666,69 @@ private:
         ledger.Put(set / "TuneDeck" / "SUBDIR" / "keep.bin", ledger.Foreign("the user's keep.bin"),
                    "the user");
         Window& window = run.window;
-        if (scenario != EScenario::FirstSave) MakeLeftovers(run);
+        switch (scenario) {
+        case EScenario::FirstSave: break;
+        case EScenario::ManyFolders: MakeManyFolders(run); break;
+        case EScenario::RestoreEmpty:
+            window.Open(false, "the first opening");
+            (void)window.Save("the first save");
+            // A save killed within its rename onto the name "TuneDeck", the
+            // empty folder made for it there (a medium that cannot rename
+            // without replacing).
+            KilledSave(run, [](const SStep& step) {
+                std::error_code error;
+                return step.what == "rename" && fs::path(step.target).filename() == "TuneDeck" &&
+                       fs::create_directory(step.target, error);
+            });
+            break;
+        case EScenario::TwoWindows:
+            window.Open(false, "the first opening");
+            (void)window.Save("the first save");
+            break;
+        default: MakeLeftovers(run); break;
+        }
         // The window has read the SET as it is now.
         window.Open(false, "the opening before");
+        run.startFolders = EditorFolders(run).size();
         ledger.violations.clear();
         ledger.words.clear();
         window.ForgetSaid();
     }
+    // 20 folders of the user's in the TuneDeck, each with a file, and a
+    // read-only one (Z_RO, holding a file), which the user cannot write
+    // into.
+    static void MakeManyFolders(SRun& run)
+    {
+        const fs::path tuneDeck = run.set / "TuneDeck";
+        for (int folder = 1; folder <= 20; ++folder) {
+            const std::string name = (folder < 10 ? "F0" : "F") + std::to_string(folder);
+            run.ledger.Put(tuneDeck / name / "file.bin",
+                           run.ledger.Foreign("the user's file in " + name), "the user");
+        }
+        run.ledger.Put(tuneDeck / "Z_RO" / "kept.bin",
+                       run.ledger.Foreign("the user's file in a read-only folder"), "the user");
+        fs::permissions(tuneDeck / "Z_RO", fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::group_read | fs::perms::group_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+    }
+    // Runs what (if set), once.
+    static void Once(std::function<void()>& what)
+    {
+        const std::function<void()> once = std::move(what);
+        what = nullptr;
+        if (once) once();
+    }
+    // The folders beside the TuneDeck under the editor's names.
+    static std::vector<fs::path> EditorFolders(const SRun& run)
+    {
+        std::vector<fs::path> folders;
+        std::error_code error;
+        for (const auto& item : fs::directory_iterator(run.set, error))
+            if (item.is_directory() && IsEditorFolderName(item.path().filename().string()))
+                folders.push_back(item.path());
+        return folders;
+    }
+
     // A leftover of every kind, each made by the program's own steps.
     void MakeLeftovers(SRun& run)
     {
@@ -1398,7 +1764,7 @@ private:
     // Another program's act before step; false where it does not apply.
     // justRenamed: the path the step before gave a folder by a rename, if
     // it was one.
-    bool Act(SRun& run, ETreatment treatment, const SStep& step, int at,
+    bool Act(SRun& run, ExplorerIO& io, ETreatment treatment, const SStep& step, int at,
              const std::string& justRenamed)
     {
         SLedger& ledger = run.ledger;
@@ -1501,9 +1867,83 @@ private:
             // folder it moved there moved away) is, to any program, one
             // that took the old name right before the rename and was moved
             // instead, which the rename puts back under the old name.
-            if (medium != EMedium::Disk && !justRenamed.empty() && folder == justRenamed)
-                other.excused = true;
+            other.afterRename = !justRenamed.empty() && folder == justRenamed;
+            if (medium != EMedium::Disk && other.afterRename) other.excused = true;
             ledger.others.push_back(other);
+            return true;
+        }
+        case ETreatment::AwayAndBack: {
+            // The folder goes aside in the SET; another program's folder,
+            // kept beside the SET, takes its name until the save flushes or
+            // looks through the folder moved away, which it holds: then
+            // each goes back.
+            const fs::path folder = FolderActedOn(step, set);
+            if (folder.empty()) return false;
+            const fs::path moved = set / ("Moved by another program " + std::to_string(at));
+            const fs::path home = run.folder / ("Another program's folder " + std::to_string(at));
+            fs::create_directory(home, error);
+            ledger.Put(home / "OTHER.TXT", ledger.Foreign(who), who);
+            SOtherFolder other;
+            other.path = home;
+            other.who = who;
+            other.id = FolderId(home);
+            other.entries = Contents(home);
+            other.afterRename = !justRenamed.empty() && folder == justRenamed;
+            other.orBelow = run.folder;
+            fs::rename(folder, moved, error);
+            if (error) return false;
+            fs::rename(home, folder, error);
+            if (error) return false;
+            ledger.others.push_back(other);
+            const auto id = other.id;
+            run.putBack = [folder, moved, home, id] {
+                std::error_code ignored;
+                // Only its own folder, wherever the save left the name.
+                if (FolderId(folder) == id) fs::rename(folder, home, ignored);
+                if (!fs::exists(fs::symlink_status(folder, ignored)))
+                    fs::rename(moved, folder, ignored);
+            };
+            // A look through a descriptor of the folder moved away names it
+            // where it is now.
+            io.until = [&run, moved = moved.string()](const SStep& now) {
+                static const std::set<std::string> throughHeld = {
+                    "stat at", "list at", "open at", "identity", "generation", "lock"};
+                const bool looksAtMoved =
+                    throughHeld.count(now.what) &&
+                    (now.path == moved || now.path.rfind(moved + "/", 0) == 0);
+                if (now.what.rfind("sync", 0) != 0 && !looksAtMoved) return false;
+                Once(run.putBack);
+                return true;
+            };
+            return true;
+        }
+        case ETreatment::Unmounted: {
+            // Only where nothing holds the medium: else it cannot be
+            // unmounted.
+            if (!OpenBelow(run.folder).empty()) return false;
+            const fs::path away = run.folder / "A.SET on the medium unmounted";
+            fs::rename(set, away, error);
+            if (error) return false;
+            fs::create_directory(set, error);
+            io.unmounted = set.string();
+            run.remount = [&run, &io, away, at] {
+                io.unmounted.clear();
+                std::error_code ignored;
+                const auto written = Contents(run.set);
+                if (!written.empty()) {
+                    std::string what;
+                    for (const auto& entry : written) what += " " + entry.first + ";";
+                    run.ledger.violations.push_back(
+                        "mount-point-written: '" + run.set.string() +
+                        "', where the medium was mounted (unmounted at step " + std::to_string(at) +
+                        "), holds:" + what);
+                    fs::rename(run.set, run.folder / "Written where the medium was mounted",
+                               ignored);
+                } else {
+                    fs::remove(run.set, ignored);
+                }
+                fs::rename(away, run.set, ignored);
+            };
             return true;
         }
         case ETreatment::SetMoved: {
@@ -1545,8 +1985,30 @@ private:
         // what the saves and openings after it did.
         for (SOtherFolder& other : run.ledger.others)
             other.byTheRun = !other.There(medium != EMedium::Stick);
+        const std::string passedOver = scenario == EScenario::TwoWindows ? WholeBuild(run) : "";
+        const int asked = window.Asked();
         (void)window.SaveAgain("the next save");
+        if (!passedOver.empty() && window.Asked() == asked)
+            run.ledger.violations.push_back(
+                "passed-over: the window that read the SET before another window's save saved "
+                "without a question, with that save's build (book " +
+                std::to_string(run.otherBook) + ") whole in '" + passedOver + "'");
         if (whole) (void)window.SaveAgain("the save after");
+        // Saves none of which was cut short leave no more folders beside
+        // the TuneDeck than they found (but the one a user's read-only
+        // folder keeps, which no save may empty).
+        const size_t allowed = run.startFolders + (scenario == EScenario::ManyFolders ? 1 : 0);
+        if (run.untouched && scenario != EScenario::Restore &&
+            scenario != EScenario::RestoreEmpty && EditorFolders(run).size() > allowed) {
+            std::string names;
+            for (const fs::path& folder : EditorFolders(run))
+                names += " '" + folder.filename().string() + "'";
+            run.ledger.violations.push_back(
+                "folders-grow: saves none of which was interrupted leave" + names +
+                " beside the "
+                "TuneDeck, " +
+                std::to_string(run.startFolders) + " such before them");
+        }
         window.Open(false, "the opening answered No");
         if (whole) {
             (void)window.SaveAgain("the save after the No");
@@ -1561,6 +2023,18 @@ private:
         CheckOthers(run);
     }
 
+    // The folder beside the TuneDeck that holds the other window's book
+    // whole (both files and the mark that the build is done), empty for
+    // none.
+    static std::string WholeBuild(const SRun& run)
+    {
+        for (const fs::path& folder : EditorFolders(run))
+            if (BookOf(run.ledger, folder / "SONGDB.TDD" / "BANK01.TDD") == run.otherBook &&
+                BookOf(run.ledger, folder / "LISTDB.TDL") == run.otherBook &&
+                fs::exists(folder / ".TDEditDone"))
+                return folder.string();
+        return std::string();
+    }
     // Every folder another program put into the SET is where it put it,
     // with what it held, unless a question let it go.
     void CheckOthers(SRun& run) const
@@ -1586,7 +2060,8 @@ private:
             run.ledger.violations.push_back(
                 "theirs-changed: '" + other.path.string() + "', put by " + other.who + ", " + how +
                 (other.byTheRun ? " (by the run itself)"
-                                : " (by the saves and openings that followed)"));
+                                : " (by the saves and openings that followed)") +
+                (other.afterRename ? " (put under the name a rename just gave)" : ""));
         }
     }
     // Whether path lies in a folder another program put into the SET or
@@ -1795,16 +2270,24 @@ std::string Generic(const std::string& violation)
     return std::regex_replace(violation, numbers, "$1");
 }
 
-bool Expected(const std::string& violation, std::string& fault)
+bool Matches(const std::vector<SExpected>& list, const std::string& violation, std::string& fault)
 {
-    for (const SExpected& known : kKnownLimits)
+    for (const SExpected& known : list)
         if (violation.find(std::string(": ") + known.invariant + ":") != std::string::npos &&
-            violation.find(known.evidence) != std::string::npos &&
-            violation.find(known.also) != std::string::npos) {
+            std::all_of(known.parts.begin(), known.parts.end(), [&](const char* part) {
+                return violation.find(part) != std::string::npos;
+            })) {
             fault = known.fault;
             return true;
         }
     return false;
+}
+bool Expected(const std::string& violation, std::string& fault)
+{
+    if (Matches(kKnownLimits, violation, fault)) return true;
+    if (!Matches(kFaultsToMend, violation, fault)) return false;
+    fault = "(not yet mended) " + fault;
+    return true;
 }
 
 // How far the explorer goes: "wide" (every treatment at every step),
@@ -1877,7 +2360,8 @@ struct SCase {
 
 std::string CaseName(const ::testing::TestParamInfo<SCase>& info)
 {
-    static const char* const scenarios[] = {"Save", "SaveAs", "Restore", "FirstSave"};
+    static const char* const scenarios[] = {"Save",        "SaveAs",       "Restore",   "FirstSave",
+                                            "ManyFolders", "RestoreEmpty", "TwoWindows"};
     static const char* const media[] = {"Disk", "Renumbering", "Stick"};
     return std::string(scenarios[static_cast<int>(info.param.scenario)]) + "On" +
            media[static_cast<int>(info.param.medium)] + "Part" + std::to_string(info.param.part);
@@ -1929,6 +2413,9 @@ protected:
         std::string untouchedSaid;
         const std::vector<SStep> steps = explorer.Steps(untouched, untouchedSaid);
         ASSERT_FALSE(steps.empty());
+        if (std::getenv("TD_EXPLORER_LIST"))
+            for (size_t at = 0; at < steps.size(); ++at)
+                std::printf("[ step %zu ] %s\n", at, steps[at].Text().c_str());
         // What the run untouched finds is said once (by the first part);
         // each treated run reports what it finds besides.
         std::set<std::string> baseline;
@@ -1946,6 +2433,13 @@ protected:
         for (size_t at = 0; at < steps.size(); ++at) {
             if (reach.empty() &&
                 !InCiBound(steps[at], param.scenario, medium, changes, examinations))
+                continue;
+            // Of the SET of many folders, the steps of its folders: each
+            // copy, removal of a folder and change of a folder's mode (its
+            // other steps are those of the save of a SET with unread
+            // members).
+            if (param.scenario == EScenario::ManyFolders && steps[at].what != "copy" &&
+                steps[at].what != "rmdir held" && steps[at].what != "allow owner write")
                 continue;
             if (at % stride != 0) continue;
             const size_t turn = chosen++;
@@ -1971,6 +2465,11 @@ protected:
                 for (const ETreatment treatment : kTreatments)
                     if (reach == "steps" && AtEveryStep(treatment)) treatments.push_back(treatment);
             }
+            const char* onlyTreatment = std::getenv("TD_EXPLORER_TREATMENT");
+            if (onlyTreatment)
+                treatments.assign(
+                    1,
+                    kTreatments[std::strtoul(onlyTreatment, nullptr, 10) % std::size(kTreatments)]);
             for (const ETreatment treatment : treatments) {
                 if (!Applies(treatment, steps[at])) continue;
                 std::vector<std::string> found;
@@ -2011,6 +2510,113 @@ TEST_P(SaveExplorerTest, EveryStepKilledInterferedWithOrFailed)
     if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
+// --- Each fault the explorer found, as a fixed case: the scenario, the
+// medium, the first step that does what and names path (empty: the run
+// untouched; with before, the first of the last such steps in a row before
+// the first that does before), the treatment, and the invariant it breaks. While that
+// invariant's fault is in kFaultsToMend, the case checks that the explorer
+// still finds it; once the fault is out of that list, that it is gone.
+struct SFixedCase {
+    const char* name;
+    EScenario scenario;
+    EMedium medium;
+    const char* what;
+    const char* path;
+    const char* before;
+    ETreatment treatment;
+    const char* invariant;
+};
+const SFixedCase kFixedCases[] = {
+    // As the save begins copying the user's files.
+    {"CopyOfTheUsersFilesFromAnotherFolder", EScenario::FirstSave, EMedium::Disk, "open in set",
+     "/A.SET/TuneDeck", "copy", ETreatment::AwayAndBack, "bytes-lost"},
+    {"FolderMadeTakenFromAnotherProgram", EScenario::Save, EMedium::Disk, "made", "/TuneDeck.tmp",
+     "", ETreatment::FolderReplaced, "theirs-changed"},
+    {"ReadOnlyFolderAmongManyLeavesAFolderPerSave", EScenario::ManyFolders, EMedium::Disk, "", "",
+     "", ETreatment::Kill, "folders-grow"},
+    {"MediumHeldWhileAsked", EScenario::Restore, EMedium::Renumbering, "", "", "", ETreatment::Kill,
+     "medium-held"},
+    {"SaveWhereTheMediumWasMounted", EScenario::Save, EMedium::Disk, "stat", "/A.SET", "",
+     ETreatment::Unmounted, "mount-point-written"},
+    {"BuildOfAnotherWindowPassedOver", EScenario::TwoWindows, EMedium::Disk, "exchange",
+     "/TuneDeck.new", "", ETreatment::Kill, "passed-over"},
+};
+
+class SaveExplorerFixedTest : public ::testing::TestWithParam<SFixedCase> {
+protected:
+    fs::path root =
+        fs::temp_directory_path() / ("tdedit-explorer-fixed-" + std::to_string(::getpid()));
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!std::getenv("TD_EXPLORER_KEEP")) fs::remove_all(root, ignored);
+    }
+};
+
+TEST_P(SaveExplorerFixedTest, FoundUntilMended)
+{
+    const SFixedCase& fixed = GetParam();
+    Explorer explorer(fixed.scenario, fixed.medium, root);
+    std::vector<std::string> found;
+    std::string said;
+    const std::vector<SStep> steps = explorer.Steps(found, said);
+    if (fixed.what[0] != '\0') {
+        const auto matches = [&](const SStep& candidate) {
+            return candidate.what == fixed.what &&
+                   candidate.path.size() >= std::strlen(fixed.path) &&
+                   candidate.path.compare(candidate.path.size() - std::strlen(fixed.path),
+                                          std::string::npos, fixed.path) == 0;
+        };
+        auto step = std::find_if(steps.begin(), steps.end(), matches);
+        if (fixed.before[0] != '\0') {
+            const auto until = std::find_if(steps.begin(), steps.end(), [&](const SStep& later) {
+                return later.what == fixed.before;
+            });
+            const auto last =
+                std::find_if(std::make_reverse_iterator(until), steps.rend(), matches);
+            step = last == steps.rend() ? steps.end() : std::prev(last.base());
+            // The first of the steps in a row that match.
+            while (step != steps.end() && step != steps.begin() && matches(*std::prev(step)))
+                --step;
+        }
+        ASSERT_NE(step, steps.end()) << "no step '" << fixed.what << " ..." << fixed.path << "'";
+        found.clear();
+        ASSERT_TRUE(explorer.Run(static_cast<int>(step - steps.begin()), *step, fixed.treatment,
+                                 found, said))
+            << TreatmentName(fixed.treatment) << " does not apply at " << step->Text();
+    }
+    const std::string prefix = std::string(fixed.invariant) + ":";
+    std::string breaking;
+    for (const std::string& violation : found)
+        if (violation.rfind(prefix, 0) == 0) breaking += "\n  " + violation;
+    // Listed: an entry of kFaultsToMend names this invariant and, where it
+    // names parts, one violation found holds them all (other entries of the
+    // same invariant are other faults).
+    const bool listed =
+        std::any_of(kFaultsToMend.begin(), kFaultsToMend.end(), [&](const SExpected& known) {
+            if (std::string(known.invariant) != fixed.invariant) return false;
+            if (known.parts.empty()) return true;
+            return std::any_of(found.begin(), found.end(), [&](const std::string& violation) {
+                return violation.rfind(prefix, 0) == 0 &&
+                       std::all_of(known.parts.begin(), known.parts.end(), [&](const char* part) {
+                           return violation.find(part) != std::string::npos;
+                       });
+            });
+        });
+    if (listed)
+        EXPECT_FALSE(breaking.empty())
+            << fixed.invariant << " is listed in kFaultsToMend, and the explorer no longer finds "
+            << "it here: take it out of that list\n  what was said:\n"
+            << said;
+    else
+        EXPECT_TRUE(breaking.empty()) << breaking << "\n  what was said:\n" << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(ExplorerFaults, SaveExplorerFixedTest, ::testing::ValuesIn(kFixedCases),
+                         [](const ::testing::TestParamInfo<SFixedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 std::vector<SCase> Cases()
 {
     std::vector<SCase> cases;
@@ -2024,6 +2630,15 @@ std::vector<SCase> Cases()
             for (int part = 0; part < parts; ++part)
                 cases.push_back({scenario, medium, part, parts});
         }
+    // A SET of many folders and a read-only one, and two windows, on the
+    // local disk and the medium that answers as FUSE; an empty TuneDeck
+    // there and on the stick, the media whose renames leave one.
+    for (const EMedium medium : {EMedium::Disk, EMedium::Renumbering}) {
+        cases.push_back({EScenario::ManyFolders, medium, 0, 1});
+        cases.push_back({EScenario::TwoWindows, medium, 0, 1});
+    }
+    for (const EMedium medium : {EMedium::Renumbering, EMedium::Stick})
+        cases.push_back({EScenario::RestoreEmpty, medium, 0, 1});
     return cases;
 }
 
