@@ -1101,8 +1101,8 @@ private:
                 if (!agreedSaves || !lock.Held() || now.state != STuneDeckSnapshot::EState::Present)
                     return true;
                 const SBuildSince build =
-                    FindBuildSince(IO(), lock.Set(), lock.Set().Member(FromNativeName(now.spelling)),
-                                   *agreedSaves);
+                    FindBuildSince(IO(), lock.Set(),
+                                   lock.Set().Member(FromNativeName(now.spelling)), *agreedSaves);
                 if (build.copy.empty() || build.situation == answeredBuild) return true;
                 answeredBuild = build.situation;
                 lock.Release();
