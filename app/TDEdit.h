@@ -25,9 +25,11 @@
 #include "app/MainMenus.h"
 #include "app/SongFilter.h"
 #include "app/UiSeams.h"
+#include "app/setfolder/MediumIdentity.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "songdb/SongType.h"
 
+class CHeldFolder;
 class CSetLock;
 enum class ESaveStep;
 struct STuneDeckFound;
@@ -515,6 +517,9 @@ protected:
     // The folder is a SET that holds TuneDeck data, or a copy of it to
     // offer (None), examined before the book is cleared.
     EOpenStop CheckSetToOpen(const wxString& path, const wxString& folder);
+    // The examination of CheckSetToOpen in the SET folder checked holds:
+    // told is what the user is to read once it is let go (empty: nothing).
+    EOpenStop ExamineSetToOpen(const CHeldFolder& checked, wxString& told);
     // Everything after the book was cleared.
     EOpenStop ReadSet(const wxString& path, const wxString& folder);
     // Takes the lock, offers the copies interrupted saves left and finds
@@ -589,6 +594,19 @@ protected:
     wxString unconfirmedSet;
     STuneDeckSnapshot unconfirmedState;
     std::set<wxString> unconfirmedMembers;
+    // The mounted file system the SET at mountedSet lay on when it was
+    // opened or last saved ("" where that could not be told): a save into
+    // it first checks that its folder still lies there (MediumIsThere).
+    wxString mountedSet;
+    SMountPlace setMount;
+    // Notes the file system that holds folder, the current SET, (open:
+    // the SET folder held open, else kNoFolder) as mountedSet's.
+    void NoteSetMount(const wxString& folder, int open);
+    // Whether the current SET's folder lies on the file system it was
+    // opened from or saved into; where it does not (its medium unmounted,
+    // the folder it was mounted on left), or that cannot be told, the user
+    // is told so and false is the answer: nothing is to be written.
+    bool MediumIsThere();
     // What SaveData and SaveLists could not write: the system's errno and,
     // when the write failed, the exporter's lines (said with the failure,
     // once).

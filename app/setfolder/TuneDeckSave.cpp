@@ -269,6 +269,7 @@ void CTuneDeckSave::ReleaseLocks()
     pinned.Reset();
     madeFolder.Reset();
     madeSet.Reset();
+    setParent.Reset();
     ownLock.Release();
 }
 
