@@ -602,10 +602,13 @@ protected:
     // Notes the file system that holds folder, the current SET, (open:
     // the SET folder held open, else kNoFolder) as mountedSet's.
     void NoteSetMount(const wxString& folder, int open);
-    // Whether the current SET's folder lies on the file system it was
-    // opened from or saved into; where it does not (its medium unmounted,
-    // the folder it was mounted on left), or that cannot be told, the user
-    // is told so and false is the answer: nothing is to be written.
+    // What a save into folder is to say where folder is mountedSet and no
+    // longer lies on the file system it was opened from or saved into (its
+    // medium unmounted, the folder it was mounted on left), or where that
+    // cannot be told: nothing is to be written. Empty otherwise.
+    wxString MediumGoneMessage(const wxString& folder);
+    // The same of the current SET, said: false when nothing is to be
+    // written.
     bool MediumIsThere();
     // What SaveData and SaveLists could not write: the system's errno and,
     // when the write failed, the exporter's lines (said with the failure,

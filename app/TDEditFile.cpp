@@ -859,22 +859,25 @@ void frmTDEdit::NoteSetMount(const wxString& folder, int open)
     setMount = place;
 }
 
+wxString frmTDEdit::MediumGoneMessage(const wxString& folder)
+{
+    if (mountedSet.empty() || mountedSet != folder) return wxString();
+    SMountPlace now;
+    const CIOResult found = MountHolding(GetSetFolderIO(), folder, now);
+    if (found.Ok() && now == setMount) return wxString();
+    if (!found.Ok())
+        return SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(found.Error()));
+    return wxS("The medium of the SET folder '") + DisplayPath(WithTrailingSeparator(folder)) +
+           wxS("' is not there: it was removed or unmounted since the SET was opened or "
+               "saved.\r\nNothing was saved, and the book keeps its changes. Please put the "
+               "medium back and save again, or save the book into another SET (Save As).");
+}
+
 bool frmTDEdit::MediumIsThere()
 {
-    if (mountedSet.empty() || mountedSet != setPath) return true;
-    SMountPlace now;
-    const CIOResult found = MountHolding(GetSetFolderIO(), setPath, now);
-    if (found.Ok() && now == setMount) return true;
-    const wxString set = DisplayPath(WithTrailingSeparator(setPath));
-    const wxString text =
-        found.Ok()
-            ? wxS("The medium of the SET folder '") + set +
-                  wxS("' is not there: it was removed or unmounted since the SET was opened or "
-                      "saved.\r\nNothing was saved, and the book keeps its changes. Please put "
-                      "the medium back and save again, or save the book into another SET (Save "
-                      "As).")
-            : SaveFailedMessage(UnreadableSetMessage(setPath), SystemReason(found.Error()));
-    ShowMessageBox(text, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+    const wxString gone = MediumGoneMessage(setPath);
+    if (gone.empty()) return true;
+    ShowMessageBox(gone, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
     return false;
 }
 
@@ -920,6 +923,10 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                 agreed = SAgreedState{*asked, SAgreedState::EFrom::Asked, false};
                 asked.reset();
             }
+            // The medium may have been removed while the user read a
+            // question: nothing is written where it was mounted.
+            if (const wxString gone = MediumGoneMessage(folder); !gone.empty())
+                return SSetLook::Tell(gone, wxOK | wxICON_EXCLAMATION);
             STuneDeckSnapshot now;
             CHeldFolder set;
             const TIOResultOf<ETuneDeckState> recorded =

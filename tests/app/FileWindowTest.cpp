@@ -1719,15 +1719,35 @@ TEST_F(FileWindowTest, SaveWhereTheMediumIsNotThereSaysSoAndWritesNothing)
         }
         EXPECT_EQ(Tree(root), unmounted);
     }
+    // Unmounted while a question before the save shows: the save looks
+    // again after it, and writes nothing.
+    fs::rename(root / "elsewhere", demo);
+    stick.mounted = true;
+    frame->AddList(L"Empty", 0);
+    {
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            if (!message.EndsWith(wxS("Do you want to continue?"))) return int(wxOK);
+            stick.mounted = false;
+            return int(wxYES);
+        });
+        const auto unmounted = Tree(root);
+        const int lists = frame->Lists()->GetItemCount();
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        SetMessageBoxHandler(nullptr);
+        EXPECT_EQ(Tree(root), unmounted);
+        EXPECT_TRUE(frame->IsModified());
+        // The empty list is deleted only by a save that succeeds.
+        EXPECT_EQ(frame->Lists()->GetItemCount(), lists);
+    }
     // Mounted again at its place: the same medium, however the system
     // numbers it this time.
-    fs::rename(root / "elsewhere", demo);
     EXPECT_EQ(Tree(root), before);
     stick.mounted = true;
     {
-        MessageBoxScript none;
+        // Only the question about the empty list.
+        MessageBoxScript boxes({wxYES});
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-        EXPECT_TRUE(none.Asked().empty());
+        EXPECT_EQ(boxes.Asked().size(), 1u);
     }
     EXPECT_FALSE(frame->IsModified());
     frame->SetSetFolderIO(nullptr);
