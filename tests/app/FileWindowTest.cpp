@@ -13,7 +13,9 @@
 // TuneDeck offered at opening (killed at every step, its swap failing),
 // a SET folder the chooser made that Save As left empty, a full book's
 // open and delete over a window painted first and busy (keys typed
-// meanwhile kept), and the round trip through the demo SET.
+// meanwhile kept), every message and question shown with nothing of the
+// SET's medium held open, a save whose medium is gone, and the round trip
+// through the demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
