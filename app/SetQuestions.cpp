@@ -36,6 +36,7 @@ ESetAnswer AskWithSetFree(wxWindow* parent, ISetFolderIO& io, CSetLock& lock,
         if (found.kind == SSetLook::EKind::Ask && found.state && agreed && *found.state == *agreed)
             return ESetAnswer::Agreed;
         lock.Release();
+        if (found.letGo) found.letGo();
         const int answer = ShowMessageBox(found.text, wxGetApp().GetAppName(), found.style, parent);
         if (found.kind == SSetLook::EKind::Tell) return ESetAnswer::Told;
         if (answer != wxYES) return ESetAnswer::Declined;

@@ -35,15 +35,20 @@ struct SSetLook {
     // What the SET holds as the question describes it; none when it holds
     // no state to agree to (it changed while it was looked at).
     std::optional<std::string> state;
+    // Lets go of what the look holds on the SET's medium (the folders it
+    // examined), run before the user is asked or told: a person may unmount
+    // the medium meanwhile. A Yes looks again under the lock, which holds
+    // anew what the look needs.
+    std::function<void()> letGo;
 
     static SSetLook Settled() { return {}; }
     static SSetLook Ask(const wxString& question, long style, std::optional<std::string> state)
     {
-        return {EKind::Ask, question, style, std::move(state)};
+        return {EKind::Ask, question, style, std::move(state), {}};
     }
     static SSetLook Tell(const wxString& message, long style)
     {
-        return {EKind::Tell, message, style, std::nullopt};
+        return {EKind::Tell, message, style, std::nullopt, {}};
     }
 };
 
@@ -60,9 +65,10 @@ enum class ESetAnswer {
 // Takes the lock of setFolder (only when lockable: a folder that does not
 // exist has none) and looks at the SET under it. While look asks about a
 // state other than agreed (the state the user agreed to, if any), the lock
-// is let go, the user asked (with parent), and on Yes the lock taken again
-// and the SET looked at again, agreed now the state asked about. A message
-// of look is said with the lock let go. opening: as for TakeSetLock.
+// is let go (with what the look holds: SSetLook::letGo), the user asked
+// (with parent), and on Yes the lock taken again and the SET looked at
+// again, agreed now the state asked about. A message of look is said with
+// the lock, and what the look holds, let go. opening: as for TakeSetLock.
 [[nodiscard]] ESetAnswer AskWithSetFree(wxWindow* parent, ISetFolderIO& io, CSetLock& lock,
                                         const wxString& setFolder, bool opening, bool lockable,
                                         std::optional<std::string> agreed,

@@ -26,9 +26,11 @@
 #include "app/MainMenus.h"
 #include "app/SongFilter.h"
 #include "app/UiSeams.h"
+#include "app/setfolder/MediumIdentity.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "songdb/SongType.h"
 
+class CHeldFolder;
 class CSetLock;
 enum class ESaveStep;
 struct STuneDeckFound;
@@ -531,6 +533,9 @@ protected:
     // The folder is a SET that holds TuneDeck data, or a copy of it to
     // offer (None), examined before the book is cleared.
     EOpenStop CheckSetToOpen(const wxString& path, const wxString& folder);
+    // The examination of CheckSetToOpen in the SET folder checked holds:
+    // told is what the user is to read once it is let go (empty: nothing).
+    EOpenStop ExamineSetToOpen(const CHeldFolder& checked, wxString& told);
     // Everything after the book was cleared.
     EOpenStop ReadSet(const wxString& path, const wxString& folder);
     // Takes the lock, offers the copies interrupted saves left and finds
@@ -612,6 +617,22 @@ protected:
     STuneDeckSnapshot unconfirmedState;
     uint64_t unconfirmedSaves = 0;
     std::set<wxString> unconfirmedMembers;
+    // The mounted file system the SET at mountedSet lay on when it was
+    // opened or last saved ("" where that could not be told): a save into
+    // it first checks that its folder still lies there (MediumIsThere).
+    wxString mountedSet;
+    SMountPlace setMount;
+    // Notes the file system that holds folder, the current SET, (open:
+    // the SET folder held open, else kNoFolder) as mountedSet's.
+    void NoteSetMount(const wxString& folder, int open);
+    // What a save into folder is to say where folder is mountedSet and no
+    // longer lies on the file system it was opened from or saved into (its
+    // medium unmounted, the folder it was mounted on left), or where that
+    // cannot be told: nothing is to be written. Empty otherwise.
+    wxString MediumGoneMessage(const wxString& folder);
+    // The same of the current SET, said: false when nothing is to be
+    // written.
+    bool MediumIsThere();
     // What SaveData and SaveLists could not write: the system's errno and,
     // when the write failed, the exporter's lines (said with the failure,
     // once).

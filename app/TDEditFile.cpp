@@ -186,16 +186,27 @@ bool OfferTuneDeckCopy(frmTDEdit& frame, CSetLock& lock, const wxString& setFold
             // What cannot be examined is said by the caller.
             if (!found.unreadable.empty()) return SSetLook::Settled();
             offer = FindTuneDeckOffer(frame.GetSetFolderIO(), lock.Set(), found);
+            SSetLook said;
             switch (offer.kind) {
             case STuneDeckOffer::EKind::None: return SSetLook::Settled();
             case STuneDeckOffer::EKind::Unexamined:
-                return SSetLook::Tell(offer.text, wxOK | wxICON_EXCLAMATION);
-            case STuneDeckOffer::EKind::Offer: break;
+                said = SSetLook::Tell(offer.text, wxOK | wxICON_EXCLAMATION);
+                break;
+            case STuneDeckOffer::EKind::Offer:
+                said = SSetLook::Ask(offer.text,
+                                     wxYES_NO | (offer.tuneDeck.empty() ? 0 : wxNO_DEFAULT) |
+                                         wxICON_QUESTION,
+                                     offer.situation);
+                break;
             }
-            return SSetLook::Ask(offer.text,
-                                 wxYES_NO | (offer.tuneDeck.empty() ? 0 : wxNO_DEFAULT) |
-                                     wxICON_QUESTION,
-                                 offer.situation);
+            // The copy and the TuneDeck the offer holds are let go while
+            // the user is asked: a Yes finds and holds them again under the
+            // lock, and restores only what that look found as asked about.
+            said.letGo = [&offer] {
+                offer.heldCopy.Reset();
+                offer.heldTuneDeck.Reset();
+            };
+            return said;
         });
     switch (answer) {
     case ESetAnswer::NotLocked: return false;
@@ -487,11 +498,25 @@ frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxStr
                        wxOK | wxICON_ERROR, this);
         return EOpenStop::Silent;
     }
+    // What the examination says is said once everything it held is let go
+    // (the SET folder, a linked TuneDeck, the copy found): the medium is
+    // free while the user reads it.
+    wxString told;
+    const EOpenStop stop = ExamineSetToOpen(checked, told);
+    checked.Release();
+    if (!told.empty()) ShowMessageBox(told, appName, wxOK | wxICON_ERROR, this);
+    if (stop == EOpenStop::NoTuneDeck)
+        wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
+    return stop;
+}
+
+frmTDEdit::EOpenStop frmTDEdit::ExamineSetToOpen(const CHeldFolder& checked, wxString& told)
+{
     const STuneDeckFound found = ExamineSetTuneDeck(GetSetFolderIO(), checked);
     const bool entries =
         found.entriesKind == EEntryKind::Directory || found.entriesKind == EEntryKind::RegularFile;
     if (!found.unreadable.empty()) {
-        ShowMessageBox(found.unreadable, appName, wxOK | wxICON_ERROR, this);
+        told = found.unreadable;
         return EOpenStop::Silent;
     }
     if (!found.tuneDeck.empty() && entries) return EOpenStop::None;
@@ -499,13 +524,10 @@ frmTDEdit::EOpenStop frmTDEdit::CheckSetToOpen(const wxString& path, const wxStr
     // running save's is said before the book is cleared.
     const STuneDeckOffer offer = FindTuneDeckOffer(GetSetFolderIO(), checked, found);
     if (offer.kind == STuneDeckOffer::EKind::Unexamined) {
-        ShowMessageBox(offer.text, appName, wxOK | wxICON_ERROR, this);
+        told = offer.text;
         return EOpenStop::Silent;
     }
-    if (offer.kind == STuneDeckOffer::EKind::None) {
-        wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
-        return EOpenStop::NoTuneDeck;
-    }
+    if (offer.kind == STuneDeckOffer::EKind::None) return EOpenStop::NoTuneDeck;
     return EOpenStop::None;
 }
 
@@ -529,6 +551,8 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     // higher one that a save finds was begun since, and is asked about.
     const TIOResultOf<uint64_t> saves = HighestSaveNumber(GetSetFolderIO(), lock.Set());
     const EListsFile lists = ReadTuneDeck(folder, found);
+    // The file system the SET was read from, through the folder read.
+    NoteSetMount(setPath, lock.Folder());
     // Everything read: saves may go on while the user reads the messages
     // below, and the folders are let go (a linked TuneDeck's too).
     found.through.reset();
@@ -861,7 +885,44 @@ void frmTDEdit::OnSaveAsClick(wxCommandEvent&) { SaveAs(); }
 frmTDEdit::ESaveResult frmTDEdit::Save()
 {
     if (setPath.empty()) return SaveAs();
+    // Before anything else: a SET whose medium is gone is not saved into
+    // the folder left where it was mounted.
+    if (!MediumIsThere()) return ESaveResult::Failed;
     return SaveInto(setPath);
+}
+
+void frmTDEdit::NoteSetMount(const wxString& folder, int open)
+{
+    mountedSet.clear();
+    SMountPlace place;
+    const CIOResult found = open >= 0 ? GetSetFolderIO().StatMount(open, place)
+                                      : MountHolding(GetSetFolderIO(), folder, place);
+    // Where it cannot be told, nothing is compared later.
+    if (!found.Ok()) return;
+    mountedSet = folder;
+    setMount = place;
+}
+
+wxString frmTDEdit::MediumGoneMessage(const wxString& folder)
+{
+    if (mountedSet.empty() || mountedSet != folder) return wxString();
+    SMountPlace now;
+    const CIOResult found = MountHolding(GetSetFolderIO(), folder, now);
+    if (found.Ok() && now == setMount) return wxString();
+    if (!found.Ok())
+        return SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(found.Error()));
+    return wxS("The medium of the SET folder '") + DisplayPath(WithTrailingSeparator(folder)) +
+           wxS("' is not there: it was removed or unmounted since the SET was opened or "
+               "saved.\r\nNothing was saved, and the book keeps its changes. Please put the "
+               "medium back and save again, or save the book into another SET (Save As).");
+}
+
+bool frmTDEdit::MediumIsThere()
+{
+    const wxString gone = MediumGoneMessage(setPath);
+    if (gone.empty()) return true;
+    ShowMessageBox(gone, wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+    return false;
 }
 
 void frmTDEdit::NoteDroppedEntries(size_t count)
@@ -909,6 +970,10 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                 agreed.askAnyway = false;
                 asked.reset();
             }
+            // The medium may have been removed while the user read a
+            // question: nothing is written where it was mounted.
+            if (const wxString gone = MediumGoneMessage(folder); !gone.empty())
+                return SSetLook::Tell(gone, wxOK | wxICON_EXCLAMATION);
             STuneDeckSnapshot now;
             CHeldFolder set;
             const TIOResultOf<ETuneDeckState> recorded =
@@ -1015,6 +1080,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
         // goes there again.
         RememberSetEntries();
         setPath = folder;
+        NoteSetMount(folder, kNoFolder);
         lastFolder.AssignDir(folder);
         modified = true;
         UpdateTitle();
@@ -1027,6 +1093,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
         partlyReadDropped = 0;
     }
     setPath = folder;
+    NoteSetMount(folder, kNoFolder);
     lastFolder.AssignDir(folder);
     // Lists beyond the target's limit were not written: the book still
     // holds unsaved changes.
@@ -1115,7 +1182,17 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         bool& keeping;
         ~SStopKeeping() { keeping = false; }
     } stopKeeping{keepingNotices};
+    // The files go into the build as the save holds it: never through a
+    // link, nor into another folder put under its name.
+    CDescriptor buildFolder;
+    CDescriptor entriesFolder;
+    // Everything the save holds on the SET's medium is let go before a
+    // word is said: the person may remove the medium meanwhile (as a
+    // message that the disk did not confirm the save asks before it is
+    // removed).
     const auto release = [&] {
+        entriesFolder.Reset();
+        buildFolder.Reset();
         save.ReleaseLocks();
         lock.Release();
         keepingNotices = false;
@@ -1159,10 +1236,6 @@ ESaveStep frmTDEdit::SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongs
         FinishListsPlan(false);
         return ESaveStep::Failed;
     };
-    // The files go into the build as the save holds it: never through a
-    // link, nor into another folder put under its name.
-    CDescriptor buildFolder;
-    CDescriptor entriesFolder;
     CIOResult opened = save.OpenBuilding(wxString(), buildFolder);
     if (opened.Ok()) opened = save.OpenBuilding(kEntriesName, entriesFolder);
     if (!opened.Ok()) {

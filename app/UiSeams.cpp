@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/button.h>
 #include <wx/colordlg.h>
@@ -41,6 +46,11 @@ struct SSeams {
     FocusHandler focus;
     DocumentLauncher launcher;
     int intervals[4] = {2000, 1000, 500, 100};
+    // The medium a test watches (WatchMediumForTest): its folder's bytes
+    // and device; empty when none is.
+    std::string watchedFolder;
+    dev_t watchedDevice = 0;
+    std::vector<int> othersDescriptors;
 };
 
 SSeams& Seams()
@@ -203,8 +213,82 @@ int ShowMessageDialog(const wxString& message, const wxString& caption, long sty
 
 }  // namespace
 
+namespace {
+
+// A fault of the caller of a seam: an assertion (a failure of the test
+// that shows the dialog); where assertions are off, a line on the error
+// output.
+void ReportSeamFault(const wxString& text)
+{
+    if (wxTheAssertHandler)
+        wxFAIL_MSG(text);
+    else
+        std::fprintf(stderr, "%s\n", text.utf8_str().data());
+}
+
+}  // namespace
+
+void WatchMediumForTest(const wxString& folder, std::vector<int> others)
+{
+    SSeams& seams = Seams();
+    seams.watchedFolder.clear();
+    seams.othersDescriptors = std::move(others);
+    std::string bytes = folder.utf8_string();
+    while (bytes.size() > 1 && bytes.back() == '/') bytes.pop_back();
+    struct stat status {};
+    if (bytes.empty() || ::stat(bytes.c_str(), &status) != 0) return;
+    seams.watchedFolder = bytes;
+    seams.watchedDevice = status.st_dev;
+}
+
+std::vector<wxString> DescriptorsOnWatchedMedium()
+{
+    std::vector<wxString> found;
+    const SSeams& seams = Seams();
+    if (seams.watchedFolder.empty()) return found;
+    DIR* const listing = ::opendir("/proc/self/fd");
+    if (!listing) return found;
+    const int own = ::dirfd(listing);
+    const std::string& folder = seams.watchedFolder;
+    while (const dirent* entry = ::readdir(listing)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == own ||
+            std::find(seams.othersDescriptors.begin(), seams.othersDescriptors.end(), fd) !=
+                seams.othersDescriptors.end())
+            continue;
+        struct stat status {};
+        if (::fstat(static_cast<int>(fd), &status) != 0 || status.st_dev != seams.watchedDevice)
+            continue;
+        char target[4096];
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (length <= 0) continue;
+        std::string path(target, static_cast<size_t>(length));
+        // An entry removed while it is open is still on the medium.
+        const std::string removed = " (deleted)";
+        if (path.size() > removed.size() &&
+            path.compare(path.size() - removed.size(), removed.size(), removed) == 0)
+            path.resize(path.size() - removed.size());
+        const bool below = path.compare(0, folder.size(), folder) == 0 &&
+                           (path.size() == folder.size() || path[folder.size()] == '/');
+        if (below) found.push_back(wxString::FromUTF8(path));
+    }
+    ::closedir(listing);
+    return found;
+}
+
 void CheckNoSetLockHeld(const char* dialog, wxWindow* parent)
 {
+    const std::vector<wxString> onMedium = DescriptorsOnWatchedMedium();
+    if (!onMedium.empty()) {
+        wxString text = wxString::Format(
+            wxS("%s shown while descriptors on the SET's medium are open (it cannot be removed "
+                "meanwhile):"),
+            dialog);
+        for (const wxString& path : onMedium) text += wxS(" '") + path + wxS("'");
+        ReportSeamFault(text);
+    }
     const auto held = [](wxWindow* window) {
         auto* const holder = dynamic_cast<ISetLockHolder*>(window);
         return holder ? holder->HeldSetLocks() : 0;
@@ -217,13 +301,9 @@ void CheckNoSetLockHeld(const char* dialog, wxWindow* parent)
         for (wxWindow* window : wxTopLevelWindows) locks += held(window);
     }
     if (locks <= 0) return;
-    const wxString text = wxString::Format(
+    ReportSeamFault(wxString::Format(
         wxS("%s shown while the lock of a SET is held: other saves and openings of it wait"),
-        dialog);
-    if (wxTheAssertHandler)
-        wxFAIL_MSG(text);
-    else
-        std::fprintf(stderr, "%s\n", text.utf8_str().data());
+        dialog));
 }
 
 int ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent)

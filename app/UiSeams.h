@@ -9,10 +9,14 @@
 // one checks it, handler or not, and reports a dialog under a lock as a
 // fault of its caller (CheckNoSetLockHeld). The locks are held by windows
 // that open and save SETs (ISetLockHolder): the window a dialog belongs to
-// is asked, else every one.
+// is asked, else every one. Nor may one show while a descriptor on the
+// SET's medium is open (the person may remove the medium meanwhile, and an
+// open descriptor keeps it busy): where a test names the medium
+// (WatchMediumForTest), the same seams report that too.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
@@ -132,6 +136,20 @@ public:
 // error output. The dialog still shows: the user must not lose the
 // message. dialog names it in the report.
 void CheckNoSetLockHeld(const char* dialog, wxWindow* parent = nullptr);
+
+// Tests: the medium of the SETs the test opens and saves, by a folder that
+// stands for its mount point. From then on every seam that shows a dialog
+// (CheckNoSetLockHeld) also looks through the descriptors this process
+// holds open (/proc/self/fd) and reports, as it reports a lock, each one
+// on the folder's device whose entry lies at or below the folder (a file,
+// a folder, an O_PATH handle alike: each keeps a medium busy), but those
+// of others: descriptors the test holds as another program would (its
+// lock on a build), which would be that program's. Empty: nothing is
+// watched, as in the program.
+void WatchMediumForTest(const wxString& folder, std::vector<int> others = {});
+// The descriptors open on the watched medium, as the report names them
+// (their paths); empty when nothing is watched.
+std::vector<wxString> DescriptorsOnWatchedMedium();
 
 // Installing an empty handler restores the default.
 void SetMessageBoxHandler(MessageBoxHandler handler);

@@ -4,6 +4,10 @@
 #include "platform/Descriptor.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -184,4 +188,80 @@ TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxSt
         return {ERenamedHeld::Unconfirmed, after.result};
     const CIOResult back = io.Rename(to, from, parent);
     return {back.Ok() ? ERenamedHeld::PutBack : ERenamedHeld::NotPutBack, back};
+}
+
+namespace {
+
+// A field of the mount table as the system writes it: a blank, a tab, a
+// new line and a backslash as three octal digits after a backslash.
+std::string UnescapedField(const std::string& field)
+{
+    std::string out;
+    for (size_t at = 0; at < field.size(); ++at) {
+        const auto octal = [&](size_t n) { return field[n] >= '0' && field[n] <= '7'; };
+        if (field[at] == '\\' && at + 3 < field.size() && octal(at + 1) && octal(at + 2) &&
+            octal(at + 3)) {
+            out += static_cast<char>((field[at + 1] - '0') * 64 + (field[at + 2] - '0') * 8 +
+                                     (field[at + 3] - '0'));
+            at += 3;
+        } else {
+            out += field[at];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ParseMountLine(const std::string& line, uint64_t id, SMountPlace& place)
+{
+    // mount id, parent id, major:minor, root, mount point, options,
+    // optional fields up to "-", type, source, options of the file system.
+    std::istringstream fields(line);
+    std::vector<std::string> parts;
+    for (std::string part; fields >> part;) parts.push_back(part);
+    if (parts.size() < 10) return false;
+    char* end = nullptr;
+    const unsigned long long read = std::strtoull(parts[0].c_str(), &end, 10);
+    if (end == parts[0].c_str() || *end != '\0' || read != id) return false;
+    size_t separator = 6;
+    while (separator < parts.size() && parts[separator] != "-") ++separator;
+    if (separator + 2 >= parts.size()) return false;
+    place.root = UnescapedField(parts[3]);
+    place.point = UnescapedField(parts[4]);
+    place.type = UnescapedField(parts[separator + 1]);
+    place.source = UnescapedField(parts[separator + 2]);
+    return true;
+}
+
+// Of the local file system, beside its other examinations (SetFolderIO.h):
+// the mount is found by its id (statx), which names one mount of the table
+// while it is mounted, however mounts lie over one another.
+CIOResult CLocalSetFolderIO::StatMount(int fd, SMountPlace& mount)
+{
+    constexpr unsigned kMountId = 0x00001000U;  // STATX_MNT_ID
+    struct statx status {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, kMountId, &status) != 0)
+        return CIOResult::Failure(errno);
+    if ((status.stx_mask & kMountId) == 0) return CIOResult::Failure(ENOSYS);
+    std::ifstream table("/proc/self/mountinfo");
+    if (!table) return CIOResult::Failure(errno != 0 ? errno : ENOENT);
+    for (std::string line; std::getline(table, line);)
+        if (ParseMountLine(line, status.stx_mnt_id, mount)) return CIOResult();
+    // Unmounted between the two looks.
+    return CIOResult::Failure(ENOENT);
+}
+
+CIOResult MountHolding(ISetFolderIO& io, const wxString& path, SMountPlace& place)
+{
+    wxString folder = WithoutTrailingSeparator(path);
+    for (;;) {
+        CDescriptor held;
+        const CIOResult opened = io.Open(folder, O_PATH | O_DIRECTORY, held);
+        if (opened.Ok()) return io.StatMount(held.Get(), place);
+        if (opened.Error() != ENOENT) return opened;
+        const int last = folder.Find('/', true);
+        if (last == wxNOT_FOUND || folder == wxS("/")) return opened;
+        folder = last == 0 ? wxString(wxS("/")) : folder.Left(static_cast<size_t>(last));
+    }
 }

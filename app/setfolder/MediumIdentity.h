@@ -1,6 +1,7 @@
 // What the medium of a ".SET" folder keeps of a folder's identity (inode
-// numbers, birth times, inode generations) and of locks, and the identity
-// of a folder on disk as the marks hold it (FolderIdentity.h).
+// numbers, birth times, inode generations) and of locks, the identity
+// of a folder on disk as the marks hold it (FolderIdentity.h), and the
+// mounted file system a SET folder lies on.
 #pragma once
 
 #include "app/setfolder/FolderIdentity.h"
@@ -70,3 +71,35 @@ inline bool RenameDone(ERenamedHeld renamed)
 {
     return renamed == ERenamedHeld::Renamed || renamed == ERenamedHeld::Unconfirmed;
 }
+
+// The mounted file system an entry lies on, as the system's table of this
+// process's mounts (/proc/self/mountinfo) names it: where it is mounted,
+// which folder of the file system is mounted there (not "/" for a folder
+// bound there), what it mounts (the device or the name given to the mount)
+// and its type. No number the system hands out anew at each mount (the
+// mount's id, the device number of a FUSE or exFAT medium) is part of it:
+// the same stick mounted again at the same place is the same place, while
+// a stick unmounted leaves its folder's path on the file system below.
+struct SMountPlace {
+    std::string point;
+    std::string root;
+    std::string source;
+    std::string type;
+    bool operator==(const SMountPlace& other) const
+    {
+        return point == other.point && root == other.root && source == other.source &&
+               type == other.type;
+    }
+    bool operator!=(const SMountPlace& other) const { return !(*this == other); }
+};
+// The mount place of the line of a mount table (mountinfo's layout) whose
+// mount id is id; false when the line is not that mount's, or is not a
+// line of that layout.
+bool ParseMountLine(const std::string& line, uint64_t id, SMountPlace& place);
+// The mount that holds path as it is now: the nearest folder of it that
+// exists (path itself, else the folder that holds it, and so on), looked
+// up as the user spelt it. A SET folder whose medium was unmounted lies,
+// by its path, on the file system of the folder it was mounted on. Failed
+// with the reason when a folder on the way cannot be examined (nothing
+// else than its not being there) or the mount cannot be told.
+CIOResult MountHolding(ISetFolderIO& io, const wxString& path, SMountPlace& place);

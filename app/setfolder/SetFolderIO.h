@@ -78,6 +78,7 @@ class SingleTDListStorage;
 
 class ISetFolderIO;
 class CHeldFolder;
+struct SMountPlace;
 
 // What one step on the file system came to: done, or failed with the
 // system's reason (an errno value, never 0). The reason travels in the
@@ -405,6 +406,9 @@ public:
     // failed with the system's answer (ENOTTY, EOPNOTSUPP) where the file
     // system keeps none.
     virtual CIOResult StatGeneration(int fd, uint32_t& generation) = 0;
+    // The mount that holds the entry open at fd (MediumIdentity.h), from
+    // the system's table of this process's mounts.
+    virtual CIOResult StatMount(int fd, SMountPlace& mount) = 0;
     // The path that path names on disk, through links and ".." parts,
     // without a trailing separator (parts that do not exist yet as spelt).
     virtual CIOResult ResolvePath(const wxString& path, wxString& resolved) = 0;
@@ -569,6 +573,7 @@ public:
     CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override;
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override;
     CIOResult StatGeneration(int fd, uint32_t& generation) override;
+    CIOResult StatMount(int fd, SMountPlace& mount) override;
     CIOResult ResolvePath(const wxString& path, wxString& resolved) override;
     CIOResult List(const wxString& folder, std::vector<wxString>& names) override;
     CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override;

@@ -277,6 +277,7 @@ void CTuneDeckSave::ReleaseLocks()
     entriesFolder.Reset();
     madeFolder.Reset();
     madeSet.Reset();
+    setParent.Reset();
     ownLock.Release();
 }
 

@@ -61,6 +61,9 @@ protected:
         FixtureProductsTest::SetUp();
         fs::remove_all(root);
         fs::create_directories(root);
+        // The test's folder stands for the medium of its SET: no message or
+        // question shows while a descriptor on it is open.
+        WatchMediumForTest(wxString::FromUTF8(root.string()));
         frame = CreateMainFrame<EditFrame>();
         ASSERT_NE(frame, nullptr);
     }

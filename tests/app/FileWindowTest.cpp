@@ -13,11 +13,14 @@
 // TuneDeck offered at opening (killed at every step, its swap failing),
 // a SET folder the chooser made that Save As left empty, a full book's
 // open and delete over a window painted first and busy (keys typed
-// meanwhile kept), and the round trip through the demo SET.
+// meanwhile kept), every message and question shown with nothing of the
+// SET's medium held open, a save whose medium is gone, and the round trip
+// through the demo SET.
 #include "app/BookTestFrame.h"
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
+#include "app/setfolder/MediumIdentity.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSave.h"
@@ -215,6 +218,24 @@ private:
     size_t next = 0;
 };
 
+// While it lives, the editor whose save a test holds at a step runs in
+// this process as another editor's would run in its own: what that save
+// holds open on the medium is the other editor's, and the medium (the
+// test's folder) is not watched for it meanwhile.
+class COtherEditorOnTheMedium {
+public:
+    explicit COtherEditorOnTheMedium(wxString medium) : watched(std::move(medium))
+    {
+        WatchMediumForTest(wxString());
+    }
+    ~COtherEditorOnTheMedium() { WatchMediumForTest(watched); }
+    COtherEditorOnTheMedium(const COtherEditorOnTheMedium&) = delete;
+    COtherEditorOnTheMedium& operator=(const COtherEditorOnTheMedium&) = delete;
+
+private:
+    wxString watched;
+};
+
 // A name of the editor's as the file system spells it.
 std::string Native(const wxChar* name) { return wxString(name).utf8_string(); }
 
@@ -273,6 +294,9 @@ protected:
         FixtureProductsTest::SetUp();
         fs::remove_all(root);
         fs::create_directories(root);
+        // The test's folder stands for the medium of its SETs: no message
+        // or question shows while a descriptor on it is open.
+        WatchMediumForTest(Path(root));
         listBoxes = std::make_unique<ListBoxAnswerer>();
         frame = CreateMainFrame<FileFrame>();
         ASSERT_NE(frame, nullptr);
@@ -1537,6 +1561,205 @@ TEST_F(FileWindowTest, FlushFailedAfterTheSwapKeepsTheBookChanged)
     }
 }
 
+// Every message and question of opening and saving shows with nothing of
+// the SET's medium held open: the person may unmount the medium while it
+// shows (a stick, before it is removed), and an open descriptor keeps it
+// busy. What was held is let go before, and looked at anew after. Each row
+// leads to one of them; the seam reports any descriptor on the medium (the
+// test's folder) as the box shows, and the handler checks it too.
+TEST_F(FileWindowTest, NothingOnTheMediumIsHeldWhileAPersonIsAskedOrTold)
+{
+    // A file system on which the bank files cannot be written: the disk is
+    // full.
+    class FullDisk : public CLocalSetFolderIO {
+    public:
+        TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter&, IMadeListener*) override
+        {
+            return {0, CIOResult::Failure(ENOSPC)};
+        }
+    };
+    struct SRow {
+        const char* name;
+        // Prepares the SET at demo (the window has it open unless the
+        // row opens it) and gives the file system the window works
+        // through, if any.
+        std::function<ISetFolderIO*(const fs::path& demo)> prepare;
+        bool opens;           // the row opens the SET, else saves the book
+        const char* message;  // the start of the message or question looked for
+        int answer;           // to it
+    };
+    FailingIO failing;
+    FullDisk full;
+    const SRow rows[] = {
+        {"a save that leaves a folder of its own name, kept",
+         [&](const fs::path& demo) -> ISetFolderIO* {
+             setfoldertest::WriteFile(demo / "TuneDeck.bak" / "mine.txt", "the user's");
+             return nullptr;
+         },
+         false, "The TuneDeck was saved in the SET '", wxOK},
+        {"a save whose bank file cannot be written",
+         [&](const fs::path&) -> ISetFolderIO* { return &full; }, false,
+         "Error saving Data file in the SET '", wxOK},
+        {"a save the disk did not confirm",
+         [&](const fs::path&) -> ISetFolderIO* {
+             failing = FailingIO();
+             failing.before = [&](const std::string& step) {
+                 if (step == "sync entries of DEMO.SET" && failing.failing.empty() &&
+                     std::any_of(failing.steps.begin(), failing.steps.end(),
+                                 [](const std::string& s) { return s.rfind("exchange", 0) == 0; }))
+                     failing.failing.insert(static_cast<int>(failing.steps.size()) - 1);
+             };
+             return &failing;
+         },
+         false, "The disk did not confirm the save", wxOK},
+        {"the copy an interrupted save left, declined",
+         [&](const fs::path& demo) -> ISetFolderIO* {
+             fs::rename(demo / "TuneDeck", demo / "TuneDeck.bak");
+             return nullptr;
+         },
+         true, "The SET has no TuneDeck folder", wxNO},
+        {"the copy an interrupted save left, restored",
+         [&](const fs::path& demo) -> ISetFolderIO* {
+             fs::rename(demo / "TuneDeck", demo / "TuneDeck.bak");
+             return nullptr;
+         },
+         true, "The SET has no TuneDeck folder", wxYES},
+        {"a TuneDeck folder that cannot be read",
+         [&](const fs::path& demo) -> ISetFolderIO* {
+             io.examinationFault =
+                 [bank = Path(demo / "TuneDeck" / "SONGDB.TDD")](const wxString& path) {
+                     return WithoutTrailingSeparator(path) == bank ? EIO : 0;
+                 };
+             return &io;
+         },
+         true, "Cannot read the TuneDeck folder '", wxOK},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        io.examinationFault = nullptr;
+        const fs::path demo = Demo();
+        frame->SetModified(false);
+        if (!row.opens) {
+            frame->OpenSET(Path(demo));
+            frame->AddEntry(L"Edited");
+        }
+        frame->SetSetFolderIO(row.prepare(demo));
+        bool shown = false;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            const std::vector<wxString> held = DescriptorsOnWatchedMedium();
+            EXPECT_TRUE(held.empty())
+                << message.utf8_string()
+                << "\nheld: " << (held.empty() ? std::string() : held[0].utf8_string());
+            if (!message.StartsWith(wxString::FromUTF8(row.message)))
+                return MessageBoxDefaultAnswer(wxYES_NO | wxNO_DEFAULT);
+            shown = true;
+            return row.answer;
+        });
+        if (row.opens) {
+            frame->SetModified(false);
+            frame->OpenSET(Path(demo));
+        } else {
+            (void)frame->Save();
+        }
+        SetMessageBoxHandler(nullptr);
+        frame->SetSetFolderIO(nullptr);
+        EXPECT_TRUE(shown);
+        frame->SetModified(false);
+    }
+}
+
+// A SET on a stick that was unmounted while the window had it open: its
+// folder's path now leads to the folder the stick was mounted on, on the
+// internal disk. The save says that the medium is not there and writes
+// nothing (not a new SET folder in the empty mount point), the book stays
+// changed, and Save As is offered; mounted again at its place, the medium
+// is there and the save goes on. The file system answers the mount table
+// as it would: the stick's mount while it is mounted, the disk's below it
+// once it is not.
+TEST_F(FileWindowTest, SaveWhereTheMediumIsNotThereSaysSoAndWritesNothing)
+{
+    class StickIO : public FailingIO {
+    public:
+        bool mounted = true;
+        CIOResult StatMount(int fd, SMountPlace& mount) override
+        {
+            const CIOResult found = FailingIO::StatMount(fd, mount);
+            if (found.Ok() && mounted) mount = {"/media/user/STICK", "/", "/dev/sdb1", "exfat"};
+            return found;
+        }
+    } stick;
+    frame->SetSetFolderIO(&stick);
+    const fs::path demo = Demo();
+    frame->SetModified(false);
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Edited");
+    const auto before = Tree(root);
+    stick.mounted = false;
+    // Whatever the folder then holds: here, the SET folder gone with its
+    // medium.
+    for (const bool setFolderThere : {true, false}) {
+        SCOPED_TRACE(setFolderThere ? "the folder is there" : "the mount point is empty");
+        if (!setFolderThere) fs::rename(demo, root / "elsewhere");
+        const auto unmounted = Tree(root);
+        {
+            MessageBoxScript boxes({wxOK});
+            EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_EQ(boxes.Asked()[0].message,
+                      wxS("The medium of the SET folder '") + Path(demo) +
+                          wxS("/' is not there: it was removed or unmounted since the SET was "
+                              "opened or saved.\r\nNothing was saved, and the book keeps its "
+                              "changes. Please put the medium back and save again, or save the "
+                              "book into another SET (Save As)."));
+        }
+        EXPECT_EQ(Tree(root), unmounted);
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_EQ(frame->GetSetPath(), Path(demo) + wxS("/"));
+        // The Save command offers Save As, as after any failed save.
+        {
+            MessageBoxScript boxes({wxOK});
+            FolderScript chooser({wxString()});
+            frame->Command(ID_MENU_SAVE);
+            EXPECT_EQ(chooser.asked.size(), 1u);
+        }
+        EXPECT_EQ(Tree(root), unmounted);
+    }
+    // Unmounted while a question before the save shows: the save looks
+    // again after it, and writes nothing.
+    fs::rename(root / "elsewhere", demo);
+    stick.mounted = true;
+    frame->AddList(L"Empty", 0);
+    {
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            if (!message.EndsWith(wxS("Do you want to continue?"))) return int(wxOK);
+            stick.mounted = false;
+            return int(wxYES);
+        });
+        const auto unmounted = Tree(root);
+        const int lists = frame->Lists()->GetItemCount();
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        SetMessageBoxHandler(nullptr);
+        EXPECT_EQ(Tree(root), unmounted);
+        EXPECT_TRUE(frame->IsModified());
+        // The empty list is deleted only by a save that succeeds.
+        EXPECT_EQ(frame->Lists()->GetItemCount(), lists);
+    }
+    // Mounted again at its place: the same medium, however the system
+    // numbers it this time.
+    EXPECT_EQ(Tree(root), before);
+    stick.mounted = true;
+    {
+        // Only the question about the empty list.
+        MessageBoxScript boxes({wxYES});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
+    }
+    EXPECT_FALSE(frame->IsModified());
+    frame->SetSetFolderIO(nullptr);
+}
+
 // A file system that cannot flush a folder (it answers EINVAL or ENOTSUP)
 // still saves: nothing more can be done for the folders, and the save
 // clears the old copy as it does elsewhere. A fault of the disk on a
@@ -2187,6 +2410,8 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         const int lock = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(lock, 0);
         ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        // The running save's lock is its program's, not this window's.
+        WatchMediumForTest(Path(root), {lock});
         FailingIO io;
         io.failExchange = twoRenames;
         frame->SetSetFolderIO(&io);
@@ -2203,6 +2428,7 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         frame->SetSetFolderIO(nullptr);
         ::close(lock);
+        WatchMediumForTest(Path(root));
         // The save names every folder it keeps under a name a save leaves:
         // what it keeps of the editor's own (the copies a user filled, the
         // whole build opening offered, the build a save still runs), and
@@ -3375,6 +3601,7 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
         io.failExchange = mode.twoRenames;
         io.before = [&](const std::string& step) {
             SCOPED_TRACE("held before " + step);
+            const COtherEditorOnTheMedium otherEditor(Path(root));
             const auto before = Tree(demo);
             const size_t asked = boxes.Asked().size();
             boxes.Queue(wxOK);
@@ -3533,6 +3760,7 @@ TEST_F(FileWindowTest, SaveHeldAtEveryStepReplacesNoOtherBookWithoutAWord)
                 if (io.steps.size() != k + 1) return;
                 // The other editor, on its own file system as another
                 // process would run it.
+                const COtherEditorOnTheMedium otherEditor(Path(root));
                 theirs = save(other);
             };
             frame->SetSetFolderIO(&io);

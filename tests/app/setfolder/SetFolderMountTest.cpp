@@ -7,6 +7,7 @@
 // user's copy of it is never taken for what a save left. The mounts are
 // made in a namespace of their own (tests/songdb/support/PrivateMounts.h);
 // without the right to mount, the tests are skipped.
+#include "app/setfolder/MediumIdentity.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckCopies.h"
@@ -111,6 +112,77 @@ protected:
     // The file system the tests examine through.
     CLocalSetFolderIO io;
 };
+
+// The mount that holds a SET folder: a medium unmounted leaves the
+// folder's path on the file system it was mounted on (another place, also
+// once the folder is not there), while the same medium mounted again at its
+// place is the same place, whatever the system numbered anew.
+TEST_F(SetFolderMountTest, MediumUnmountedIsAnotherPlaceAndMountedAgainTheSame)
+{
+    const fs::path stick = root / "stick";
+    fs::create_directories(stick);
+    const wxString set = wxString::FromUTF8((stick / "A.SET").string());
+    SMountPlace below;
+    ASSERT_TRUE(MountHolding(io, wxString::FromUTF8(root.string()), below).Ok());
+    const std::string refused = PrivateMounts::Run([&] {
+        PrivateMounts::Mount("tdstick", stick, "tmpfs", 0, "size=1m");
+        MakeSet(stick / "A.SET");
+        CLocalSetFolderIO io;
+        SMountPlace opened;
+        ASSERT_TRUE(MountHolding(io, set, opened).Ok());
+        EXPECT_EQ(opened.point, stick.string());
+        EXPECT_EQ(opened.type, "tmpfs");
+        EXPECT_EQ(opened.source, "tdstick");
+        ASSERT_EQ(::umount2(stick.c_str(), 0), 0) << std::strerror(errno);
+        SMountPlace gone;
+        ASSERT_TRUE(MountHolding(io, set, gone).Ok());
+        EXPECT_NE(gone, opened);
+        EXPECT_EQ(gone, below);
+        PrivateMounts::Mount("tdstick", stick, "tmpfs", 0, "size=1m");
+        SMountPlace back;
+        ASSERT_TRUE(MountHolding(io, set, back).Ok());
+        EXPECT_EQ(back, opened);
+    });
+    if (!refused.empty()) GTEST_SKIP() << refused;
+}
+
+// Lines of the mount table as the system writes them: blanks and other
+// separators in a place escaped as octal, optional fields of any number.
+TEST(MountTableTest, LinesAreReadAsTheSystemWritesThem)
+{
+    struct SRow {
+        const char* name;
+        const char* line;
+        uint64_t id;
+        bool read;
+        SMountPlace place;
+    };
+    const SRow rows[] = {
+        {"a stick",
+         "41 28 8:17 / /media/user/MY\\040STICK rw,nosuid shared:30 - exfat /dev/sdb1 rw",
+         41,
+         true,
+         {"/media/user/MY STICK", "/", "/dev/sdb1", "exfat"}},
+        {"a folder bound",
+         "52 28 0:35 /sets /mnt/bound rw - ext4 /dev/vda rw",
+         52,
+         true,
+         {"/mnt/bound", "/sets", "/dev/vda", "ext4"}},
+        {"two optional fields",
+         "60 1 0:5 / /a rw shared:1 master:2 - tmpfs tdstick rw",
+         60,
+         true,
+         {"/a", "/", "tdstick", "tmpfs"}},
+        {"another mount's line", "41 28 8:17 / /media/x rw - exfat /dev/sdb1 rw", 42, false, {}},
+        {"a line cut short", "41 28 8:17 / /media/x rw", 41, false, {}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SMountPlace place;
+        EXPECT_EQ(ParseMountLine(row.line, row.id, place), row.read);
+        if (row.read) EXPECT_EQ(place, row.place);
+    }
+}
 
 // A folder of the same file system bound at TuneDeck/BIND: its files report
 // the very device of the TuneDeck. The save puts the new TuneDeck (with a
