@@ -77,6 +77,7 @@
 // what was found and every word said; what the run finds untouched is
 // reported once, and each treated run reports what it finds besides.
 #include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/MediumIdentity.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckCopies.h"
@@ -159,8 +160,6 @@ const std::vector<SExpected> kKnownLimits = {
 // under way: a violation that holds every part of one of these is counted
 // and printed, not failed. Empty this list as each mend comes in.
 const std::vector<SExpected> kFaultsToMend = {
-    {"medium-held", {}, "folders of the medium stay held while a question or message shows"},
-    {"mount-point-written", {}, "a save writes the SET where the medium was mounted"},
     // Found by the away-and-back treatment besides; no mend is under way
     // for these yet: keep them until each is looked into.
     {"theirs-changed",
@@ -326,6 +325,20 @@ public:
                 const CIOResult stated = FailingIO::StatIdentity(fd, mask, status);
                 if (stated.Ok() && !unmounted.empty() && Below(HeldFolderPath(fd)))
                     status.stx_dev_minor ^= kOtherDevice;
+                return stated;
+            });
+    }
+    CIOResult StatMount(int fd, SMountPlace& mount) override
+    {
+        return Examine(
+            "mount", [&] { return wxString(HeldFolderPath(fd)); },
+            [&] {
+                const CIOResult stated = FailingIO::StatMount(fd, mount);
+                // The internal disk below the mount point.
+                if (stated.Ok() && !unmounted.empty() && Below(HeldFolderPath(fd))) {
+                    mount.source = "the internal disk";
+                    mount.type = mount.type == "ext4" ? "tmpfs" : "ext4";
+                }
                 return stated;
             });
     }
@@ -810,13 +823,24 @@ public:
         // The SET opening works in is the folder its lock holds (the SET may
         // have been moved, and a copy put in its place, before it took it).
         auto id = HeldSetId(lock);
-        const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
+        STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
         if (!found.unreadable.empty()) {
             lock.Release();
+            found.through.reset();
             Say(name, Narrow(found.unreadable), id);
             return;
         }
         STuneDeckOffer offer = FindTuneDeckOffer(IO(), lock.Set(), found);
+        // What the examination held (a linked TuneDeck) is let go with the
+        // lock before any question; the read looks again.
+        found.through.reset();
+        // The copy and the TuneDeck the offer holds are let go while the
+        // user is asked or told: a Yes finds and holds them again under the
+        // lock.
+        const auto letGo = [&] {
+            offer.heldCopy.Reset();
+            offer.heldTuneDeck.Reset();
+        };
         // The lock is let go while the user is asked or told (a save waits
         // on no dialog), and taken again after it: on the SET its path names
         // then, which the words that follow speak of.
@@ -830,11 +854,13 @@ public:
         };
         if (offer.kind == STuneDeckOffer::EKind::Unexamined) {
             lock.Release();
+            letGo();
             Say(name, Narrow(offer.text), id);
             if (!retake()) return;
         }
         if (offer.kind == STuneDeckOffer::EKind::Offer) {
             lock.Release();
+            letGo();
             Say(name + " question", Narrow(offer.text), id);
             CheckOffer(offer, name);
             if (!retake()) return;
@@ -903,6 +929,7 @@ public:
             agreedSaves = HighestSavesOf(held);
         }
         answeredBuild.clear();
+        if (!MediumThere(name)) return number;
         bool askAnyway = false;
         questions = 0;
         IO().failedSyncs.clear();
@@ -956,6 +983,7 @@ private:
     std::optional<uint64_t> readSaves;
     std::optional<uint64_t> agreedSaves;
     std::string answeredBuild;
+    std::optional<SMountPlace> setMount;
     std::set<wxString> readMembers;
     std::string said;
     int asked = 0;
@@ -966,6 +994,30 @@ private:
     ExplorerIO& IO() const { return *seam; }
     // The highest save number of the SET folder held (none held: nothing
     // there, so no build either); none where it cannot be told.
+    // The mount the SET was read from or saved into, as the window notes it
+    // (where it cannot be told, nothing is compared).
+    void NoteMount(int open)
+    {
+        SMountPlace place;
+        const CIOResult found =
+            open >= 0 ? IO().StatMount(open, place) : MountHolding(IO(), setFolder, place);
+        if (found.Ok())
+            setMount = place;
+        else
+            setMount.reset();
+    }
+    // False, said, where the SET's medium is no longer the one noted: a
+    // save writes nothing where it was mounted.
+    bool MediumThere(const std::string& name)
+    {
+        if (!setMount) return true;
+        SMountPlace now;
+        const CIOResult found = MountHolding(IO(), setFolder, now);
+        if (found.Ok() && now == *setMount) return true;
+        Say(name, found.Ok() ? "the medium of the SET is not there" : "the SET cannot be examined",
+            FolderId(set));
+        return false;
+    }
     std::optional<uint64_t> HighestSavesOf(const CHeldFolder& held) const
     {
         if (!held.IsHeld()) return 0;
@@ -1036,6 +1088,7 @@ private:
         }
         (void)setfoldertest::RecordSet(IO(), setFolder, readState);
         readSaves = HighestSavesOf(lock.Set());
+        NoteMount(lock.Folder());
         readMembers.clear();
         const wxString within = WithTrailingSeparator(found.tuneDeck);
         std::vector<wxString> opened = found.entriesKind == EEntryKind::Directory
@@ -1202,6 +1255,7 @@ private:
         readState = save.GetInstalled();
         readSaves = save.GetNumber();
         readMembers = save.GetWritten();
+        NoteMount(kNoFolder);
         const fs::path savedIn = sayAll(true);
         CheckDone(name, number, savedIn, building);
         return ESaveStep::Done;
