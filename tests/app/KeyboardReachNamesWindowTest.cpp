@@ -201,16 +201,16 @@ void ExpectChooserNamesItsCell(wxDialog* dialog)
         });
         EXPECT_TRUE(named) << "no focused object on the bus is named " << heard;
     }
-    // Every Tab stop is named, and Tab comes round to the cells, where the
-    // arrows move the cursor and are heard again.
+    // Every Tab stop is named, round the dialog twice, and Tab comes back
+    // to the cells, where the arrows move the cursor and are heard again.
     bool inCells = false;
-    for (int press = 1; press <= 8 && !inCells; ++press) {
+    for (int press = 1; press <= 12 && (press <= 8 || !inCells); ++press) {
         PressKey(WXK_TAB);
         ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
         void* focus = FocusedWidget(box);
         ASSERT_NE(focus, nullptr) << "Tab stop " << press << " is nowhere";
         EXPECT_FALSE(AccessibleName(focus).empty()) << "Tab stop " << press << " has no name";
-        inCells = WidgetBelongsTo(focus, grid);
+        inCells = WidgetBelongsTo(focus, grid->GetGridWindow());
     }
     ASSERT_TRUE(inCells) << "Tab never came back to the cells";
     const int before = grid->GetGridCursorRow();
