@@ -1,11 +1,13 @@
 #include "app/AccessibleRows.h"
 
+#include "app/LabelledControls.h"
 #include "app/ReachableToolBar.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -61,15 +63,34 @@ private:
     wxString said;
 };
 
+// The caption a list is named by, held by the list itself.
+class CListCaption : public wxClientData {
+public:
+    explicit CListCaption(const wxWindow* window) : caption(const_cast<wxWindow*>(window)) {}
+    wxWeakRef<wxWindow> caption;
+};
+
+// What the list is, as its caption reads; empty without one.
+wxString ListCaption(wxListView* list)
+{
+    const auto* data = dynamic_cast<CListCaption*>(list->GetClientObject());
+    return data && data->caption ? LabelAsRead(data->caption->GetLabel()) : wxString();
+}
+
 }  // namespace
 
 wxString CurrentRowName(wxListView* list)
 {
+    const wxString what = ListCaption(list);
+    // "Book, row 1 of 7", or "Row 1 of 7" for a list without a caption.
+    const auto named = [&what](const wxString& rest) {
+        return what.empty() ? rest.Left(1).Upper() + rest.Mid(1) : what + wxS(", ") + rest;
+    };
     const long count = list->GetItemCount();
-    if (count <= 0) return wxS("No rows");
+    if (count <= 0) return named(wxS("no rows"));
     const long row = list->GetFocusedItem();
-    if (row < 0 || row >= count) return wxS("No current row");
-    wxString name = wxString::Format(wxS("Row %ld of %ld"), row + 1, count);
+    if (row < 0 || row >= count) return named(wxS("no current row"));
+    wxString name = named(wxString::Format(wxS("row %ld of %ld"), row + 1, count));
     if (list->IsSelected(row)) name += wxS(", selected");
     name += wxS(":");
     const char* separator = " ";
@@ -85,8 +106,9 @@ wxString CurrentRowName(wxListView* list)
     return name;
 }
 
-void NameCurrentRowOnTheBus(wxListView* list)
+void NameCurrentRowOnTheBus(wxListView* list, const wxWindow* caption)
 {
+    list->SetClientObject(new CListCaption(caption));
     wxWindow* rows = RowsWindow(list);
     // Owned by the list's handlers, which go with it.
     auto namer = std::make_shared<CRowNamer>(list, rows);
@@ -141,7 +163,10 @@ void NameCurrentCellOnTheBus(wxGrid* grid)
     wxWindow* cells = grid->GetGridWindow();
     if (!cells) return;
     const auto now = [grid, cells] {
-        if (!grid->IsBeingDeleted()) NameWhenChanged(cells, CurrentCellName(grid));
+        if (grid->IsBeingDeleted()) return;
+        // The grid's own window too, as the toolkit may show it for a moment.
+        NameWhenChanged(cells, CurrentCellName(grid));
+        NameWhenChanged(grid, CurrentCellName(grid));
     };
     // The grid tells of a new cell before its cursor moves there: the name
     // follows once it has.
@@ -149,6 +174,17 @@ void NameCurrentCellOnTheBus(wxGrid* grid)
         event.Skip();
         grid->CallAfter(now);
     };
+    // The grid's own window, around its cells, is a Tab stop of the
+    // toolkit's without a name, where the arrows move nothing: it hands the
+    // focus to the cells at once.
+    grid->Bind(wxEVT_SET_FOCUS, [grid](wxFocusEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() != grid) return;
+        grid->CallAfter([grid] {
+            wxWindow* cells = grid->GetGridWindow();
+            if (cells && grid->IsEnabled() && wxWindow::FindFocus() == grid) cells->SetFocus();
+        });
+    });
     grid->Bind(wxEVT_GRID_SELECT_CELL, [later](wxGridEvent& event) { later(event); });
     grid->Bind(wxEVT_GRID_RANGE_SELECT, [later](wxGridRangeSelectEvent& event) { later(event); });
     // Named as the focus comes to the cells and as they are painted, since

@@ -1,5 +1,6 @@
 #include "app/DialogKeys.h"
 
+#include "app/LabelledControls.h"
 #include "app/ReachableToolBar.h"
 
 #include <wx/button.h>
@@ -7,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
@@ -70,6 +72,11 @@ void UseDialogKeys(wxDialog* dialog)
     const auto takeUp = [dialog] {
         KeepFocusInWindow(dialog);
         MakeCombosOneTabStop(dialog);
+        // The toolkit tells the bus of every window as a frame: a screen
+        // reader reads a message box's text out only from an alert.
+        SetAccessibleRole(dialog->GetHandle(), dynamic_cast<wxMessageDialogBase*>(dialog)
+                                                   ? EAccessibleRole::Alert
+                                                   : EAccessibleRole::Dialog);
     };
     takeUp();
     dialog->Bind(wxEVT_SHOW, [takeUp](wxShowEvent& event) {

@@ -9,6 +9,8 @@
 //   focus on to the nearest control of its group (KeepFocusInWindow), so
 //   that Escape and the dialog's shortcuts always reach the dialog.
 // - A combo box is one Tab stop (MakeComboOneTabStop).
+// - On the accessibility bus the dialog is a dialog, a message box an
+//   alert (not the frame the toolkit makes of every window).
 #pragma once
 
 class wxDialog;

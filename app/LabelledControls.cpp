@@ -22,7 +22,46 @@
 #include <memory>
 #include <set>
 
+#include <dlfcn.h>
+
 namespace {
+
+// The toolkit's calls that set what the bus says of a widget, looked up at
+// run time as the tool bars' are (none where the toolkit is not GTK).
+struct SAccessibleCalls {
+    using AccessibleOf = void* (*)(void*);
+    using SetText = void (*)(void*, const char*);
+    using GetText = const char* (*)(void*);
+    using SetRole = void (*)(void*, int);
+    AccessibleOf accessible = nullptr;
+    SetText setDescription = nullptr;
+    GetText getDescription = nullptr;
+    SetRole setRole = nullptr;
+};
+
+const SAccessibleCalls& AccessibleCalls()
+{
+    static const SAccessibleCalls calls = [] {
+        SAccessibleCalls c;
+        c.accessible = reinterpret_cast<SAccessibleCalls::AccessibleOf>(
+            dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+        c.setDescription = reinterpret_cast<SAccessibleCalls::SetText>(
+            dlsym(RTLD_DEFAULT, "atk_object_set_description"));
+        c.getDescription = reinterpret_cast<SAccessibleCalls::GetText>(
+            dlsym(RTLD_DEFAULT, "atk_object_get_description"));
+        c.setRole =
+            reinterpret_cast<SAccessibleCalls::SetRole>(dlsym(RTLD_DEFAULT, "atk_object_set_role"));
+        return c;
+    }();
+    return calls;
+}
+
+// The accessible object of a toolkit widget; null where there is none.
+void* AccessibleOf(void* widget)
+{
+    const SAccessibleCalls& c = AccessibleCalls();
+    return widget && c.accessible ? c.accessible(widget) : nullptr;
+}
 
 // A control that carries no text a screen reader could read, so that it is
 // named by its label.
@@ -72,10 +111,14 @@ private:
     }
 };
 
-// A control and the label beside it; either may go before the other.
+// A control and the label beside it; either may go before the other. A
+// control of a group whose labels repeat in the dialog has the group's
+// heading too, and may have words of its own in place of a label.
 struct SLabelled {
     wxWeakRef<wxWindow> control;
     wxWeakRef<wxWindow> label;
+    wxWeakRef<wxWindow> heading;
+    wxString words;
 };
 
 // Pairs each control with the label beside it, walking the windows in
@@ -101,6 +144,8 @@ public:
         } else if (NamedByLabel(window)) {
             FlushBox();
             Pair(window, label);
+            // The label is this control's: one after it has none of its own.
+            label = nullptr;
         } else if (dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window)) {
             // A choice carries its own caption, which heads what follows it
             // (the path field below "Save deleted Song(s) into a SET folder").
@@ -117,7 +162,7 @@ private:
 
     void Pair(wxWindow* control, wxWindow* by)
     {
-        if (control && by) pairs.push_back({control, by});
+        if (control && by) pairs.push_back({control, by, nullptr, wxString()});
     }
     void FlushBox()
     {
@@ -152,12 +197,17 @@ std::vector<void*> BusWidgets(wxWindow* control)
     return widgets;
 }
 
-// Names the control by its label as it reads now.
+// Names the control by its label (and its group's heading) as they read
+// now.
 void NameByLabel(const SLabelled& pair)
 {
-    if (!pair.control || !pair.label || pair.control->IsBeingDeleted()) return;
-    const wxString name = LabelAsRead(pair.label->GetLabel());
-    if (!name.empty()) NameControlOnTheBus(pair.control, name);
+    if (!pair.control || pair.control->IsBeingDeleted()) return;
+    wxString name = pair.words;
+    if (name.empty() && pair.label) name = LabelAsRead(pair.label->GetLabel());
+    const wxString heading = pair.heading ? LabelAsRead(pair.heading->GetLabel()) : wxString();
+    if (name.empty()) return;
+    if (!heading.empty()) name = heading + wxS(" ") + name;
+    NameControlOnTheBus(pair.control, name);
 }
 
 }  // namespace
@@ -178,7 +228,7 @@ void NameControlOnTheBus(wxWindow* control, const wxString& name)
         if (AccessibleName(widget) != name) SetAccessibleName(widget, name);
 }
 
-void NameControlsByTheirLabels(wxWindow* window)
+void NameControlsByTheirLabels(wxWindow* window, const std::vector<SHeadedControl>& headed)
 {
     if (!window) return;
     CLayoutOrder order;
@@ -187,6 +237,15 @@ void NameControlsByTheirLabels(wxWindow* window)
     for (wxWindow* each : order.windows) pairing.Take(each);
     pairing.Finish();
     auto pairs = std::make_shared<std::vector<SLabelled>>(std::move(pairing.pairs));
+    for (const SHeadedControl& each : headed) {
+        if (!each.control) continue;
+        auto pair = std::find_if(pairs->begin(), pairs->end(),
+                                 [&](const SLabelled& p) { return p.control == each.control; });
+        if (pair == pairs->end())
+            pair = pairs->insert(pairs->end(), {each.control, nullptr, nullptr, wxString()});
+        pair->heading = const_cast<wxWindow*>(each.heading);
+        pair->words = each.words;
+    }
     for (const SLabelled& pair : *pairs) {
         NameByLabel(pair);
         // Named again as it takes the focus, before a screen reader asks:
@@ -210,9 +269,42 @@ void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLa
     for (const wxWindow* label : rowLabels) {
         const wxString text = label ? LabelAsRead(label->GetLabel()) : wxString();
         if (text.empty()) continue;
-        if (!row.empty()) row += wxS(", ");
+        if (!row.empty()) row += wxS(" ");
         row += text;
     }
-    const wxString caption = LabelAsRead(button->GetLabel());
-    NameControlOnTheBus(button, row.empty() ? caption : caption + wxS(" of the ") + row);
+    // The caption without the dots that say a dialog follows: "Font...",
+    // "Change...".
+    wxString what = LabelAsRead(button->GetLabel());
+    while (what.EndsWith(wxS("."))) what.RemoveLast();
+    what.Trim(true);
+    if (row.empty() || what.empty()) {
+        NameControlOnTheBus(button, LabelAsRead(button->GetLabel()));
+        return;
+    }
+    const wxString verb = wxS("Change");
+    wxString name = verb + wxS(" the ") + row;
+    if (what != verb) name += wxS(" ") + what.Lower();
+    NameControlOnTheBus(button, name);
+}
+
+void SetAccessibleDescription(void* widget, const wxString& description)
+{
+    const SAccessibleCalls& c = AccessibleCalls();
+    void* accessible = AccessibleOf(widget);
+    if (accessible && c.setDescription) c.setDescription(accessible, description.utf8_str());
+}
+
+wxString AccessibleDescription(void* widget)
+{
+    const SAccessibleCalls& c = AccessibleCalls();
+    void* accessible = AccessibleOf(widget);
+    const char* text = accessible && c.getDescription ? c.getDescription(accessible) : nullptr;
+    return text ? wxString::FromUTF8(text) : wxString();
+}
+
+void SetAccessibleRole(void* widget, EAccessibleRole role)
+{
+    const SAccessibleCalls& c = AccessibleCalls();
+    void* accessible = AccessibleOf(widget);
+    if (accessible && c.setRole) c.setRole(accessible, static_cast<int>(role));
 }

@@ -16,13 +16,16 @@
 // - any other control is named by the nearest label before it: a static
 //   text, or the caption of a radio button or check box that heads it
 //   ("Specify a different name for the new Resource:" above its field);
+//   a label names one such control, never the one after it too (the
+//   second of two combo boxes beside "Key:" is not another "Key");
 // - a line ends a label's reach, so that a control below a line is never
 //   named by a label above it.
 #pragma once
 
 #include <vector>
 
-class wxString;
+#include <wx/string.h>
+
 class wxWindow;
 
 // A label's text as the user reads it: without the mnemonic marks ("&OK"
@@ -30,18 +33,41 @@ class wxWindow;
 // trailing colon and the blanks around it.
 wxString LabelAsRead(const wxString& label);
 
+// A control of a group whose labels the dialog repeats (the "Bank" of the
+// voice preset and of the style): it is named by the group's heading, as
+// read, before its own label ("Voice Preset Bank"), or before words of its
+// own where it has no label ("Key" then "maj or min").
+struct SHeadedControl {
+    wxWindow* control;
+    const wxWindow* heading;
+    // Empty: the control's own label.
+    wxString words;
+};
+
 // Names each text field, check box without caption, combo box, choice,
-// spin button and list of the window by its label (see above) and keeps
-// the names following the labels. Controls with no label beside them keep
-// the name they had.
-void NameControlsByTheirLabels(wxWindow* window);
+// spin button and list of the window by its label (see above), those of
+// headed by their headings too, and keeps the names following the labels.
+// Controls with no label beside them keep the name they had.
+void NameControlsByTheirLabels(wxWindow* window, const std::vector<SHeadedControl>& headed = {});
 
 // Names a window's control on the accessibility bus: the toolkit widget the
 // window is made of and, where another takes the keyboard (the text field
 // of a combo box, the rows of a list), that one too.
 void NameControlOnTheBus(wxWindow* control, const wxString& name);
 
-// Names a button whose caption other buttons of its dialog share by that
-// caption and the labels of its row, as read: "Background... of the Lists",
-// "Font... of the Book, Odd Lines".
+// Names a button whose caption does not say what it changes ("Font...",
+// "Background...", "Change...") by what its row's labels, as read, say it
+// changes: "Change the Book font", "Change the Lists background",
+// "Change the Target".
 void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLabels);
+
+// What a screen reader says of a toolkit widget besides its name: its
+// description (a message box's text, said with its focused button).
+void SetAccessibleDescription(void* widget, const wxString& description);
+wxString AccessibleDescription(void* widget);
+
+// The kinds of window the bus tells apart, as the toolkit's accessibility
+// interface numbers them: a window of the program is a frame, a dialog a
+// dialog, a message box an alert, whose text a screen reader reads out.
+enum class EAccessibleRole { Alert = 2, Dialog = 16 };
+void SetAccessibleRole(void* widget, EAccessibleRole role);

@@ -348,7 +348,7 @@ void frmTDEdit::CreateControls()
         wxBORDER_NONE | wxLC_VRULES | wxLC_SORT_ASCENDING, wxDefaultValidator, wxS("listctrl"));
     dataList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     bookSizer->Add(dataList, 1, wxEXPAND, 5);
-    NameCurrentRowOnTheBus(dataList);
+    NameCurrentRowOnTheBus(dataList, bookCaption);
     Lumora::Pellis::ReturnActivatesCurrentRow(dataList);
 
     countersSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -399,7 +399,7 @@ void frmTDEdit::CreateControls()
                                wxDefaultValidator, wxS("listCtrl"));
     listsList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     Lumora::Pellis::KeysSelectAtOnce(listsList);
-    NameCurrentRowOnTheBus(listsList);
+    NameCurrentRowOnTheBus(listsList, listsCaption);
     listsSizer->Add(listsList, 1, wxEXPAND, 0);
     auto* listsCounter = new wxBoxSizer(wxHORIZONTAL);
     listsSizer->Add(listsCounter, 0, wxEXPAND | wxALL, 2);
@@ -420,7 +420,7 @@ void frmTDEdit::CreateControls()
         wxBORDER_NONE | wxLC_VIRTUAL, wxDefaultValidator, wxS("listctrl"));
     currentList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
     currentSizer->Add(currentList, 1, wxEXPAND, 5);
-    NameCurrentRowOnTheBus(currentList);
+    NameCurrentRowOnTheBus(currentList, currentCaption);
     Lumora::Pellis::ReturnActivatesCurrentRow(currentList);
     auto* currentCounter = new wxBoxSizer(wxHORIZONTAL);
     currentSizer->Add(currentCounter, 0, wxEXPAND | wxALL, 2);
@@ -511,6 +511,11 @@ void frmTDEdit::FocusBookAfterOpening(bool read)
     const bool inWindow = focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == this;
     if (!read && inWindow) return;
     Lumora::Pellis::KeepCurrentRow(dataList);
+    // The current row of a book just read is selected too, so that Copy and
+    // Delete act on the row the user hears at once.
+    const long current = dataList->GetFocusedItem();
+    if (read && current >= 0 && dataList->GetSelectedItemCount() == 0)
+        dataList->SetItemState(current, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     dataList->SetFocus();
 }
 

@@ -172,7 +172,17 @@ bool frmTDFilter::Create(wxWindow* parent, wxWindowID id, const wxString& captio
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
-    NameControlsByTheirLabels(this);
+    // The tempo range's fields are named by their row too ("Tempo from"):
+    // its heading is the label right after the row's box.
+    const wxWindow* tempoLabel = nullptr;
+    wxSizer* row = tempoCheck->GetContainingSizer();
+    for (size_t cell = 0; cell + 1 < row->GetItemCount() && !tempoLabel; ++cell)
+        if (row->GetItem(cell)->GetWindow() == tempoCheck)
+            tempoLabel = row->GetItem(cell + 1)->GetWindow();
+    NameControlsByTheirLabels(this, {{tempoFrom.GetText(), tempoLabel, wxString()},
+                                     {tempoFrom.GetArrows(), tempoLabel, wxS("from")},
+                                     {tempoTo.GetText(), tempoLabel, wxString()},
+                                     {tempoTo.GetArrows(), tempoLabel, wxS("to")}});
     UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);

@@ -50,7 +50,8 @@ wxStaticText* AddSample(wxWindow* parent, wxFlexGridSizer* grid, int id, bool wh
 }
 
 // A button of a row. The rows' buttons share their captions ("Font...",
-// "Background..."): on the accessibility bus each is named by its row too.
+// "Background..."): on the accessibility bus each is named by what its row
+// says it changes.
 wxButton* AddGridButton(wxWindow* parent, wxFlexGridSizer* grid, int id, const wxString& label,
                         bool exactFit, const std::vector<const wxWindow*>& rowLabels)
 {
@@ -137,12 +138,13 @@ void frmTDPreferences::CreateControls()
 
     topRow = new wxBoxSizer(wxHORIZONTAL);
     dialogSizer->Add(topRow, 0, wxEXPAND | wxBOTTOM, 4);
-    AddRowLabel(this, topRow, wxS("Target:"), true, kSansSerif);
+    const wxWindow* targetRow = AddRowLabel(this, topRow, wxS("Target:"), true, kSansSerif);
     targetLabel = new wxStaticText(this, ID_PREF_TARGET_NAME, wxS("<none>"));
     targetLabel->SetFont(MakeDialogFont(kSansSerif, 8, false));
     topRow->Add(targetLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-    topRow->Add(new wxButton(this, ID_PREF_CHANGE_TARGET, wxS("Change...")), 0,
-                wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* changeTarget = new wxButton(this, ID_PREF_CHANGE_TARGET, wxS("Change..."));
+    topRow->Add(changeTarget, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    NameButtonByRow(changeTarget, {targetRow});
 
     auto* box = new wxStaticBox(this, wxID_ANY, wxS("Fonts && Colors"));
     box->SetFont(MakeDialogFont(kTahoma, 8, true));
@@ -160,7 +162,8 @@ void frmTDPreferences::CreateControls()
         AddRowLabel(this, bookLabels, wxS("Book:"), true, kSansSerif),
         AddRowLabel(this, bookLabels, wxS("Odd Lines:"), false, kTahoma)};
     oddSample = AddSample(this, grid, ID_PREF_ODD_SAMPLE, true);
-    AddGridButton(this, grid, ID_PREF_ODD_FONT, wxS("Font..."), true, bookRow);
+    // The font is the whole book's, the background the odd lines'.
+    AddGridButton(this, grid, ID_PREF_ODD_FONT, wxS("Font..."), true, {bookRow.front()});
     AddGridButton(this, grid, ID_PREF_ODD_BACKGROUND, wxS("Background..."), false, bookRow);
 
     // Row 1: even lines.

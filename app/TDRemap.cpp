@@ -152,7 +152,10 @@ bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();
-    NameControlsByTheirLabels(this);
+    // Both tables' fields stand below one text: each is named by its own
+    // group ("Style remap table", "Pad remap table").
+    NameControlsByTheirLabels(this, {{stylesPath, styleCheck, wxS("remap table")},
+                                     {padsPath, padCheck, wxS("remap table")}});
     UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     KeepRowsInWorkArea(this, rows);

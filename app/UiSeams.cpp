@@ -1,6 +1,7 @@
 #include "app/UiSeams.h"
 
 #include "app/DialogKeys.h"
+#include "app/LabelledControls.h"
 #include "app/ScrolledRows.h"
 #include "app/TitleBarWidth.h"
 
@@ -119,10 +120,23 @@ wxString WrapToWidth(const wxString& message, int width)
 // without a Cancel button.
 class CMessageDialog : public wxGenericMessageDialog {
 public:
-    CMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption, long style)
+    // text is the message as given, message as the box shows it (wrapped).
+    CMessageDialog(wxWindow* parent, const wxString& text, const wxString& message,
+                   const wxString& caption, long style)
         : wxGenericMessageDialog(parent, message, caption, style)
     {
         UseDialogKeys(this);
+        // A screen reader says the focused button with its description: each
+        // button and the box carry the message, so that "Yes" is heard with
+        // the question it answers.
+        Bind(wxEVT_SHOW, [this, text](wxShowEvent& event) {
+            event.Skip();
+            if (!event.IsShown()) return;
+            SetAccessibleDescription(GetHandle(), text);
+            for (wxWindow* child : GetChildren())
+                if (dynamic_cast<wxButton*>(child))
+                    SetAccessibleDescription(child->GetHandle(), text);
+        });
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
                 EndModal(wxID_CANCEL);
@@ -201,7 +215,9 @@ int ShowMessageDialog(const wxString& message, const wxString& caption, long sty
     const wxSize icon = wxArtProvider::GetSizeHint(wxART_MESSAGE_BOX);
     const int iconRoom = (style & wxICON_NONE) ? 0 : std::max(icon.x, kLeastIconWidth) + kIconGap;
     lines = WrapToWidth(lines, std::max(BoxRoom(parent) - 2 * kRowMargin - iconRoom, 1));
-    CMessageDialog dialog(parent, lines, caption, style);
+    wxString text(message);
+    text.Replace(wxS("\r\n"), wxS("\n"));
+    CMessageDialog dialog(parent, text, lines, caption, style);
     switch (dialog.ShowModal()) {
     case wxID_OK: return wxOK;
     case wxID_YES: return wxYES;

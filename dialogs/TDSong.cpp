@@ -330,7 +330,7 @@ bool frmTDSong::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
-    NameControlsByTheirLabels(this);
+    NameControlsByTheirLabels(this, HeadedControls());
     UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     for (wxSplitterWindow* splitter :
@@ -402,7 +402,8 @@ void frmTDSong::CreateNameRow()
     nameText = new wxTextCtrl(rowsPanel, ID_NAME_TEXT, wxEmptyString);
     nameText->SetMaxLength(17);
     nameRow->Add(nameText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    nameRow->Add(Label(rowsPanel, _("Selection No.:"), 80), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    wxStaticText* selNrLabel = Label(rowsPanel, _("Selection No.:"), 80);
+    nameRow->Add(selNrLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     selNrDown = AtLeastBest(new wxButton(rowsPanel, ID_SELNR_DOWN, wxS("-"), wxDefaultPosition,
                                          wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrDown, 0, wxALIGN_CENTER_VERTICAL);
@@ -416,6 +417,10 @@ void frmTDSong::CreateNameRow()
     selNrUp = AtLeastBest(new wxButton(rowsPanel, ID_SELNR_UP, wxS("+"), wxDefaultPosition,
                                        wxSize(15, 15), wxBU_EXACTFIT));
     nameRow->Add(selNrUp, 0, wxALIGN_CENTER_VERTICAL);
+    // "-" and "+" say on the bus what they step.
+    const wxString selNr = LabelAsRead(selNrLabel->GetLabel());
+    NameControlOnTheBus(selNrDown, selNr + wxS(" down"));
+    NameControlOnTheBus(selNrUp, selNr + wxS(" up"));
     mainSizer->Add(new wxStaticLine(rowsPanel, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
 }
 
@@ -451,7 +456,7 @@ void frmTDSong::CreateFieldsGrid()
     wxBoxSizer* keySizer = new wxBoxSizer(wxHORIZONTAL);
     keySizer->Add(tonicCombo, 1, wxRIGHT, 2);
     keySizer->Add(modeCombo, 1);
-    addField(keyChange, _("Key:"), nullptr, false, keySizer);
+    addField(keyChange, _("Key:"), nullptr, false, keySizer, &keyLabel);
     meterChange = new wxCheckBox(rowsPanel, ID_METER_CHANGE, wxEmptyString);
     wxArrayString meters;
     for (int i = 0; i < TDFields::kMeterItemCount; ++i) meters.Add(TDFields::MeterItemText(i));
@@ -538,7 +543,8 @@ void frmTDSong::CreateVoicePresetRow()
     vpRow->Add(vpChangeColumn, 0);
     wxBoxSizer* vpLabelColumn = new wxBoxSizer(wxVERTICAL);
     vpLabelColumn->Add(5, 7);
-    vpLabelColumn->Add(Label(rowsPanel, _("Voice Preset:"), 80), 0, wxALL, 3);
+    vpLabel = Label(rowsPanel, _("Voice Preset:"), 80);
+    vpLabelColumn->Add(vpLabel, 0, wxALL, 3);
     vpRow->Add(vpLabelColumn, 0);
     wxBoxSizer* vpBox = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* vpColumns = new wxBoxSizer(wxHORIZONTAL);
@@ -554,6 +560,26 @@ void frmTDSong::CreateVoicePresetRow()
     vpRow->Add(vpBox, 1, wxEXPAND);
     vpLine = new wxStaticLine(rowsPanel, ID_VP_LINE);
     mainSizer->Add(vpLine, 0, wxEXPAND | wxALL, 5);
+}
+
+std::vector<SHeadedControl> frmTDSong::HeadedControls()
+{
+    const wxWindow* styleLabel = FindWindow(ID_STYLE_LABEL);
+    return {
+        // The key's second combo has no label of its own: it is named by
+        // the words its items show.
+        {modeCombo, keyLabel, _("maj or min")},       {vpBankChange, vpLabel, wxString()},
+        {vpBankCombo, vpLabel, wxString()},           {vpPositionChange, vpLabel, wxString()},
+        {vpPositionCombo, vpLabel, wxString()},       {styleBankChange, styleLabel, wxString()},
+        {styleBankCombo, styleLabel, wxString()},     {stylePositionChange, styleLabel, wxString()},
+        {stylePositionCombo, styleLabel, wxString()}, {setUnitChange, setLabel, wxString()},
+        {setUnitCombo, setLabel, wxString()},         {setPathChange, setLabel, wxString()},
+        {setPathText, setLabel, wxString()},          {resUnitChange, resLabel, wxString()},
+        {resUnitCombo, resLabel, wxString()},         {resPathChange, resLabel, wxString()},
+        {resPathText, resLabel, wxString()},          {txtUnitChange, txtLabel, wxString()},
+        {txtUnitCombo, txtLabel, wxString()},         {txtPathChange, txtLabel, wxString()},
+        {txtPathText, txtLabel, wxString()},
+    };
 }
 
 void frmTDSong::CreateStyleRow()

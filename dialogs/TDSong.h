@@ -34,6 +34,7 @@ class wxScrolledWindow;
 class wxSizer;
 class wxSplitterWindow;
 class wxStaticLine;
+struct SHeadedControl;
 class wxStaticText;
 class wxTextCtrl;
 class wxToolBar;
@@ -218,6 +219,9 @@ private:
     void CreateQSPGroup();
     void CreateVoicePresetRow();
     void CreateStyleRow();
+    // The controls named on the bus by their row's heading too: the rows
+    // repeat their labels ("Bank", "Unit", "Path").
+    std::vector<SHeadedControl> HeadedControls();
     void CreateDirectSETRow();
     void CreateResourceFileRow();
     void CreateTxtFileRow();
@@ -339,6 +343,7 @@ private:
     wxComboBox* synchroStopCombo = nullptr;
     wxCheckBox* memoryChange = nullptr;
     wxComboBox* memoryCombo = nullptr;
+    wxStaticText* keyLabel = nullptr;
     wxCheckBox* harmonyChange = nullptr;
     wxStaticText* harmonyLabel = nullptr;
     wxComboBox* harmonyCombo = nullptr;
@@ -353,6 +358,7 @@ private:
     wxSizer* vpChangeSizer = nullptr;
     wxStaticLine* vpLine = nullptr;
     wxCheckBox* vpChange = nullptr;
+    wxStaticText* vpLabel = nullptr;
     wxCheckBox* vpBankChange = nullptr;
     wxStaticText* vpBankLabel = nullptr;
     wxComboBox* vpBankCombo = nullptr;

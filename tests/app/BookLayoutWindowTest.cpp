@@ -73,7 +73,7 @@ protected:
         MessageBoxScript none;
         frame->OpenSET(wxString((folder / "DEMO.SET").string()));
         ASSERT_FALSE(frame->GetSetPath().empty());
-        ASSERT_GT(frame->GetDataList()->GetItemCount(), 1);
+        ASSERT_GT(frame->GetDataList()->GetItemCount(), 2);
         ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
     }
 
@@ -81,10 +81,10 @@ protected:
     BookTestFrame* frame = nullptr;
 };
 
-// Right after the SET opens the book holds a current row; with the book
-// focused, each key that moves in a list selects the row it moves to at
-// once, the first one included: nothing is skipped, and the selected row
-// is the current one, in view.
+// Right after the SET opens the book holds a current row, selected; with
+// the book focused, each key that moves in a list selects the row it moves
+// to at once: nothing is skipped, and the selected row is the current one,
+// in view.
 TEST_F(BookLayoutTest, RightAfterASetOpensTheKeysSelectAtOnce)
 {
     struct SRow {
@@ -96,7 +96,7 @@ TEST_F(BookLayoutTest, RightAfterASetOpensTheKeysSelectAtOnce)
     };
     const SRow rows[] = {
         {"End", {WXK_END}, -1},       {"Home", {WXK_HOME}, 0},
-        {"Down", {WXK_DOWN}, 0},      {"Down twice", {WXK_DOWN, WXK_DOWN}, 1},
+        {"Down", {WXK_DOWN}, 1},      {"Down twice", {WXK_DOWN, WXK_DOWN}, 2},
         {"Up", {WXK_UP}, 0},          {"Page Down", {WXK_PAGEDOWN}, -2},
         {"Page Up", {WXK_PAGEUP}, 0}, {"End, then Up", {WXK_END, WXK_UP}, -3},
     };
@@ -106,7 +106,7 @@ TEST_F(BookLayoutTest, RightAfterASetOpensTheKeysSelectAtOnce)
         Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
         const long count = book->GetItemCount();
         EXPECT_NE(book->GetFocusedItem(), -1) << "no current row";
-        EXPECT_EQ(SelectedRows(book), std::vector<long>());
+        EXPECT_EQ(SelectedRows(book), std::vector<long>{book->GetFocusedItem()});
         ASSERT_TRUE(FocusedOnScreen(book));
         for (int key : row.keys) PressKey(key);
         long expected = row.selected;
@@ -301,7 +301,7 @@ void ExpectBookHasTheKeys(frmTDEdit* frame)
         // A screen reader hears the row the key moved to: the focused
         // object is named by it.
         const wxString row =
-            wxString::Format(wxS("Row %ld of %ld, selected: "), key.selected + 1, last + 1);
+            wxString::Format(wxS("Book, row %ld of %ld, selected: "), key.selected + 1, last + 1);
         wxString heard;
         EXPECT_TRUE(PumpUntil(
             [&] {

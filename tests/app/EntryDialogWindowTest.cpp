@@ -2015,7 +2015,8 @@ TEST_F(EntryDialogTest, ToolsAreReachedByTabAndNamedByTheirTips)
         dialog->SetSongs(&one);
         dialog->EnablePrevious(true);
         dialog->EnableNext(true);
-        const SToolsReach reach = ReachToolsByTab(dialog);
+        // "Copy all" says that it copies all, unlike the tool of each set.
+        const SToolsReach reach = ReachToolsByTab(dialog, {ID_QSP_COPY_ALL});
         EXPECT_GE(reach.pressable, 7u);
         EXPECT_TRUE(reach.unreached.empty()) << ::testing::PrintToString(reach.unreached);
         // No button that the dialog shows is left without a name.

@@ -63,7 +63,7 @@ bool InList(wxWindow* list, wxWindow* window)
 }
 
 // Return on the book opens the entry dialog for the current row, also
-// where no row is selected yet: right after the SET opens, and after a
+// where no row may be selected: right after the SET opens, and after a
 // filter has been applied (the filter opened with Ctrl+F and confirmed with
 // Alt+O). No click and no Space comes before it.
 TEST_F(KeyboardReachBookTest, ReturnOnTheBookOpensTheCurrentRow)
@@ -96,7 +96,11 @@ TEST_F(KeyboardReachBookTest, ReturnOnTheBookOpensTheCurrentRow)
             << "the book does not hold the keyboard";
         const long current = book->GetFocusedItem();
         ASSERT_NE(current, -1) << "no current row";
-        ASSERT_EQ(SelectedRows(book), std::vector<long>()) << "a row is selected already";
+        // Right after the SET opens the current row is selected; after a
+        // filter no row may be, but none other than the current one.
+        const std::vector<long> selected = SelectedRows(book);
+        ASSERT_TRUE(selected.empty() || selected == std::vector<long>{current})
+            << ::testing::PrintToString(selected);
         const wxString name = CellUnder(book, current, wxS("Name"));
         ASSERT_FALSE(name.empty());
 
@@ -153,8 +157,11 @@ TEST_F(KeyboardReachBookTest, TheListsPaneIsNamedByItsCurrentRow)
             reached = true;
             const wxString heard = AccessibleName(FocusedWidget(frame));
             EXPECT_EQ(heard, CurrentRowName(lists));
-            EXPECT_TRUE(
-                heard.StartsWith(wxString::Format(wxS("Row 1 of %d: "), lists->GetItemCount())))
+            // Named by what it is (its caption, the target's word for the
+            // lists), then its row.
+            const wxString row = wxString::Format(wxS(", row 1 of %d: "), lists->GetItemCount());
+            EXPECT_TRUE(heard.StartsWith(wxS("Set Lists") + row) ||
+                        heard.StartsWith(wxS("Custom Lists") + row))
                 << heard;
             if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(heard));
             // Down selects the current row at once, End the last: the name
@@ -169,7 +176,8 @@ TEST_F(KeyboardReachBookTest, TheListsPaneIsNamedByItsCurrentRow)
                 SCOPED_TRACE(key.name);
                 PressKey(key.key);
                 const wxString expected =
-                    wxString::Format(wxS("Row %ld of %ld, selected: "), key.row + 1, last + 1) +
+                    heard.BeforeFirst(',') +
+                    wxString::Format(wxS(", row %ld of %ld, selected: "), key.row + 1, last + 1) +
                     lists->GetItemText(key.row);
                 wxString now;
                 EXPECT_TRUE(PumpUntil(

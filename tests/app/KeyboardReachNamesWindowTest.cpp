@@ -79,38 +79,70 @@ void Captions(wxWindow* window, std::set<wxString>& captions)
     }
 }
 
-// What a client of the bus hears in the dialog: every text field, check
-// box, combo box, spin button and list it shows has a name, and that name
-// is a label the dialog shows (or a caption of its own, or one of those
-// named otherwise); no two push buttons share a name.
+// The words of a text, split at blanks.
+std::vector<wxString> Words(const wxString& text)
+{
+    std::vector<wxString> words;
+    for (const wxString& word : wxSplit(text, ' ', '\0'))
+        if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// What a client of the bus hears in the dialog: the dialog is a dialog (not
+// a frame); every text field, check box, combo box, spin button and list it
+// shows has a name, made of the words of the labels the dialog shows (its
+// own captions, its buttons' and tools' names among them), or one of those
+// named otherwise; no two controls of one role that take the focus share a
+// name (greyed-out ones too: they are reached once usable), and no panel
+// takes the focus without a name.
 void ExpectEveryControlNamedOnTheBus(wxDialog* dialog, const std::set<wxString>& otherNames)
 {
     std::vector<SAccessibleObject> objects;
     ASSERT_TRUE(WalkAccessibleObjects(objects));
+    const auto top = std::find_if(objects.begin(), objects.end(), [&](const auto& object) {
+        return object.depth == 1 && wxString::FromUTF8(object.name) == dialog->GetTitle();
+    });
+    ASSERT_NE(top, objects.end()) << "the bus shows no dialog \"" << dialog->GetTitle() << "\"";
+    EXPECT_EQ(top->role, "dialog") << "the dialog is a " << top->role << " on the bus";
     const std::vector<SAccessibleObject> inside = DialogObjects(objects, dialog->GetTitle());
-    ASSERT_FALSE(inside.empty()) << "the bus shows no dialog \"" << dialog->GetTitle() << "\"";
-    std::set<wxString> allowed = otherNames;
-    Captions(dialog, allowed);
+    ASSERT_FALSE(inside.empty()) << "the bus shows no control of \"" << dialog->GetTitle() << "\"";
+    std::set<wxString> captions;
+    Captions(dialog, captions);
+    std::set<wxString> words;
+    const auto addWords = [&words](const wxString& text) {
+        for (const wxString& word : Words(LabelAsRead(text))) words.insert(word);
+    };
+    for (const wxString& caption : captions) addWords(caption);
     for (const SAccessibleObject& object : inside)
-        if (object.role == "label") allowed.insert(LabelAsRead(wxString::FromUTF8(object.name)));
+        if (object.role == "label" || object.role == "push button")
+            addWords(wxString::FromUTF8(object.name));
     const std::set<std::string> namedRoles = {"text",  "check box",    "combo box", "spin button",
                                               "list",  "list box",     "table",     "tree table",
                                               "entry", "password text"};
     size_t fields = 0;
-    std::map<std::string, int> buttons;
+    std::map<std::pair<std::string, std::string>, int> named;
     for (const SAccessibleObject& object : inside) {
         if (!Showing(object)) continue;
-        if (object.role == "push button" && !object.name.empty()) ++buttons[object.name];
+        const bool focusable = object.states.find("focusable") != std::string::npos;
+        SCOPED_TRACE(object.role + " at depth " + std::to_string(object.depth));
+        if (focusable && !object.name.empty()) ++named[{object.role, object.name}];
+        if (focusable && object.role == "panel")
+            EXPECT_FALSE(object.name.empty()) << "a panel without a name takes the focus";
         if (!namedRoles.count(object.role)) continue;
         ++fields;
-        SCOPED_TRACE(object.role + " at depth " + std::to_string(object.depth));
         EXPECT_FALSE(object.name.empty()) << "a " << object.role << " without a name";
-        EXPECT_TRUE(object.name.empty() || allowed.count(wxString::FromUTF8(object.name)))
+        const wxString name = wxString::FromUTF8(object.name);
+        const std::vector<wxString> said = Words(name);
+        const bool shown = otherNames.count(name) ||
+                           std::all_of(said.begin(), said.end(),
+                                       [&](const wxString& word) { return words.count(word); });
+        EXPECT_TRUE(object.name.empty() || shown)
             << "named \"" << object.name << "\", which no label of the dialog shows";
     }
     EXPECT_GT(fields, 0u) << "the bus shows no control of the dialog";
-    for (const auto& [name, count] : buttons)
-        EXPECT_EQ(count, 1) << count << " push buttons are named \"" << name << "\"";
+    for (const auto& [control, count] : named)
+        EXPECT_EQ(count, 1) << count << " controls of role " << control.first << " are named \""
+                            << control.second << "\"";
 }
 
 // A control of a dialog and the name a screen reader is to announce for it.
@@ -169,6 +201,23 @@ void ExpectChooserNamesItsCell(wxDialog* dialog)
         });
         EXPECT_TRUE(named) << "no focused object on the bus is named " << heard;
     }
+    // Every Tab stop is named, round the dialog twice, and Tab comes back
+    // to the cells, where the arrows move the cursor and are heard again.
+    bool inCells = false;
+    for (int press = 1; press <= 12 && (press <= 8 || !inCells); ++press) {
+        PressKey(WXK_TAB);
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+        void* focus = FocusedWidget(box);
+        ASSERT_NE(focus, nullptr) << "Tab stop " << press << " is nowhere";
+        EXPECT_FALSE(AccessibleName(focus).empty()) << "Tab stop " << press << " has no name";
+        inCells = WidgetBelongsTo(focus, grid->GetGridWindow());
+    }
+    ASSERT_TRUE(inCells) << "Tab never came back to the cells";
+    const int before = grid->GetGridCursorRow();
+    PressKey(before + 1 < grid->GetNumberRows() ? WXK_DOWN : WXK_UP);
+    EXPECT_TRUE(PumpUntil([&] { return grid->GetGridCursorRow() != before; }, kWindowManagerMs))
+        << "the arrow did not move the cursor";
+    EXPECT_TRUE(heardTheCell()) << heard << " for " << CurrentCellName(grid);
     PressKey(WXK_ESCAPE);
 }
 
@@ -200,8 +249,8 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
           {frmTDFilter::ID_METER_CHECK, "Meter"},
           {frmTDFilter::ID_METER_COMBO, "Meter"},
           {frmTDFilter::ID_TEMPO_CHECK, "Tempo"},
-          {frmTDFilter::ID_TEMPO_FROM, "from"},
-          {frmTDFilter::ID_TEMPO_TO, "to"}},
+          {frmTDFilter::ID_TEMPO_FROM, "Tempo from"},
+          {frmTDFilter::ID_TEMPO_TO, "Tempo to"}},
          {},
          nullptr,
          {}},
@@ -210,13 +259,14 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
              PressKey('f', wxMOD_ALT);
              PressKey('p');
          },
-         {{ID_PREF_ODD_FONT, "Font... of the Book, Odd Lines"},
-          {ID_PREF_ODD_BACKGROUND, "Background... of the Book, Odd Lines"},
-          {ID_PREF_EVEN_BACKGROUND, "Background... of the Even Lines"},
-          {ID_PREF_LISTS_FONT, "Font... of the Lists"},
-          {ID_PREF_LISTS_BACKGROUND, "Background... of the Lists"},
-          {ID_PREF_SELECTED_FONT, "Font... of the Selected List"},
-          {ID_PREF_SELECTED_BACKGROUND, "Background... of the Selected List"}},
+         {{ID_PREF_CHANGE_TARGET, "Change the Target"},
+          {ID_PREF_ODD_FONT, "Change the Book font"},
+          {ID_PREF_ODD_BACKGROUND, "Change the Book Odd Lines background"},
+          {ID_PREF_EVEN_BACKGROUND, "Change the Even Lines background"},
+          {ID_PREF_LISTS_FONT, "Change the Lists font"},
+          {ID_PREF_LISTS_BACKGROUND, "Change the Lists background"},
+          {ID_PREF_SELECTED_FONT, "Change the Selected List font"},
+          {ID_PREF_SELECTED_BACKGROUND, "Change the Selected List background"}},
          {},
          [](wxDialog* dialog) {
              // Tab to "Change..." and Space, as a user opens the Target.
@@ -236,8 +286,8 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
          }}},
         {"Song Remap",
          [] { PressKey('r', wxMOD_CONTROL); },
-         {{ID_REMAP_STYLES_PATH, "Choose a file containing the remapping table"},
-          {ID_REMAP_PADS_PATH, "Choose a file containing the remapping table"},
+         {{ID_REMAP_STYLES_PATH, "Style remap table"},
+          {ID_REMAP_PADS_PATH, "Pad remap table"},
           {ID_REMAP_DELETED_PATH, "Save deleted Song(s) into a SET folder"},
           {ID_REMAP_LOG, "Log"}},
          {wxS("Log")},
@@ -250,13 +300,17 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
           {ID_ARTIST_COMBO, "Artist"},
           {ID_GENRE_COMBO, "Genre"},
           {ID_TONIC_COMBO, "Key"},
-          {ID_MODE_COMBO, "Key"},
+          {ID_MODE_COMBO, "Key maj or min"},
           {ID_METER_CHANGE, "Meter"},
-          {ID_RES_UNIT_CHANGE, "Unit"},
-          {ID_RES_UNIT_COMBO, "Unit"},
-          {ID_RES_PATH_CHANGE, "Path"},
-          {ID_RES_PATH_TEXT, "Path"}},
-         {},
+          {ID_SELNR_DOWN, "Selection No. down"},
+          {ID_SELNR_UP, "Selection No. up"},
+          {ID_RES_UNIT_CHANGE, "Resource File Unit"},
+          {ID_RES_UNIT_COMBO, "Resource File Unit"},
+          {ID_RES_PATH_CHANGE, "Resource File Path"},
+          {ID_RES_PATH_TEXT, "Resource File Path"},
+          {ID_TXT_UNIT_COMBO, "Txt File Unit"},
+          {ID_TXT_PATH_TEXT, "Txt File Path"}},
+         {wxS("Key maj or min")},
          nullptr,
          {}},
         {"a new Style entry, and the chooser of a Keyboard Set's source",
@@ -265,11 +319,13 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
           {ID_QSP1_CHANGE, "1"},
           {ID_QSP1_TEXT, "1"},
           {ID_QSP4_TEXT, "4"},
-          {ID_STYLE_BANK_CHANGE, "Bank"},
-          {ID_STYLE_BANK_COMBO, "Bank"},
-          {ID_STYLE_POSITION_COMBO, "Position"},
-          {ID_SET_PATH_TEXT, "Path"}},
-         {},
+          {ID_MODE_COMBO, "Key maj or min"},
+          {ID_STYLE_BANK_CHANGE, "Resource Bank"},
+          {ID_STYLE_BANK_COMBO, "Resource Bank"},
+          {ID_STYLE_POSITION_COMBO, "Resource Position"},
+          {ID_SET_UNIT_COMBO, "Direct Set Unit"},
+          {ID_SET_PATH_TEXT, "Direct Set Path"}},
+         {wxS("Key maj or min")},
          [](wxDialog* dialog) {
              // "Copy all" says that it copies all, unlike the tool of each
              // set beside it.
@@ -315,6 +371,82 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
             << "a dialog stays";
         ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
     }
+}
+
+// The three lists are heard by what they are, then their row; right after
+// the SET is opened the book's current row is selected, so that Copy and
+// Delete act on it at once.
+TEST_F(KeyboardReachNamesTest, TheListsAreNamedByWhatTheyAreAndTheBookHasItsRowSelected)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    wxListView* book = frame->GetDataList();
+    ASSERT_GT(book->GetItemCount(), 0);
+    ASSERT_TRUE(
+        PumpUntil([&] { return WidgetBelongsTo(FocusedWidget(frame), book); }, kWindowManagerMs))
+        << "the book does not hold the focus";
+    const long current = book->GetFocusedItem();
+    ASSERT_GE(current, 0);
+    EXPECT_TRUE(book->IsSelected(current)) << "the current row is not selected";
+    EXPECT_EQ(book->GetSelectedItemCount(), 1);
+    const wxString rows =
+        wxString::Format(wxS("Book, row %ld of %d, selected: "), current + 1, book->GetItemCount());
+    const wxString heard = AccessibleName(FocusedWidget(frame));
+    EXPECT_TRUE(heard.StartsWith(rows)) << heard;
+    EXPECT_EQ(heard, CurrentRowName(book));
+    struct SList {
+        wxString name;
+        wxListView* list;
+    };
+    // The lists list is captioned by the target's word for them.
+    const wxString listsWord = CurrentRowName(frame->GetListsList()).StartsWith(wxS("Set Lists"))
+                                   ? wxS("Set Lists")
+                                   : wxS("Custom Lists");
+    const SList lists[] = {{listsWord, frame->GetListsList()},
+                           {wxS("Selected List"), frame->GetCurrentListControl()}};
+    for (const SList& each : lists) {
+        SCOPED_TRACE(each.name);
+        const wxString name = CurrentRowName(each.list);
+        EXPECT_TRUE(name.StartsWith(each.name + wxS(", row ")) ||
+                    name == each.name + wxS(", no rows"))
+            << name;
+    }
+    if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(heard));
+}
+
+// A message box is an alert on the bus, and its focused button carries the
+// message, so that a screen reader reads the question with "Yes".
+TEST_F(KeyboardReachNamesTest, AMessageBoxIsAnAlertReadWithItsFocusedButton)
+{
+    if (!AccessibilityBusOn()) GTEST_SKIP() << "the accessibility bus is off";
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const wxString message = wxS("Do you really want to delete 1 Song?");
+    const wxString caption = wxS("Message box on the bus");
+    int shown = 0;
+    ModalActions answer(
+        {[&](wxDialog* box) {
+            ++shown;
+            ASSERT_TRUE(FocusedOnScreen(box));
+            std::vector<SAccessibleObject> objects;
+            ASSERT_TRUE(WalkAccessibleObjects(objects));
+            const auto top = std::find_if(objects.begin(), objects.end(), [&](const auto& object) {
+                return object.depth == 1 && wxString::FromUTF8(object.name) == caption;
+            });
+            ASSERT_NE(top, objects.end()) << "the bus shows no message box";
+            EXPECT_EQ(top->role, "alert");
+            const auto focused = std::find_if(top, objects.end(), [](const auto& object) {
+                return object.role == "push button" &&
+                       object.states.find("focused") != std::string::npos;
+            });
+            ASSERT_NE(focused, objects.end()) << "no button has the focus";
+            EXPECT_EQ(focused->name, "No");
+            EXPECT_EQ(wxString::FromUTF8(focused->description), message);
+            EXPECT_EQ(wxString::FromUTF8(top->description), message);
+            PressKey(WXK_ESCAPE);
+        }},
+        120000);
+    EXPECT_EQ(ShowMessageBox(message, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, frame),
+              wxCANCEL);
+    EXPECT_EQ(shown, 1);
 }
 
 // The box in which a new list is named takes the focus named for what is

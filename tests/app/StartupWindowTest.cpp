@@ -760,7 +760,7 @@ TEST(KeyboardReachProgramTest, StartedAsAUserStartsItTheBookTakesTheFirstKeys)
                 if (object.states.find("focused") != std::string::npos)
                     heard.push_back(object.name);
             ASSERT_EQ(heard.size(), 1u) << ::testing::PrintToString(heard);
-            EXPECT_EQ(heard[0].rfind("Row 1 of ", 0), 0u) << heard[0];
+            EXPECT_EQ(heard[0].rfind("Book, row 1 of ", 0), 0u) << heard[0];
             EXPECT_NE(heard[0].find(selected.back()[0]), std::string::npos) << heard[0];
         }
         const std::vector<std::string> book = DemoNamesIn(copyAfter('a', wxMOD_CONTROL));

@@ -1471,8 +1471,9 @@ WalkAccessibleObjectsOf(long program, std::vector<SAccessibleObject>& objects, i
         for (size_t tab; (tab = text.find('\t', start)) != std::string::npos; start = tab + 1)
             fields.push_back(text.substr(start, tab - start));
         fields.push_back(text.substr(start));
-        if (fields.size() != 4) continue;
-        objects.push_back({std::atoi(fields[0].c_str()), fields[1], fields[2], fields[3]});
+        if (fields.size() != 5) continue;
+        objects.push_back(
+            {std::atoi(fields[0].c_str()), fields[1], fields[2], fields[3], fields[4]});
     }
     std::fclose(file);
     std::filesystem::remove_all(out.parent_path());
@@ -1495,11 +1496,16 @@ void ShownToolBars(wxWindow* window, std::vector<wxToolBar*>& bars)
     }
 }
 
-// Whether a tool's name on the bus is its tip, or says more around it: every
-// word of the tip, in its order ("Copy all Keyboard Sets from another Song
-// (Ctrl+K)" for the tip "Copy from another Song (Ctrl+K)").
-::testing::AssertionResult NamedByTip(const wxString& name, const wxString& tip)
+// Whether a tool's name on the bus is its tip or, where it may say more,
+// says more around it: every word of the tip, in its order ("Copy all
+// Keyboard Sets from another Song (Ctrl+K)" for the tip "Copy from another
+// Song (Ctrl+K)").
+::testing::AssertionResult NamedByTip(const wxString& name, const wxString& tip, bool sayMore)
 {
+    if (!sayMore)
+        return name == tip ? ::testing::AssertionSuccess()
+                           : ::testing::AssertionFailure() << "the tool is named \"" << name
+                                                           << "\" for its tip \"" << tip << "\"";
     size_t from = 0;
     for (const wxString& word : wxSplit(tip, ' ', '\0')) {
         const size_t found = name.find(word, from);
@@ -1513,7 +1519,8 @@ void ShownToolBars(wxWindow* window, std::vector<wxToolBar*>& bars)
 
 // The tools that can be pressed, reached by Tab and pressed by Space as
 // ReachToolsByTab says; the tips of those never reached.
-std::vector<std::string> PressToolsByTab(wxWindow* window, int maxPresses, size_t& pressable)
+std::vector<std::string> PressToolsByTab(wxWindow* window, const std::set<int>& sayMore,
+                                         int maxPresses, size_t& pressable)
 {
     // The tools that can be pressed, by their widgets; every tool named by
     // its tip.
@@ -1526,7 +1533,9 @@ std::vector<std::string> PressToolsByTab(wxWindow* window, int maxPresses, size_
             void* widget = ToolWidget(bar, tool->GetId());
             EXPECT_NE(widget, nullptr) << tool->GetId();
             if (!widget) continue;
-            EXPECT_TRUE(NamedByTip(AccessibleName(widget), tool->GetShortHelp())) << tool->GetId();
+            EXPECT_TRUE(NamedByTip(AccessibleName(widget), tool->GetShortHelp(),
+                                   sayMore.count(tool->GetId()) > 0))
+                << tool->GetId();
             if (bar->IsEnabled() && tool->IsEnabled())
                 tools[widget] = {tool->GetId(), tool->GetShortHelp().ToStdString()};
         }
@@ -1558,7 +1567,7 @@ std::vector<std::string> PressToolsByTab(wxWindow* window, int maxPresses, size_
 
 }  // namespace
 
-SToolsReach ReachToolsByTab(wxDialog* dialog, int maxPresses)
+SToolsReach ReachToolsByTab(wxDialog* dialog, const std::set<int>& sayMore, int maxPresses)
 {
     SToolsReach reach;
     std::vector<SAccessibleObject> objects;
@@ -1567,7 +1576,7 @@ SToolsReach ReachToolsByTab(wxDialog* dialog, int maxPresses)
         dialog,
         [&] {
             EXPECT_TRUE(FocusedOnScreen(dialog));
-            reach.unreached = PressToolsByTab(dialog, maxPresses, reach.pressable);
+            reach.unreached = PressToolsByTab(dialog, sayMore, maxPresses, reach.pressable);
             if (AccessibilityBusOn()) walked = WalkAccessibleObjects(objects);
             dialog->EndModal(wxID_CANCEL);
         },

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <set>
 #include <vector>
 
 #include <wx/defs.h>
@@ -362,6 +363,7 @@ struct SAccessibleObject {
     std::string role;
     std::string name;
     std::string states;
+    std::string description;
 };
 // Whether the runs of this program have the accessibility bus on
 // (scripts/run-window-tests.sh with TD_WINDOW_A11Y=1).
@@ -384,8 +386,8 @@ WalkAccessibleObjectsOf(long pid, std::vector<SAccessibleObject>& objects, int t
 // The tools of the tool bars of a dialog, as a keyboard user and a screen
 // reader meet them: the dialog is shown modally and, once it has the
 // keyboard, each tool is expected to be named on the accessibility bus by
-// its tool tip, or by a name that says more around every word of the tip
-// (a failure of the test says which is not). Then Tab is
+// its tool tip; those of sayMore by a name that says more around every
+// word of the tip (a failure of the test says which is not). Then Tab is
 // pressed (real keys, from where the focus is) until the focus has come to
 // each tool that can be pressed, or maxPresses are spent; Space presses
 // each the first time it has the focus, and the press is expected to
@@ -401,4 +403,5 @@ struct SToolsReach {
     // no name.
     std::vector<std::string> unnamed;
 };
-SToolsReach ReachToolsByTab(wxDialog* dialog, int maxPresses = 400);
+SToolsReach ReachToolsByTab(wxDialog* dialog, const std::set<int>& sayMore = {},
+                            int maxPresses = 400);

@@ -10,10 +10,11 @@
 // again from inside its handling of the program's events, and hang). It
 // writes one line per object to OUTPUT:
 //
-//     DEPTH <TAB> ROLE <TAB> NAME <TAB> STATES
+//     DEPTH <TAB> ROLE <TAB> NAME <TAB> STATES <TAB> DESCRIPTION
 //
 // where STATES lists "focused", "focusable", "showing" and "enabled" as the
-// object reports them, separated by blanks. Exit status: 0 once every
+// object reports them, separated by blanks, and DESCRIPTION is what a
+// screen reader says of the object besides its name. Exit status: 0 once every
 // object was asked about, 2 when the bus holds no application of PID
 // within SECONDS (10 by default), 1 on any other failure (said on stderr).
 //
@@ -125,7 +126,7 @@ public:
         ++asked;
         const std::string role = Text(c.roleName, object);
         const std::string name = Text(c.name, object);
-        (void)Text(c.description, object);
+        const std::string description = Text(c.description, object);
         std::string states;
         if (Object set = c.stateSet(object)) {
             const struct {
@@ -148,7 +149,8 @@ public:
         (void)c.relations(object, &error);
         if (error) c.errorFree(error), error = nullptr;
         (void)c.interfaces(object);
-        std::fprintf(out, "%d\t%s\t%s\t%s\n", depth, role.c_str(), name.c_str(), states.c_str());
+        std::fprintf(out, "%d\t%s\t%s\t%s\t%s\n", depth, role.c_str(), name.c_str(), states.c_str(),
+                     description.c_str());
         if (depth >= kDeepest) return;
         int count = c.childCount(object, &error);
         if (error) c.errorFree(error), error = nullptr;
