@@ -665,6 +665,10 @@ protected:
     // minimized: what the configuration keeps of a window closed maximized
     // (the window manager restores it only after the close has read it).
     void OnFrameMove(wxMoveEvent& event);
+    // The frame's place as the window system has it, where wxWidgets took
+    // the client area's (FrameOriginOnScreen): the place the configuration
+    // keeps is the frame's, whatever dialog the window manager framed before.
+    void TakeFrameOriginFromScreen();
     void KeepNormalRect();
     wxRect normalRect;
     int normalClientHeight = 0;
