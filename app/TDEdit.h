@@ -610,7 +610,9 @@ protected:
     // False (after telling the user or asking) when the removed entries may
     // not go into that folder; state: what its TuneDeck holds as the user
     // was asked (RecordTuneDeckState's, Unknown when that could not be told).
-    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& state);
+    // The message or question shows over parent.
+    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& state,
+                                           wxWindow* parent);
     // What a custom list held before a remap.
     struct ListContents {
         std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;
