@@ -136,6 +136,17 @@ public:
                 event.Skip();
         });
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
+        // The library sizes the box as it builds it, before its texts have
+        // the sizes they show with: a box of long lines broken to the work
+        // area came out wider than the area (on a small screen of scale 2).
+        // Once shown, the box takes the size its contents now need.
+        Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+            event.Skip();
+            if (!event.IsShown() || !GetSizer()) return;
+            const wxSize before = GetSize();
+            GetSizer()->SetSizeHints(this);
+            if (GetSize() != before) Centre(wxBOTH);
+        });
     }
 
     // The library builds the box as it first shows it, and stands its
