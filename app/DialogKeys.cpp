@@ -39,7 +39,9 @@ void OnCharHook(wxDialog* dialog, wxKeyEvent& event)
     if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.GetModifiers() != wxMOD_NONE)
         return;
     wxWindow* focus = wxWindow::FindFocus();
+    // A dialog without a default button confirms with its affirmative one.
     auto* button = dynamic_cast<wxButton*>(dialog->GetDefaultItem());
+    if (!button) button = dynamic_cast<wxButton*>(dialog->FindWindow(dialog->GetAffirmativeId()));
     if (!focus || wxGetTopLevelParent(focus) != dialog || !LeavesReturnToDefault(focus) ||
         !button || !button->IsShownOnScreen() || !button->IsEnabled())
         return;

@@ -1,8 +1,8 @@
 // The keyboard as every dialog of the program answers it, whatever its
 // controls:
 // - Return presses the push button or tool that has the focus; the
-//   dialog's default button takes Return only where the focus is on a
-//   control that has no use for it (a one-line text field, a combo box, a
+//   dialog's default button (else its affirmative one, OK) takes Return
+//   only where the focus is on a control that has no use for it (a one-line text field, a combo box, a
 //   check box, a radio button, a spin field, a choice). Every other control
 //   (a list, a grid, a text of several lines) keeps Return for itself.
 // - A control that is disabled or hidden while it has the focus hands the

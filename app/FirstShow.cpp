@@ -103,6 +103,32 @@ bool WindowSystemShows(wxTopLevelWindow& window)
 #endif
 }
 
+bool FrameOriginOnScreen(wxTopLevelWindow& window, wxPoint& origin)
+{
+    if (!window.IsShown()) return false;
+#ifdef __WXGTK__
+    struct SRect {
+        int x, y, width, height;
+    };
+    using WindowOf = void* (*)(void*);
+    using FrameOf = void (*)(void*, SRect*);
+    // clang-format off
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto frameOf = reinterpret_cast<FrameOf>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    // clang-format on
+    if (!windowOf || !frameOf || !window.GetHandle()) return false;
+    void* gdkWindow = windowOf(window.GetHandle());
+    if (!gdkWindow || !ServerMaps(gdkWindow)) return false;
+    SRect frame{0, 0, 0, 0};
+    frameOf(gdkWindow, &frame);
+    origin = wxPoint(frame.x, frame.y);
+    return true;
+#else
+    (void)origin;
+    return false;
+#endif
+}
+
 wxSize SizeNotTakenIn(wxTopLevelWindow& window)
 {
 #ifdef __WXGTK__

@@ -32,6 +32,16 @@ void MapFirstShowAtOnce(wxTopLevelWindow& window);
 // where the toolkit cannot tell.
 bool WindowSystemShows(wxTopLevelWindow& window);
 
+// The top-left corner of the window's frame as the window system has it,
+// when the X server shows the window framed; false otherwise (not shown,
+// not mapped, or the toolkit cannot tell). wxWidgets takes a frame's place
+// from the window's own minus a frame size it keeps per kind of window; a
+// dialog of that kind that the window manager once reported without a
+// frame (openbox does so for a hidden dialog) leaves that size at nothing,
+// and every later move of a window of that kind is taken as its client
+// area's place.
+bool FrameOriginOnScreen(wxTopLevelWindow& window, wxPoint& origin);
+
 // How much larger (negative: smaller) the window system has reported the
 // shown top-level window than wxWidgets holds it: GDK takes in a new size as
 // soon as the X server reports it, wxWidgets when GTK next lays the window

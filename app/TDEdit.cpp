@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -1010,7 +1011,22 @@ void frmTDEdit::ApplyMinimumSize()
 void frmTDEdit::OnFrameMove(wxMoveEvent& event)
 {
     event.Skip();
+    TakeFrameOriginFromScreen();
     KeepNormalRect();
+}
+
+void frmTDEdit::TakeFrameOriginFromScreen()
+{
+    // A maximized frame loses its border: its place is the window manager's.
+    if (IsMaximized() || IsIconized() || IsFullScreen()) return;
+    wxPoint origin;
+    if (!FrameOriginOnScreen(*this, origin)) return;
+    // On a scaled screen a border of an odd number of device pixels is
+    // rounded differently by the toolkit and the window system.
+    const int slack = GetContentScaleFactor() > 1.0 ? 1 : 0;
+    if (std::abs(origin.x - m_x) <= slack && std::abs(origin.y - m_y) <= slack) return;
+    m_x = origin.x;
+    m_y = origin.y;
 }
 
 void frmTDEdit::KeepNormalRect()

@@ -654,7 +654,9 @@ protected:
     // False (after telling the user or asking) when the removed entries may
     // not go into that folder; state: what its TuneDeck holds as the user
     // was asked (RecordTuneDeckState's, Unknown when that could not be told).
-    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& state);
+    // The message or question shows over parent.
+    [[nodiscard]] bool CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& state,
+                                           wxWindow* parent);
     // What a custom list held before a remap.
     struct ListContents {
         std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;
@@ -709,6 +711,10 @@ protected:
     // minimized: what the configuration keeps of a window closed maximized
     // (the window manager restores it only after the close has read it).
     void OnFrameMove(wxMoveEvent& event);
+    // The frame's place as the window system has it, where wxWidgets took
+    // the client area's (FrameOriginOnScreen): the place the configuration
+    // keeps is the frame's, whatever dialog the window manager framed before.
+    void TakeFrameOriginFromScreen();
     void KeepNormalRect();
     wxRect normalRect;
     int normalClientHeight = 0;

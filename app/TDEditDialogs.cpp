@@ -165,14 +165,15 @@ bool frmTDEdit::CanRemapPads() const
     return Lumora::Ordivo::HasPerformanceLoader(version) && version->GetPadBanksCount() > 0;
 }
 
-bool frmTDEdit::CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& state)
+bool frmTDEdit::CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& state,
+                                    wxWindow* parent)
 {
     if (!IsUsableSETDestination(path)) {
         ShowMessageBox(
             wxS("The folder for the deleted Songs must be a full path to a folder whose name ends in "
                 "\".SET\":\n'") +
                 path + wxS("'"),
-            wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, this);
+            wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, parent);
         return false;
     }
     // What the SET holds as the user is asked about it: the save replaces
@@ -192,7 +193,7 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& sta
     return ShowMessageBox(
                wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
                wxGetApp().GetAppName(), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION,
-               this) == wxYES;
+               parent) == wxYES;
 }
 
 void frmTDEdit::SongRemap()
@@ -204,13 +205,19 @@ void frmTDEdit::SongRemap()
     remapDialog->Reset();
     // The dialog may still show the last run's log.
     if (remapDialog->IsShown()) remapDialog->Hide();
-    if (remapDialog->ShowModal() != wxID_OK) return;
+    // A folder that is no ".SET" would be written wherever it points, and an
+    // existing one would lose its TuneDeck without a question: Start checks
+    // it with the dialog open, so a refusal keeps what the user set.
+    STuneDeckSnapshot deletedState;
+    remapDialog->SetStartCheck([this, &deletedState] {
+        return !remapDialog->IsSaveDeletedChecked() ||
+               CheckDeletedSETPath(remapDialog->GetDeletedSETPath(), deletedState, remapDialog);
+    });
+    const int answer = remapDialog->ShowModal();
+    remapDialog->SetStartCheck(nullptr);
+    if (answer != wxID_OK) return;
     const bool saveDeleted = remapDialog->IsSaveDeletedChecked();
     const wxString deletedPath = remapDialog->GetDeletedSETPath();
-    // A folder that is no ".SET" would be written wherever it points, and an
-    // existing one would lose its TuneDeck without a question.
-    STuneDeckSnapshot deletedState;
-    if (saveDeleted && !CheckDeletedSETPath(deletedPath, deletedState)) return;
 
     wxBusyCursor busy;
     dataList->OnBeginUpdate();

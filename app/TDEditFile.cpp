@@ -439,6 +439,11 @@ void frmTDEdit::OpenFile(const wxString& path)
     const wxFileName name(path);
     if (path.empty()) {
         stop = EOpenStop::Silent;
+    } else if (IsSetFolderName(wxFileName(WithoutTrailingSeparator(path)).GetFullName())) {
+        // A SET folder itself (given at start, or dropped) opens as File >
+        // Open opens it, with its own checks and messages.
+        OpenSET(path);
+        return;
     } else if (!HasTddExtension(path)) {
         wxLogDebug(wxS("File open: wrong file! Path='%s', Name='%s', Ext='%s'"), name.GetPath(),
                    name.GetName(), name.GetExt());

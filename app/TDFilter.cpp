@@ -63,6 +63,19 @@ void EnableControls(wxWindow* control, CTempoControl* from, CTempoControl* to, b
     if (to) to->Enable(enable);
 }
 
+// The spin part of a tempo field: only the mouse uses it. The keyboard
+// steps the value with Up and Down in the text, so the field is one Tab
+// stop, and a click on an arrow leaves the focus where it is.
+class CTempoArrows : public wxSpinButton {
+public:
+    CTempoArrows(wxWindow* parent, wxWindowID id)
+        : wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize,
+                       wxSP_VERTICAL | wxSP_ARROW_KEYS)
+    {}
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -72,13 +85,24 @@ void CTempoControl::Create(wxWindow* parent, wxWindowID id)
 {
     text = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition,
                           wxSize(kTempoControlWidth, -1));
-    arrows = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize,
-                              wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    // Every step is refused, so the position stays in the middle and both
-    // arrows always report.
-    arrows->SetRange(-1000, 1000);
-    arrows->SetValue(0);
+    arrows = new CTempoArrows(parent, id);
+    // A typed value shows on the spin part too.
+    text->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        SyncArrows();
+    });
     SetValue(0);
+}
+
+void CTempoControl::SyncArrows()
+{
+    // The spin part is what the accessibility bus reads as the field's
+    // value and range, so it holds the value shown ("--" reads as the
+    // minimum). While the spin part itself reports a step, it sets its own
+    // position back after the refusal; the owner syncs it after that.
+    if (!arrows || arrowsHeld) return;
+    arrows->SetRange(minimum, maximum);
+    arrows->SetValue(GetValue());
 }
 
 int CTempoControl::GetValue() const
@@ -95,11 +119,13 @@ void CTempoControl::SetValue(int value)
     if (value < minimum) value = minimum;
     if (value > maximum) value = maximum;
     if (text) text->ChangeValue(wxString::Format(wxS("%d"), value));
+    SyncArrows();
 }
 
 void CTempoControl::ShowDashes()
 {
     if (text) text->ChangeValue(kDashes);
+    SyncArrows();
 }
 
 void CTempoControl::SetRange(int newMinimum, int newMaximum)
@@ -109,6 +135,7 @@ void CTempoControl::SetRange(int newMinimum, int newMaximum)
     long long shown = 0;
     if (text && ParseLeadingNumber(text->GetValue(), shown) && (shown < minimum || shown > maximum))
         SetValue(GetValue());
+    SyncArrows();
 }
 
 void CTempoControl::Enable(bool enable)
@@ -272,6 +299,8 @@ void frmTDFilter::CreateControls()
     tempoTo.Create(this, ID_TEMPO_TO);
     tempoValues->Add(tempoTo.GetText(), 0, kValueFlags, 2);
     tempoValues->Add(tempoTo.GetArrows(), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+    tempoFrom.GetText()->Bind(wxEVT_KEY_DOWN, &frmTDFilter::OnTempoKey, this);
+    tempoTo.GetText()->Bind(wxEVT_KEY_DOWN, &frmTDFilter::OnTempoKey, this);
 
     mainSizer->Add(
         new wxStaticLine(this, ID_BOTTOM_LINE, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
@@ -405,21 +434,17 @@ void frmTDFilter::OnMeterCheck(wxCommandEvent&) { EnableRow(meterCheck, meterCom
 
 void frmTDFilter::OnTempoCheck(wxCommandEvent&) { EnableRow(tempoCheck, nullptr, &tempoFrom); }
 
-void frmTDFilter::OnFromUp(wxSpinEvent& event)
+void frmTDFilter::StepFrom(bool up)
 {
-    event.Veto();
-    // The arrows stop at 250; a typed value above it stays as it is.
     const int from = tempoFrom.GetValue();
-    if (from >= kArrowMaximum) return;
-    const int next = StepUp(from);
-    if (next > tempoTo.GetValue()) return;
-    tempoFrom.SetValue(next);
-}
-
-void frmTDFilter::OnFromDown(wxSpinEvent& event)
-{
-    event.Veto();
-    const int from = tempoFrom.GetValue();
+    if (up) {
+        // The arrows stop at 250; a typed value above it stays as it is.
+        if (from >= kArrowMaximum) return;
+        const int next = StepUp(from);
+        if (next > tempoTo.GetValue()) return;
+        tempoFrom.SetValue(next);
+        return;
+    }
     if (from <= 0) return;
     const int next = StepDown(from);
     if (next > 0)
@@ -428,18 +453,14 @@ void frmTDFilter::OnFromDown(wxSpinEvent& event)
         tempoFrom.ShowDashes();
 }
 
-void frmTDFilter::OnToUp(wxSpinEvent& event)
+void frmTDFilter::StepTo(bool up)
 {
-    event.Veto();
     const int to = tempoTo.GetValue();
-    if (to >= kArrowMaximum) return;
-    tempoTo.SetValue(StepUp(to));
-}
-
-void frmTDFilter::OnToDown(wxSpinEvent& event)
-{
-    event.Veto();
-    const int to = tempoTo.GetValue();
+    if (up) {
+        if (to >= kArrowMaximum) return;
+        tempoTo.SetValue(StepUp(to));
+        return;
+    }
     if (to <= 0) return;
     const int next = StepDown(to);
     if (next < tempoFrom.GetValue()) return;
@@ -447,6 +468,51 @@ void frmTDFilter::OnToDown(wxSpinEvent& event)
         tempoTo.SetValue(next);
     else
         tempoTo.ShowDashes();
+}
+
+void frmTDFilter::StepByArrow(wxSpinEvent& event, CTempoControl& control, bool up)
+{
+    // The spin part never steps by itself: the step is refused and the
+    // value set here, then the spin part is given the value shown once it
+    // has set its own position back.
+    event.Veto();
+    control.HoldArrows(true);
+    if (&control == &tempoFrom)
+        StepFrom(up);
+    else
+        StepTo(up);
+    control.HoldArrows(false);
+    CallAfter([&control] { control.SyncArrows(); });
+}
+
+void frmTDFilter::OnFromUp(wxSpinEvent& event) { StepByArrow(event, tempoFrom, true); }
+
+void frmTDFilter::OnFromDown(wxSpinEvent& event) { StepByArrow(event, tempoFrom, false); }
+
+void frmTDFilter::OnToUp(wxSpinEvent& event) { StepByArrow(event, tempoTo, true); }
+
+void frmTDFilter::OnToDown(wxSpinEvent& event) { StepByArrow(event, tempoTo, false); }
+
+void frmTDFilter::OnTempoKey(wxKeyEvent& event)
+{
+    // Up and Down in a tempo field step it as its arrows do; the window
+    // system would otherwise move the focus to a neighbouring control.
+    bool up = false;
+    switch (event.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP: up = true; break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: break;
+    default: event.Skip(); return;
+    }
+    if (event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    if (event.GetEventObject() == tempoFrom.GetText())
+        StepFrom(up);
+    else
+        StepTo(up);
 }
 
 void frmTDFilter::OnClearAllClick(wxCommandEvent&) { ClearAll(); }

@@ -5,7 +5,8 @@
 // are shown again; "Clear All" resets every row without closing.
 //
 // The tempo row's two values are each a text with a spin button beside it
-// (CTempoControl). A spin control of the window system steps by itself
+// (CTempoControl), one Tab stop: Up and Down in the text step the value as
+// the arrows do. A spin control of the window system steps by itself
 // before the program could refuse the step; here every arrow click only
 // reports, the dialog refuses the step and sets the value itself, so the
 // arrows keep "from" at or below "to" and both at or below 250. Below 30
@@ -24,12 +25,14 @@ class CSongFilter;
 class wxCheckBox;
 class wxComboBox;
 class wxSpinButton;
+class wxKeyEvent;
 class wxSpinEvent;
 class wxTextCtrl;
 class wxWindow;
 
-// A number shown in a text, stepped by a spin button whose own position
-// never changes (every step is refused and set by the owner).
+// A number shown in a text, stepped by a spin button that never steps by
+// itself (every step is refused and set by the owner). The spin button
+// holds the range and the value shown, which the accessibility bus reads.
 class CTempoControl {
 public:
     // The value a control reads while it shows "--".
@@ -50,6 +53,9 @@ public:
     int GetMax() const { return maximum; }
     void Enable(bool enable);
     void SetFocus();
+    // Gives the spin button the range and the value shown; not while held.
+    void SyncArrows();
+    void HoldArrows(bool hold) { arrowsHeld = hold; }
 
     wxTextCtrl* GetText() const { return text; }
     wxSpinButton* GetArrows() const { return arrows; }
@@ -59,6 +65,7 @@ private:
     wxSpinButton* arrows = nullptr;
     int minimum = 0;
     int maximum = 250;
+    bool arrowsHeld = false;
 };
 
 class frmTDFilter : public wxDialog, public IFilterNameLists {
@@ -129,6 +136,11 @@ private:
     void OnArtistCheck(wxCommandEvent& event);
     void OnMeterCheck(wxCommandEvent& event);
     void OnTempoCheck(wxCommandEvent& event);
+    // The arrow rules of "from" and "to", for the spin buttons and the keys.
+    void StepFrom(bool up);
+    void StepTo(bool up);
+    void StepByArrow(wxSpinEvent& event, CTempoControl& control, bool up);
+    void OnTempoKey(wxKeyEvent& event);
     void OnFromUp(wxSpinEvent& event);
     void OnFromDown(wxSpinEvent& event);
     void OnToUp(wxSpinEvent& event);

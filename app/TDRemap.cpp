@@ -110,6 +110,7 @@ wxBEGIN_EVENT_TABLE(frmTDRemap, wxDialog)
     EVT_TOOL(ID_REMAP_BROWSE_DELETED, frmTDRemap::OnBrowseDeletedSETClick)
     EVT_CHECKBOX(ID_REMAP_PAD, frmTDRemap::OnPadCheck)
     EVT_TOOL(ID_REMAP_BROWSE_PADS, frmTDRemap::OnBrowsePadsTableClick)
+    EVT_BUTTON(wxID_OK, frmTDRemap::OnStartClick)
 wxEND_EVENT_TABLE()
 
 frmTDRemap::frmTDRemap() { Init(); }
@@ -294,6 +295,17 @@ void frmTDRemap::UpdatePadControls()
 void frmTDRemap::UpdateStartButton()
 {
     if (okButton) okButton->Enable(ComputeRemapEnables(Choices()).start);
+}
+
+void frmTDRemap::SetStartCheck(std::function<bool()> check) { startCheck = std::move(check); }
+
+void frmTDRemap::OnStartClick(wxCommandEvent& event)
+{
+    // Start ends the modal part only once what the run needs is there: a
+    // refusal is said with the dialog open and everything set kept. "Close"
+    // after a run has nothing to check.
+    if (IsModal() && startCheck && !startCheck()) return;
+    event.Skip();
 }
 
 void frmTDRemap::Reset()

@@ -14,6 +14,8 @@
 
 #include "songdb/ProgressUI.h"
 
+#include <functional>
+
 #include <wx/dialog.h>
 
 class wxButton;
@@ -91,6 +93,9 @@ public:
     void Reset();
     // Disabling also unchecks "Pad".
     void EnablePadRemap(bool enable);
+    // Asked when Start is pressed in the modal part: false (after saying
+    // why) keeps the dialog open as the user set it. Empty: no check.
+    void SetStartCheck(std::function<bool()> check);
 
     bool IsStyleRemapChecked() const;
     bool IsPadRemapChecked() const;
@@ -129,6 +134,7 @@ protected:
     void OnBrowseDeletedSETClick(wxCommandEvent& event);
     void OnPadCheck(wxCommandEvent& event);
     void OnBrowsePadsTableClick(wxCommandEvent& event);
+    void OnStartClick(wxCommandEvent& event);
 
     SRemapChoices Choices() const;
     // The file dialog of a table; on OK the field takes the chosen path.
@@ -163,6 +169,7 @@ protected:
     wxScrolledWindow* rows = nullptr;
     int nesting = 0;
     int rangeStart = 0;
+    std::function<bool()> startCheck;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(frmTDRemap);

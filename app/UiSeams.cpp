@@ -78,7 +78,9 @@ void UseInterfaceFont(wxDC& dc) { dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEF
 
 // The message's lines broken where they would be wider than width in the
 // interface font: between words, and inside a word (a long path) that alone
-// is wider. The box shows each line as it is, however long.
+// is wider. A line's last word is not left alone in a row of its own ("kept."
+// under a full row): the word before it goes down too where both fit. The
+// box shows each line as it is, however long.
 wxString WrapToWidth(const wxString& message, int width)
 {
     wxScreenDC dc;
@@ -90,23 +92,37 @@ wxString WrapToWidth(const wxString& message, int width)
     const wxArrayString lines = wxSplit(message, '\n', '\0');
     for (size_t n = 0; n < lines.size(); ++n) {
         if (n > 0) wrapped += '\n';
+        // The rows of this line, and whether the last break was between words.
+        wxArrayString rows;
+        bool brokenBetweenWords = false;
         wxString line;
         for (wxString word : wxSplit(lines[n], ' ', '\0')) {
             if (line.empty() || fits(line + ' ' + word)) {
                 line = line.empty() ? word : line + ' ' + word;
                 if (line != word) continue;
             } else {
-                wrapped += line + '\n';
+                rows.push_back(line);
+                brokenBetweenWords = true;
                 line = word;
             }
             // A word wider than the line on its own goes on in the next.
             while (line.length() > 1 && !fits(line)) {
                 size_t keep = line.length() - 1;
                 while (keep > 1 && !fits(line.Left(keep))) --keep;
-                wrapped += line.Left(keep) + '\n';
+                rows.push_back(line.Left(keep));
+                brokenBetweenWords = false;
                 line = line.Mid(keep);
             }
         }
+        if (brokenBetweenWords && !rows.empty() && !line.Contains(' ') &&
+            rows.back().Contains(' ')) {
+            const wxString down = rows.back().AfterLast(' ') + ' ' + line;
+            if (fits(down)) {
+                rows.back() = rows.back().BeforeLast(' ');
+                line = down;
+            }
+        }
+        for (const wxString& row : rows) wrapped += row + '\n';
         wrapped += line;
     }
     return wrapped;
@@ -144,6 +160,17 @@ public:
                 event.Skip();
         });
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
+        // The library sizes the box as it builds it, before its texts have
+        // the sizes they show with: a box of long lines broken to the work
+        // area came out wider than the area (on a small screen of scale 2).
+        // Once shown, the box takes the size its contents now need.
+        Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+            event.Skip();
+            if (!event.IsShown() || !GetSizer()) return;
+            const wxSize before = GetSize();
+            GetSizer()->SetSizeHints(this);
+            if (GetSize() != before) Centre(wxBOTH);
+        });
     }
 
     // The library builds the box as it first shows it, and stands its

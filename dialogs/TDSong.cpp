@@ -1487,7 +1487,12 @@ void frmTDSong::OnCopyAllQSPClick(wxCommandEvent&)
     int index = -1;
     // No source yet leaves entry empty and index -1.
     (void)qspEditor->GetCopySource(0, entry, index);
-    if (ChooseSourceEntry(entry)) qspEditor->CopyAllFrom(entry);
+    // Copying enables each field in turn, which takes the focus; the user
+    // stays where the command was given (the tool, or the field of Ctrl+K).
+    wxWindow* focused = FindFocus();
+    if (!ChooseSourceEntry(entry)) return;
+    qspEditor->CopyAllFrom(entry);
+    if (focused && focused->IsEnabled() && focused->IsShownOnScreen()) focused->SetFocus();
 }
 
 void frmTDSong::CopyQSPFromEntry(int n)

@@ -9,6 +9,7 @@
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
+#include "app/ReachableToolBar.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 #include "app/DriveUnits.h"
@@ -1126,6 +1127,58 @@ TEST_F(EntryDialogTest, CopyAllQSPsFromAnotherEntry)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].column, 2);  // the copy-all source of QSP 3
     EXPECT_EQ(asked[1].row, 0);
+}
+
+// After the source of "Copy all" is chosen, the focus is where the command
+// was given: on the tool pressed by Space, on the field where Ctrl+K was
+// pressed; never on the last of the fields the copy ticked.
+TEST_F(EntryDialogTest, CopyAllQSPsLeavesTheFocusWhereTheCommandWasGiven)
+{
+    SongPtr source = frame->Add(L"Source", kSongStyle);
+    for (int n = 0; n < 4; ++n) (void)source->SetQSPName(n, L"Src" + std::to_wstring(n + 1));
+    SongPtr target = frame->Add(L"Target", kSongStyle);
+    const ISongDialog::Songs songs{target};
+    dialog->SetSongs(&songs);
+    int asked = 0;
+    SetSourceChooserHandler([&](const SSourceChooserRequest&, int& row, int&) {
+        ++asked;
+        row = 0;  // "Source"
+        return static_cast<int>(wxID_OK);
+    });
+    auto* bar = Find<wxToolBar>(dialog, ID_QSP_ALL_TOOLBAR);
+    ASSERT_NE(bar, nullptr);
+    ModalAction open(
+        dialog,
+        [&] {
+            struct SRow {
+                const char* name;
+                wxWindow* start;
+                int key;
+                int modifiers;
+                void* focusedAfter;
+            };
+            wxWindow* artist = dialog->FindWindow(ID_ARTIST_COMBO);
+            const SRow rows[] = {
+                {"Space on the tool", bar, WXK_SPACE, wxMOD_NONE, ToolWidget(bar, ID_QSP_COPY_ALL)},
+                {"Ctrl+K in a field", artist, 'k', wxMOD_CONTROL, nullptr},
+            };
+            for (const SRow& row : rows) {
+                SCOPED_TRACE(row.name);
+                const int before = asked;
+                row.start->SetFocus();
+                ASSERT_TRUE(FocusedOnScreen(row.start));
+                void* const start = FocusedWidget(dialog);
+                PressKey(row.key, row.modifiers);
+                EXPECT_TRUE(PumpUntil([&] { return asked == before + 1; }, kWindowManagerMs));
+                EXPECT_EQ(Text(ID_QSP4_TEXT), "Src4");
+                PumpPastTimer(50);
+                EXPECT_EQ(FocusedWidget(dialog), row.focusedAfter ? row.focusedAfter : start);
+            }
+            dialog->EndModal(wxID_CANCEL);
+        },
+        60000);
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(open.Runs(), 1);
 }
 
 // A QSP whose copy the entry's performance refuses (the source's data is

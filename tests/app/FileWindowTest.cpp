@@ -410,6 +410,12 @@ TEST_F(FileWindowTest, OpeningChecksInOrderWithTheirMessages)
          Path(demo / "TuneDeck" / "SONGDB.TDD" / "bank07.tdd"), "", true},
         {"SET with a trailing separator", false, Path(demo) + wxS("/"), "", true},
         {"SET without one", false, Path(demo), "", true},
+        {"folder that is no SET, as a file", true, Path(root / "plain"), "This program can only read .TDD files",
+         false},
+        {"SET folder without TuneDeck, as a file", true, Path(root / "NOTD.SET"),
+         "The specified SET does not contain any TuneDeck data", false},
+        {"SET folder, as a file", true, Path(demo), "", true},
+        {"SET folder with a trailing separator, as a file", true, Path(demo) + wxS("/"), "", true},
     };
     // clang-format on
     for (const Row& row : rows) {

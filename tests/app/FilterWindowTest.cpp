@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -118,8 +120,12 @@ TEST_F(FilterDialogTest, TempoArrowsStepAsTheyShould)
         EXPECT_TRUE(Arrow(clicked, row.arrow == FromUp || row.arrow == ToUp)) << "not vetoed";
         EXPECT_EQ(from.GetText()->GetValue(), row.fromAfter);
         EXPECT_EQ(to.GetText()->GetValue(), row.toAfter);
-        // The spin button itself never moved.
-        EXPECT_EQ(clicked.GetArrows()->GetValue(), 0);
+        // The spin button never steps by itself; once the click is over it
+        // holds the value shown, in the range.
+        ASSERT_TRUE(PumpPastTimer(20));
+        EXPECT_EQ(clicked.GetArrows()->GetValue(), clicked.GetValue());
+        EXPECT_EQ(clicked.GetArrows()->GetMin(), row.minimum);
+        EXPECT_EQ(clicked.GetArrows()->GetMax(), row.maximum);
     }
 }
 
@@ -588,10 +594,102 @@ TEST_F(FilterDialogTest, GtkArrowsAreRefusedAndSetByTheDialog)
     dialog->SetTempoValues(100, 200);
     spin(dialog->GetTempoFrom().GetArrows()->GetHandle(), 0, 1);
     EXPECT_EQ(dialog->GetTempoFrom().GetText()->GetValue(), "101");
-    EXPECT_EQ(dialog->GetTempoFrom().GetArrows()->GetValue(), 0);
     spin(dialog->GetTempoTo().GetArrows()->GetHandle(), 1, 1);
     EXPECT_EQ(dialog->GetTempoTo().GetText()->GetValue(), "199");
-    EXPECT_EQ(dialog->GetTempoTo().GetArrows()->GetValue(), 0);
+    // Once the refusal is done, the spin buttons hold the values shown.
+    ASSERT_TRUE(PumpPastTimer(50));
+    EXPECT_EQ(dialog->GetTempoFrom().GetArrows()->GetValue(), 101);
+    EXPECT_EQ(dialog->GetTempoTo().GetArrows()->GetValue(), 199);
+    spin(dialog->GetTempoFrom().GetArrows()->GetHandle(), 0, 1);
+    EXPECT_EQ(dialog->GetTempoFrom().GetText()->GetValue(), "102");
+}
+
+// What the accessibility bus reads of a tempo field: the spin part's value
+// and range, as the toolkit's accessible object of it serves them.
+struct SBusValue {
+    double value = -1;
+    double minimum = -1;
+    double maximum = -1;
+};
+SBusValue BusValueOf(wxWindow* window)
+{
+    // A GValue, as GLib lays it out: its type and two words of data.
+    struct SGValue {
+        size_t type;
+        uint64_t data[2];
+    };
+    using Accessible = void* (*)(void*);
+    using Read = void (*)(void*, SGValue*);
+    using Double = double (*)(const SGValue*);
+    using Unset = void (*)(SGValue*);
+    const auto accessibleOf =
+        reinterpret_cast<Accessible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+    const auto current = reinterpret_cast<Read>(dlsym(RTLD_DEFAULT, "atk_value_get_current_value"));
+    const auto lowest = reinterpret_cast<Read>(dlsym(RTLD_DEFAULT, "atk_value_get_minimum_value"));
+    const auto highest = reinterpret_cast<Read>(dlsym(RTLD_DEFAULT, "atk_value_get_maximum_value"));
+    const auto asDouble = reinterpret_cast<Double>(dlsym(RTLD_DEFAULT, "g_value_get_double"));
+    const auto unset = reinterpret_cast<Unset>(dlsym(RTLD_DEFAULT, "g_value_unset"));
+    SBusValue out;
+    if (!accessibleOf || !current || !lowest || !highest || !asDouble || !unset) return out;
+    void* accessible = accessibleOf(window->GetHandle());
+    if (!accessible) return out;
+    const auto read = [&](Read what, double& into) {
+        SGValue value{};
+        what(accessible, &value);
+        if (value.type == 0) return;
+        into = asDouble(&value);
+        unset(&value);
+    };
+    read(current, out.value);
+    read(lowest, out.minimum);
+    read(highest, out.maximum);
+    return out;
+}
+
+// Once Tempo is ticked, "from" and "to" are one Tab stop each; Up and Down
+// in a field step it by the arrows' rules and keep the focus there; the
+// bus reads each field's value as shown, in the target's range.
+TEST_F(FilterDialogTest, TempoFieldsAreOneTabStopEachSteppedByUpAndDown)
+{
+    dialog->SetTempoRange(30, 300);
+    dialog->SetTempoValues(100, 200);
+    TickCheckBox(dialog, frmTDFilter::ID_TEMPO_CHECK);
+    wxTextCtrl* from = dialog->GetTempoFrom().GetText();
+    wxTextCtrl* to = dialog->GetTempoTo().GetText();
+    ModalAction keys(dialog, [&] {
+        from->SetFocus();
+        ASSERT_TRUE(FocusedOnScreen(from));
+        struct Step {
+            int key;
+            wxTextCtrl* field;
+            const char* fromShown;
+            const char* toShown;
+        };
+        const Step steps[] = {
+            {WXK_UP, from, "101", "200"},     {WXK_DOWN, from, "100", "200"},
+            {WXK_DOWN, from, "99", "200"},    {WXK_TAB, to, "99", "200"},
+            {WXK_DOWN, to, "99", "199"},      {WXK_UP, to, "99", "200"},
+            {WXK_NUMPAD_UP, to, "99", "201"},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.key);
+            PressKey(step.key);
+            EXPECT_EQ(wxWindow::FindFocus(), step.field);
+            EXPECT_EQ(from->GetValue(), step.fromShown);
+            EXPECT_EQ(to->GetValue(), step.toShown);
+        }
+        PressKey(WXK_TAB);
+        EXPECT_NE(wxWindow::FindFocus(), dialog->GetTempoTo().GetArrows());
+        EXPECT_NE(wxWindow::FindFocus(), to);
+        for (CTempoControl* field : {&dialog->GetTempoFrom(), &dialog->GetTempoTo()}) {
+            const SBusValue bus = BusValueOf(field->GetArrows());
+            EXPECT_EQ(bus.value, field->GetValue());
+            EXPECT_EQ(bus.minimum, 30);
+            EXPECT_EQ(bus.maximum, 300);
+        }
+        dialog->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
 }
 
 }  // namespace

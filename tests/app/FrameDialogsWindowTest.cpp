@@ -607,9 +607,25 @@ TEST_F(FrameDialogsTest, FolderForRemovedEntriesIsCheckedBeforeTheRun)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ModalActions actions({SetUpRemap({table, true, true, row.path})});
+        const bool refused = row.entriesLeft == 1;
         MessageBoxScript boxes(row.answers);
+        // A refusal is said over the dialog, which stays open with what the
+        // user set; the user then cancels.
+        ModalActions actions({[&](wxDialog* shown) {
+            SetUpRemap({table, true, true, row.path})(shown);
+            if (!refused) return;
+            EXPECT_TRUE(shown->IsModal());
+            ASSERT_FALSE(boxes.Asked().empty());
+            EXPECT_EQ(boxes.Asked()[0].parent, shown);
+            auto* dialog = dynamic_cast<frmTDRemap*>(shown);
+            EXPECT_TRUE(dialog->IsSaveDeletedChecked());
+            EXPECT_TRUE(dialog->IsDeleteNonIncludedChecked());
+            EXPECT_EQ(dialog->GetDeletedSETPath(), wxString::FromUTF8(row.path));
+            EXPECT_EQ(dialog->GetStylesTablePath(), wxString::FromUTF8(table));
+            Press(shown, wxID_CANCEL);
+        }});
         frame->Command(ID_MENU_SONG_REMAP);
+        EXPECT_EQ(actions.Left(), 0u);
         EXPECT_EQ(boxes.Left(), 0u);
         // A SET that holds, or may hold, TuneDeck data is asked about first,
         // No the default; the others are refused with OK.

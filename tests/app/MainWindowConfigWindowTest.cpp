@@ -8,6 +8,7 @@
 #include "app/MainMenus.h"
 #include "app/MainWindowConfig.h"
 #include "app/OrdivoApp.h"
+#include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/splitter.h>
 #include <wx/stopwatch.h>
@@ -27,6 +30,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -449,6 +453,87 @@ TEST_F(MainWindowConfigTest, FirstRowsFitTheColumnsUnlessTheUserSetTheirWidths)
         EXPECT_EQ(ReadNumber(wxS("/TDFrame/DataList/Column.2.WidthSet")),
                   row.nameSetByUser ? 1 : 0);
         EXPECT_EQ(ReadNumber(wxS("/TDFrame/DataList/Column.0.WidthSet")), 0);
+    }
+}
+
+// Run on every screen of the window tests (the restarts' name).
+class ProgramRestartAfterADialogTest : public FixtureProductsTest {};
+
+// The program has the window at rect and the screen shows its frame there
+// (in device pixels on a scaled screen).
+::testing::AssertionResult PlacedAt(wxTopLevelWindow* window, const wxRect& rect)
+{
+    wxRect frame;
+    if (PumpUntil([&] { return window->GetRect() == rect && AtFrameOnScreen(window, frame); },
+                  kWindowManagerMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the program has it at " << Text(window->GetRect())
+                                         << ", the screen at " << Text(FrameOnScreen(window));
+}
+
+// The user opens the entry dialog and closes it (the window manager takes
+// the hidden dialog's frame away), and moves the main window before or
+// after: the program knows the frame where it is on the screen, the
+// configuration keeps it, and the next window opens there, not its frame's
+// size lower and right.
+TEST_F(ProgramRestartAfterADialogTest, TheWindowComesBackWhereItWasLeft)
+{
+    struct Row {
+        const char* name;
+        bool movedAfterTheDialog;
+    };
+    const Row rows[] = {{"moved after the dialog", true}, {"moved before the dialog", false}};
+    // Left at 121,110 where the screen has room for the window's least size.
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxSize size(360, 362);
+    const wxRect place(std::min(121, area.GetRight() - size.x - 10),
+                       std::min(110, area.GetBottom() - size.y - 16), size.x, size.y);
+    const wxRect elsewhere(place.x - 40, place.y / 2, size.x, size.y);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ConfigFrame* first = CreateFrame();
+        ASSERT_NE(first, nullptr);
+        first->Show(true);
+        ASSERT_TRUE(ShownOnScreen(first));
+        first->SetSize(row.movedAfterTheDialog ? elsewhere : place);
+        ASSERT_TRUE(PlacedAt(first, row.movedAfterTheDialog ? elsewhere : place));
+        auto* dialog = dynamic_cast<wxDialog*>(first->GetSongDialog());
+        ASSERT_NE(dialog, nullptr);
+        {
+            ModalAction open(dialog, [dialog] {
+                EXPECT_TRUE(ShownOnScreen(dialog));
+                dialog->EndModal(wxID_CANCEL);
+            });
+            EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+            EXPECT_EQ(open.Runs(), 1);
+        }
+        EXPECT_TRUE(WaitForServer(dialog, false));
+        EXPECT_TRUE(PumpUntil([dialog] { return dialog->GetSize() == dialog->GetClientSize(); },
+                              kWindowManagerMs));
+        if (row.movedAfterTheDialog) {
+            first->SetSize(place);
+        }
+        PumpUntilSettled();
+        EXPECT_TRUE(PlacedAt(first, place));
+        CloseFrame(first);
+        EXPECT_EQ(ReadNumber(wxS("/TDFrame/XY0")), PackTopLeft(place.x, place.y));
+        EXPECT_EQ(ReadNumber(wxS("/TDFrame/XY1")),
+                  PackBottomRight(place.x, place.y, place.width, place.height));
+
+        ConfigFrame* second = CreateFrame();
+        ASSERT_NE(second, nullptr);
+        second->Show(true);
+        ASSERT_TRUE(WaitUntilShown(second));
+        PumpUntilSettled();
+        // Where it was left; the frame on the screen there too (its place
+        // in device pixels, as near as a scaled screen rounds its border).
+        EXPECT_EQ(second->GetPosition(), place.GetPosition()) << Text(second->GetRect());
+        const double scale = second->GetContentScaleFactor();
+        const wxRect shown = FrameOnScreen(second);
+        EXPECT_NEAR(shown.x, place.x * scale, scale - 1) << Text(shown);
+        EXPECT_NEAR(shown.y, place.y * scale, scale - 1) << Text(shown);
+        CloseFrame(second);
+        EXPECT_EQ(ReadNumber(wxS("/TDFrame/XY0")), PackTopLeft(place.x, place.y));
     }
 }
 

@@ -5,6 +5,7 @@
 // kPressReturn does), Escape and the close box answer Cancel.
 #include "app/ListMessageBox.h"
 #include "app/OrdivoApp.h"
+#include "app/ScrolledRows.h"
 #include "app/setfolder/SetLock.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
@@ -18,10 +19,13 @@
 #include <utility>
 #include <vector>
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/statbmp.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -251,6 +255,49 @@ const std::pair<const char*, void (*)()> kDialogs[] = {
     {"list message box", ShowListMessageBox},
 };
 size_t shownDialog = 0;
+
+// The texts a shown box holds, in order (one per line of its message).
+void CollectTexts(wxWindow* window, std::vector<wxString>& texts)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(text->GetLabel());
+        CollectTexts(child, texts);
+    }
+}
+
+// A message one word longer than a row of the box ends its last row with
+// the word before it too, not with that word alone ("kept.", "found.");
+// every word is shown, each row within the box's room.
+TEST_F(MessageBoxTest, LastWordIsNotLeftAloneOnItsRow)
+{
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    // The room beside the icon of a box of no window, as the box breaks
+    // its lines: the work area less the frame, the margins and the icon.
+    const int icon = std::max(wxArtProvider::GetSizeHint(wxART_MESSAGE_BOX).x, 48) + 20;
+    const int room = WorkAreaOf(nullptr).width - 20 - 2 * 10 - icon;
+    for (const char* last : {"kept.", "found."}) {
+        SCOPED_TRACE(last);
+        // A row as full as short words make it: the last word does not fit.
+        wxString row = wxS("The");
+        while (dc.GetTextExtent(row + wxS(" ab")).x <= room) row += wxS(" ab");
+        const wxString message = row + ' ' + wxString::FromUTF8(last);
+        std::vector<wxString> texts;
+        ModalActions read({[&](wxDialog* box) {
+                              CollectTexts(box, texts);
+                              box->EndModal(wxID_OK);
+                          }},
+                          10000);
+        EXPECT_EQ(
+            ShowMessageBox(message, wxGetApp().GetAppName(), wxOK | wxICON_INFORMATION, nullptr),
+            wxOK);
+        EXPECT_EQ(read.Left(), 0u);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_TRUE(texts.back().Contains(' ')) << texts.back();
+        EXPECT_EQ(wxJoin(wxArrayString(texts.size(), texts.data()), ' ', '\0'), message);
+        for (const wxString& text : texts) EXPECT_LE(dc.GetTextExtent(text).x, room) << text;
+    }
+}
 
 // A window that takes SET locks, as the main window does: through a file
 // system of its own.

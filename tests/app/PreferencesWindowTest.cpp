@@ -46,6 +46,25 @@ protected:
     frmTDPreferences* dialog = nullptr;
 };
 
+// Return on a check box confirms the dialog, as in every other dialog, and
+// leaves the box as it was: on Bold and Italic too.
+TEST_F(PreferencesTest, ReturnOnTheStyleBoxesConfirms)
+{
+    for (const int id : {int(ID_PREF_BOLD), int(ID_PREF_ITALIC)}) {
+        SCOPED_TRACE(id);
+        auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
+        ASSERT_NE(box, nullptr);
+        box->SetValue(false);
+        ModalAction press(dialog, [box] {
+            box->SetFocus();
+            EXPECT_TRUE(FocusedOnScreen(box));
+            PressKey(WXK_RETURN);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+        EXPECT_FALSE(box->GetValue());
+    }
+}
+
 TEST_F(PreferencesTest, StyleCodesTickTheBoxesAndStyleTheEditedSample)
 {
     struct Row {

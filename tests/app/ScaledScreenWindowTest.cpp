@@ -687,9 +687,10 @@ TEST_F(ScaledScreenTest, EntryDialogScrollsSidewaysUnderShiftWheel)
 }
 
 // The questions of the program (Delete in the book, the save question,
-// the question at opening) show their buttons side by side in one row on
-// the scaled screens, also on 1024 x 768 (app_window_tests.scale2_small),
-// which the library takes for a hand-held's.
+// the questions at opening, one with long paths) fit the work area with
+// their buttons side by side in one row on the scaled screens, also on
+// 1024 x 768 (app_window_tests.scale2_small), which the library takes for
+// a hand-held's.
 TEST_F(ScaledScreenTest, QuestionButtonsStandInOneRow)
 {
     ShowFrame();
@@ -711,6 +712,17 @@ TEST_F(ScaledScreenTest, QuestionButtonsStandInOneRow)
         {"question at opening",
          "A save that was interrupted left a complete copy of the TuneDeck.\n"
          "Do you want to open it instead?",
+         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+         {wxID_YES, wxID_NO}},
+        {"restore question with long paths, broken inside their names",
+         "The TuneDeck folder '/home/musician/Documents/Keyboard_backups/Arvo_arranger_2026/"
+         "WEDDING-SEPTEMBER-ORCHESTRA-AND-BAND.SET/TuneDeck' is empty, but the SET holds complete "
+         "copies of a TuneDeck in '/home/musician/Documents/Keyboard_backups/Arvo_arranger_2026/"
+         "Evening_concerts_and_rehearsals/WEDDING-SEPTEMBER-ORCHESTRA-AND-BAND.SET/"
+         "TuneDeck.new000000002' (the newest) and '/home/musician/Documents/Keyboard_backups/"
+         "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW.SET/"
+         "TuneDeck.new000000001'.\r\nDo you want to restore the newest one? The other copies "
+         "stay where they are.\r\nThe empty TuneDeck folder is then removed.",
          wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
          {wxID_YES, wxID_NO}},
     };
