@@ -1630,7 +1630,7 @@ TEST_F(FileWindowTest, NothingOnTheMediumIsHeldWhileAPersonIsAskedOrTold)
              return nullptr;
          },
          true, "The SET has no TuneDeck folder", wxYES},
-        {"a TuneDeck folder that cannot be read",
+        {"entries that cannot be read",
          [&](const fs::path& demo) -> ISetFolderIO* {
              io.examinationFault =
                  [bank = Path(demo / "TuneDeck" / "SONGDB.TDD")](const wxString& path) {
@@ -1638,7 +1638,7 @@ TEST_F(FileWindowTest, NothingOnTheMediumIsHeldWhileAPersonIsAskedOrTold)
                  };
              return &io;
          },
-         true, "Cannot read the TuneDeck folder '", wxOK},
+         true, "Cannot read '", wxOK},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -874,6 +874,7 @@ public:
                     // free), and answered No.
                     if (offer.kind != STuneDeckOffer::EKind::None) {
                         lock.Release();
+                        letGo();
                         Say(name + " asked again", Narrow(offer.text), id);
                         offer = STuneDeckOffer();
                         if (!retake()) return;
