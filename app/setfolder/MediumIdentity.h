@@ -80,6 +80,10 @@ inline bool RenameDone(ERenamedHeld renamed)
 // mount's id, the device number of a FUSE or exFAT medium) is part of it:
 // the same stick mounted again at the same place is the same place, while
 // a stick unmounted leaves its folder's path on the file system below.
+// Nor is what it mounts compared: a stick plugged in again may come back
+// from another device name (/dev/sdb1, then /dev/sdc1), and is still the
+// same place; another medium mounted there is told by what its TuneDeck
+// holds, as any change of it.
 struct SMountPlace {
     std::string point;
     std::string root;
@@ -87,8 +91,7 @@ struct SMountPlace {
     std::string type;
     bool operator==(const SMountPlace& other) const
     {
-        return point == other.point && root == other.root && source == other.source &&
-               type == other.type;
+        return point == other.point && root == other.root && type == other.type;
     }
     bool operator!=(const SMountPlace& other) const { return !(*this == other); }
 };

@@ -1688,10 +1688,11 @@ TEST_F(FileWindowTest, SaveWhereTheMediumIsNotThereSaysSoAndWritesNothing)
     class StickIO : public FailingIO {
     public:
         bool mounted = true;
+        std::string device = "/dev/sdb1";
         CIOResult StatMount(int fd, SMountPlace& mount) override
         {
             const CIOResult found = FailingIO::StatMount(fd, mount);
-            if (found.Ok() && mounted) mount = {"/media/user/STICK", "/", "/dev/sdb1", "exfat"};
+            if (found.Ok() && mounted) mount = {"/media/user/STICK", "/", device, "exfat"};
             return found;
         }
     } stick;
@@ -1753,9 +1754,10 @@ TEST_F(FileWindowTest, SaveWhereTheMediumIsNotThereSaysSoAndWritesNothing)
         EXPECT_EQ(frame->Lists()->GetItemCount(), lists);
     }
     // Mounted again at its place: the same medium, however the system
-    // numbers it this time.
+    // numbers it this time and whatever device name it comes back from.
     EXPECT_EQ(Tree(root), before);
     stick.mounted = true;
+    stick.device = "/dev/sdc1";
     {
         // Only the question about the empty list.
         MessageBoxScript boxes({wxYES});
