@@ -625,6 +625,10 @@ protected:
     // Notes the file system that holds folder, the current SET, (open:
     // the SET folder held open, else kNoFolder) as mountedSet's.
     void NoteSetMount(const wxString& folder, int open);
+    // After a save into folder: a SET noted already keeps its note (the
+    // save compared it under the lock); another is noted as before (the
+    // file system that held it as the save began), or not at all.
+    void NoteSavedMount(const wxString& folder, const SMountPlace* before);
     // What a save into folder is to say where folder is mountedSet and no
     // longer lies on the file system it was opened from or saved into (its
     // medium unmounted, the folder it was mounted on left), or where that

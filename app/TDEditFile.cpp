@@ -908,6 +908,17 @@ void frmTDEdit::NoteSetMount(const wxString& folder, int open)
     setMount = place;
 }
 
+void frmTDEdit::NoteSavedMount(const wxString& folder, const SMountPlace* before)
+{
+    // The SET noted already: the save compared its mount under the lock
+    // before it wrote, and the note stays.
+    if (!mountedSet.empty() && mountedSet == folder) return;
+    mountedSet.clear();
+    if (!before) return;
+    mountedSet = folder;
+    setMount = *before;
+}
+
 wxString frmTDEdit::MediumGoneMessage(const wxString& folder)
 {
     if (mountedSet.empty() || mountedSet != folder) return wxString();
@@ -1060,6 +1071,12 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
         ShowMessageBox(PartlyReadQuestion(partlyReadDropped), wxGetApp().GetAppName(),
                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
+    // The file system of a SET this window has not noted yet, noted before
+    // the save and its messages: a medium taken out while they show is not
+    // taken for the SET's after it.
+    SMountPlace mountBefore;
+    const bool mountKnown =
+        mountedSet != folder && MountHolding(GetSetFolderIO(), folder, mountBefore).Ok();
     // The state the user agreed to replace: the one read, or the one the
     // user was asked about; where this window neither read nor asked, the
     // one the SET holds as the save is asked for (the save compares it
@@ -1085,7 +1102,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
         // goes there again.
         RememberSetEntries();
         setPath = folder;
-        NoteSetMount(folder, kNoFolder);
+        NoteSavedMount(folder, mountKnown ? &mountBefore : nullptr);
         lastFolder.AssignDir(folder);
         modified = true;
         UpdateTitle();
@@ -1098,7 +1115,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
         partlyReadDropped = 0;
     }
     setPath = folder;
-    NoteSetMount(folder, kNoFolder);
+    NoteSavedMount(folder, mountKnown ? &mountBefore : nullptr);
     lastFolder.AssignDir(folder);
     // Lists beyond the target's limit were not written: the book still
     // holds unsaved changes.

@@ -1765,6 +1765,32 @@ TEST_F(FileWindowTest, SaveWhereTheMediumIsNotThereSaysSoAndWritesNothing)
         EXPECT_EQ(boxes.Asked().size(), 1u);
     }
     EXPECT_FALSE(frame->IsModified());
+    // Unmounted while the message of a save that wrote shows (here, of a
+    // folder of the user's it names): the next save still knows the SET's
+    // medium, and writes nothing where it was mounted.
+    fs::create_directory(demo / "TuneDeck.tmp");
+    setfoldertest::WriteFile(demo / "TuneDeck.tmp" / "MINE.TXT", "mine");
+    frame->AddEntry(L"Edited again");
+    {
+        bool told = false;
+        SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
+            told = told || message.Contains(wxS("TuneDeck.tmp"));
+            stick.mounted = false;
+            return int(wxOK);
+        });
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        SetMessageBoxHandler(nullptr);
+        EXPECT_TRUE(told);
+    }
+    const auto unmounted = Tree(root);
+    {
+        frame->AddEntry(L"Edited once more");
+        MessageBoxScript boxes({wxOK});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Failed);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_TRUE(boxes.Asked()[0].message.StartsWith(wxS("The medium of the SET folder '")));
+    }
+    EXPECT_EQ(Tree(root), unmounted);
     frame->SetSetFolderIO(nullptr);
 }
 
