@@ -1002,10 +1002,16 @@ frmTDEdit::ESaveResult frmTDEdit::LockIfUnchanged(const wxString& folder, SAgree
                 // A whole build that a save left since the SET was read or
                 // chosen is what opening offers now: the save puts it out
                 // of reach only once the user agreed, for that very build.
-                if (!agreed.saves || now.state != STuneDeckSnapshot::EState::Present)
+                // A SET without a TuneDeck too: opening offers its newest
+                // whole copy.
+                if (!agreed.saves || now.state == STuneDeckSnapshot::EState::Unknown)
                     return SSetLook::Settled();
-                const SBuildSince build = FindBuildSince(
-                    GetSetFolderIO(), set, set.Member(FromNativeName(now.spelling)), *agreed.saves);
+                const SBuildSince build =
+                    FindBuildSince(GetSetFolderIO(), set,
+                                   now.state == STuneDeckSnapshot::EState::Present
+                                       ? set.Member(FromNativeName(now.spelling))
+                                       : wxString(),
+                                   *agreed.saves);
                 if (build.copy.empty()) return SSetLook::Settled();
                 return SSetLook::Ask(PassedOverQuestion(folder, build, agreed.savesFrom),
                                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, build.situation);

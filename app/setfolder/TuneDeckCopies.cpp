@@ -234,9 +234,11 @@ TIOResultOf<uint64_t> HighestSaveNumber(ISetFolderIO& io, const CHeldFolder& set
     wxString tuneDeck;
     const CIOResult looked = LookUpMember(io, set.Path(), kTuneDeckName, tuneDeck, in);
     if (!looked.Ok()) return {0, looked};
+    TIOResultOf<uint64_t> highest = HighestSaveBeside(io, set.Path(), in);
+    // A SET without a TuneDeck: the builds beside it alone.
+    if (tuneDeck.empty()) return highest;
     const SFolderMarks marks = ReadFolderMarks(io, tuneDeck, in);
     if (marks.state == ESaveMarks::Unknown) return {0, CIOResult::Failure(marks.error)};
-    TIOResultOf<uint64_t> highest = HighestSaveBeside(io, set.Path(), in);
     if (marks.state != ESaveMarks::None) highest.value = std::max(highest.value, marks.mark.number);
     return highest;
 }
@@ -245,11 +247,12 @@ SBuildSince FindBuildSince(ISetFolderIO& io, const CHeldFolder& set, const wxStr
                            uint64_t known)
 {
     SBuildSince found;
-    if (tuneDeck.empty()) return found;
     const SInSet in = set.In();
     // The builds opening offers come the highest number first: where the
-    // newest was there already, so were the others.
-    const wxString copy = FindNewerTuneDeckCopy(io, set, tuneDeck);
+    // newest was there already, so were the others. Without a TuneDeck,
+    // opening offers the newest whole copy.
+    const wxString copy =
+        tuneDeck.empty() ? FindTuneDeckCopy(io, set) : FindNewerTuneDeckCopy(io, set, tuneDeck);
     if (copy.empty()) return found;
     const SFolderMarks marks = ReadFolderMarks(io, copy, in);
     if (marks.state != ESaveMarks::Complete || marks.mark.number <= known) return found;

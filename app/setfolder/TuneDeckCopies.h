@@ -89,7 +89,8 @@ struct SBuildSince {
     std::string situation;
 };
 // The newest whole build that opening offers beside the TuneDeck folder
-// tuneDeck of the SET folder set held open (FindNewerTuneDeckCopy), when
+// tuneDeck of the SET folder set held open (FindNewerTuneDeckCopy; with
+// tuneDeck empty, in a SET without one, FindTuneDeckCopy), when
 // the number of its save is above known; none otherwise. A build whose run
 // cannot be told is left to the save, which names it.
 SBuildSince FindBuildSince(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,

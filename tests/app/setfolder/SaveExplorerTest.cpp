@@ -1152,11 +1152,14 @@ private:
             if (!askAnyway && SameTuneDeck(now, agreed)) {
                 // A whole build a save left since the SET was read or
                 // chosen is asked about before the save passes it over.
-                if (!agreedSaves || !lock.Held() || now.state != STuneDeckSnapshot::EState::Present)
+                if (!agreedSaves || !lock.Held() || now.state == STuneDeckSnapshot::EState::Unknown)
                     return true;
                 const SBuildSince build =
                     FindBuildSince(IO(), lock.Set(),
-                                   lock.Set().Member(FromNativeName(now.spelling)), *agreedSaves);
+                                   now.state == STuneDeckSnapshot::EState::Present
+                                       ? lock.Set().Member(FromNativeName(now.spelling))
+                                       : wxString(),
+                                   *agreedSaves);
                 if (build.copy.empty() || build.situation == answeredBuild) return true;
                 answeredBuild = build.situation;
                 lock.Release();

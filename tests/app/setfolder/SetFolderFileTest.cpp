@@ -4592,6 +4592,31 @@ TEST_F(SetFolderFilesTest, AWholeBuildBegunSinceTheHighestSaveNumberWasTakenIsTo
     EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "LISTDB.TDL"), "AENTRY lists");
 }
 
+// In a SET without a TuneDeck, the whole build of a first save killed as it
+// takes the TuneDeck's name is what opening offers: one begun after the
+// number was taken is told as well.
+TEST_F(SetFolderFilesTest, AWholeBuildBegunSinceIsToldInASetWithoutATuneDeck)
+{
+    const fs::path set = root / "B.SET";
+    fs::create_directories(set);
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const TIOResultOf<uint64_t> read = HighestSaveNumber(io, Held(io, setFolder));
+    ASSERT_TRUE(read.result.Ok());
+    EXPECT_EQ(FindBuildSince(io, Held(io, setFolder), wxString(), read.value).copy, wxString());
+    FailingIO killing;
+    killing.before = [](const std::string& step) {
+        if (step == "rename TuneDeck.new") throw FailingIO::SKilled{};
+    };
+    EXPECT_THROW(SaveBook(killing, set, "AENTRY"), FailingIO::SKilled);
+    ASSERT_FALSE(fs::exists(set / "TuneDeck"));
+    const SBuildSince since = FindBuildSince(io, Held(io, setFolder), wxString(), read.value);
+    EXPECT_EQ(since.copy, setFolder + wxS("/TuneDeck.new"));
+    EXPECT_TRUE(since.marks.own);
+    // Read once the build was there: nothing begun since.
+    const TIOResultOf<uint64_t> later = HighestSaveNumber(io, Held(io, setFolder));
+    EXPECT_EQ(FindBuildSince(io, Held(io, setFolder), wxString(), later.value).copy, wxString());
+}
+
 // Seventeen restores put seventeen TuneDecks aside, each under a name of
 // its own: the record of the folders put aside holds sixteen and drops
 // none, the restore that it cannot hold says so, and the later saves name
