@@ -185,6 +185,17 @@ void NameCurrentCellOnTheBus(wxGrid* grid)
             if (cells && grid->IsEnabled() && wxWindow::FindFocus() == grid) cells->SetFocus();
         });
     });
+    // Tab or Shift+Tab that leaves the grid asks the toolkit for the next
+    // control from the focused one, the cells. The toolkit would give the
+    // focus to the grid's own window around them, which hands it back to the
+    // cells: a trap. While the grid handles the key its own window takes no
+    // focus, so the search goes on past the grid.
+    grid->Bind(wxEVT_GRID_TABBING, [grid, cells](wxGridEvent& event) {
+        event.Skip();
+        if (!cells->HasFocus()) return;
+        grid->SetCanFocus(false);
+        grid->CallAfter([grid] { grid->SetCanFocus(true); });
+    });
     grid->Bind(wxEVT_GRID_SELECT_CELL, [later](wxGridEvent& event) { later(event); });
     grid->Bind(wxEVT_GRID_RANGE_SELECT, [later](wxGridRangeSelectEvent& event) { later(event); });
     // Named as the focus comes to the cells and as they are painted, since

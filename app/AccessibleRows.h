@@ -27,6 +27,8 @@ wxString CurrentRowName(wxListView* list);
 // named by the row and the cell the cursor is on ("Row 2 of 5, selected:
 // Evening, Keyboard Set 3 Piano"; in a grid that selects rows, every cell
 // of the row), named anew as the cursor, the cells or the focus change.
+// The focus that comes to the grid's own window goes on to its cells, and
+// Tab or Shift+Tab that leaves the grid leaves it from there too.
 void NameCurrentCellOnTheBus(wxGrid* grid);
 // The name that window gets ("No rows" for an empty grid, "No current
 // cell" before the cursor is placed).

@@ -1,6 +1,6 @@
 // The list message box under Xvfb: the result of each kind with each way
 // of ending it, the list and table modes, SetRow's guards, FitTable's width
-// and the grid's key guards.
+// and the grid's key guards, and Tab leaving the grid from its cells.
 #include "app/ListMessageBox.h"
 #include "app/WindowTestSupport.h"
 
@@ -220,6 +220,41 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
     box->Show();
     EXPECT_TRUE(LayoutIsSound(box));
     EXPECT_TRUE(ScreenshotShowsWindow(box, "ListMessageBox-table"));
+    DestroyAndWait(box);
+}
+
+// Tab on the last column and Shift+Tab on the first leave the grid, from its
+// cells, which the focus moves to as it comes to the grid: the toolkit's
+// search for the next control must not stop at the grid's own window.
+TEST(ListMessageBoxTest, TabAndShiftTabLeaveTheGridFromItsCells)
+{
+    auto* box = new ListMessageBox(nullptr);
+    box->FillGrid(2, wxS("Choose"), wxS("Pick one"), {L"A", L"B", L"C", L"D"}, 2);
+    (void)box->SetRow(0, {L"One", L"a", L"b", L"c", L"d"});
+    (void)box->SetRow(1, {L"Two", L"e", L"f", L"g", L"h"});
+    box->FitTable();
+    box->Show();
+    ASSERT_TRUE(FocusedOnScreen(box));
+    CustomGrid* grid = box->GetGrid();
+    struct SLeave {
+        const char* name;
+        int column;
+        int modifiers;
+    };
+    const SLeave cases[] = {
+        {"Tab on the last column", 3, wxMOD_NONE},
+        {"Shift+Tab on the first column", 0, wxMOD_SHIFT},
+    };
+    for (const SLeave& item : cases) {
+        SCOPED_TRACE(item.name);
+        box->SelectCell(1, item.column);
+        grid->SetFocus();
+        ASSERT_TRUE(PumpUntil([grid] { return grid->GetGridWindow()->HasFocus(); }));
+        PressKey(WXK_TAB, item.modifiers);
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_TRUE(focus && focus != grid && !grid->IsDescendant(focus))
+            << (focus ? focus->GetClassInfo()->GetClassName() : wxS("nothing"));
+    }
     DestroyAndWait(box);
 }
 
