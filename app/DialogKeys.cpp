@@ -66,19 +66,19 @@ bool LeavesReturnToDefault(const wxWindow* focus)
            dynamic_cast<const wxSpinButton*>(focus) || dynamic_cast<const wxSlider*>(focus);
 }
 
-void UseDialogKeys(wxDialog* dialog)
+void UseDialogKeys(wxDialog* dialog, std::function<bool()> alert)
 {
     if (!dialog) return;
     // A message box makes its window and controls only as it is shown:
     // the toolkit's side is taken up then (both steps do nothing twice).
-    const auto takeUp = [dialog] {
+    const auto takeUp = [dialog, alert] {
+        const bool isAlert = dynamic_cast<wxMessageDialogBase*>(dialog) || (alert && alert());
         KeepFocusInWindow(dialog);
         MakeCombosOneTabStop(dialog);
         // The toolkit tells the bus of every window as a frame: a screen
         // reader reads a message box's text out only from an alert.
-        SetAccessibleRole(dialog->GetHandle(), dynamic_cast<wxMessageDialogBase*>(dialog)
-                                                   ? EAccessibleRole::Alert
-                                                   : EAccessibleRole::Dialog);
+        SetAccessibleRole(dialog->GetHandle(),
+                          isAlert ? EAccessibleRole::Alert : EAccessibleRole::Dialog);
     };
     takeUp();
     dialog->Bind(wxEVT_SHOW, [takeUp](wxShowEvent& event) {

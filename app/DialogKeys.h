@@ -13,6 +13,8 @@
 //   alert (not the frame the toolkit makes of every window).
 #pragma once
 
+#include <functional>
+
 class wxDialog;
 class wxWindow;
 
@@ -20,5 +22,7 @@ class wxWindow;
 bool LeavesReturnToDefault(const wxWindow* focus);
 
 // Installs the above on a dialog whose controls are made: once, at the end
-// of its creation.
-void UseDialogKeys(wxDialog* dialog);
+// of its creation. A message box of the library is an alert on the bus by
+// itself; any other dialog is one while alert (asked as it shows) says so:
+// a message of the program's own make.
+void UseDialogKeys(wxDialog* dialog, std::function<bool()> alert = {});

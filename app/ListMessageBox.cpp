@@ -2,6 +2,7 @@
 
 #include "app/AccessibleRows.h"
 #include "app/DialogKeys.h"
+#include "app/LabelledControls.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
 
@@ -191,6 +192,7 @@ void ListMessageBox::Init()
     okButton = nullptr;
     cancelButton = nullptr;
     batchOpen = false;
+    listMode = false;
 }
 
 bool ListMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -199,7 +201,9 @@ bool ListMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& cap
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
-    UseDialogKeys(this);
+    // In list mode a message with its answers: an alert on the bus, as a
+    // message box; a table to choose from is a dialog.
+    UseDialogKeys(this, [this] { return listMode; });
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;
@@ -257,6 +261,12 @@ void ListMessageBox::SetMessage(int kind, const wxString& title, const wxString&
     SetTitle(title);
     messageLabel = message;
     messageText->SetLabel(message);
+    // A screen reader says the focused button with its description: the box
+    // and each button carry the message, so that "OK" or "Yes" is heard
+    // with what it answers.
+    SetAccessibleDescription(GetHandle(), message);
+    for (wxButton* button : {yesButton, noButton, okButton, cancelButton})
+        SetAccessibleDescription(button->GetHandle(), message);
     // An empty message takes no room above the list.
     if (messageText->IsShown() == message.empty()) {
         messageText->Show(!message.empty());
@@ -290,6 +300,7 @@ bool ListMessageBox::AnswerEnterWithDefault()
 void ListMessageBox::SetContents(int kind, const wxString& title, const wxString& message,
                                  const std::vector<std::wstring>& items)
 {
+    listMode = true;
     grid->ClearGrid();
     grid->BeginBatch();
     SetMessage(kind, title, message);
@@ -388,6 +399,7 @@ void ListMessageBox::OnSize(wxSizeEvent& event)
 void ListMessageBox::FillGrid(int kind, const wxString& title, const wxString& message,
                               const std::vector<std::wstring>& columnTitles, int rowCount)
 {
+    listMode = false;
     grid->ClearGrid();
     if (!batchOpen) {
         grid->BeginBatch();

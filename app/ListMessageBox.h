@@ -8,6 +8,9 @@
 // ends it as OK when OK is shown, else as Yes. A box whose default button
 // was made Cancel or No (a question whose Yes or OK destroys data) answers
 // Enter in the grid with that button, as it answers Return anywhere else.
+// On the accessibility bus the box in list mode is an alert (in table mode a
+// dialog), and the box and each of its buttons carry the message as their
+// description.
 #pragma once
 
 #include <string>
@@ -116,6 +119,8 @@ private:
     wxButton* okButton = nullptr;
     wxButton* cancelButton = nullptr;
     bool batchOpen = false;
+    // Set by SetContents, cleared by FillGrid.
+    bool listMode = false;
     // The message as given, before any wrapping.
     wxString messageLabel;
     // The width of the list's column with every line on one row.

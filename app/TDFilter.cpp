@@ -98,10 +98,13 @@ void CTempoControl::SyncArrows()
 {
     // The spin part is what the accessibility bus reads as the field's
     // value and range, so it holds the value shown ("--" reads as the
-    // minimum). While the spin part itself reports a step, it sets its own
-    // position back after the refusal; the owner syncs it after that.
+    // minimum). Its lower bound is one below the minimum: at the minimum
+    // the window system would grey the down arrow and report no click,
+    // where one click down shows "--". While the spin part itself reports
+    // a step, it sets its own position back after the refusal; the owner
+    // syncs it after that.
     if (!arrows || arrowsHeld) return;
-    arrows->SetRange(minimum, maximum);
+    arrows->SetRange(minimum - 1, maximum);
     arrows->SetValue(GetValue());
 }
 

@@ -53,7 +53,8 @@ public:
     int GetMax() const { return maximum; }
     void Enable(bool enable);
     void SetFocus();
-    // Gives the spin button the range and the value shown; not while held.
+    // Gives the spin button the range, from one below the minimum, and the
+    // value shown; not while held.
     void SyncArrows();
     void HoldArrows(bool hold) { arrowsHeld = hold; }
 

@@ -124,7 +124,9 @@ TEST_F(FilterDialogTest, TempoArrowsStepAsTheyShould)
         // holds the value shown, in the range.
         ASSERT_TRUE(PumpPastTimer(20));
         EXPECT_EQ(clicked.GetArrows()->GetValue(), clicked.GetValue());
-        EXPECT_EQ(clicked.GetArrows()->GetMin(), row.minimum);
+        // One below the minimum, so that the window system still steps
+        // down from the minimum.
+        EXPECT_EQ(clicked.GetArrows()->GetMin(), row.minimum - 1);
         EXPECT_EQ(clicked.GetArrows()->GetMax(), row.maximum);
     }
 }
@@ -602,6 +604,22 @@ TEST_F(FilterDialogTest, GtkArrowsAreRefusedAndSetByTheDialog)
     EXPECT_EQ(dialog->GetTempoTo().GetArrows()->GetValue(), 199);
     spin(dialog->GetTempoFrom().GetArrows()->GetHandle(), 0, 1);
     EXPECT_EQ(dialog->GetTempoFrom().GetText()->GetValue(), "102");
+
+    // At the lowest tempo the down arrow still steps: one click down from
+    // the minimum shows "--", another leaves it, up from "--" gives 31.
+    dialog->SetTempoValues(31, 200);
+    ASSERT_TRUE(PumpPastTimer(50));
+    const struct {
+        int direction;  // 0 forward (up), 1 backward (down)
+        const char* shown;
+    } steps[] = {{1, "30"}, {1, "--"}, {1, "--"}, {0, "31"}, {1, "30"}};
+    for (const auto& step : steps) {
+        spin(dialog->GetTempoFrom().GetArrows()->GetHandle(), step.direction, 1);
+        EXPECT_EQ(dialog->GetTempoFrom().GetText()->GetValue(), step.shown);
+        ASSERT_TRUE(PumpPastTimer(50));
+        EXPECT_EQ(dialog->GetTempoFrom().GetArrows()->GetValue(),
+                  dialog->GetTempoFrom().GetValue());
+    }
 }
 
 // What the accessibility bus reads of a tempo field: the spin part's value
@@ -648,7 +666,8 @@ SBusValue BusValueOf(wxWindow* window)
 
 // Once Tempo is ticked, "from" and "to" are one Tab stop each; Up and Down
 // in a field step it by the arrows' rules and keep the focus there; the
-// bus reads each field's value as shown, in the target's range.
+// bus reads each field's value as shown, its range from one below the
+// target's minimum (so that the down arrow still steps from it).
 TEST_F(FilterDialogTest, TempoFieldsAreOneTabStopEachSteppedByUpAndDown)
 {
     dialog->SetTempoRange(30, 300);
@@ -684,7 +703,7 @@ TEST_F(FilterDialogTest, TempoFieldsAreOneTabStopEachSteppedByUpAndDown)
         for (CTempoControl* field : {&dialog->GetTempoFrom(), &dialog->GetTempoTo()}) {
             const SBusValue bus = BusValueOf(field->GetArrows());
             EXPECT_EQ(bus.value, field->GetValue());
-            EXPECT_EQ(bus.minimum, 30);
+            EXPECT_EQ(bus.minimum, 29);
             EXPECT_EQ(bus.maximum, 300);
         }
         dialog->EndModal(wxID_CANCEL);

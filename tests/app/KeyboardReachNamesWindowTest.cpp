@@ -165,8 +165,9 @@ void ExpectNamed(wxDialog* dialog, const std::vector<SNamed>& named)
     }
 }
 
-// The chooser of a Keyboard Set's source: the focused cell is named by its
-// row and column as the user sees them, and the name follows the keys.
+// The chooser of a Keyboard Set's source, a dialog on the bus: the focused
+// cell is named by its row and column as the user sees them, and the name
+// follows the keys.
 void ExpectChooserNamesItsCell(wxDialog* dialog)
 {
     auto* box = dynamic_cast<ListMessageBox*>(dialog);
@@ -200,6 +201,12 @@ void ExpectChooserNamesItsCell(wxDialog* dialog)
                    wxString::FromUTF8(object.name) == heard;
         });
         EXPECT_TRUE(named) << "no focused object on the bus is named " << heard;
+        // A table to choose from is a dialog, not the alert of a message.
+        const auto top = std::find_if(objects.begin(), objects.end(), [&](const auto& object) {
+            return object.depth == 1 && wxString::FromUTF8(object.name) == box->GetTitle();
+        });
+        ASSERT_NE(top, objects.end()) << "the bus shows no chooser";
+        EXPECT_EQ(top->role, "dialog");
     }
     // Every Tab stop is named, round the dialog twice, and Tab comes back
     // to the cells, where the arrows move the cursor and are heard again.
@@ -413,40 +420,65 @@ TEST_F(KeyboardReachNamesTest, TheListsAreNamedByWhatTheyAreAndTheBookHasItsRowS
     if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(heard));
 }
 
-// A message box is an alert on the bus, and its focused button carries the
-// message, so that a screen reader reads the question with "Yes".
+// A message box, the library's or a list message box, is an alert on the
+// bus, and its focused button carries the message, so that a screen reader
+// reads the question with "No".
 TEST_F(KeyboardReachNamesTest, AMessageBoxIsAnAlertReadWithItsFocusedButton)
 {
     if (!AccessibilityBusOn()) GTEST_SKIP() << "the accessibility bus is off";
     ASSERT_NO_FATAL_FAILURE(StartWithDemo());
     const wxString message = wxS("Do you really want to delete 1 Song?");
-    const wxString caption = wxS("Message box on the bus");
-    int shown = 0;
-    ModalActions answer(
-        {[&](wxDialog* box) {
-            ++shown;
-            ASSERT_TRUE(FocusedOnScreen(box));
-            std::vector<SAccessibleObject> objects;
-            ASSERT_TRUE(WalkAccessibleObjects(objects));
-            const auto top = std::find_if(objects.begin(), objects.end(), [&](const auto& object) {
-                return object.depth == 1 && wxString::FromUTF8(object.name) == caption;
-            });
-            ASSERT_NE(top, objects.end()) << "the bus shows no message box";
-            EXPECT_EQ(top->role, "alert");
-            const auto focused = std::find_if(top, objects.end(), [](const auto& object) {
-                return object.role == "push button" &&
-                       object.states.find("focused") != std::string::npos;
-            });
-            ASSERT_NE(focused, objects.end()) << "no button has the focus";
-            EXPECT_EQ(focused->name, "No");
-            EXPECT_EQ(wxString::FromUTF8(focused->description), message);
-            EXPECT_EQ(wxString::FromUTF8(top->description), message);
-            PressKey(WXK_ESCAPE);
-        }},
-        120000);
-    EXPECT_EQ(ShowMessageBox(message, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, frame),
-              wxCANCEL);
-    EXPECT_EQ(shown, 1);
+    struct SBox {
+        wxString caption;
+        std::function<int()> show;
+        int answer;  // to Escape
+    };
+    const SBox boxes[] = {
+        {wxS("Message box on the bus"),
+         [&] {
+             return ShowMessageBox(message, wxS("Message box on the bus"),
+                                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, frame);
+         },
+         wxCANCEL},
+        {wxS("List message box on the bus"),
+         [&] {
+             ListMessageBox box(frame);
+             box.SetContents(0, wxS("List message box on the bus"), message,
+                             {L"Evening Song", L"Morning Song"});
+             box.SetDefaultButton(wxID_NO);
+             return box.ShowModal();
+         },
+         wxID_CANCEL},
+    };
+    for (const SBox& each : boxes) {
+        SCOPED_TRACE(each.caption);
+        int shown = 0;
+        ModalActions answer(
+            {[&](wxDialog* box) {
+                ++shown;
+                ASSERT_TRUE(FocusedOnScreen(box));
+                std::vector<SAccessibleObject> objects;
+                ASSERT_TRUE(WalkAccessibleObjects(objects));
+                const auto top =
+                    std::find_if(objects.begin(), objects.end(), [&](const auto& object) {
+                        return object.depth == 1 && wxString::FromUTF8(object.name) == each.caption;
+                    });
+                ASSERT_NE(top, objects.end()) << "the bus shows no message box";
+                EXPECT_EQ(top->role, "alert");
+                const auto focused = std::find_if(top, objects.end(), [](const auto& object) {
+                    return object.role == "push button" &&
+                           object.states.find("focused") != std::string::npos;
+                });
+                ASSERT_NE(focused, objects.end()) << "no button has the focus";
+                EXPECT_EQ(focused->name, "No");
+                EXPECT_EQ(wxString::FromUTF8(focused->description), message);
+                EXPECT_EQ(wxString::FromUTF8(top->description), message);
+                PressKey(WXK_ESCAPE);
+            }},
+            120000);
+        EXPECT_EQ(each.show(), each.answer);
+        EXPECT_EQ(shown, 1);
+    }
 }
 
 // The box in which a new list is named takes the focus named for what is
