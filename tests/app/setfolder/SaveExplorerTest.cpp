@@ -2546,8 +2546,13 @@ protected:
                 treatments.push_back(round % 2 == 0 || applying.empty()
                                          ? ETreatment::Kill
                                          : applying[(round / 2 + at) % applying.size()]);
+                // The away-and-back treatment at every step of the local
+                // disk only: on the media that number their folders anew
+                // its runs take the same paths, and CI's time is bounded.
                 for (const ETreatment treatment : kTreatments)
-                    if (reach == "steps" && AtEveryStep(treatment)) treatments.push_back(treatment);
+                    if (reach == "steps" && AtEveryStep(treatment) &&
+                        (treatment != ETreatment::AwayAndBack || param.medium == EMedium::Disk))
+                        treatments.push_back(treatment);
             }
             const char* onlyTreatment = std::getenv("TD_EXPLORER_TREATMENT");
             if (onlyTreatment)
