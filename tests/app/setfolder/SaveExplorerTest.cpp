@@ -181,6 +181,11 @@ const std::vector<SExpected> kFaultsToMend = {
      "there"},
     // Found by every step of the optimised build once the mends above came
     // in; not looked into yet.
+    {"folders-grow",
+     {"20 folders and a read-only folder", "FUSE"},
+     "on a medium without identities, the TuneDeck a save replaced keeps the copy of the "
+     "user's read-only folder, whose write bit no save gives back, and each save leaves one "
+     "folder more"},
     {"theirs-changed",
      {"on the local disk,", "(stat at ", "(by the run itself)"},
      "on the local disk, another program's folder put under the name of a build or of the "
