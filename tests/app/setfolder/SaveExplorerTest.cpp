@@ -194,10 +194,6 @@ const std::vector<SExpected> kFaultsToMend = {
      {"empty TuneDeck a rename cut short left", "fails with EIO from here on", "Cannot read '"},
      "with the medium failing, opening names the entries it could not examine, which the empty "
      "TuneDeck does not hold"},
-    {"passed-over",
-     {"(create ", "/TuneDeck.new/.TDEditDone", "killed"},
-     "a build killed as its done mark is created is taken for whole by the explorer, or is not "
-     "asked about by the window"},
 };
 
 // --- The steps as the seam sees them
@@ -2114,15 +2110,23 @@ private:
 
     // The folder beside the TuneDeck that holds the other window's book
     // whole (both files and the mark that the build is done), empty for
-    // none.
+    // none. A mark is one by its bytes, not by its name: the done mark is
+    // the text of the build's first mark, written whole. A save killed as
+    // it creates the done mark leaves it empty, a build as unfinished as
+    // one killed before it, which opening does not offer.
     static std::string WholeBuild(const SRun& run)
     {
         for (const fs::path& folder : EditorFolders(run))
             if (BookOf(run.ledger, folder / "SONGDB.TDD" / "BANK01.TDD") == run.otherBook &&
-                BookOf(run.ledger, folder / "LISTDB.TDL") == run.otherBook &&
-                fs::exists(folder / ".TDEditDone"))
+                BookOf(run.ledger, folder / "LISTDB.TDL") == run.otherBook && MarkedDone(folder))
                 return folder.string();
         return std::string();
+    }
+    static bool MarkedDone(const fs::path& folder)
+    {
+        const std::string done = ReadFile(folder / ".TDEditDone");
+        SSaveMark mark;
+        return ParseSaveMark(done, mark) && done == ReadFile(folder / ".TDEditBuild");
     }
     // Every folder another program put into the SET is where it put it,
     // with what it held, unless a question let it go.
@@ -2634,6 +2638,10 @@ const SFixedCase kFixedCases[] = {
      ETreatment::Unmounted, "mount-point-written"},
     {"BuildOfAnotherWindowPassedOver", EScenario::TwoWindows, EMedium::Disk, "exchange",
      "/TuneDeck.new", "", ETreatment::Kill, "passed-over"},
+    // Killed as its done mark is created: that mark is empty, the build
+    // unfinished, and no question is due.
+    {"BuildKilledAsItsDoneMarkIsCreated", EScenario::TwoWindows, EMedium::Disk, "create",
+     "/TuneDeck.new/.TDEditDone", "", ETreatment::Kill, "passed-over"},
 };
 
 class SaveExplorerFixedTest : public ::testing::TestWithParam<SFixedCase> {
