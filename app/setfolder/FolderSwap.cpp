@@ -227,10 +227,13 @@ wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, 
                                        : wxS("Cannot rename the new TuneDeck folder '"),
                              folder, target, error, saving);
     case EReplaced::Another: {
-        // Nothing was replaced: what the other program put there stays.
+        // Nothing was replaced: what the other program put there stays. A
+        // name the caller leaves empty (nothing is under it now) is not said.
+        const wxString places = target.empty() || folder.empty()
+                                    ? DisplayPath(target.empty() ? folder : target)
+                                    : DisplayPath(target) + wxS("' or of '") + DisplayPath(folder);
         const wxString text =
-            wxS("Another program put a folder in the place of '") + DisplayPath(target) +
-            wxS("' or of '") + DisplayPath(folder) +
+            wxS("Another program put a folder in the place of '") + places +
             (restoring ? wxS("' while the copy was restored, so nothing was replaced")
                        : wxS("' while the save replaced the TuneDeck, so nothing was replaced"));
         return saving ? SaveFailedMessage(text, wxString()) : text;

@@ -48,7 +48,8 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
                                         const wxString& aside, SReplacedFolders held = {});
 // The message of an outcome other than Done, with the reason error: of a
 // save (folder is its build), which but for Stuck ends as every failed
-// save's does (SaveFailedMessage), or of the restore of a copy.
+// save's does (SaveFailedMessage), or of the restore of a copy. Of Another,
+// only the names given (not empty) are said.
 // io and within (the SET folder held open) are where the folders are
 // looked at for the words.
 wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,

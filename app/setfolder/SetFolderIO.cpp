@@ -636,6 +636,14 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
         LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries, below, &unexamined);
     if (!examined.Ok()) {
         found.entriesKind = EEntryKind::Unknown;
+        // The entries are named only where the TuneDeck's listing shows
+        // them: a look at a name that fails says nothing of whether it is
+        // there, and what could not be read is then the TuneDeck folder.
+        std::vector<wxString> names;
+        if (unexamined != WithTrailingSeparator(found.tuneDeck) &&
+            (!ListFolderBelow(io, below, found.tuneDeck, names).Ok() ||
+             MemberByCase(found.tuneDeck, names, wxS("SONGDB.TDD")).empty()))
+            unexamined = WithTrailingSeparator(found.tuneDeck);
     } else {
         examined = ExamineEntryInSet(io, below, found.entries, true, found.entriesKind);
         unexamined = found.entries;

@@ -493,17 +493,21 @@ wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
 
 CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
                          const wxString& name, const wxString& formerly, bool inUse,
-                         SSetRecord& before, bool& held)
+                         SSetRecord& before, bool& held, int tuneDeckHeld, int nameHeld)
 {
     held = false;
     const SInSet in = set.In();
+    // Each folder is looked at through its descriptor where the caller
+    // holds one: what its name holds meanwhile is not what is recorded.
+    const SInSet atTuneDeck = tuneDeckHeld == kNoFolder ? in : SInSet{tuneDeck, tuneDeckHeld};
+    const SInSet atName = nameHeld == kNoFolder ? in : SInSet{name, nameHeld};
     std::vector<SAsideFolder> aside;
     const CIOResult read = ReadRecordStill(io, in, before, aside);
     if (!read.Ok()) return read;
     SAsideFolder putAside;
-    const CIOResult identified = FolderIdentity(io, tuneDeck, putAside.folder, in);
+    const CIOResult identified = FolderIdentity(io, tuneDeck, putAside.folder, atTuneDeck);
     if (!identified.Ok()) return identified;
-    putAside.holds = TuneDeckFingerprint(io, tuneDeck, in);
+    putAside.holds = TuneDeckFingerprint(io, tuneDeck, atTuneDeck);
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
     const auto nameOf = [](const wxString& path) {
         return ToNativeName(wxFileName(WithoutTrailingSeparator(path)).GetFullName());
@@ -531,7 +535,7 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
         // The copy restored, and the TuneDeck put aside, are no builds in
         // progress (a restore installs a build a save left whole): a record
         // that went on naming them would fill with folders no save builds.
-        const SFolderMarks restored = ReadFolderMarks(io, name, in);
+        const SFolderMarks restored = ReadFolderMarks(io, name, in, atName);
         if (restored.state == ESaveMarks::Complete && restored.mark.folder &&
             restored.ownership != EFolderOwnership::Disproven)
             (void)DropRecordedBuild(record, {restored.mark.number, *restored.mark.folder});
@@ -706,9 +710,21 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     // (RenameChecked), else nothing is replaced.
     const int copied = offer.heldCopy.Get();
     const int inUse = offer.heldTuneDeck.Get();
+    // Another program's folder is said to be only where a name holds
+    // something now: in a SET without a TuneDeck folder (or once the empty
+    // one is removed) its name is free. Where a look tells nothing, or
+    // neither name holds anything, both names are said.
+    const auto holdsSomething = [&](const wxString& name) {
+        struct stat status {};
+        return io.StatAt(within, LastPart(name), status).Error() != ENOENT;
+    };
     const auto another = [&](const wxString& tuneDeck) {
-        return failed(ReplaceFailureMessage(io, within, EReplaced::Another, true, setFolder, copy,
-                                            tuneDeck, wxString(), 0));
+        const bool atCopy = holdsSomething(copy);
+        const bool atTuneDeck = holdsSomething(tuneDeck);
+        return failed(ReplaceFailureMessage(io, within, EReplaced::Another, true, setFolder,
+                                            atCopy || !atTuneDeck ? copy : wxString(),
+                                            atTuneDeck || !atCopy ? tuneDeck : wxString(),
+                                            wxString(), 0));
     };
     if (offer.tuneDeck.empty()) {
         const wxString& empty = offer.emptyTuneDeck;
@@ -762,7 +778,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     // TuneDeck a save installed.
     bool held = false;
     const CIOResult recorded =
-        RecordPutAside(io, set, tuneDeck, copy, wxString(), true, before, held);
+        RecordPutAside(io, set, tuneDeck, copy, wxString(), true, before, held, inUse, copied);
     if (!recorded.Ok()) {
         // The TuneDeck in use must stay beside the copy, named: without its
         // record nothing is restored.
@@ -772,6 +788,18 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
                                      wxS("' that the TuneDeck folder '") + DisplayPath(tuneDeck) +
                                      wxS("' is kept"),
                                  reason));
+    }
+    // Both names are checked again right before anything moves: another
+    // program's folder put under one of them while the record was written
+    // is neither swapped nor renamed, and the record goes back as it was.
+    const TIOResultOf<bool> still = NamesHold(io, within, copy, tuneDeck, moved);
+    if (!still.value) {
+        putBack();
+        wxString told;
+        for (const wxString& note : notes) told += wxS("\r\n") + note;
+        return still.Error() == 0 || still.Error() == ENOENT
+                   ? failed(another(tuneDeck).message + told)
+                   : failed(WithReason(UnreadableSetMessage(setFolder), still.Error()) + told);
     }
     wxString aside = old;
     int unplaced = 0;  // where the TuneDeck in use went cannot be told, for this reason
@@ -808,9 +836,9 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         // (a medium that proves nothing by numbers finds it by that name).
         SSetRecord recorded;
         bool stillHeld = false;
-        const CIOResult renamed =
-            aside != copy ? RecordPutAside(io, set, aside, aside, copy, false, recorded, stillHeld)
-                          : CIOResult();
+        const CIOResult renamed = aside != copy ? RecordPutAside(io, set, aside, aside, copy, false,
+                                                                 recorded, stillHeld, inUse, inUse)
+                                                : CIOResult();
         if (!renamed.Ok()) {
             const int failure = renamed.Error();
             notes.push_back(WithReason(recordOf +

@@ -167,11 +167,14 @@ wxString BuildUnheldLine(const wxString& setFolder);
 // now, leave it. A record that is full drops none: held is then false and
 // the folder is not added (AsideUnheldLine says so). The record is read and
 // written in the SET folder held open. before: the record as it was, for a
-// restore to put back where it fails. Failed, with the reason, when a
-// record cannot be read or written.
+// restore to put back where it fails. tuneDeckHeld, nameHeld: the folders
+// tuneDeck and name open where the caller holds them (kNoFolder: looked up
+// by their names), looked at through those descriptors alone. Failed, with
+// the reason, when a record cannot be read or written.
 CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
                          const wxString& name, const wxString& formerly, bool inUse,
-                         SSetRecord& before, bool& held);
+                         SSetRecord& before, bool& held, int tuneDeckHeld = kNoFolder,
+                         int nameHeld = kNoFolder);
 // What the user reads of a folder put aside that the record of the SET
 // folder setFolder cannot hold, for it is full.
 wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld);

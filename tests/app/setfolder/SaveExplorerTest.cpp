@@ -141,12 +141,20 @@ const char* const kBuildCopyTaken =
     "a cp -a copy of a build that holds only its marks, put under the build's name while the "
     "save marks it, is taken by the saves that follow for a build an interrupted save left, "
     "and removed";
+const char* const kLookBeforeASwap =
+    "a restore looks right before its swap whether each name holds the folder it holds: "
+    "another program that moves the TuneDeck in use away right after that look and puts its own "
+    "folder under the name has that folder swapped, found and swapped back, while the other "
+    "program, looking for it meanwhile, leaves it there; the saves that follow ask before they "
+    "replace it";
 // The first holds only where the folder was put under the name a rename
 // had just given, and only of what the run itself did; the second only on a
 // medium that numbers its folders anew ("FUSE" in its name), of a copy the
 // run put under the build's name, whether the run itself or a save after it
 // took it (a run that finds the copy in its build's place leaves it, and the
-// next save takes it).
+// next save takes it); the third only of a restore on the local disk, of a
+// folder put under the TuneDeck's name right between the look before the
+// swap and the swap, and of the saves that followed it.
 const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
@@ -154,6 +162,10 @@ const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"/TuneDeck.tmp', put by another program", "a cp -a copy", "FUSE"},
      kBuildCopyTaken},
+    {"theirs-changed",
+     {"restore of an offered build, on the local disk,", "both put back",
+      "(by the saves and openings that followed)", "(put under its name right before a swap)"},
+     kLookBeforeASwap},
 };
 
 // --- Faults of today's code that the explorer finds and whose mends are
@@ -167,18 +179,9 @@ const std::vector<SExpected> kFaultsToMend = {
      "on a medium without identities, another program's folder under the name of the build "
      "right as it is renamed onto the TuneDeck's is taken for the build, and replaced later"},
     {"theirs-changed",
-     {"restore of an offered build, on the local disk,", "both put back",
-      "(by the saves and openings that followed)"},
-     "another program's folder under the TuneDeck's name while a restore examines it is gone "
-     "after the saves that follow"},
-    {"theirs-changed",
      {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy"},
      "on the local disk, whose identities tell a copy, a cp -a copy of a build that holds only "
      "its marks, put under the build's name, is taken for the build and removed"},
-    {"path-missing",
-     {"the restore explored restore quotes", "Another program put a folder in the place"},
-     "a restore that found another program's folder names the TuneDeck's path when nothing is "
-     "there"},
     // Found by every step of the optimised build once the mends above came
     // in; not looked into yet.
     {"folders-grow",
@@ -190,10 +193,6 @@ const std::vector<SExpected> kFaultsToMend = {
      {"on the local disk,", "(stat at ", "(by the run itself)"},
      "on the local disk, another program's folder put under the name of a build or of the "
      "TuneDeck at the look that follows a rename is taken for the editor's folder and moved"},
-    {"path-missing",
-     {"empty TuneDeck a rename cut short left", "fails with EIO from here on", "Cannot read '"},
-     "with the medium failing, opening names the entries it could not examine, which the empty "
-     "TuneDeck does not hold"},
 };
 
 // --- The steps as the seam sees them
@@ -252,6 +251,8 @@ public:
     // path unmounted) answers as another file system (Unmounted).
     std::string unmounted;
     std::vector<SStep> seen;
+    // The step that came right after the one at acted at (what it is).
+    std::string afterAt;
     bool recordSteps = false;
     // Completes each step recorded, as it comes.
     std::function<void(SStep& step)> annotate;
@@ -631,6 +632,7 @@ private:
         if (everyStep) everyStep(describe());
         if (until && atStep >= 0 && number > atStep && until(describe())) until = nullptr;
         if (at && number == atStep) at(describe());
+        if (atStep >= 0 && number == atStep + 1) afterAt = describe().what;
         if (!Failing(number)) return false;
         const SStep failed = describe();
         // After the swap only the SET folder's flush confirms the save: one
@@ -737,6 +739,7 @@ struct SOtherFolder {
     bool excused = false;      // a question let it go
     bool byTheRun = false;     // it was no longer as put there once the run ended
     bool afterRename = false;  // put under the name a rename just gave
+    bool beforeSwap = false;   // put there right before a swap or a rename of the names
     // Where else it may be as it was put there (empty: only at path): a
     // folder its owner takes back by the name it lent it under may have
     // been renamed meanwhile, which only a rename's limits excuse.
@@ -1634,6 +1637,10 @@ public:
                 };
             }
             Scenario(run, io);
+            // A folder put in place right between the look before a swap
+            // (or a rename) and the swap itself.
+            if (io.afterAt == "exchange" || io.afterAt == "rename")
+                for (SOtherFolder& other : run.ledger.others) other.beforeSwap = true;
             // What another program moved away comes back, and the medium
             // unmounted is mounted again, at the latest as the run ends.
             Once(run.putBack);
@@ -2154,7 +2161,8 @@ private:
                 "theirs-changed: '" + other.path.string() + "', put by " + other.who + ", " + how +
                 (other.byTheRun ? " (by the run itself)"
                                 : " (by the saves and openings that followed)") +
-                (other.afterRename ? " (put under the name a rename just gave)" : ""));
+                (other.afterRename ? " (put under the name a rename just gave)" : "") +
+                (other.beforeSwap ? " (put under its name right before a swap)" : ""));
         }
     }
     // Whether path lies in a folder another program put into the SET or
@@ -2642,6 +2650,15 @@ const SFixedCase kFixedCases[] = {
     // unfinished, and no question is due.
     {"BuildKilledAsItsDoneMarkIsCreated", EScenario::TwoWindows, EMedium::Disk, "create",
      "/TuneDeck.new/.TDEditDone", "", ETreatment::Kill, "passed-over"},
+    // As the restore records the TuneDeck it puts aside.
+    {"RestoreRecordsTheFolderUnderTheName", EScenario::Restore, EMedium::Disk, "open in set",
+     "/A.SET/TuneDeck", "record", ETreatment::AwayAndBack, "theirs-changed"},
+    // As the restore renames the copy onto the name the empty TuneDeck left.
+    {"RestoreNamesTheEmptyTuneDeckItRemoved", EScenario::RestoreEmpty, EMedium::Renumbering,
+     "rename", "/TuneDeck.new", "", ETreatment::FolderReplaced, "path-missing"},
+    // As opening looks for the entries of the empty TuneDeck.
+    {"OpeningNamesEntriesAnEmptyTuneDeckLacks", EScenario::RestoreEmpty, EMedium::Renumbering,
+     "stat in set", "/A.SET/TuneDeck/SONGDB.TDD", "", ETreatment::FailFromHere, "path-missing"},
 };
 
 class SaveExplorerFixedTest : public ::testing::TestWithParam<SFixedCase> {

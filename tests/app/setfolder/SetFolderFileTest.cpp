@@ -1896,6 +1896,49 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     }
 }
 
+// Opening names what it could not read, and only what is there: the
+// entries where the TuneDeck's listing shows them, else the TuneDeck folder
+// (a look at a name that fails says nothing of whether it is there, as in
+// an empty TuneDeck on a medium that fails from then on).
+TEST_F(SetFolderFilesTest, OpeningNamesWhatItCouldNotRead)
+{
+    struct SRow {
+        const char* name;
+        bool entries;       // the TuneDeck holds "SONGDB.TDD"
+        bool listingFails;  // the TuneDeck cannot be listed either
+        bool namesEntries;  // else the TuneDeck folder is named
+    };
+    const SRow rows[] = {
+        {"entries that the TuneDeck lists", true, false, true},
+        {"an empty TuneDeck", false, false, false},
+        {"an empty TuneDeck that cannot be listed", false, true, false},
+        {"a TuneDeck with entries that cannot be listed", true, true, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / "A.SET";
+        fs::remove_all(set);
+        fs::create_directories(set / "TuneDeck");
+        if (row.entries) Touch(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+        const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
+        const wxString entries = tuneDeck + wxS("/SONGDB.TDD");
+        FailingIO failing;
+        // From the look at the entries on, as a medium that fails then.
+        bool failed = false;
+        failing.examinationFault = [&](const wxString& path) {
+            const wxString looked = WithoutTrailingSeparator(path);
+            if (looked == entries) failed = row.listingFails;
+            return looked == entries || (failed && looked == tuneDeck) ? EIO : 0;
+        };
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        const STuneDeckFound found = ExamineSetTuneDeck(failing, Held(failing, setFolder));
+        EXPECT_EQ(found.unreadable,
+                  WithReason(row.namesEntries ? wxS("Cannot read '") + entries + wxS("'")
+                                              : UnreadableTuneDeckMessage(tuneDeck),
+                             EIO));
+    }
+}
+
 // Each file system answers for itself: a fault given to one (as a test
 // gives it) holds for what goes through it and for nothing else, and the
 // locks taken through one are counted and waited for by that one, so two
@@ -2782,10 +2825,14 @@ TEST_F(SetFolderFilesTest, RestoreOfACopySaysHowItEnded)
                                             false, byRenames ? EINVAL : ENOSPC, folder, copied,
                                             atExchange});
                 }
+    // Without a TuneDeck folder, its name holds nothing: only the copy's
+    // place is named.
+    const wxString anotherAtCopy = wxS("Another program put a folder in the place of '") + build +
+                                   wxS("' while the copy was restored, so nothing was replaced");
     replacedRows.push_back({"replaced in a SET without a TuneDeck", false, false, false, false,
-                            another, false, ENOSPC, "TuneDeck.new"});
+                            anotherAtCopy, false, ENOSPC, "TuneDeck.new"});
     replacedRows.push_back({"copied in a SET without a TuneDeck", false, false, false, false,
-                            another, false, ENOSPC, "TuneDeck.new", true});
+                            anotherAtCopy, false, ENOSPC, "TuneDeck.new", true});
     std::vector<Row> all(std::begin(rows), std::end(rows));
     all.insert(all.end(), replacedRows.begin(), replacedRows.end());
     for (const Row& row : all) {
@@ -4217,6 +4264,89 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             EXPECT_EQ(Tree(set / "Before the restore"), inUse);
             EXPECT_EQ(ReadFile(set / "TuneDeck.old" / "NOTES.TXT"), "the user's");
         }
+}
+
+// Another program moves the TuneDeck in use away and puts its own folder
+// under the name while the restore records the folder it puts aside. The
+// restore looks at the folders it holds, never at what their names hold
+// meanwhile: the record names the TuneDeck in use, whatever stood under
+// its name as it was written; and a name that does not hold the folder
+// held right before the swap stops the restore before anything moves, the
+// record as it was. Looked up by their names, the record named the other
+// program's folder, and the swap moved that folder out of its place.
+TEST_F(SetFolderFilesTest, RestoreRecordsAndSwapsOnlyTheFoldersItHolds)
+{
+    struct SRow {
+        const char* name;
+        bool putBack;  // both put back before the record is written
+    };
+    for (const SRow& row : {SRow{"away while the record is made, back as it is written", true},
+                            SRow{"away from then on", false}}) {
+        SCOPED_TRACE(row.name);
+        const fs::path set = root / (row.putBack ? "BACK.SET" : "AWAY.SET");
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        ASSERT_NO_FATAL_FAILURE(LeaveBuildOfAKilledSave(set));
+        const auto inUse = Tree(set / "TuneDeck");
+        const auto copy = Tree(set / "TuneDeck.new");
+        const auto folderId = [](const fs::path& path) {
+            struct stat status {};
+            EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+            return std::make_pair(status.st_dev, status.st_ino);
+        };
+        const auto utf8 = [](const fs::path& path) { return wxString::FromUTF8(path.string()); };
+        const auto inUseId = folderId(set / "TuneDeck");
+        const STuneDeckOffer offer =
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
+        ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
+        const std::string record = setFolder.utf8_string() + "/.TDEditTuneDeck";
+        const fs::path moved = set / "Moved by another program";
+        const fs::path theirs = root / "Their folder";
+        FailingIO restoring;
+        bool away = false;
+        std::pair<dev_t, ino_t> theirsId{};
+        // As the restore reads the SET's record, before it records anything.
+        restoring.examinationFault = [&](const wxString& path) {
+            if (!away && path.utf8_string() == record) {
+                away = true;
+                fs::rename(set / "TuneDeck", moved);
+                WriteFile(set / "TuneDeck" / "THEIRS.TXT", "theirs");
+                theirsId = folderId(set / "TuneDeck");
+            }
+            return 0;
+        };
+        std::vector<std::string> moves;
+        restoring.before = [&](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0 || step.rfind("rename", 0) == 0)
+                moves.push_back(step);
+            if (row.putBack && away && step.rfind("record", 0) == 0 && fs::exists(moved)) {
+                fs::rename(set / "TuneDeck", theirs);
+                fs::rename(moved, set / "TuneDeck");
+            }
+        };
+        const SRestoreOutcome restored = RestoreTuneDeckCopy(restoring, Held(io, setFolder), offer);
+        ASSERT_TRUE(away);
+        // The other program's folder is where it put it, as it put it.
+        const fs::path other = row.putBack ? theirs : set / "TuneDeck";
+        EXPECT_EQ(Tree(other), (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
+        EXPECT_EQ(folderId(other), theirsId);
+        if (row.putBack) {
+            ASSERT_EQ(restored.outcome, ERestored::Restored) << restored.message;
+            EXPECT_EQ(Tree(set / "TuneDeck"), copy);
+            EXPECT_EQ(Tree(set / "TuneDeck.old"), inUse);
+            EXPECT_EQ(folderId(set / "TuneDeck.old"), inUseId);
+            EXPECT_EQ(ReadPutAside(io, utf8(set / "TuneDeck.old"), Held(io, setFolder).In()).value,
+                      EMarkFile::Present);
+        } else {
+            EXPECT_EQ(restored.outcome, ERestored::Failed);
+            EXPECT_TRUE(restored.message.StartsWith(wxS("Another program put a folder")))
+                << restored.message;
+            EXPECT_TRUE(moves.empty()) << moves.front();
+            EXPECT_EQ(Tree(moved), inUse);
+            EXPECT_EQ(Tree(set / "TuneDeck.new"), copy);
+            EXPECT_EQ(ReadPutAside(io, utf8(moved), Held(io, setFolder).In()).value,
+                      EMarkFile::Absent);
+        }
+    }
 }
 
 // Each restore puts the TuneDeck in use aside, and the SET's record names
