@@ -181,11 +181,6 @@ const std::vector<SExpected> kFaultsToMend = {
      "there"},
     // Found by every step of the optimised build once the mends above came
     // in; not looked into yet.
-    {"folders-grow",
-     {"20 folders and a read-only folder", "FUSE"},
-     "on a medium without identities, the TuneDeck a save replaced keeps the copy of the "
-     "user's read-only folder, whose write bit no save gives back, and each save leaves one "
-     "folder more"},
     {"theirs-changed",
      {"on the local disk,", "(stat at ", "(by the run itself)"},
      "on the local disk, another program's folder put under the name of a build or of the "
@@ -2628,6 +2623,8 @@ const SFixedCase kFixedCases[] = {
      "", ETreatment::FolderReplaced, "theirs-changed"},
     {"ReadOnlyFolderAmongManyLeavesAFolderPerSave", EScenario::ManyFolders, EMedium::Disk, "", "",
      "", ETreatment::Kill, "folders-grow"},
+    {"ReadOnlyFolderAmongManyLeavesAFolderPerSaveNumberedAnew", EScenario::ManyFolders,
+     EMedium::Renumbering, "", "", "", ETreatment::Kill, "folders-grow"},
     {"MediumHeldWhileAsked", EScenario::Restore, EMedium::Renumbering, "", "", "", ETreatment::Kill,
      "medium-held"},
     {"SaveWhereTheMediumWasMounted", EScenario::Save, EMedium::Disk, "stat", "/A.SET", "",
