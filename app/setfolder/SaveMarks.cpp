@@ -560,8 +560,8 @@ constexpr size_t kMaxRecordedBuildLines =
 constexpr size_t kMaxRecordedAsideLines = sizeof(kAsideKey) - 1 + 2 * kMaxAsideNameBytes + 1 +
                                           sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
                                           sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1;
-static_assert(sizeof(kRecordHead) - 1 + kMaxMarkSize + kMaxMadeFoldersSize +
-                      2 * kMaxRecordedBuilds * kMaxRecordedBuildLines +
+static_assert(sizeof(kRecordHead) - 1 + kMaxMarkSize + sizeof(kHoldsKey) + kFingerprintDigits +
+                      kMaxMadeFoldersSize + 2 * kMaxRecordedBuilds * kMaxRecordedBuildLines +
                       kMaxAsideFolders * kMaxRecordedAsideLines <=
                   kMaxSetRecordSize,
               "a record of a SET must fit its reader");
@@ -569,6 +569,13 @@ static_assert(sizeof(kRecordHead) - 1 + kMaxMarkSize + kMaxMadeFoldersSize +
 // bytes each) are read.
 static_assert(16 * (sizeof(kMadeKey) + 2 * kMaxAsideNameBytes) <= kMaxMadeFoldersSize,
               "the folders made that earlier versions recorded must fit their reader");
+
+// The fingerprint of a TuneDeck a save installed: one of what a folder
+// held, never "none" nor the unknown one.
+bool IsInstalledFingerprint(const std::string& text)
+{
+    return IsFingerprint(text) && text != "none" && text != kUnknownFingerprint;
+}
 
 // The build of the lines at at, after the key line's value number.
 bool ParseRecordedBuild(const std::string& bytes, size_t& at, const std::string& number,
@@ -597,6 +604,10 @@ std::string SetRecordText(const SSetRecord& record)
         SSaveMark inUse = *record.tuneDeck;
         inUse.locksRefused = false;
         text = MarkLinesText(kRecordHead, inUse);
+        if (!record.holds.empty()) {
+            if (!IsInstalledFingerprint(record.holds)) return std::string();
+            text += kHoldsKey + record.holds + "\n";
+        }
         size_t madeSize = 0;
         for (const std::string& folder : record.made) {
             madeSize += MadeFolderLineSize(folder);
@@ -606,7 +617,7 @@ std::string SetRecordText(const SSetRecord& record)
             text += kMadeKey + HexName(folder) + "\n";
         }
     } else {
-        if (!record.made.empty()) return std::string();
+        if (!record.made.empty() || !record.holds.empty()) return std::string();
         text = kRecordHead + std::string(kNoTuneDeck) + "\n";
     }
     for (const SRecordedBuild& build : record.building)
@@ -638,7 +649,8 @@ bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
                bytes.compare(end, sizeof(kBuildingKey) - 1, kBuildingKey) != 0 &&
                bytes.compare(end, sizeof(kDeclinedKey) - 1, kDeclinedKey) != 0 &&
                bytes.compare(end, sizeof(kAsideKey) - 1, kAsideKey) != 0 &&
-               bytes.compare(end, sizeof(kMadeKey) - 1, kMadeKey) != 0) {
+               bytes.compare(end, sizeof(kMadeKey) - 1, kMadeKey) != 0 &&
+               bytes.compare(end, sizeof(kHoldsKey) - 1, kHoldsKey) != 0) {
             const size_t next = bytes.find('\n', end);
             if (next == std::string::npos) return false;
             end = next + 1;
@@ -655,7 +667,13 @@ bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
     while (at < bytes.size()) {
         std::string value;
         if (!TakeLine(bytes, at, line)) return false;
-        if (TakeKeyed(line, kMadeKey, value)) {
+        if (TakeKeyed(line, kHoldsKey, value)) {
+            // Once, right after the TuneDeck's marks (the spelling below
+            // holds it there).
+            if (!read.tuneDeck || !read.holds.empty() || !IsInstalledFingerprint(value))
+                return false;
+            read.holds = value;
+        } else if (TakeKeyed(line, kMadeKey, value)) {
             std::string folder;
             if (!ParseHexName(value, folder, kMaxMadeNameBytes)) return false;
             madeSize += MadeFolderLineSize(folder);

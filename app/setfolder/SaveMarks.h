@@ -260,10 +260,15 @@ struct SSetRecord {
     std::vector<SRecordedBuild> declined;
     std::vector<SAsideFolder> aside;
     std::vector<std::string> made = {};  // with tuneDeck: the folders its save made there
+    // With tuneDeck: the fingerprint (SnapshotFingerprint) of what its save
+    // installed, or empty (records of earlier versions). Where the medium
+    // numbers its folders anew, it tells the save that replaces that
+    // TuneDeck that the folders made are still the ones its save made.
+    std::string holds = {};
     bool operator==(const SSetRecord& other) const
     {
-        return tuneDeck == other.tuneDeck && made == other.made && building == other.building &&
-               declined == other.declined && aside == other.aside;
+        return tuneDeck == other.tuneDeck && made == other.made && holds == other.holds &&
+               building == other.building && declined == other.declined && aside == other.aside;
     }
 };
 // The widest record read: every list full, every name of 255 bytes, and

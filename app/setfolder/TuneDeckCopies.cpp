@@ -532,6 +532,7 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
     if (inUse) {
         record.tuneDeck.reset();
         record.made.clear();
+        record.holds.clear();
         // The copy restored, and the TuneDeck put aside, are no builds in
         // progress (a restore installs a build a save left whole): a record
         // that went on naming them would fill with folders no save builds.

@@ -721,10 +721,15 @@ bool CTuneDeckSave::InKept(const wxString& name) const
 
 STuneDeckSnapshot CTuneDeckSave::GetInstalled() const
 {
-    STuneDeckSnapshot installed;
     // A mark left in it is in the TuneDeck, whatever the record says: the
     // next save asks rather than take it for what the user agreed to.
-    if (!marksOut) return installed;
+    if (!marksOut) return STuneDeckSnapshot();
+    return Written();
+}
+
+STuneDeckSnapshot CTuneDeckSave::Written() const
+{
+    STuneDeckSnapshot installed;
     installed.state = STuneDeckSnapshot::EState::Present;
     installed.spelling =
         ToNativeName(wxFileName(WithoutTrailingSeparator(GetTuneDeck())).GetFullName());
@@ -1058,6 +1063,10 @@ CIOResult CTuneDeckSave::WriteInstalledRecord()
         madeSize += MadeFolderLineSize(entry.name);
         record.made.push_back(entry.name);
     }
+    // What it holds as this save wrote it, the marks aside: as the save
+    // that replaces it records it, where nothing proves which folder it is.
+    record.holds = SnapshotFingerprint(Written());
+    if (record.holds == kUnknownFingerprint || record.holds == "none") record.holds.clear();
     // This save's build is no longer in progress: it is the TuneDeck.
     (void)DropRecordedBuild(record, {mark.number, *mark.folder});
     DropGoneBuilds(record);
@@ -1316,11 +1325,22 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     // it copied read-only from the user's is opened to the editor again to
     // be emptied. The user's own TuneDeck (no save made it), and a folder
     // the user put into the editor's, keep every mode.
-    if (replacedMarks.own) {
-        removal.editorsFolders = {std::string()};
+    // Where the medium numbers its folders anew, nothing proves which
+    // folder the TuneDeck is; the one the record names, holding exactly
+    // what its save installed (the fingerprint the record keeps, of what
+    // this save compared), has the folders that save made: its copy of a
+    // user's read-only folder would otherwise stay, one more each save.
+    const bool unprovable = replacedMarks.state == ESaveMarks::Complete && replacedMarks.recorded &&
+                            replacedMarks.ownership == EFolderOwnership::Unprovable;
+    if (replacedMarks.own || unprovable) {
         SSetRecord installed;
-        if (ReadSetRecord(io, set, installed, Held().In()).value == EMarkFile::Present &&
-            installed.tuneDeck == replacedMarks.mark)
+        const bool named =
+            ReadSetRecord(io, set, installed, Held().In()).value == EMarkFile::Present &&
+            installed.tuneDeck == replacedMarks.mark;
+        if (replacedMarks.own ||
+            (named && !installed.holds.empty() && installed.holds == removal.holds))
+            removal.editorsFolders = {std::string()};
+        if (named && !removal.editorsFolders.empty())
             removal.editorsFolders.insert(installed.made.begin(), installed.made.end());
     }
     (void)leftovers.Remove(old, pinned.Get(), removal, true, line, wxS("The previous TuneDeck"));

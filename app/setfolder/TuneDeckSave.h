@@ -382,6 +382,9 @@ private:
     // Whether name (relative to the build, "/" between parts) is a member
     // kept or lies in one.
     bool InKept(const wxString& name) const;
+    // The TuneDeck this save wrote, as GetInstalled tells it whether or not
+    // its marks are out yet (the fingerprint leaves them out).
+    STuneDeckSnapshot Written() const;
     // Members under a mark's name (relative to the old TuneDeck) and the
     // names they were kept under.
     std::vector<std::pair<wxString, wxString>> renamedMarks;

@@ -175,20 +175,11 @@ const std::vector<SExpected> kFaultsToMend = {
     // Found by the away-and-back treatment besides; no mend is under way
     // for these yet: keep them until each is looked into.
     {"theirs-changed",
-     {"FUSE", "both put back", "(by the saves and openings that followed)"},
-     "on a medium without identities, another program's folder under the name of the build "
-     "right as it is renamed onto the TuneDeck's is taken for the build, and replaced later"},
-    {"theirs-changed",
      {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy"},
      "on the local disk, whose identities tell a copy, a cp -a copy of a build that holds only "
      "its marks, put under the build's name, is taken for the build and removed"},
     // Found by every step of the optimised build once the mends above came
     // in; not looked into yet.
-    {"folders-grow",
-     {"20 folders and a read-only folder", "FUSE"},
-     "on a medium without identities, the TuneDeck a save replaced keeps the copy of the "
-     "user's read-only folder, whose write bit no save gives back, and each save leaves one "
-     "folder more"},
     {"theirs-changed",
      {"on the local disk,", "(stat at ", "(by the run itself)"},
      "on the local disk, another program's folder put under the name of a build or of the "
@@ -1080,8 +1071,12 @@ private:
         std::error_code error;
         for (const auto& item : fs::recursive_directory_iterator(set / "TuneDeck", error))
             if (item.is_regular_file()) ledger.excused.insert(ReadFile(item.path()));
+        // What the TuneDeck's name holds is what the question is about:
+        // another program's folder put there, or one lent under another
+        // name that a rename carried there, as it was put.
         for (SOtherFolder& other : ledger.others)
-            if (other.path == set / "TuneDeck") other.excused = true;
+            if (other.path == set / "TuneDeck" || other.At(set / "TuneDeck", false))
+                other.excused = true;
     }
 
     // Nothing on the SET's medium (the run's folder) is held open while a
@@ -2640,6 +2635,14 @@ const SFixedCase kFixedCases[] = {
      "", ETreatment::FolderReplaced, "theirs-changed"},
     {"ReadOnlyFolderAmongManyLeavesAFolderPerSave", EScenario::ManyFolders, EMedium::Disk, "", "",
      "", ETreatment::Kill, "folders-grow"},
+    {"ReadOnlyFolderAmongManyLeavesAFolderPerSaveNumberedAnew", EScenario::ManyFolders,
+     EMedium::Renumbering, "", "", "", ETreatment::Kill, "folders-grow"},
+    // Another program's folder lent under the build's name as the build is
+    // renamed onto the TuneDeck's: the save fails and says so, and the
+    // folder, under the TuneDeck's name, is what the next save asks about.
+    {"TheirsUnderTheTuneDecksNameIsWhatTheQuestionLetsGo", EScenario::FirstSave,
+     EMedium::Renumbering, "rename", "/TuneDeck.new", "", ETreatment::AwayAndBack,
+     "theirs-changed"},
     {"MediumHeldWhileAsked", EScenario::Restore, EMedium::Renumbering, "", "", "", ETreatment::Kill,
      "medium-held"},
     {"SaveWhereTheMediumWasMounted", EScenario::Save, EMedium::Disk, "stat", "/A.SET", "",

@@ -841,51 +841,76 @@ TEST_F(SetFolderFilesTest, ReadOnlyMembersLeaveNoFolderMoreWithEachSave)
 // no folder the editor made: the save that replaces that TuneDeck leaves it
 // with its mode and what it holds, and names it as what stays of the
 // previous TuneDeck; its own copy of it, which the save after removes, is.
-// So each save leaves no folder more.
+// So each save leaves no folder more. On a medium that numbers its folders
+// anew the same: the TuneDeck holds more than its save installed.
 TEST_F(SetFolderFilesTest, ReadOnlyFolderTheUserPutsIntoTheTuneDeckKeepsItsMode)
 {
-    constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
-                                          fs::perms::group_read | fs::perms::group_exec |
-                                          fs::perms::others_read | fs::perms::others_exec;
-    const fs::path set = root / "A.SET";
-    const wxString setFolder = wxString::FromUTF8(set.string());
-    const wxString stays = wxS("could not be removed whole: only 'MINE' stays in it, the rest was "
-                               "removed:\r\n") +
-                           wxString::FromUTF8(std::strerror(EACCES));
-    const std::vector<std::vector<wxString>> lines = {
-        {},
-        {wxS("The previous TuneDeck, now in '") + setFolder + wxS("/TuneDeck.new', ") + stays},
-        {wxS("The folder '") + setFolder + wxS("/TuneDeck.new' whose removal a save began ") +
-         stays},
-    };
-    WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
-    WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
-    const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
-        bool asSaid = true;
-        for (size_t save = 0; save < lines.size(); ++save) {
-            FailingIO io;
-            const SSavedBook saved = SaveBook(io, set, "book " + std::to_string(save));
-            if (!saved.saved || saved.leftBehind != lines[save]) {
-                std::cout << save << ": " << saved.error.utf8_string() << "\n";
-                for (const wxString& said : saved.leftBehind)
-                    std::cout << said.utf8_string() << "\n";
-                asSaid = false;
+    // Three saves, the user's folder put in after the first: false where
+    // no unprivileged user runs them.
+    const auto threeSaves = [&](bool renumbering) {
+        constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec;
+        std::error_code ignored;
+        fs::remove_all(root / "A.SET");
+        const fs::path set = root / "A.SET";
+        const wxString setFolder = wxString::FromUTF8(set.string());
+        const wxString stays =
+            wxS("could not be removed whole: only 'MINE' stays in it, the rest was "
+                "removed:\r\n") +
+            wxString::FromUTF8(std::strerror(EACCES));
+        // Where no swap in one step is to be had, the TuneDeck replaced is
+        // renamed aside.
+        const std::string aside = renumbering ? "TuneDeck.bak" : "TuneDeck.new";
+        const wxString asidePath = setFolder + wxS("/") + wxString::FromUTF8(aside);
+        const std::vector<std::vector<wxString>> lines = {
+            {},
+            {wxS("The previous TuneDeck, now in '") + asidePath + wxS("', ") + stays},
+            {renumbering
+                 ? wxS("The folder '") + asidePath +
+                       wxS("' holds what is left of a TuneDeck whose removal was cut short: "
+                           "nothing on this medium proves that the editor made it there (it "
+                           "may be a copy), so it was kept.")
+                 : wxS("The folder '") + asidePath + wxS("' whose removal a save began ") + stays},
+        };
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
+            bool asSaid = true;
+            for (size_t save = 0; save < lines.size(); ++save) {
+                FailingIO io;
+                // As exFAT through FUSE: no swap in one step, no rename that
+                // replaces nothing.
+                io.renumbering = renumbering;
+                io.failExchange = renumbering;
+                io.refusedRenameFlags = renumbering ? kRenameNoReplace : 0;
+                const SSavedBook saved = SaveBook(io, set, "book " + std::to_string(save));
+                if (!saved.saved || saved.leftBehind != lines[save]) {
+                    std::cout << save << ": " << saved.error.utf8_string() << "\n";
+                    for (const wxString& said : saved.leftBehind)
+                        std::cout << said.utf8_string() << "\n";
+                    asSaid = false;
+                }
+                if (save > 0) continue;
+                WriteFile(set / "TuneDeck" / "MINE" / "mine.txt", "the user's file");
+                fs::permissions(set / "TuneDeck" / "MINE", kReadOnlyFolder);
             }
-            if (save > 0) continue;
-            WriteFile(set / "TuneDeck" / "MINE" / "mine.txt", "the user's file");
-            fs::permissions(set / "TuneDeck" / "MINE", kReadOnlyFolder);
-        }
-        return asSaid;
-    });
-    std::error_code ignored;
-    fs::permissions(set / "TuneDeck" / "MINE", fs::perms::owner_all, ignored);
-    if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
-    EXPECT_TRUE(*answered);
-    EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
-    EXPECT_EQ(fs::status(set / "TuneDeck.new" / "MINE").permissions(), kReadOnlyFolder);
-    EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "MINE" / "mine.txt"), "the user's file");
-    EXPECT_EQ(ReadFile(set / "TuneDeck" / "MINE" / "mine.txt"), "the user's file");
-    fs::permissions(set / "TuneDeck.new" / "MINE", fs::perms::owner_all, ignored);
+            return asSaid;
+        });
+        fs::permissions(set / "TuneDeck" / "MINE", fs::perms::owner_all, ignored);
+        if (!answered) return false;
+        EXPECT_TRUE(*answered);
+        EXPECT_EQ(Names(set), (std::set<std::string>{"TuneDeck", aside}));
+        EXPECT_EQ(fs::status(set / aside / "MINE").permissions(), kReadOnlyFolder);
+        EXPECT_EQ(ReadFile(set / aside / "MINE" / "mine.txt"), "the user's file");
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "MINE" / "mine.txt"), "the user's file");
+        fs::permissions(set / aside / "MINE", fs::perms::owner_all, ignored);
+        return true;
+    };
+    for (const bool renumbering : {false, true}) {
+        SCOPED_TRACE(renumbering ? "numbered anew" : "on the local disk");
+        if (!threeSaves(renumbering)) GTEST_SKIP() << kNoUnprivilegedUser;
+    }
 }
 
 // Twenty folders of the user's and a read-only one among them (last by
@@ -895,16 +920,21 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderTheUserPutsIntoTheTuneDeckKeepsItsMode)
 // write bit back, and saves leave no folder more. Only the user's own
 // TuneDeck that the first save replaced keeps that folder as it is; where
 // the user moves it away nothing stays, and no line calls a save
-// interrupted, since none was.
+// interrupted, since none was. On a medium that numbers its folders anew,
+// where nothing proves which folder the TuneDeck is, the record's
+// fingerprint of what its save installed tells the copies made.
 TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
 {
     struct SRow {
         const char* name;
-        bool movedAway;  // the user moves away what the first save left
+        bool movedAway;    // the user moves away what the first save left
+        bool renumbering;  // the medium numbers its folders anew (FUSE)
     };
     const SRow rows[] = {
-        {"what the first save left stays", false},
-        {"the user moves away what the first save left", true},
+        {"what the first save left stays", false, false},
+        {"the user moves away what the first save left", true, false},
+        {"what the first save left stays, numbered anew", false, true},
+        {"the user moves away what the first save left, numbered anew", true, true},
     };
     constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
                                           fs::perms::group_read | fs::perms::group_exec |
@@ -914,10 +944,6 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
     const wxString stays = wxS("could not be removed whole: only 'Z_RO' stays in it, the rest was "
                                "removed:\r\n") +
                            wxString::FromUTF8(std::strerror(EACCES));
-    const wxString firstLine =
-        wxS("The previous TuneDeck, now in '") + setFolder + wxS("/TuneDeck.new', ") + stays;
-    const wxString laterLine =
-        wxS("The folder '") + setFolder + wxS("/TuneDeck.new' whose removal a save began ") + stays;
     const auto openFolders = [&] {
         for (const auto& item : fs::recursive_directory_iterator(root))
             if (item.is_directory()) fs::permissions(item.path(), fs::perms::owner_all);
@@ -935,10 +961,28 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
         }
         WriteFile(set / "TuneDeck" / "Z_RO" / "inner.txt", "the user's file");
         fs::permissions(set / "TuneDeck" / "Z_RO", kReadOnlyFolder);
+        // Where no swap in one step is to be had, the TuneDeck replaced is
+        // renamed aside.
+        const std::string aside = row.renumbering ? "TuneDeck.bak" : "TuneDeck.new";
+        const wxString asidePath = setFolder + wxS("/") + wxString::FromUTF8(aside);
+        const wxString firstLine =
+            wxS("The previous TuneDeck, now in '") + asidePath + wxS("', ") + stays;
+        const wxString laterLine =
+            row.renumbering
+                ? wxS("The folder '") + asidePath +
+                      wxS("' holds what is left of a TuneDeck whose removal was cut short: "
+                          "nothing on this medium proves that the editor made it there (it may "
+                          "be a copy), so it was kept.")
+                : wxS("The folder '") + asidePath + wxS("' whose removal a save began ") + stays;
         const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
             bool asSaid = true;
             for (int save = 0; save < 4; ++save) {
                 FailingIO io;
+                // As exFAT through FUSE: no swap in one step, no rename
+                // that replaces nothing.
+                io.renumbering = row.renumbering;
+                io.failExchange = row.renumbering;
+                io.refusedRenameFlags = row.renumbering ? kRenameNoReplace : 0;
                 const SSavedBook saved = SaveBook(io, set, "book " + std::to_string(save));
                 std::vector<wxString> expected;
                 if (save == 0)
@@ -946,7 +990,7 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
                 else if (!row.movedAway)
                     expected.push_back(laterLine);
                 std::set<std::string> beside = {"TuneDeck"};
-                if (!row.movedAway || save == 0) beside.insert("TuneDeck.new");
+                if (!row.movedAway || save == 0) beside.insert(aside);
                 if (!saved.saved || saved.leftBehind != expected || Names(set) != beside) {
                     std::cout << save << ": " << saved.error.utf8_string() << "\n";
                     for (const wxString& said : saved.leftBehind)
@@ -954,7 +998,7 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
                     for (const std::string& name : Names(set)) std::cout << name << "\n";
                     asSaid = false;
                 }
-                if (save == 0 && row.movedAway) fs::rename(set / "TuneDeck.new", root / "moved");
+                if (save == 0 && row.movedAway) fs::rename(set / aside, root / "moved");
             }
             return asSaid;
         });
@@ -964,6 +1008,73 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
         EXPECT_EQ(fs::status(set / "TuneDeck" / "Z_RO").permissions(), kReadOnlyFolder);
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "Z_RO" / "inner.txt"), "the user's file");
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "F20" / "inner.txt"), "the user's F20");
+    }
+    openFolders();
+}
+
+// On a medium that numbers its folders anew, nothing proves which folder
+// the TuneDeck is: the copy a save made of a user's read-only folder gets
+// its write bit back, and the TuneDeck it replaces goes whole, only while
+// that TuneDeck holds exactly what its save installed. Where the user put
+// a file into it since, the copy keeps its mode and stays, named.
+TEST_F(SetFolderFilesTest, ReadOnlyCopyNumberedAnewOpensOnlyInTheTuneDeckAsInstalled)
+{
+    constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec;
+    struct SRow {
+        const char* name;
+        const char* userFile;  // a file the user puts into the TuneDeck before the second save
+        std::set<std::string> beside;
+    };
+    const SRow rows[] = {
+        {"as installed", nullptr, {"TuneDeck"}},
+        {"a file of the user's put in at its top", "NOTE.TXT", {"TuneDeck", "TuneDeck.bak"}},
+        {"a file of the user's put in a folder", "F01/NOTE.TXT", {"TuneDeck", "TuneDeck.bak"}},
+    };
+    const fs::path set = root / "A.SET";
+    const auto openFolders = [&] {
+        for (const auto& item : fs::recursive_directory_iterator(root))
+            if (item.is_directory()) fs::permissions(item.path(), fs::perms::owner_all);
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        openFolders();
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "F01" / "inner.txt", "the user's F01");
+        WriteFile(set / "TuneDeck" / "Z_RO" / "inner.txt", "the user's file");
+        fs::permissions(set / "TuneDeck" / "Z_RO", kReadOnlyFolder);
+        const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
+            bool saved = true;
+            for (int save = 0; save < 2; ++save) {
+                FailingIO io;
+                io.renumbering = true;
+                io.failExchange = true;
+                io.refusedRenameFlags = kRenameNoReplace;
+                saved = SaveBook(io, set, "book " + std::to_string(save)).saved && saved;
+                if (save > 0) continue;
+                // The user's own TuneDeck the first save replaced keeps the
+                // user's read-only folder: the user takes it away.
+                fs::permissions(set / "TuneDeck.bak" / "Z_RO", fs::perms::owner_all);
+                fs::remove_all(set / "TuneDeck.bak");
+                if (row.userFile) WriteFile(set / "TuneDeck" / row.userFile, "the user's note");
+            }
+            return saved;
+        });
+        if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+        EXPECT_TRUE(*answered);
+        EXPECT_EQ(Names(set), row.beside);
+        if (row.userFile && fs::is_directory(set / "TuneDeck.bak")) {
+            // The rest, the user's file with it, is in the new TuneDeck;
+            // the removal's mark names what stays.
+            EXPECT_EQ(Names(set / "TuneDeck.bak"),
+                      (std::set<std::string>{wxString(kRemovalMarkName).utf8_string(), "Z_RO"}));
+            EXPECT_EQ(fs::status(set / "TuneDeck.bak" / "Z_RO").permissions(), kReadOnlyFolder);
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / row.userFile), "the user's note");
+        }
+        EXPECT_EQ(fs::status(set / "TuneDeck" / "Z_RO").permissions(), kReadOnlyFolder);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "Z_RO" / "inner.txt"), "the user's file");
     }
     openFolders();
 }
@@ -1453,10 +1564,16 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     SSetRecord manyMade = tuneDeckOnly;
     for (int folder = 0; folder < 1000; ++folder)
         manyMade.made.push_back("F" + std::to_string(folder));
+    // What the TuneDeck held as its save installed it, before its folders.
+    SSetRecord installedHolds = madeFolders;
+    installedHolds.holds = "fedcba9876543210";
     const Row written[] = {
         {"folders made, as earlier versions wrote them", madeFolders,
          "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n"
          "made 5a5f524f\nmade 4630312f494e4e4552\n"},
+        {"what the TuneDeck held as installed", installedHolds,
+         "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n"
+         "holds fedcba9876543210\nmade 5a5f524f\nmade 4630312f494e4e4552\n"},
         {"a thousand folders made", manyMade, ""},
         {"the record of the TuneDeck alone, as earlier versions wrote it", tuneDeckOnly,
          "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n"},
@@ -1505,7 +1622,16 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     tooManyMade.made.push_back(longestMade);
     SSetRecord madeWithoutTuneDeck = noTuneDeck;
     madeWithoutTuneDeck.made = madeFolders.made;
+    SSetRecord holdsWithoutTuneDeck = noTuneDeck;
+    holdsWithoutTuneDeck.holds = installedHolds.holds;
+    SSetRecord holdsUnknown = installedHolds;
+    holdsUnknown.holds = kUnknownFingerprint;
+    SSetRecord holdsNone = installedHolds;
+    holdsNone.holds = "none";
     const Row unwritten[] = {
+        {"what a TuneDeck held with no TuneDeck", holdsWithoutTuneDeck, ""},
+        {"what the TuneDeck held, unknown", holdsUnknown, ""},
+        {"what the TuneDeck held, none", holdsNone, ""},
         {"a folder made of a name too long", longMadeName, ""},
         {"folders made beyond the record's bound", tooManyMade, ""},
         {"folders made without the TuneDeck they are in", madeWithoutTuneDeck, ""},
@@ -1537,7 +1663,17 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     const std::string buildLines = "build 9\nfolder 1300-1700000100.000000000\n";
     SSetRecord allMade = tuneDeckOnly;
     allMade.made = full.made;
+    const std::string tuneDeckLines =
+        "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n";
     const SRow notRecords[] = {
+        {"what the TuneDeck held, twice",
+         tuneDeckLines + "holds fedcba9876543210\nholds fedcba9876543210\n"},
+        {"what the TuneDeck held, after its folders made",
+         tuneDeckLines + "made 5a5f524f\nholds fedcba9876543210\n"},
+        {"what the TuneDeck held, unknown", tuneDeckLines + "holds unknown\n"},
+        {"what the TuneDeck held, none", tuneDeckLines + "holds none\n"},
+        {"what a TuneDeck held with no TuneDeck",
+         "TDEdit tunedeck\nnone\nholds fedcba9876543210\n"},
         {"a folder made beyond the bound", SetRecordText(allMade) + "made 41\n"},
         {"a folder made with no TuneDeck", "TDEdit tunedeck\nnone\nmade 41\n"},
         {"cut short in its last line", text.substr(0, text.size() - 1)},

@@ -114,12 +114,11 @@ TEST_F(SetRecordTest, EarlierVersionsRecordsAreReadAndMovedIntoTheOne)
         fs::remove_all(set);
         ASSERT_TRUE(SaveBook(io, set, "first").saved);
         // The record of the TuneDeck alone is the form earlier versions
-        // wrote.
+        // wrote (without what it held as installed).
         const SSetRecord first = RecordNow();
         ASSERT_TRUE(first.tuneDeck);
-        EXPECT_EQ(ReadFile(set / kRecordFile),
-                  SetRecordText(SSetRecord{first.tuneDeck, {}, {}, {}}));
-        SSetRecord held = first;
+        EXPECT_FALSE(first.holds.empty());
+        SSetRecord held{first.tuneDeck, {}, {}, {}};
         for (size_t k = 0; k < row.heldAlready; ++k) {
             const std::string name = "Held" + std::to_string(10 + k);
             MakeFolder(name);
