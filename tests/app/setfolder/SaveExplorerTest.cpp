@@ -274,13 +274,23 @@ public:
         written.what = step == ESafeSaveStep::Created ? "create" : "name";
         const std::string where = Narrow(HeldFolderPath(folder));
         written.path = where + "/" + name;
-        // The name the file is to take: the temporary ".NAME.XXXXXX" gives
-        // "NAME".
-        std::string final = name;
-        if (step == ESafeSaveStep::Created && final.size() > 8 && final[0] == '.')
-            final = final.substr(1, final.size() - 8);
-        written.target = where + "/" + final;
+        written.target = where + "/" + (step == ESafeSaveStep::Created ? FinalName(name) : name);
         return written;
+    }
+    // The name a file created as name is to take: a temporary ".NAME.XXXXXX"
+    // (a dot, then six letters or digits, at its end) is to take NAME; a
+    // file created under its own name (a mark, a record written in place)
+    // keeps that name.
+    static std::string FinalName(const std::string& name)
+    {
+        constexpr size_t kSuffix = 6;
+        if (name.size() < kSuffix + 3 || name[0] != '.') return name;
+        const size_t dot = name.size() - kSuffix - 1;
+        if (name[dot] != '.' ||
+            name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+                                   dot + 1) != std::string::npos)
+            return name;
+        return name.substr(1, dot - 1);
     }
     // Numbers a pseudo-step the caller makes (the window's write of a file);
     // true when it is to fail.
@@ -2738,6 +2748,40 @@ INSTANTIATE_TEST_SUITE_P(ExplorerFaults, SaveExplorerFixedTest, ::testing::Value
                          [](const ::testing::TestParamInfo<SFixedCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A step of a file written names as its target the name the file is to
+// take: a temporary's final name, or the file's own where it was created
+// under it (the treatments that put something under a step's target act
+// there).
+TEST(SaveExplorerSteps, FileCreatedTargetsTheNameItIsToTake)
+{
+    struct SRow {
+        const char* name;
+        const char* created;
+        const char* target;
+    };
+    const SRow rows[] = {
+        {"a mark under its own name", ".TDEditDone", ".TDEditDone"},
+        {"a longer mark under its own name", ".TDEditWritten", ".TDEditWritten"},
+        {"the record rewritten in place", ".TDEditTuneDeck", ".TDEditTuneDeck"},
+        {"a temporary of the record", "..TDEditTuneDeck.aZ09Qx", ".TDEditTuneDeck"},
+        {"a temporary of a name with a dot", ".SONGDB.TDD.ABCDEF", "SONGDB.TDD"},
+        {"a file written under its name", "SONGDB.TDD", "SONGDB.TDD"},
+        {"a suffix of other characters", ".NOTE.AB-DEF", ".NOTE.AB-DEF"},
+        {"a suffix too short", ".NOTE.ABCDE", ".NOTE.ABCDE"},
+    };
+    const CDescriptor folder(
+        ::open(fs::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.IsOpen());
+    const std::string where = Narrow(HeldFolderPath(folder.Get()));
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SStep step =
+            ExplorerIO::DescribeWritten(ESafeSaveStep::Created, folder.Get(), row.created);
+        EXPECT_EQ(step.path, where + "/" + row.created);
+        EXPECT_EQ(step.target, where + "/" + row.target);
+    }
+}
 
 std::vector<SCase> Cases()
 {
