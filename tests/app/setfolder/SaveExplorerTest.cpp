@@ -141,12 +141,20 @@ const char* const kBuildCopyTaken =
     "a cp -a copy of a build that holds only its marks, put under the build's name while the "
     "save marks it, is taken by the saves that follow for a build an interrupted save left, "
     "and removed";
-// The first holds only where the folder was put under the name a rename
-// had just given, and only of what the run itself did; the second only on a
+const char* const kEmptyFolderCopied =
+    "a cp -a copy of a folder a save made, put under its name while that folder holds nothing "
+    "(before the save marks it, or once its removal took the mark out), carries nothing that "
+    "tells it from that folder: the save builds in it, or the saves that follow remove it as "
+    "one an interrupted save left";
+// The first holds only where the folder was put under a name a rename (or
+// a swap, either of its names) had just given, before anything but the
+// rename's look after it, and only of what the run itself did; the second only on a
 // medium that numbers its folders anew ("FUSE" in its name), of a copy the
 // run put under the build's name, whether the run itself or a save after it
 // took it (a run that finds the copy in its build's place leaves it, and the
-// next save takes it).
+// next save takes it); the third only on the local disk (elsewhere a copy
+// of a folder of nothing but marks is excused as it is put), of a copy of
+// an empty folder under a name of the folders a save makes.
 const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
@@ -154,6 +162,10 @@ const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"/TuneDeck.tmp', put by another program", "a cp -a copy", "FUSE"},
      kBuildCopyTaken},
+    {"theirs-changed",
+     {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy",
+      "(a copy of an empty folder)"},
+     kEmptyFolderCopied},
 };
 
 // --- Faults of today's code that the explorer finds and whose mends are
@@ -171,10 +183,6 @@ const std::vector<SExpected> kFaultsToMend = {
       "(by the saves and openings that followed)"},
      "another program's folder under the TuneDeck's name while a restore examines it is gone "
      "after the saves that follow"},
-    {"theirs-changed",
-     {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy"},
-     "on the local disk, whose identities tell a copy, a cp -a copy of a build that holds only "
-     "its marks, put under the build's name, is taken for the build and removed"},
     {"path-missing",
      {"the restore explored restore quotes", "Another program put a folder in the place"},
      "a restore that found another program's folder names the TuneDeck's path when nothing is "
@@ -186,10 +194,6 @@ const std::vector<SExpected> kFaultsToMend = {
      "on a medium without identities, the TuneDeck a save replaced keeps the copy of the "
      "user's read-only folder, whose write bit no save gives back, and each save leaves one "
      "folder more"},
-    {"theirs-changed",
-     {"on the local disk,", "(stat at ", "(by the run itself)"},
-     "on the local disk, another program's folder put under the name of a build or of the "
-     "TuneDeck at the look that follows a rename is taken for the editor's folder and moved"},
     {"path-missing",
      {"empty TuneDeck a rename cut short left", "fails with EIO from here on", "Cannot read '"},
      "with the medium failing, opening names the entries it could not examine, which the empty "
@@ -440,18 +444,35 @@ public:
             "rename", [&] { return from; }, [&] { return InSet(to, within); });
         const int number = count;
         const CIOResult renamed = FailingIO::Rename(from, to, within);
-        lastRename = {number, Narrow(InSet(to, within))};
+        Gave(number, {Narrow(InSet(to, within))});
         if (renamed.Ok() && fs::path(Narrow(to)).filename() == "TuneDeck") swapped = true;
         return renamed;
     }
-    // The number of the last rename and the path it gave.
-    std::pair<int, std::string> lastRename{-1, std::string()};
+    // The number of the last rename (or swap) and the paths it gave, and
+    // the last of the looks at those paths ("stat at") that follow it in a
+    // row, as a checked rename looks after it where it moved its folder.
+    std::pair<int, std::vector<std::string>> lastRename{-1, {}};
+    int looksUntil = -1;
+    void Gave(int number, std::vector<std::string> paths)
+    {
+        lastRename = {number, std::move(paths)};
+        looksUntil = number;
+    }
+    // The paths the last rename gave, where every step from it to step at
+    // is a look after it.
+    std::vector<std::string> JustRenamed(int at) const
+    {
+        if (lastRename.first < 0 || looksUntil < at - 1) return {};
+        return lastRename.second;
+    }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         Pending(
             "exchange", [&] { return a; }, nullptr);
         failExchange = renumbering;
+        const int number = count;
         const CIOResult exchanged = FailingIO::Exchange(a, b, within);
+        Gave(number, {Narrow(InSet(a, within)), Narrow(InSet(b, within))});
         if (exchanged.Ok()) swapped = true;
         return exchanged;
     }
@@ -633,6 +654,15 @@ private:
             if (annotate) annotate(seen.back());
         }
         if (everyStep) everyStep(describe());
+        if (lastRename.first >= 0 && number == looksUntil + 1) {
+            const SStep step = describe();
+            std::string looked = step.path;
+            while (looked.size() > 1 && looked.back() == '/') looked.pop_back();
+            if (step.what == "stat at" &&
+                std::find(lastRename.second.begin(), lastRename.second.end(), looked) !=
+                    lastRename.second.end())
+                looksUntil = number;
+        }
         if (until && atStep >= 0 && number > atStep && until(describe())) until = nullptr;
         if (at && number == atStep) at(describe());
         if (!Failing(number)) return false;
@@ -741,6 +771,7 @@ struct SOtherFolder {
     bool excused = false;      // a question let it go
     bool byTheRun = false;     // it was no longer as put there once the run ended
     bool afterRename = false;  // put under the name a rename just gave
+    bool emptyCopy = false;    // a cp -a copy of a folder that held nothing
     // Where else it may be as it was put there (empty: only at path): a
     // folder its owner takes back by the name it lent it under may have
     // been renamed meanwhile, which only a rename's limits excuse.
@@ -1632,9 +1663,7 @@ public:
             } else {
                 io.atStep = at;
                 io.at = [&](const SStep& now) {
-                    applied =
-                        Act(run, io, treatment, now, at,
-                            io.lastRename.first == at - 1 ? io.lastRename.second : std::string());
+                    applied = Act(run, io, treatment, now, at, io.JustRenamed(at));
                 };
             }
             Scenario(run, io);
@@ -1851,10 +1880,10 @@ private:
     }
 
     // Another program's act before step; false where it does not apply.
-    // justRenamed: the path the step before gave a folder by a rename, if
-    // it was one.
+    // justRenamed: the paths the last rename (or swap) gave its folders,
+    // where the steps since it are its looks after it.
     bool Act(SRun& run, ExplorerIO& io, ETreatment treatment, const SStep& step, int at,
-             const std::string& justRenamed)
+             const std::vector<std::string>& justRenamed)
     {
         SLedger& ledger = run.ledger;
         const fs::path set = run.set;
@@ -1941,6 +1970,7 @@ private:
             }
             other.id = FolderId(folder);
             other.entries = Contents(folder);
+            other.emptyCopy = treatment == ETreatment::FolderCopied && other.entries.empty();
             // Where a medium keeps no identity of a folder or a file that a
             // save could compare (FUSE), a copy with the same bytes and times
             // is, to any save, the folder copied: a copy of the TuneDeck is
@@ -1956,7 +1986,8 @@ private:
             // folder it moved there moved away) is, to any program, one
             // that took the old name right before the rename and was moved
             // instead, which the rename puts back under the old name.
-            other.afterRename = !justRenamed.empty() && folder == justRenamed;
+            other.afterRename = std::find(justRenamed.begin(), justRenamed.end(),
+                                          folder.string()) != justRenamed.end();
             if (medium != EMedium::Disk && other.afterRename) other.excused = true;
             ledger.others.push_back(other);
             return true;
@@ -1977,7 +2008,8 @@ private:
             other.who = who;
             other.id = FolderId(home);
             other.entries = Contents(home);
-            other.afterRename = !justRenamed.empty() && folder == justRenamed;
+            other.afterRename = std::find(justRenamed.begin(), justRenamed.end(),
+                                          folder.string()) != justRenamed.end();
             other.orBelow = run.folder;
             fs::rename(folder, moved, error);
             if (error) return false;
@@ -2150,7 +2182,8 @@ private:
                 "theirs-changed: '" + other.path.string() + "', put by " + other.who + ", " + how +
                 (other.byTheRun ? " (by the run itself)"
                                 : " (by the saves and openings that followed)") +
-                (other.afterRename ? " (put under the name a rename just gave)" : ""));
+                (other.afterRename ? " (put under the name a rename just gave)" : "") +
+                (other.emptyCopy ? " (a copy of an empty folder)" : ""));
         }
     }
     // Whether path lies in a folder another program put into the SET or
@@ -2634,6 +2667,9 @@ const SFixedCase kFixedCases[] = {
      ETreatment::Unmounted, "mount-point-written"},
     {"BuildOfAnotherWindowPassedOver", EScenario::TwoWindows, EMedium::Disk, "exchange",
      "/TuneDeck.new", "", ETreatment::Kill, "passed-over"},
+    // A cp -a copy of a build that holds only its marks, put under its name.
+    {"CopyOfABuildOfMarksTakenForTheBuild", EScenario::Save, EMedium::Disk, "lock",
+     "/TuneDeck.tmp/.TDEditWritten", "", ETreatment::FolderCopied, "theirs-changed"},
 };
 
 class SaveExplorerFixedTest : public ::testing::TestWithParam<SFixedCase> {
