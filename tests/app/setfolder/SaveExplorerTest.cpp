@@ -142,10 +142,10 @@ const char* const kBuildCopyTaken =
     "save marks it, is taken by the saves that follow for a build an interrupted save left, "
     "and removed";
 const char* const kEmptyFolderCopied =
-    "a cp -a copy of a folder a save made, put under its name while that folder holds nothing "
-    "(before the save marks it, or once its removal took the mark out), carries nothing that "
-    "tells it from that folder: the save builds in it, or the saves that follow remove it as "
-    "one an interrupted save left";
+    "a cp -a copy of a folder a save made, put under its name while that folder holds no byte "
+    "(before the save wrote its mark there, or once its removal took the mark out), carries "
+    "nothing that tells it from that folder: the save builds in it, or the saves that follow "
+    "remove it as one an interrupted save left";
 // The first holds only where the folder was put under a name a rename (or
 // a swap, either of its names) had just given, before anything but the
 // rename's look after it, and only of what the run itself did; the second only on a
@@ -154,7 +154,8 @@ const char* const kEmptyFolderCopied =
 // took it (a run that finds the copy in its build's place leaves it, and the
 // next save takes it); the third only on the local disk (elsewhere a copy
 // of a folder of nothing but marks is excused as it is put), of a copy of
-// an empty folder under a name of the folders a save makes.
+// a folder that held no byte (nothing, or a mark just created, empty)
+// under a name of the folders a save makes.
 const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
@@ -164,7 +165,7 @@ const std::vector<SExpected> kKnownLimits = {
      kBuildCopyTaken},
     {"theirs-changed",
      {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy",
-      "(a copy of an empty folder)"},
+      "(a copy of a folder that held no byte)"},
      kEmptyFolderCopied},
 };
 
@@ -748,6 +749,17 @@ std::map<std::string, std::string> Contents(const fs::path& folder)
 }
 
 // Whether the entries of a folder (Contents) are folders and, at its top,
+// files under the editor's marks' names that hold no byte yet.
+bool NoByte(const std::map<std::string, std::string>& entries)
+{
+    return std::all_of(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry.second == "/" ||
+               (entry.first.find('/') == std::string::npos &&
+                entry.first.rfind(".TDEdit", 0) == 0 && entry.second.empty());
+    });
+}
+
+// Whether the entries of a folder (Contents) are folders and, at its top,
 // the editor's marks alone (by their names and their bytes).
 bool OnlyMarks(const std::map<std::string, std::string>& entries)
 {
@@ -771,7 +783,7 @@ struct SOtherFolder {
     bool excused = false;      // a question let it go
     bool byTheRun = false;     // it was no longer as put there once the run ended
     bool afterRename = false;  // put under the name a rename just gave
-    bool emptyCopy = false;    // a cp -a copy of a folder that held nothing
+    bool emptyCopy = false;    // a cp -a copy of a folder that held no byte
     // Where else it may be as it was put there (empty: only at path): a
     // folder its owner takes back by the name it lent it under may have
     // been renamed meanwhile, which only a rename's limits excuse.
@@ -1970,7 +1982,7 @@ private:
             }
             other.id = FolderId(folder);
             other.entries = Contents(folder);
-            other.emptyCopy = treatment == ETreatment::FolderCopied && other.entries.empty();
+            other.emptyCopy = treatment == ETreatment::FolderCopied && NoByte(other.entries);
             // Where a medium keeps no identity of a folder or a file that a
             // save could compare (FUSE), a copy with the same bytes and times
             // is, to any save, the folder copied: a copy of the TuneDeck is
@@ -2183,7 +2195,7 @@ private:
                 (other.byTheRun ? " (by the run itself)"
                                 : " (by the saves and openings that followed)") +
                 (other.afterRename ? " (put under the name a rename just gave)" : "") +
-                (other.emptyCopy ? " (a copy of an empty folder)" : ""));
+                (other.emptyCopy ? " (a copy of a folder that held no byte)" : ""));
         }
     }
     // Whether path lies in a folder another program put into the SET or
