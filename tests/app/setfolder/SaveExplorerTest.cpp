@@ -148,11 +148,11 @@ const char* const kEmptyFolderCopied =
     "remove it as one an interrupted save left";
 // The first holds only where the folder was put under a name a rename (or
 // a swap, either of its names) had just given, before anything but the
-// rename's look after it, and only of what the run itself did; the second only on a
-// medium that numbers its folders anew ("FUSE" in its name), of a copy the
-// run put under the build's name, whether the run itself or a save after it
-// took it (a run that finds the copy in its build's place leaves it, and the
-// next save takes it); the third only on the local disk (elsewhere a copy
+// rename's look after it, and only of what the run itself did; the second
+// only on a medium that numbers its folders anew ("FUSE" in its name), of a
+// copy the run put under the build's name, whether the run itself or a save
+// after it took it (a run that finds the copy in its build's place leaves
+// it, and the next save takes it); the third only on the local disk (elsewhere a copy
 // of a folder of nothing but marks is excused as it is put), of a copy of
 // a folder that held no byte (nothing, or a mark just created, empty)
 // under a name of the folders a save makes.
@@ -473,8 +473,10 @@ public:
         failExchange = renumbering;
         const int number = count;
         const CIOResult exchanged = FailingIO::Exchange(a, b, within);
-        Gave(number, {Narrow(InSet(a, within)), Narrow(InSet(b, within))});
-        if (exchanged.Ok()) swapped = true;
+        if (exchanged.Ok()) {
+            Gave(number, {Narrow(InSet(a, within)), Narrow(InSet(b, within))});
+            swapped = true;
+        }
         return exchanged;
     }
     CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
