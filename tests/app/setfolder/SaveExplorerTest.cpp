@@ -160,6 +160,11 @@ const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
      kLookAfterAMove},
+    // A swap put back leaves under that name the folder it swapped there.
+    {"theirs-changed",
+     {"(stat at ", "is another folder now (by the run itself)",
+      "(put under the name a rename just gave)"},
+     kLookAfterAMove},
     {"theirs-changed",
      {"/TuneDeck.tmp', put by another program", "a cp -a copy", "FUSE"},
      kBuildCopyTaken},
