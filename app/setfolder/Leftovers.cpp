@@ -869,10 +869,13 @@ std::optional<SLeftoverDecision> StillBuilt(const SLeftoverFacts& facts)
     return std::nullopt;
 }
 
-// A folder made for a build that no save builds any more.
+// A folder made for a build that no save builds any more; not a copy of
+// one, which its marks tell where the medium keeps identities (it is
+// another program's, put under that name).
 std::optional<SLeftoverDecision> LeftEmptyForABuild(const SLeftoverFacts& facts)
 {
-    if (MadeForABuild(facts)) return Act(ELeftoverAction::RemoveTemporary);
+    if (MadeForABuild(facts) && !facts.markedElsewhere)
+        return Act(ELeftoverAction::RemoveTemporary);
     return std::nullopt;
 }
 
@@ -1207,6 +1210,7 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at
     if (facts.removal == EMarkFile::Unknown) return CIOResult::Failure(removal.Error());
     if (facts.removal == EMarkFile::Present) {
         facts.removalOwnership = CompareIdentity(removing.folder, judgement.identity);
+        facts.markedElsewhere = facts.removalOwnership == EFolderOwnership::Disproven;
         facts.removalRecorded = removing.recorded;
         if (facts.removalOwnership == EFolderOwnership::Proven && removing.recorded)
             judgement.removal = removing;
@@ -1221,6 +1225,7 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at
         gathering.marks.ownership =
             CompareIdentity(*gathering.marks.mark.folder, judgement.identity);
         gathering.marks.own = gathering.marks.ownership == EFolderOwnership::Proven;
+        if (gathering.marks.ownership == EFolderOwnership::Disproven) facts.markedElsewhere = true;
     }
     facts.marks = gathering.marks.state;
     facts.ownership = gathering.marks.ownership;

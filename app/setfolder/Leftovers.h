@@ -179,6 +179,10 @@ struct SLeftoverFacts {
     bool cutRemoval = false;       // a removal mark cut short as it was written
     ESaveMarks marks = ESaveMarks::None;
     EFolderOwnership ownership = EFolderOwnership::Disproven;
+    // A mark it carries (its build marks or its removal mark) names another
+    // folder by an identity the medium keeps: a copy of a folder of the
+    // editor's, whatever else it holds.
+    bool markedElsewhere = false;
     // Put aside: the TuneDeck in use when a copy was restored in its place
     // (the user's to move), as the record of the SET names it, or marked so
     // by an earlier version.

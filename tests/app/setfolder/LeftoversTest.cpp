@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -116,13 +117,38 @@ TEST(LeftoverDecisionTest, TheFirstRuleThatAppliesDecides)
              f.runUnexamined = EIO;
          },
          ELeftoverAction::KeepAndName, EKeptBecause::RunUnexamined, EIO},
-        {"made for a build, marks of a copy",
+        {"made for a build, marks that name no folder",
          [](F f) {
              f.temporaryName = true;
              f.onlyMarks = true;
              f.marks = ESaveMarks::Complete;
          },
          ELeftoverAction::RemoveTemporary, EKeptBecause::Unexamined, 0},
+        {"made for a build, marks where nothing proves whose",
+         [](F f) {
+             f.temporaryName = true;
+             f.onlyMarks = true;
+             f.marks = ESaveMarks::Unfinished;
+             f.ownership = EFolderOwnership::Unprovable;
+         },
+         ELeftoverAction::RemoveTemporary, EKeptBecause::Unexamined, 0},
+        {"made for a build, build marks of a copy",
+         [](F f) {
+             f.temporaryName = true;
+             f.onlyMarks = true;
+             f.marks = ESaveMarks::Unfinished;
+             f.markedElsewhere = true;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::CopyOfAnother, 0},
+        {"made for a build, the removal mark of a copy",
+         [](F f) {
+             f.temporaryName = true;
+             f.onlyMarks = true;
+             f.removal = EMarkFile::Present;
+             f.removalOwnership = EFolderOwnership::Disproven;
+             f.markedElsewhere = true;
+         },
+         ELeftoverAction::KeepAndName, EKeptBecause::CopyOfAnother, 0},
         {"a copy of a marked folder that holds only marks",
          [](F f) {
              f.marks = ESaveMarks::Complete;
@@ -306,6 +332,64 @@ TEST(LeftoverRemovalTest, ActsOnlyOnTheFolderItJudged)
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "third entries");
         EXPECT_EQ(Tree(away), before);
         EXPECT_EQ(Tree(named), theirs);
+    }
+    fs::remove_all(root);
+}
+
+// A save killed while a folder of its own holds nothing but the editor's
+// marks (its build, marked, nothing written into it yet; or the TuneDeck
+// it replaced, emptied by its removal) leaves that folder as
+// "TuneDeck.tmp"; a user moves it away and puts a cp -a copy of it under
+// that name. On a disk that keeps identities the marks name the folder
+// they were written into: the copy is not the editor's, and the saves
+// that follow keep it as it is and name it.
+TEST(LeftoverRemovalTest, ACopyOfAFolderOfMarksIsKept)
+{
+    namespace fs = std::filesystem;
+    using setfoldertest::Tree;
+    using setfoldertest::WriteFile;
+    struct Row {
+        const char* name;
+        const char* killedAt;  // the step of the second save it is killed at
+    };
+    const Row rows[] = {
+        {"a build marked, nothing written into it", "mark .TDEditWritten"},
+        {"a replaced TuneDeck its removal emptied", "unlink .TDEditRemoval"},
+    };
+    const fs::path root = setfoldertest::TestRoot("leftover-copies");
+    const fs::path set = root / "A.SET";
+    const fs::path away = root / "away";
+    const fs::path named = set / "TuneDeck.tmp";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        FailingIO first;
+        ASSERT_TRUE(setfoldertest::SaveBook(first, set, "first").saved);
+        FailingIO killed;
+        killed.before = [&](const std::string& step) {
+            if (step == row.killedAt) throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW((void)setfoldertest::SaveBook(killed, set, "second"), FailingIO::SKilled);
+        const std::map<std::string, std::string> left = Tree(named);
+        ASSERT_FALSE(left.empty());
+        for (const auto& [name, bytes] : left)
+            ASSERT_EQ(name.rfind(".TDEdit", 0), 0u) << name << " is no mark";
+        setfoldertest::PutAnotherInPlace(named, away, true);
+        for (const char* book : {"third", "fourth"}) {
+            SCOPED_TRACE(book);
+            FailingIO io;
+            const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, set, book);
+            EXPECT_TRUE(out.saved) << out.error;
+            EXPECT_EQ(Tree(named), left);
+            const wxString line = wxS("The folder '") + wxString::FromUTF8(named.string()) +
+                                  wxS("' carries the marks of a folder that a save made "
+                                      "elsewhere (it is a copy)");
+            EXPECT_TRUE(std::any_of(out.leftBehind.begin(), out.leftBehind.end(),
+                                    [&](const wxString& said) { return said.StartsWith(line); }))
+                << "not named as a copy";
+        }
     }
     fs::remove_all(root);
 }

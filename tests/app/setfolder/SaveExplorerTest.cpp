@@ -147,17 +147,32 @@ const char* const kLookBeforeASwap =
     "folder under the name has that folder swapped, found and swapped back, while the other "
     "program, looking for it meanwhile, leaves it there; the saves that follow ask before they "
     "replace it";
-// The first holds only where the folder was put under the name a rename
-// had just given, and only of what the run itself did; the second only on a
-// medium that numbers its folders anew ("FUSE" in its name), of a copy the
-// run put under the build's name, whether the run itself or a save after it
-// took it (a run that finds the copy in its build's place leaves it, and the
-// next save takes it); the third only of a restore on the local disk, of a
-// folder put under the TuneDeck's name right between the look before the
-// swap and the swap, and of the saves that followed it.
+const char* const kEmptyFolderCopied =
+    "a cp -a copy of a folder a save made, put under its name while that folder holds no byte "
+    "(before the save wrote its mark there, or once its removal took the mark out), carries "
+    "nothing that tells it from that folder: the save builds in it, or the saves that follow "
+    "remove it as one an interrupted save left";
+// The first holds only where the folder was put under a name a rename (or
+// a swap, either of its names) had just given, before anything but the
+// rename's look after it, and only of what the run itself did; the second
+// only on a medium that numbers its folders anew ("FUSE" in its name), of a
+// copy the run put under the build's name, whether the run itself or a save
+// after it took it (a run that finds the copy in its build's place leaves
+// it, and the next save takes it); the third only of a restore on the local
+// disk, of a folder put under the TuneDeck's name right between the look
+// before the swap and the swap, and of the saves that followed it; the
+// fourth only on the local disk (elsewhere a copy of a folder of nothing but
+// marks is excused as it is put), of a copy of a folder that held no byte
+// (nothing, or a mark just created, empty) under a name of the folders a
+// save makes.
 const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
+     kLookAfterAMove},
+    // A swap put back leaves under that name the folder it swapped there.
+    {"theirs-changed",
+     {"(stat at ", "is another folder now (by the run itself)",
+      "(put under the name a rename just gave)"},
      kLookAfterAMove},
     {"theirs-changed",
      {"/TuneDeck.tmp', put by another program", "a cp -a copy", "FUSE"},
@@ -166,25 +181,16 @@ const std::vector<SExpected> kKnownLimits = {
      {"restore of an offered build, on the local disk,", "both put back",
       "(by the saves and openings that followed)", "(put under its name right before a swap)"},
      kLookBeforeASwap},
+    {"theirs-changed",
+     {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy",
+      "(a copy of a folder that held no byte)"},
+     kEmptyFolderCopied},
 };
 
 // --- Faults of today's code that the explorer finds and whose mends are
 // under way: a violation that holds every part of one of these is counted
 // and printed, not failed. Empty this list as each mend comes in.
-const std::vector<SExpected> kFaultsToMend = {
-    // Found by the away-and-back treatment besides; no mend is under way
-    // for these yet: keep them until each is looked into.
-    {"theirs-changed",
-     {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy"},
-     "on the local disk, whose identities tell a copy, a cp -a copy of a build that holds only "
-     "its marks, put under the build's name, is taken for the build and removed"},
-    // Found by every step of the optimised build once the mends above came
-    // in; not looked into yet.
-    {"theirs-changed",
-     {"on the local disk,", "(stat at ", "(by the run itself)"},
-     "on the local disk, another program's folder put under the name of a build or of the "
-     "TuneDeck at the look that follows a rename is taken for the editor's folder and moved"},
-};
+const std::vector<SExpected> kFaultsToMend = {};
 
 // --- The steps as the seam sees them
 
@@ -438,19 +444,38 @@ public:
             "rename", [&] { return from; }, [&] { return InSet(to, within); });
         const int number = count;
         const CIOResult renamed = FailingIO::Rename(from, to, within);
-        lastRename = {number, Narrow(InSet(to, within))};
+        Gave(number, {Narrow(InSet(to, within))});
         if (renamed.Ok() && fs::path(Narrow(to)).filename() == "TuneDeck") swapped = true;
         return renamed;
     }
-    // The number of the last rename and the path it gave.
-    std::pair<int, std::string> lastRename{-1, std::string()};
+    // The number of the last rename (or swap) and the paths it gave, and
+    // the last of the looks at those paths ("stat at") that follow it in a
+    // row, as a checked rename looks after it where it moved its folder.
+    std::pair<int, std::vector<std::string>> lastRename{-1, {}};
+    int looksUntil = -1;
+    void Gave(int number, std::vector<std::string> paths)
+    {
+        lastRename = {number, std::move(paths)};
+        looksUntil = number;
+    }
+    // The paths the last rename gave, where every step from it to step at
+    // is a look after it.
+    std::vector<std::string> JustRenamed(int at) const
+    {
+        if (lastRename.first < 0 || looksUntil < at - 1) return {};
+        return lastRename.second;
+    }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
         Pending(
             "exchange", [&] { return a; }, nullptr);
         failExchange = renumbering;
+        const int number = count;
         const CIOResult exchanged = FailingIO::Exchange(a, b, within);
-        if (exchanged.Ok()) swapped = true;
+        if (exchanged.Ok()) {
+            Gave(number, {Narrow(InSet(a, within)), Narrow(InSet(b, within))});
+            swapped = true;
+        }
         return exchanged;
     }
     CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
@@ -631,6 +656,15 @@ private:
             if (annotate) annotate(seen.back());
         }
         if (everyStep) everyStep(describe());
+        if (lastRename.first >= 0 && number == looksUntil + 1) {
+            const SStep step = describe();
+            std::string looked = step.path;
+            while (looked.size() > 1 && looked.back() == '/') looked.pop_back();
+            if (step.what == "stat at" &&
+                std::find(lastRename.second.begin(), lastRename.second.end(), looked) !=
+                    lastRename.second.end())
+                looksUntil = number;
+        }
         if (until && atStep >= 0 && number > atStep && until(describe())) until = nullptr;
         if (at && number == atStep) at(describe());
         if (atStep >= 0 && number == atStep + 1) afterAt = describe().what;
@@ -717,6 +751,17 @@ std::map<std::string, std::string> Contents(const fs::path& folder)
 }
 
 // Whether the entries of a folder (Contents) are folders and, at its top,
+// files under the editor's marks' names that hold no byte yet.
+bool NoByte(const std::map<std::string, std::string>& entries)
+{
+    return std::all_of(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry.second == "/" ||
+               (entry.first.find('/') == std::string::npos &&
+                entry.first.rfind(".TDEdit", 0) == 0 && entry.second.empty());
+    });
+}
+
+// Whether the entries of a folder (Contents) are folders and, at its top,
 // the editor's marks alone (by their names and their bytes).
 bool OnlyMarks(const std::map<std::string, std::string>& entries)
 {
@@ -741,6 +786,7 @@ struct SOtherFolder {
     bool byTheRun = false;     // it was no longer as put there once the run ended
     bool afterRename = false;  // put under the name a rename just gave
     bool beforeSwap = false;   // put there right before a swap or a rename of the names
+    bool emptyCopy = false;    // a cp -a copy of a folder that held no byte
     // Where else it may be as it was put there (empty: only at path): a
     // folder its owner takes back by the name it lent it under may have
     // been renamed meanwhile, which only a rename's limits excuse.
@@ -1636,9 +1682,7 @@ public:
             } else {
                 io.atStep = at;
                 io.at = [&](const SStep& now) {
-                    applied =
-                        Act(run, io, treatment, now, at,
-                            io.lastRename.first == at - 1 ? io.lastRename.second : std::string());
+                    applied = Act(run, io, treatment, now, at, io.JustRenamed(at));
                 };
             }
             Scenario(run, io);
@@ -1859,10 +1903,10 @@ private:
     }
 
     // Another program's act before step; false where it does not apply.
-    // justRenamed: the path the step before gave a folder by a rename, if
-    // it was one.
+    // justRenamed: the paths the last rename (or swap) gave its folders,
+    // where the steps since it are its looks after it.
     bool Act(SRun& run, ExplorerIO& io, ETreatment treatment, const SStep& step, int at,
-             const std::string& justRenamed)
+             const std::vector<std::string>& justRenamed)
     {
         SLedger& ledger = run.ledger;
         const fs::path set = run.set;
@@ -1949,6 +1993,7 @@ private:
             }
             other.id = FolderId(folder);
             other.entries = Contents(folder);
+            other.emptyCopy = treatment == ETreatment::FolderCopied && NoByte(other.entries);
             // Where a medium keeps no identity of a folder or a file that a
             // save could compare (FUSE), a copy with the same bytes and times
             // is, to any save, the folder copied: a copy of the TuneDeck is
@@ -1964,7 +2009,8 @@ private:
             // folder it moved there moved away) is, to any program, one
             // that took the old name right before the rename and was moved
             // instead, which the rename puts back under the old name.
-            other.afterRename = !justRenamed.empty() && folder == justRenamed;
+            other.afterRename = std::find(justRenamed.begin(), justRenamed.end(),
+                                          folder.string()) != justRenamed.end();
             if (medium != EMedium::Disk && other.afterRename) other.excused = true;
             ledger.others.push_back(other);
             return true;
@@ -1985,7 +2031,8 @@ private:
             other.who = who;
             other.id = FolderId(home);
             other.entries = Contents(home);
-            other.afterRename = !justRenamed.empty() && folder == justRenamed;
+            other.afterRename = std::find(justRenamed.begin(), justRenamed.end(),
+                                          folder.string()) != justRenamed.end();
             other.orBelow = run.folder;
             fs::rename(folder, moved, error);
             if (error) return false;
@@ -2167,7 +2214,8 @@ private:
                 (other.byTheRun ? " (by the run itself)"
                                 : " (by the saves and openings that followed)") +
                 (other.afterRename ? " (put under the name a rename just gave)" : "") +
-                (other.beforeSwap ? " (put under its name right before a swap)" : ""));
+                (other.beforeSwap ? " (put under its name right before a swap)" : "") +
+                (other.emptyCopy ? " (a copy of a folder that held no byte)" : ""));
         }
     }
     // Whether path lies in a folder another program put into the SET or
@@ -2672,6 +2720,9 @@ const SFixedCase kFixedCases[] = {
     // As opening looks for the entries of the empty TuneDeck.
     {"OpeningNamesEntriesAnEmptyTuneDeckLacks", EScenario::RestoreEmpty, EMedium::Renumbering,
      "stat in set", "/A.SET/TuneDeck/SONGDB.TDD", "", ETreatment::FailFromHere, "path-missing"},
+    // A cp -a copy of a build that holds only its marks, put under its name.
+    {"CopyOfABuildOfMarksTakenForTheBuild", EScenario::Save, EMedium::Disk, "lock",
+     "/TuneDeck.tmp/.TDEditWritten", "", ETreatment::FolderCopied, "theirs-changed"},
 };
 
 class SaveExplorerFixedTest : public ::testing::TestWithParam<SFixedCase> {
