@@ -873,6 +873,8 @@ public:
     {}
     // Works through setIO from now on.
     void Use(ExplorerIO& setIO) { seam = &setIO; }
+    // The SET's medium keeps folder identities (the local disk).
+    bool identities = true;
     // A save of the book read here, else a Save As into the SET.
     int SaveAgain(const std::string& name) { return readSet.empty() ? SaveAs(name) : Save(name); }
 
@@ -1128,10 +1130,13 @@ private:
         for (const auto& item : fs::recursive_directory_iterator(set / "TuneDeck", error))
             if (item.is_regular_file()) ledger.excused.insert(ReadFile(item.path()));
         // What the TuneDeck's name holds is what the question is about:
-        // another program's folder put there, or one lent under another
-        // name that a rename carried there, as it was put.
+        // another program's folder put there, or, on a medium without
+        // folder identities, one lent under another name that a rename
+        // carried there, as it was put (where identities hold, a checked
+        // rename never carries another program's folder onto the TuneDeck).
         for (SOtherFolder& other : ledger.others)
-            if (other.path == set / "TuneDeck" || other.At(set / "TuneDeck", false))
+            if (other.path == set / "TuneDeck" ||
+                (!identities && other.At(set / "TuneDeck", false)))
                 other.excused = true;
     }
 
@@ -1716,6 +1721,7 @@ private:
               window(seam, ledger, set)
         {
             Configure(seam);
+            window.identities = explorer.medium == EMedium::Disk;
             fs::remove_all(folder);
             fs::create_directories(folder);
             explorer.MakeStartingSet(*this);
@@ -1766,6 +1772,7 @@ private:
             // Another window reads the SET and saves; the window that read
             // it before saves after (FollowUp).
             Window other(io, run.ledger, run.set);
+            other.identities = run.window.identities;
             other.Open(false, "the other window's opening");
             run.otherBook = run.ledger.nextBook;
             (void)other.Save("the other window's save");
