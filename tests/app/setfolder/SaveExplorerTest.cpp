@@ -149,9 +149,9 @@ const char* const kLookBeforeASwap =
     "replace it";
 const char* const kEmptyFolderCopied =
     "a cp -a copy of a folder a save made, put under its name while that folder holds no byte "
-    "(before the save wrote its mark there, or once its removal took the mark out), carries "
-    "nothing that tells it from that folder: the save builds in it, or the saves that follow "
-    "remove it as one an interrupted save left";
+    "and the save does not hold it (between its mkdir and its open, or between the removal's "
+    "look and its rmdir), carries nothing that tells it from that folder: the save builds in it, "
+    "or removes it";
 // The first holds only where the folder was put under a name a rename (or
 // a swap, either of its names) had just given, before anything but the
 // rename's look after it, and only of what the run itself did; the second
@@ -164,7 +164,7 @@ const char* const kEmptyFolderCopied =
 // fourth only on the local disk (elsewhere a copy of a folder of nothing but
 // marks is excused as it is put), of a copy of a folder that held no byte
 // (nothing, or a mark just created, empty) under a name of the folders a
-// save makes.
+// save makes, put at the open that follows its mkdir or at its rmdir.
 const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
@@ -190,7 +190,13 @@ const std::vector<SExpected> kKnownLimits = {
 // --- Faults of today's code that the explorer finds and whose mends are
 // under way: a violation that holds every part of one of these is counted
 // and printed, not failed. Empty this list as each mend comes in.
-const std::vector<SExpected> kFaultsToMend = {};
+const std::vector<SExpected> kFaultsToMend = {
+    {"theirs-changed",
+     {"on the local disk, ", "a cp -a copy", "(a copy of an empty folder the save held)"},
+     "on the local disk, a cp -a copy of a folder a save made, put under its name while the "
+     "save holds that folder and it holds no byte, is removed by the saves that follow as one an "
+     "interrupted save left, though its identity tells it from the save's folder"},
+};
 
 // --- The steps as the seam sees them
 
@@ -786,7 +792,8 @@ struct SOtherFolder {
     bool byTheRun = false;     // it was no longer as put there once the run ended
     bool afterRename = false;  // put under the name a rename just gave
     bool beforeSwap = false;   // put there right before a swap or a rename of the names
-    bool emptyCopy = false;    // a cp -a copy of a folder that held no byte
+    bool emptyCopy = false;  // a cp -a copy of a folder that held no byte, the save not holding it
+    bool emptyHeld = false;  // the same, put while the save held that folder
     // Where else it may be as it was put there (empty: only at path): a
     // folder its owner takes back by the name it lent it under may have
     // been renamed meanwhile, which only a rename's limits excuse.
@@ -2000,7 +2007,17 @@ private:
             }
             other.id = FolderId(folder);
             other.entries = Contents(folder);
-            other.emptyCopy = treatment == ETreatment::FolderCopied && NoByte(other.entries);
+            // A copy of a folder that holds no byte is that folder to the
+            // save only where the save does not hold the folder: between
+            // its mkdir and the open of it, and between the removal's look
+            // and its rmdir. Elsewhere the folder it holds tells the copy
+            // from it where identities hold.
+            const bool empty = treatment == ETreatment::FolderCopied && NoByte(other.entries);
+            const bool unheld =
+                fs::path(step.path) == folder &&
+                (step.what == "made" || step.what == "open at" || step.what == "rmdir held");
+            other.emptyCopy = empty && unheld;
+            other.emptyHeld = empty && !unheld;
             // Where a medium keeps no identity of a folder or a file that a
             // save could compare (FUSE), a copy with the same bytes and times
             // is, to any save, the folder copied: a copy of the TuneDeck is
@@ -2222,7 +2239,8 @@ private:
                                 : " (by the saves and openings that followed)") +
                 (other.afterRename ? " (put under the name a rename just gave)" : "") +
                 (other.beforeSwap ? " (put under its name right before a swap)" : "") +
-                (other.emptyCopy ? " (a copy of a folder that held no byte)" : ""));
+                (other.emptyCopy ? " (a copy of a folder that held no byte)" : "") +
+                (other.emptyHeld ? " (a copy of an empty folder the save held)" : ""));
         }
     }
     // Whether path lies in a folder another program put into the SET or
