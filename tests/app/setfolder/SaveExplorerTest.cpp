@@ -152,6 +152,12 @@ const char* const kEmptyFolderCopied =
     "and the save does not hold it (between its mkdir and its open, or between the removal's "
     "look and its rmdir), carries nothing that tells it from that folder: the save builds in it, "
     "or removes it";
+const char* const kEmptyCopyLeftThenRemoved =
+    "a cp -a copy of a folder a save made, put under its name while the save holds that folder "
+    "and it holds no byte, is left by that save, which says so; the saves that follow find under "
+    "a build's name a folder that holds no byte and that nothing in the SET names, which is what "
+    "a save killed between its mkdir and the writing of its mark leaves, and remove it as such: "
+    "nothing is lost with it";
 // The first holds only where the folder was put under a name a rename (or
 // a swap, either of its names) had just given, before anything but the
 // rename's look after it, and only of what the run itself did; the second
@@ -164,7 +170,10 @@ const char* const kEmptyFolderCopied =
 // fourth only on the local disk (elsewhere a copy of a folder of nothing but
 // marks is excused as it is put), of a copy of a folder that held no byte
 // (nothing, or a mark just created, empty) under a name of the folders a
-// save makes, put at the open that follows its mkdir or at its rmdir.
+// save makes, put at the open that follows its mkdir or at its rmdir; the
+// fifth only on the local disk (elsewhere it is excused as the fourth is), of
+// such a copy put while the save held the folder, that the save it was put at
+// left and named, and only of the saves that followed.
 const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
@@ -185,18 +194,17 @@ const std::vector<SExpected> kKnownLimits = {
      {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy",
       "(a copy of a folder that held no byte)"},
      kEmptyFolderCopied},
+    {"theirs-changed",
+     {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy",
+      "is no longer there (by the saves and openings that followed)",
+      "(a copy of an empty folder the save held)", "(left and named by the save it was put at)"},
+     kEmptyCopyLeftThenRemoved},
 };
 
 // --- Faults of today's code that the explorer finds and whose mends are
 // under way: a violation that holds every part of one of these is counted
 // and printed, not failed. Empty this list as each mend comes in.
-const std::vector<SExpected> kFaultsToMend = {
-    {"theirs-changed",
-     {"on the local disk, ", "a cp -a copy", "(a copy of an empty folder the save held)"},
-     "on the local disk, a cp -a copy of a folder a save made, put under its name while the "
-     "save holds that folder and it holds no byte, is removed by the saves that follow as one an "
-     "interrupted save left, though its identity tells it from the save's folder"},
-};
+const std::vector<SExpected> kFaultsToMend = {};
 
 // --- The steps as the seam sees them
 
@@ -794,6 +802,9 @@ struct SOtherFolder {
     bool beforeSwap = false;   // put there right before a swap or a rename of the names
     bool emptyCopy = false;  // a cp -a copy of a folder that held no byte, the save not holding it
     bool emptyHeld = false;  // the same, put while the save held that folder
+    // The save whose step it was put at left it as another program's, and
+    // said so.
+    bool leftAndNamed = false;
     // Where else it may be as it was put there (empty: only at path): a
     // folder its owner takes back by the name it lent it under may have
     // been renamed meanwhile, which only a rename's limits excuse.
@@ -2151,8 +2162,15 @@ private:
         if (scenario != EScenario::Restore) CheckTuneDeck(run, "after the run");
         // What the run itself did to another program's folder is told from
         // what the saves and openings after it did.
-        for (SOtherFolder& other : run.ledger.others)
+        const std::string saidByTheRun = window.Said();
+        for (SOtherFolder& other : run.ledger.others) {
             other.byTheRun = !other.There(medium != EMedium::Stick);
+            const std::string quoted = "'" + other.path.string() + "' is not ";
+            other.leftAndNamed =
+                saidByTheRun.find(quoted + "this save's, so it was left as it is") !=
+                    std::string::npos ||
+                saidByTheRun.find(quoted + "the one the save made there") != std::string::npos;
+        }
         const std::string passedOver = scenario == EScenario::TwoWindows ? WholeBuild(run) : "";
         const int asked = window.Asked();
         (void)window.SaveAgain("the next save");
@@ -2240,7 +2258,8 @@ private:
                 (other.afterRename ? " (put under the name a rename just gave)" : "") +
                 (other.beforeSwap ? " (put under its name right before a swap)" : "") +
                 (other.emptyCopy ? " (a copy of a folder that held no byte)" : "") +
-                (other.emptyHeld ? " (a copy of an empty folder the save held)" : ""));
+                (other.emptyHeld ? " (a copy of an empty folder the save held)" : "") +
+                (other.leftAndNamed ? " (left and named by the save it was put at)" : ""));
         }
     }
     // Whether path lies in a folder another program put into the SET or
