@@ -225,6 +225,13 @@ struct SStep {
 };
 
 std::string Narrow(const wxString& text) { return text.utf8_string(); }
+// Whether a step's name (a path, perhaps ending in separators) names the
+// folder at path.
+bool Names(std::string name, const fs::path& path)
+{
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    return !name.empty() && fs::path(name) == path;
+}
 
 // The local file system that numbers every step it is asked for
 // (examinations, changes, and the steps of each file a save writes) and
@@ -251,6 +258,8 @@ public:
     // The build has taken the TuneDeck's name: a flush under the build's
     // name from then on is the removal's, of the TuneDeck it replaced.
     bool swapped = false;
+    // The two names of the swap under way.
+    std::vector<std::string> exchanging;
     int count = 0;
     // Runs before every step after the one at acted at, until it answers
     // true: another program putting back what it moved away there.
@@ -262,8 +271,10 @@ public:
     // path unmounted) answers as another file system (Unmounted).
     std::string unmounted;
     std::vector<SStep> seen;
-    // The step that came right after the one at acted at (what it is).
+    // The step that came right after the one at acted at (what it is), and
+    // the names it acts on (a rename's two, a swap's two).
     std::string afterAt;
+    std::vector<std::string> afterAtNames;
     bool recordSteps = false;
     // Completes each step recorded, as it comes.
     std::function<void(SStep& step)> annotate;
@@ -481,6 +492,7 @@ public:
     }
     CIOResult Exchange(const wxString& a, const wxString& b, int within) override
     {
+        exchanging = {Narrow(InSet(a, within)), Narrow(InSet(b, within))};
         Pending(
             "exchange", [&] { return a; }, nullptr);
         failExchange = renumbering;
@@ -681,7 +693,13 @@ private:
         }
         if (until && atStep >= 0 && number > atStep && until(describe())) until = nullptr;
         if (at && number == atStep) at(describe());
-        if (atStep >= 0 && number == atStep + 1) afterAt = describe().what;
+        if (atStep >= 0 && number == atStep + 1) {
+            const SStep after = describe();
+            afterAt = after.what;
+            afterAtNames = after.what == "exchange"
+                               ? exchanging
+                               : std::vector<std::string>{after.path, after.target};
+        }
         if (!Failing(number)) return false;
         const SStep failed = describe();
         // After the swap only the SET folder's flush confirms the save: one
@@ -809,6 +827,10 @@ struct SOtherFolder {
     // folder its owner takes back by the name it lent it under may have
     // been renamed meanwhile, which only a rename's limits excuse.
     fs::path orBelow;
+    // The name it was put under in the SET, where that is not path (a
+    // folder put there only until it is put back where it came from).
+    fs::path putUnder;
+    const fs::path& PutUnder() const { return putUnder.empty() ? path : putUnder; }
     // Whether it is at its path as it was put there (by identity, but on a
     // medium that numbers its folders anew at will), or below orBelow.
     bool There(bool byIdentity) const
@@ -1709,10 +1731,13 @@ public:
                 };
             }
             Scenario(run, io);
-            // A folder put in place right between the look before a swap
-            // (or a rename) and the swap itself.
+            // A folder put under a name of a swap (or a rename) right
+            // between the look before it and the swap itself.
             if (io.afterAt == "exchange" || io.afterAt == "rename")
-                for (SOtherFolder& other : run.ledger.others) other.beforeSwap = true;
+                for (SOtherFolder& other : run.ledger.others)
+                    other.beforeSwap = std::any_of(
+                        io.afterAtNames.begin(), io.afterAtNames.end(),
+                        [&](const std::string& name) { return Names(name, other.PutUnder()); });
             // What another program moved away comes back, and the medium
             // unmounted is mounted again, at the latest as the run ends.
             Once(run.putBack);
@@ -2069,6 +2094,7 @@ private:
             other.afterRename = std::find(justRenamed.begin(), justRenamed.end(),
                                           folder.string()) != justRenamed.end();
             other.orBelow = run.folder;
+            other.putUnder = folder;
             fs::rename(folder, moved, error);
             if (error) return false;
             fs::rename(home, folder, error);
