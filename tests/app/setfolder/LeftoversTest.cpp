@@ -279,6 +279,21 @@ private:
     int looks = 0;
 };
 
+// The user's TuneDeck in set, saved once by the editor; then a second
+// save, killed right before its step killedAt.
+void SaveOnceThenKillTheSecond(const std::filesystem::path& set, const std::string& killedAt)
+{
+    setfoldertest::WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+    setfoldertest::WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+    FailingIO first;
+    ASSERT_TRUE(setfoldertest::SaveBook(first, set, "first").saved);
+    FailingIO killed;
+    killed.before = [&](const std::string& step) {
+        if (step == killedAt) throw FailingIO::SKilled{};
+    };
+    EXPECT_THROW((void)setfoldertest::SaveBook(killed, set, "second"), FailingIO::SKilled);
+}
+
 // A TuneDeck an earlier save replaced and was killed before it removed is
 // the editor's own, which the next save removes: but another program moves
 // it away just as that save judges it, and puts its own folder, or a cp -a
@@ -305,17 +320,9 @@ TEST(LeftoverRemovalTest, ActsOnlyOnTheFolderItJudged)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(root);
-        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
-        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
-        FailingIO first;
-        ASSERT_TRUE(setfoldertest::SaveBook(first, set, "first").saved);
         // The second save is killed once its swap put the first's TuneDeck
         // aside, before it began to remove it.
-        FailingIO killed;
-        killed.before = [](const std::string& step) {
-            if (step == "mark .TDEditRemoval") throw FailingIO::SKilled{};
-        };
-        EXPECT_THROW((void)setfoldertest::SaveBook(killed, set, "second"), FailingIO::SKilled);
+        ASSERT_NO_FATAL_FAILURE(SaveOnceThenKillTheSecond(set, "mark .TDEditRemoval"));
         ASSERT_EQ(ReadFile(named / "SONGDB.TDD" / "BANK01.TDD"), "first entries");
         const std::map<std::string, std::string> before = Tree(named);
         ActingOnceIO io;
@@ -363,15 +370,7 @@ TEST(LeftoverRemovalTest, ACopyOfAFolderOfMarksIsKept)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(root);
-        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
-        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
-        FailingIO first;
-        ASSERT_TRUE(setfoldertest::SaveBook(first, set, "first").saved);
-        FailingIO killed;
-        killed.before = [&](const std::string& step) {
-            if (step == row.killedAt) throw FailingIO::SKilled{};
-        };
-        EXPECT_THROW((void)setfoldertest::SaveBook(killed, set, "second"), FailingIO::SKilled);
+        ASSERT_NO_FATAL_FAILURE(SaveOnceThenKillTheSecond(set, row.killedAt));
         const std::map<std::string, std::string> left = Tree(named);
         ASSERT_FALSE(left.empty());
         for (const auto& [name, bytes] : left)

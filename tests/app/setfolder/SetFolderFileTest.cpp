@@ -51,6 +51,20 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A folder its owner may not write into (0555).
+constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec;
+// Every folder below top open to its owner again, for what it holds to be
+// removed.
+void OpenEveryFolder(const fs::path& top)
+{
+    std::error_code error;
+    if (!fs::is_directory(top, error)) return;
+    for (const auto& item : fs::recursive_directory_iterator(top))
+        if (item.is_directory()) fs::permissions(item.path(), fs::perms::owner_all);
+}
 using Lumora::Ordivo::SingleTDListStorage;
 using Lumora::Ordivo::SingleTDSongStorage;
 
@@ -764,9 +778,6 @@ TEST_F(SetFolderFilesTest, ReadOnlyMembersLeaveNoFolderMoreWithEachSave)
         {"a save killed before its build was whole, between two",
          {{"first", false}, {"second", true}, {"third", false}}},
     };
-    constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
-                                          fs::perms::group_read | fs::perms::group_exec |
-                                          fs::perms::others_read | fs::perms::others_exec;
     constexpr fs::perms kReadOnlyFile =
         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const fs::path set = root / "A.SET";
@@ -780,15 +791,9 @@ TEST_F(SetFolderFilesTest, ReadOnlyMembersLeaveNoFolderMoreWithEachSave)
         wxS("The previous TuneDeck, now in '") + setFolder + wxS("/TuneDeck.new', ") + stays;
     const wxString laterLine =
         wxS("The folder '") + setFolder + wxS("/TuneDeck.new' whose removal a save began ") + stays;
-    // Every folder open to its owner again, for the files to be removed.
-    const auto openFolders = [&] {
-        if (!fs::exists(set)) return;
-        for (const auto& item : fs::recursive_directory_iterator(set))
-            if (item.is_directory()) fs::permissions(item.path(), fs::perms::owner_all);
-    };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        openFolders();
+        OpenEveryFolder(set);
         fs::remove_all(set);
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
         WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
@@ -834,7 +839,7 @@ TEST_F(SetFolderFilesTest, ReadOnlyMembersLeaveNoFolderMoreWithEachSave)
                   (std::set<std::string>{"SUBDIR", wxString(kRemovalMarkName).utf8_string()}));
         EXPECT_EQ(ReadFile(set / "TuneDeck.new" / "SUBDIR" / "inner.txt"), "the user's file");
     }
-    openFolders();
+    OpenEveryFolder(set);
 }
 
 // A read-only folder the user puts into the TuneDeck a save installed is
@@ -848,9 +853,6 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderTheUserPutsIntoTheTuneDeckKeepsItsMode)
     // Three saves, the user's folder put in after the first: false where
     // no unprivileged user runs them.
     const auto threeSaves = [&](bool renumbering) {
-        constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
-                                              fs::perms::group_read | fs::perms::group_exec |
-                                              fs::perms::others_read | fs::perms::others_exec;
         std::error_code ignored;
         fs::remove_all(root / "A.SET");
         const fs::path set = root / "A.SET";
@@ -936,21 +938,14 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
         {"what the first save left stays, numbered anew", false, true},
         {"the user moves away what the first save left, numbered anew", true, true},
     };
-    constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
-                                          fs::perms::group_read | fs::perms::group_exec |
-                                          fs::perms::others_read | fs::perms::others_exec;
     const fs::path set = root / "A.SET";
     const wxString setFolder = wxString::FromUTF8(set.string());
     const wxString stays = wxS("could not be removed whole: only 'Z_RO' stays in it, the rest was "
                                "removed:\r\n") +
                            wxString::FromUTF8(std::strerror(EACCES));
-    const auto openFolders = [&] {
-        for (const auto& item : fs::recursive_directory_iterator(root))
-            if (item.is_directory()) fs::permissions(item.path(), fs::perms::owner_all);
-    };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        openFolders();
+        OpenEveryFolder(root);
         fs::remove_all(root);
         fs::create_directories(root);
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
@@ -1009,7 +1004,7 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "Z_RO" / "inner.txt"), "the user's file");
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "F20" / "inner.txt"), "the user's F20");
     }
-    openFolders();
+    OpenEveryFolder(root);
 }
 
 // On a medium that numbers its folders anew, nothing proves which folder
@@ -1019,9 +1014,6 @@ TEST_F(SetFolderFilesTest, ReadOnlyFolderAmongManyLeavesNoFolderMore)
 // a file into it since, the copy keeps its mode and stays, named.
 TEST_F(SetFolderFilesTest, ReadOnlyCopyNumberedAnewOpensOnlyInTheTuneDeckAsInstalled)
 {
-    constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
-                                          fs::perms::group_read | fs::perms::group_exec |
-                                          fs::perms::others_read | fs::perms::others_exec;
     struct SRow {
         const char* name;
         const char* userFile;  // a file the user puts into the TuneDeck before the second save
@@ -1033,13 +1025,9 @@ TEST_F(SetFolderFilesTest, ReadOnlyCopyNumberedAnewOpensOnlyInTheTuneDeckAsInsta
         {"a file of the user's put in a folder", "F01/NOTE.TXT", {"TuneDeck", "TuneDeck.bak"}},
     };
     const fs::path set = root / "A.SET";
-    const auto openFolders = [&] {
-        for (const auto& item : fs::recursive_directory_iterator(root))
-            if (item.is_directory()) fs::permissions(item.path(), fs::perms::owner_all);
-    };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        openFolders();
+        OpenEveryFolder(root);
         fs::remove_all(set);
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
         WriteFile(set / "TuneDeck" / "F01" / "inner.txt", "the user's F01");
@@ -1076,7 +1064,7 @@ TEST_F(SetFolderFilesTest, ReadOnlyCopyNumberedAnewOpensOnlyInTheTuneDeckAsInsta
         EXPECT_EQ(fs::status(set / "TuneDeck" / "Z_RO").permissions(), kReadOnlyFolder);
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "Z_RO" / "inner.txt"), "the user's file");
     }
-    openFolders();
+    OpenEveryFolder(root);
 }
 
 // A SET folder that cannot be listed may hold its TuneDeck under another
