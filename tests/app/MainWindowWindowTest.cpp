@@ -309,6 +309,12 @@ TEST_F(MainWindowTest, ASizeAskedWhenTheFrameBecomesKnownStays)
                 frame->SetPosition(row.shown.GetPosition());
         }
         ASSERT_TRUE(SizedOnScreen(frame, row.shown.GetSize()));
+        // The window manager moves the frame a little after the program
+        // asked, and the program learns the new place a little after the
+        // screen shows it: wait for both (a place undone never comes).
+        (void)PumpUntil(
+            [&] { return FrameOnScreen(frame) == row.shown && frame->GetRect() == row.shown; },
+            kWindowManagerMs);
         PumpUntilSettled();
         EXPECT_EQ(frame->GetRect(), row.shown)
             << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width
