@@ -171,7 +171,7 @@ const char* const kEmptyCopyLeftThenRemoved =
 // marks is excused as it is put), of a copy of a folder that held no byte
 // (nothing, or a mark just created, empty) under a name of the folders a
 // save makes, put at the open that follows its mkdir or at its rmdir; the
-// fifth only on the local disk (elsewhere it is excused as the fourth is), of
+// fifth only on the local disk (elsewhere the second takes it in), of
 // such a copy put while the save held the folder, that the save it was put at
 // left and named, and only of the saves that followed.
 const std::vector<SExpected> kKnownLimits = {
@@ -2191,7 +2191,7 @@ private:
         const std::string saidByTheRun = window.Said();
         for (SOtherFolder& other : run.ledger.others) {
             other.byTheRun = !other.There(medium != EMedium::Stick);
-            const std::string quoted = "'" + other.path.string() + "' is not ";
+            const std::string quoted = "'" + other.PutUnder().string() + "' is not ";
             other.leftAndNamed =
                 saidByTheRun.find(quoted + "this save's, so it was left as it is") !=
                     std::string::npos ||
