@@ -1883,6 +1883,9 @@ public:
                 run.ledger.books[BookLists(book)] = book;
             }
             run.ledger.nextBook = number + 1;
+            // A Save As asks before it changes anything, and its Yes (in the
+            // child) lets it replace the TuneDeck whole.
+            if (scenario == EScenario::SaveAs) run.ledger.replacedWhole = true;
             if (ended == 4) return false;  // no folder to rename, or its target taken
             if (ended != 0 && ended != 3)
                 run.ledger.violations.push_back("crashed: the killed run ended with " +
