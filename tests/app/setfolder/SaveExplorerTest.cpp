@@ -26,8 +26,14 @@
 // and those members, no record, no mark, no leftover.
 // After each run the invariants are checked over the whole tree and over
 // every word said (messages, lines of what stays, questions): see Check;
-// besides, each save that answers Done is checked as it ends: no flush of
-// its build or of the SET folder failed, and its book (or a later one) is
+// besides, each save is checked as it ends, from what the explorer did
+// and saw, never from the save's words: after "Saved" every member of the
+// user's that the TuneDeck held as the save began (or as a question was
+// asked) is in the TuneDeck, byte for byte at its place, and after any
+// other answer in the TuneDeck or at its place in the folder that was the
+// TuneDeck (CheckMembers; a Yes agrees to replacing the book read, never
+// to losing a member the window did not read); a save that answers Done
+// flushed its build and the SET folder, and its book (or a later one) is
 // the TuneDeck; and each folder another program put in place of one of
 // the SET's must be where it was put with what it held, unless a question
 // let it go, or, on a medium that numbers its folders anew, nothing on it
@@ -154,7 +160,7 @@ const char* const kEmptyFolderCopied =
     "or removes it";
 const char* const kEmptyCopyLeftThenRemoved =
     "a cp -a copy of a folder a save made, put under its name while the save holds that folder "
-    "and it holds no byte, is left by that save, which says so; the saves that follow find under "
+    "and it holds no byte, is left by that save; the saves that follow find under "
     "a build's name a folder that holds no byte and that nothing in the SET names, which is what "
     "a save killed between its mkdir and the writing of its mark leaves, and remove it as such: "
     "nothing is lost with it";
@@ -173,7 +179,8 @@ const char* const kEmptyCopyLeftThenRemoved =
 // save makes, put at the open that follows its mkdir or at its rmdir; the
 // fifth only on the local disk (elsewhere the second takes it in), of
 // such a copy put while the save held the folder, that the save it was put at
-// left and named, and only of the saves that followed.
+// left as it was put (as the explorer sees it when that save ends), and
+// only of the saves that followed.
 const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
@@ -197,7 +204,7 @@ const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"on the local disk, ", "/TuneDeck.tmp', put by another program", "a cp -a copy",
       "is no longer there (by the saves and openings that followed)",
-      "(a copy of an empty folder the save held)", "(left and named by the save it was put at)"},
+      "(a copy of an empty folder the save held)", "(left as put by the save it was put at)"},
      kEmptyCopyLeftThenRemoved},
 };
 
@@ -820,9 +827,9 @@ struct SOtherFolder {
     bool beforeSwap = false;   // put there right before a swap or a rename of the names
     bool emptyCopy = false;  // a cp -a copy of a folder that held no byte, the save not holding it
     bool emptyHeld = false;  // the same, put while the save held that folder
-    // The save whose step it was put at left it as another program's, and
-    // said so.
-    bool leftAndNamed = false;
+    // The save whose step it was put at ended with it there as it was put
+    // (the explorer looks as that save ends).
+    bool leftByItsSave = false;
     // Where else it may be as it was put there (empty: only at path): a
     // folder its owner takes back by the name it lent it under may have
     // been renamed meanwhile, which only a rename's limits excuse.
@@ -864,6 +871,20 @@ struct SLedger {
     std::vector<SOtherFolder> others;
     int nextBook = 1;
     int nextForeign = 1;
+    // Another program moved, put in place or rewrote a folder, a file or the
+    // SET since the save under way began (cleared as it is checked), or
+    // at all in the run: where the user's members are then is that
+    // program's doing, and only that they are somewhere is checked.
+    bool othersMoved = false;
+    bool othersMovedInRun = false;
+    // A question answered Yes let a save replace a TuneDeck whole (a Save
+    // As into a SET the window did not read).
+    bool replacedWhole = false;
+    // The user's members of the TuneDeck as the run began, and the folders
+    // (by identity) that were the TuneDeck since: as a save began or a
+    // question was asked.
+    std::map<std::string, std::string> startMembers;
+    std::set<std::pair<dev_t, ino_t>> tuneDecks;
 
     std::string Foreign(const std::string& who, size_t size = 0)
     {
@@ -893,6 +914,73 @@ int BookOf(const SLedger& ledger, const fs::path& file)
 int BookIn(const SLedger& ledger, const fs::path& folder)
 {
     return std::max(0, BookOf(ledger, folder / "SONGDB.TDD" / "BANK01.TDD"));
+}
+
+// Whether a path in the TuneDeck (its separators '/') is one of the book's
+// files, which a save replaces: the lists, the entries (a file or the
+// folder of bank files).
+bool IsBookFile(std::string relative)
+{
+    std::transform(relative.begin(), relative.end(), relative.begin(), ::toupper);
+    return relative == "LISTDB.TDL" || relative == "SONGDB.TDD" ||
+           relative.rfind("SONGDB.TDD/", 0) == 0;
+}
+// Whether a file is one of the editor's marks: under a mark's name (in any
+// case) and holding a mark's bytes (a user's copy of the TuneDeck carries
+// them too, as bytes the user copied).
+bool IsMark(const fs::path& file, const std::string& bytes)
+{
+    std::string name = file.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    return name.rfind(".tdedit", 0) == 0 && bytes.rfind("TDEdit ", 0) == 0;
+}
+// The user's members of the TuneDeck at tuneDeck: every file others put
+// (by its bytes) but the book's files and the editor's marks, by its path
+// there.
+std::map<std::string, std::string> MembersIn(const SLedger& ledger, const fs::path& tuneDeck)
+{
+    std::map<std::string, std::string> members;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(tuneDeck, error), end; !error && it != end;
+         it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        const std::string relative = it->path().lexically_relative(tuneDeck).string();
+        const std::string bytes = ReadFile(it->path());
+        if (!IsBookFile(relative) && !IsMark(it->path(), bytes) && ledger.foreign.count(bytes))
+            members[relative] = bytes;
+    }
+    return members;
+}
+// Whether folder holds the member at relative, byte for byte. A member
+// under a mark's name (or in a folder under one) is kept under a free name
+// beside the marks: anywhere in folder then.
+bool HoldsMember(const fs::path& folder, const std::string& relative, const std::string& bytes)
+{
+    std::error_code error;
+    if (fs::is_regular_file(fs::symlink_status(folder / relative, error)) &&
+        ReadFile(folder / relative) == bytes)
+        return true;
+    std::string lower = relative;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    if (lower.rfind(".tdedit", 0) != 0 && lower.find("/.tdedit") == std::string::npos) return false;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        if (it->is_regular_file(error) && ReadFile(it->path()) == bytes) return true;
+    return false;
+}
+// Whether the member at relative is in the TuneDeck of set or, at its
+// place, in a folder of set that was the TuneDeck (by identity, one of
+// tuneDecks): where a save or a restore moves the TuneDeck it replaces.
+bool InTuneDeckOrOne(const fs::path& set, const std::set<std::pair<dev_t, ino_t>>& tuneDecks,
+                     const std::string& relative, const std::string& bytes)
+{
+    if (HoldsMember(set / "TuneDeck", relative, bytes)) return true;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(set, error)) {
+        const auto id = FolderId(item.path());
+        if (id && tuneDecks.count(*id) && HoldsMember(item.path(), relative, bytes)) return true;
+    }
+    return false;
 }
 
 // Where the SET folder set (by identity) is now: the path it had, or one of
@@ -1014,12 +1102,54 @@ public:
         Read(name, lock, id);
     }
 
+    // A save (SaveFlow), and where the user's members of the TuneDeck are
+    // after it (CheckMembers); the book's number.
+    int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr,
+             std::optional<uint64_t> askedSaves = std::nullopt)
+    {
+        keeping.clear();
+        keptIn.clear();
+        doneIn.reset();
+        // A Save As into a SET this window did not read replaces its
+        // TuneDeck whole, as the user was asked (whenever it holds one):
+        // nothing of it is to be kept.
+        if (!readSet.empty()) NoteMembers();
+        const int number = SaveFlow(name, asked, askedSaves);
+        CheckMembers(name);
+        return number;
+    }
+
+    // Save As into this SET from a book read elsewhere: what the TuneDeck
+    // holds is recorded, then the question that the SET holds TuneDeck data
+    // (Yes), then the save of what was recorded as the user was asked.
+    int SaveAs(const std::string& name)
+    {
+        readSet.clear();
+        CHeldFolder destination;
+        STuneDeckSnapshot asked;
+        const auto recorded = RecordSetTuneDeck(IO(), setFolder, destination, asked);
+        const EEntryKind existing = SetTuneDeckKind(IO(), destination, recorded);
+        const bool holdsData =
+            existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
+            (destination.IsHeld() && !FindTuneDeckCopy(IO(), destination).empty());
+        const std::optional<uint64_t> saves = HighestSavesOf(destination);
+        destination.Release();
+        if (holdsData) Ask(name + " holds data");
+        return Save(name, &asked, saves);
+    }
+
+    std::string Said() const { return said; }
+    void ForgetSaid() { said.clear(); }
+    // The questions asked so far.
+    int Asked() const { return asked; }
+
+private:
     // A save as the window makes it (SaveInto, SaveUnlessChanged,
     // LockIfUnchanged, SaveSET); the book's number. asked: the state of the
     // TuneDeck the user was asked about (Save As), else the one read here,
     // else the one the SET holds as the save is asked for.
-    int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr,
-             std::optional<uint64_t> askedSaves = std::nullopt)
+    int SaveFlow(const std::string& name, const STuneDeckSnapshot* asked,
+                 std::optional<uint64_t> askedSaves)
     {
         const int number = ledger.nextBook++;
         ledger.books[BookEntries(number)] = number;
@@ -1053,31 +1183,6 @@ public:
         }
     }
 
-    // Save As into this SET from a book read elsewhere: what the TuneDeck
-    // holds is recorded, then the question that the SET holds TuneDeck data
-    // (Yes), then the save of what was recorded as the user was asked.
-    int SaveAs(const std::string& name)
-    {
-        readSet.clear();
-        CHeldFolder destination;
-        STuneDeckSnapshot asked;
-        const auto recorded = RecordSetTuneDeck(IO(), setFolder, destination, asked);
-        const EEntryKind existing = SetTuneDeckKind(IO(), destination, recorded);
-        const bool holdsData =
-            existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
-            (destination.IsHeld() && !FindTuneDeckCopy(IO(), destination).empty());
-        const std::optional<uint64_t> saves = HighestSavesOf(destination);
-        destination.Release();
-        if (holdsData) Ask(name + " holds data");
-        return Save(name, &asked, saves);
-    }
-
-    std::string Said() const { return said; }
-    void ForgetSaid() { said.clear(); }
-    // The questions asked so far.
-    int Asked() const { return asked; }
-
-private:
     ExplorerIO* seam;
     SLedger& ledger;
     fs::path set;
@@ -1098,6 +1203,14 @@ private:
     // The questions of the save under way about a changed TuneDeck.
     int questions = 0;
     static constexpr int kMostQuestions = 6;
+    // The user's members the save under way is to keep (by their paths in
+    // the TuneDeck, with their bytes), as the TuneDeck held them when the
+    // save began and when each question was asked; the folders (by
+    // identity) that were the TuneDeck then; and the SET the save answered
+    // "Saved" in (none: another answer).
+    std::map<std::string, std::string> keeping;
+    std::set<std::pair<dev_t, ino_t>> keptIn;
+    std::optional<fs::path> doneIn;
 
     ExplorerIO& IO() const { return *seam; }
     // The highest save number of the SET folder held (none held: nothing
@@ -1166,9 +1279,20 @@ private:
         ++asked;
         ledger.words.push_back({source, "(asked)", set.string()});
         said += source + ": (asked)\n";
+        // A Yes agrees to replacing the book read (the book's files, as the
+        // TuneDeck holds them now), never to losing a member the window did
+        // not read, which the save keeps. Only a Save As into a SET the
+        // window did not read replaces the TuneDeck whole, as it asks.
+        const fs::path tuneDeck = set / "TuneDeck";
         std::error_code error;
-        for (const auto& item : fs::recursive_directory_iterator(set / "TuneDeck", error))
-            if (item.is_regular_file()) ledger.excused.insert(ReadFile(item.path()));
+        for (const auto& item : fs::recursive_directory_iterator(tuneDeck, error))
+            if (item.is_regular_file() &&
+                (readSet.empty() || IsBookFile(item.path().lexically_relative(tuneDeck).string())))
+                ledger.excused.insert(ReadFile(item.path()));
+        if (readSet.empty())
+            ledger.replacedWhole = true;
+        else
+            NoteMembers();
         // What the TuneDeck's name holds is what the question is about:
         // another program's folder put there, or, on a medium without
         // folder identities, one lent under another name that a rename
@@ -1178,6 +1302,45 @@ private:
             if (other.path == set / "TuneDeck" ||
                 (!identities && other.At(set / "TuneDeck", false)))
                 other.excused = true;
+    }
+
+    // Notes the user's members the TuneDeck holds now, and its identity,
+    // as those the save under way is to keep.
+    void NoteMembers()
+    {
+        const fs::path tuneDeck = set / "TuneDeck";
+        for (auto& [relative, bytes] : MembersIn(ledger, tuneDeck)) keeping[relative] = bytes;
+        if (const auto id = FolderId(tuneDeck)) {
+            keptIn.insert(*id);
+            ledger.tuneDecks.insert(*id);
+        }
+    }
+
+    // Where the user's members the save was to keep are, as the explorer
+    // knows it (never from the save's words): after "Saved", each in the
+    // TuneDeck of the SET it saved into, byte for byte at its place; after
+    // any other answer (nothing changed, or a swap or a rename cut short),
+    // in the TuneDeck or at its place in the folder that was the TuneDeck
+    // as the save began or asked. Where another program moved, replaced or
+    // rewrote something meanwhile, only the end of the run checks that
+    // they are somewhere (CheckBytes).
+    void CheckMembers(const std::string& name)
+    {
+        if (std::exchange(ledger.othersMoved, false)) return;
+        for (const auto& [relative, bytes] : keeping) {
+            const std::string who = ledger.foreign.count(bytes) ? ledger.foreign.at(bytes) : "";
+            if (doneIn) {
+                if (!HoldsMember(*doneIn / "TuneDeck", relative, bytes))
+                    ledger.violations.push_back("member-lost: " + name +
+                                                " answered Saved, and its TuneDeck lacks '" +
+                                                relative + "' ('" + bytes + "', " + who + ")");
+            } else if (!InTuneDeckOrOne(set, keptIn, relative, bytes)) {
+                ledger.violations.push_back(
+                    "member-lost: " + name + " answered no Saved, and '" + relative + "' ('" +
+                    bytes + "', " + who +
+                    ") is neither in the TuneDeck nor in the folder that was the TuneDeck");
+            }
+        }
     }
 
     // Nothing on the SET's medium (the run's folder) is held open while a
@@ -1400,6 +1563,7 @@ private:
     void CheckDone(const std::string& name, int number, const fs::path& savedIn,
                    const wxString& building)
     {
+        doneIn = savedIn;
         const std::string build = Narrow(WithoutTrailingSeparator(building));
         for (const auto& [flushed, step] : IO().failedSyncs) {
             const bool own =
@@ -1571,6 +1735,15 @@ const char* TreatmentName(ETreatment treatment)
     return "";
 }
 
+// Whether another program's act may move, replace or rewrite a member of the
+// user's (or put something under the name the save copies it to): all but
+// a file put beside the members.
+bool MovesMembers(ETreatment treatment)
+{
+    return treatment != ETreatment::IntoFolders && treatment != ETreatment::IntoTuneDeck &&
+           treatment != ETreatment::MarkName;
+}
+
 // Whether a treatment can be applied at a step at all.
 bool Applies(ETreatment treatment, const SStep& step)
 {
@@ -1710,6 +1883,9 @@ public:
                 run.ledger.books[BookLists(book)] = book;
             }
             run.ledger.nextBook = number + 1;
+            // A Save As asks before it changes anything, and its Yes (in the
+            // child) lets it replace the TuneDeck whole.
+            if (scenario == EScenario::SaveAs) run.ledger.replacedWhole = true;
             if (ended == 4) return false;  // no folder to rename, or its target taken
             if (ended != 0 && ended != 3)
                 run.ledger.violations.push_back("crashed: the killed run ended with " +
@@ -1728,6 +1904,8 @@ public:
                 io.atStep = at;
                 io.at = [&](const SStep& now) {
                     applied = Act(run, io, treatment, now, at, io.JustRenamed(at));
+                    if (applied && MovesMembers(treatment))
+                        run.ledger.othersMoved = run.ledger.othersMovedInRun = true;
                 };
             }
             Scenario(run, io);
@@ -1881,6 +2059,14 @@ private:
         // The window has read the SET as it is now.
         window.Open(false, "the opening before");
         run.startFolders = EditorFolders(run).size();
+        // The run begins here: the user's members are in the TuneDeck, which
+        // is the only folder yet that was the TuneDeck in the run (the
+        // user's copy and a TuneDeck a restore put aside hold the same
+        // bytes, and are not where a save of the run may leave a member).
+        ledger.startMembers = MembersIn(ledger, set / "TuneDeck");
+        ledger.tuneDecks.clear();
+        if (const auto id = FolderId(set / "TuneDeck")) ledger.tuneDecks.insert(*id);
+        ledger.othersMoved = ledger.othersMovedInRun = ledger.replacedWhole = false;
         ledger.violations.clear();
         ledger.words.clear();
         window.ForgetSaid();
@@ -2188,14 +2374,9 @@ private:
         if (scenario != EScenario::Restore) CheckTuneDeck(run, "after the run");
         // What the run itself did to another program's folder is told from
         // what the saves and openings after it did.
-        const std::string saidByTheRun = window.Said();
         for (SOtherFolder& other : run.ledger.others) {
             other.byTheRun = !other.There(medium != EMedium::Stick);
-            const std::string quoted = "'" + other.PutUnder().string() + "' is not ";
-            other.leftAndNamed =
-                saidByTheRun.find(quoted + "this save's, so it was left as it is") !=
-                    std::string::npos ||
-                saidByTheRun.find(quoted + "the one the save made there") != std::string::npos;
+            other.leftByItsSave = !other.byTheRun;
         }
         const std::string passedOver = scenario == EScenario::TwoWindows ? WholeBuild(run) : "";
         const int asked = window.Asked();
@@ -2231,6 +2412,7 @@ private:
         CheckTuneDeck(run, "at the end");
         CheckMarks(run);
         CheckBytes(run);
+        CheckStartMembers(run);
         CheckLitter(run);
         CheckOthers(run);
     }
@@ -2285,7 +2467,7 @@ private:
                 (other.beforeSwap ? " (put under its name right before a swap)" : "") +
                 (other.emptyCopy ? " (a copy of a folder that held no byte)" : "") +
                 (other.emptyHeld ? " (a copy of an empty folder the save held)" : "") +
-                (other.leftAndNamed ? " (left and named by the save it was put at)" : ""));
+                (other.leftByItsSave ? " (left as put by the save it was put at)" : ""));
         }
     }
     // Whether path lies in a folder another program put into the SET or
@@ -2457,6 +2639,24 @@ private:
             if (!contents.count(bytes) && !run.ledger.excused.count(bytes))
                 run.ledger.violations.push_back("bytes-lost: '" + bytes + "' (" + where +
                                                 ") is nowhere in the SET");
+    }
+
+    // Every member of the user's that the TuneDeck held as the run began is,
+    // at the end, in the TuneDeck at its place, or in a folder that was the
+    // TuneDeck in the run (one a save killed or cut short, or a restore,
+    // moved aside): never only in the user's own copy or in a TuneDeck put
+    // aside before the run. Not where another program moved, replaced or
+    // rewrote something in the run (only CheckBytes then), nor where a Yes
+    // let a Save As replace the TuneDeck whole.
+    void CheckStartMembers(SRun& run)
+    {
+        const SLedger& ledger = run.ledger;
+        if (ledger.othersMovedInRun || ledger.replacedWhole) return;
+        for (const auto& [relative, bytes] : ledger.startMembers)
+            if (!InTuneDeckOrOne(run.set, ledger.tuneDecks, relative, bytes))
+                run.ledger.violations.push_back(
+                    "member-lost: at the end '" + relative + "' ('" + bytes +
+                    "') is neither in the TuneDeck nor in a folder that was the TuneDeck");
     }
 
     // No file is left unnamed in the SET folder, and no temporary anywhere
