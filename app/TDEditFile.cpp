@@ -1158,6 +1158,10 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         // The builds of its saves as the user is asked: one begun since is
         // asked about before the save passes it over.
         const std::optional<uint64_t> saves = HighestSavesOf(GetSetFolderIO(), destination);
+        // Only a folder there as the chooser closed can be one it made: a
+        // folder under the name after a failed save may be another
+        // program's, which is left as it is.
+        const bool thereAsChosen = destination.IsHeld();
         // Let go before the save takes the folder's lock.
         destination.Release();
         if (holdsData) {
@@ -1175,7 +1179,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         if (result == ESaveResult::Saved || result == ESaveResult::Unconfirmed) return result;
         // Nothing was saved there: a folder the chooser made for this save
         // goes again while it is empty.
-        chooser.RemoveIfMadeAndEmpty(chosen);
+        if (thereAsChosen) chooser.RemoveIfMadeAndEmpty(chosen);
         if (result != ESaveResult::Failed) return result;
     }
     return result;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 
 #include <fcntl.h>
 #include <dirent.h>
@@ -67,11 +68,19 @@ public:
                     return SameNameIgnoringCase(FromNativeName(name), kDoneMarkName);
                 });
         }
+        const size_t notedBefore = notes;
         for (const std::string& name : names) {
             if (relative.empty() && IsRemovalMark(name)) continue;
             const size_t before = notes;
             Take(fd, relative, name);
             if (relative.empty() && notes != before) staying.push_back(name);
+        }
+        // A folder given its owner's write bit to be emptied, that stays
+        // because something else stays in it, gets its mode back: a
+        // read-only folder is never left writable by a removal cut short.
+        if (openedToOwner.erase(fd) != 0 && notes != notedBefore) {
+            const CIOResult denied = io.DenyOwnerWrite(fd);
+            if (!denied.Ok()) Note(denied.Error());
         }
     }
     // The names at the top that stay, where something else the folder held
@@ -158,8 +167,11 @@ private:
     {
         if (editorsFolders.count(relative) == 0 || error != EACCES) return false;
         struct stat status {};
-        return io.StatAt(fd, std::string(), status).Ok() && S_ISDIR(status.st_mode) &&
-               (status.st_mode & S_IWUSR) == 0 && io.AllowOwnerWrite(fd).Ok();
+        if (!io.StatAt(fd, std::string(), status).Ok() || !S_ISDIR(status.st_mode) ||
+            (status.st_mode & S_IWUSR) != 0 || !io.AllowOwnerWrite(fd).Ok())
+            return false;
+        openedToOwner.insert(fd);
+        return true;
     }
     void Note(int reason)
     {
@@ -175,6 +187,9 @@ private:
     std::map<std::string, const STuneDeckEntry*> recorded;
     size_t notes = 0;  // what stays, counted as noted
     std::vector<std::string> staying;
+    // The folders being walked (by descriptor) that this walk gave their
+    // owner's write bit.
+    std::set<int> openedToOwner;
 };
 
 // The words of what stays in a folder a removal could not take whole:
@@ -792,8 +807,13 @@ bool RemovalPresent(const SLeftoverFacts& facts) { return facts.removal == EMark
 bool RemovalBegun(const SLeftoverFacts& facts) { return RemovalPresent(facts) || facts.cutRemoval; }
 
 // A folder made for a build holds nothing but a mark (or nothing yet)
-// until it takes the build's name.
-bool MadeForABuild(const SLeftoverFacts& facts) { return facts.temporaryName && facts.onlyMarks; }
+// until it takes the build's name; so does one a save made under a name
+// it claimed, to rename a folder onto, where it was killed before the
+// rename.
+bool MadeForABuild(const SLeftoverFacts& facts)
+{
+    return (facts.temporaryName || facts.claimedName) && facts.onlyMarks;
+}
 
 // Whose it is: as its removal mark proves, where there is one, else as its
 // build marks prove.
@@ -964,8 +984,8 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
         return shown + wxS(" holds a TuneDeck that a save wrote; whether that save still runs "
                            "could not be examined, so it was kept");
     case EKeptBecause::Filled:
-        return shown + wxS(" that an interrupted save left holds files that the save did not put "
-                           "there, so it was kept");
+        return shown + wxS(" holds an unfinished TuneDeck of a save's and files that the save did "
+                           "not put there, so it was kept");
     case EKeptBecause::WritesUnrecorded:
         return shown + wxS(" holds an unfinished TuneDeck whose save left no record of the files "
                            "it wrote there, so it was kept");
@@ -1311,6 +1331,21 @@ CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const SInSet& in, const wxString
     return CIOResult();
 }
 
+// Whether the record of the SET (read as in says) names name among those a
+// build in progress claimed for its renames; a record that cannot be read
+// claims nothing.
+bool ClaimedByABuild(ISetFolderIO& io, const SInSet& in, const wxString& name)
+{
+    SSetRecord record;
+    if (ReadSetRecord(io, in.set, record, in).value != EMarkFile::Present) return false;
+    const std::string native = ToNativeName(name);
+    return std::any_of(record.building.begin(), record.building.end(),
+                       [&](const SRecordedBuild& build) {
+                           return std::find(build.claimed.begin(), build.claimed.end(), native) !=
+                                  build.claimed.end();
+                       });
+}
+
 // What a removal of the folder takes where nothing else said so: what it
 // holds, an unfinished build only as its save made it.
 void TakeAsHeld(SGathering& gathering)
@@ -1464,8 +1499,9 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
             gathering.judgement.removal = replaced.second;
         }
     facts.earlier = Contains(earlier, path);
+    facts.claimedName = ClaimedByABuild(io, in, name);
     const bool marked = CarriesMarks(facts);
-    if (!marked && !facts.temporaryName) return judged();
+    if (!marked && !facts.temporaryName && !facts.claimedName) return judged();
     const CIOResult recorded = RecordLeftover(io, at, path, gathering);
     if (!recorded.Ok()) return marked ? unexamined(recorded.Error()) : judged();
     const CIOResult made = ReadWhatItsSaveMade(io, at, path, gathering);
@@ -1495,6 +1531,21 @@ void CLeftovers::Clear(const wxString& old, const STuneDeckMarks& oldMarks,
     }
 }
 
+wxString LeftoverWords(ELeftoverAction action)
+{
+    switch (action) {
+    case ELeftoverAction::RemoveSuperseded:
+        return wxS("holds a TuneDeck that a later save replaced");
+    case ELeftoverAction::RemoveUnfinished: return wxS("holds an unfinished TuneDeck of a save's");
+    case ELeftoverAction::RemoveTemporary:
+        return wxS("is empty or holds nothing but the marks of a save");
+    case ELeftoverAction::Leave:
+    case ELeftoverAction::KeepAndName:
+    case ELeftoverAction::ResumeRemoval: break;
+    }
+    return wxS("has the name of a folder that a save leaves");
+}
+
 bool CLeftovers::ListSet(std::vector<wxString>& names)
 {
     // The SET folder the save holds, where its renames go.
@@ -1503,7 +1554,7 @@ bool CLeftovers::ListSet(std::vector<wxString>& names)
     leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                         DisplayPath(WithTrailingSeparator(Shown(set))) +
                                         wxS("' could not be searched for folders that "
-                                            "interrupted saves left"),
+                                            "earlier saves left"),
                                     listed.Error()));
     return false;
 }
@@ -1532,9 +1583,9 @@ void CLeftovers::NameWhatStays(const std::vector<wxString>& said, const wxString
         case ELeftoverAction::RemoveTemporary:
         case ELeftoverAction::RemoveSuperseded:
         case ELeftoverAction::RemoveUnfinished:
-            leftBehind.push_back(wxS("The folder '") + DisplayPath(Shown(path)) +
-                                 wxS("' that an interrupted save left stays until a save puts "
-                                     "its TuneDeck in place"));
+            leftBehind.push_back(wxS("The folder '") + DisplayPath(Shown(path)) + wxS("', which ") +
+                                 LeftoverWords(judgement.action) +
+                                 wxS(", stays until a save puts its TuneDeck in place"));
             break;
         }
         carried.push_back(path);
@@ -1546,17 +1597,19 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
     // A removal begun is one a save made, interrupted or not: one that
     // went to its end keeps (and its mark names) what it could not empty.
     const bool begun = judgement.action == ELeftoverAction::ResumeRemoval;
-    const auto stays = [begun](const wxString& where) {
+    // What it is, as it was judged.
+    const wxString what = begun ? wxString() : LeftoverWords(judgement.action);
+    const auto stays = [begun, what](const wxString& where) {
         return wxS("The folder '") + DisplayPath(where) +
                (begun ? wxS("' whose removal a save began could not be removed")
-                      : wxS("' that an interrupted save left could not be removed"));
+                      : wxS("', which ") + what + wxS(", could not be removed"));
     };
     // The line of a removal that stops names the folder where it is then
     // (its removal may have renamed it): here by the name it was found by.
     const wxString name = DisplayPath(wxFileName(path).GetFullName());
-    const wxString changed =
-        begun ? wxS("The folder '") + name + wxS("' whose removal a save began")
-              : wxS("The folder that an interrupted save left as '") + name + wxS("'");
+    const wxString changed = begun
+                                 ? wxS("The folder '") + name + wxS("' whose removal a save began")
+                                 : wxS("The folder '") + name + wxS("', which ") + what + wxS(",");
     const int held = judgement.folder ? judgement.folder->Get() : -1;
     switch (judgement.action) {
     case ELeftoverAction::Leave: break;

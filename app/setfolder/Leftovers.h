@@ -171,6 +171,9 @@ enum class EKeptBecause {
 struct SLeftoverFacts {
     bool leftoverName = false;   // named like a folder a save leaves
     bool temporaryName = false;  // "TuneDeck.tmp*"
+    // A name the SET's record says a build in progress claimed for a
+    // rename: an empty folder under it is one a save made to rename onto.
+    bool claimedName = false;
     EEntryKind kind = EEntryKind::Missing;
     int unexamined = 0;  // errno of an examination that failed, else 0
     EMarkFile removal = EMarkFile::Absent;
@@ -213,6 +216,12 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts);
 // The line a save says of a folder at path kept for that reason; file:
 // for CutWhileWriting, the file its record does not name (relative to it).
 wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& file = wxString());
+// What a folder a save removes as a leftover is, as it was judged (action),
+// for the words that say it stays: a TuneDeck a later save replaced, an
+// unfinished build, an empty folder or one of marks alone. None of them is
+// said to be an interrupted save's: a replaced TuneDeck whose swap the disk
+// did not confirm, or an empty folder another program put, is none.
+wxString LeftoverWords(ELeftoverAction action);
 
 // Where path (the SET folder set, or a path below it) is now, as the SET
 // folder held open names it (CHeldFolder::ShownPath): a SET moved away

@@ -545,18 +545,31 @@ const char kNoTuneDeck[] = "none";
 const char kBuildingKey[] = "build ";
 const char kDeclinedKey[] = "declined ";
 const char kAsideKey[] = "aside ";
+const char kClaimedKey[] = "claimed ";
 const char kMadeKey[] = "made ";
 
 // The lines of a build the record names under key.
 std::string RecordedBuildText(const char* key, const SRecordedBuild& build)
 {
-    return key + std::to_string(build.number) + "\n" + kFolderKey + IdentityText(build.folder) +
-           "\n";
+    std::string text =
+        key + std::to_string(build.number) + "\n" + kFolderKey + IdentityText(build.folder) + "\n";
+    for (const std::string& name : build.claimed) text += kClaimedKey + HexName(name) + "\n";
+    return text;
+}
+
+// Whether the names a build claims are within what a record holds.
+bool ClaimsWritten(const SRecordedBuild& build)
+{
+    return build.claimed.size() <= kMaxClaimedNames &&
+           std::all_of(build.claimed.begin(), build.claimed.end(), [](const std::string& name) {
+               return !name.empty() && name.size() <= kMaxClaimedNameBytes;
+           });
 }
 
 // The widest record written reads back.
 constexpr size_t kMaxRecordedBuildLines =
-    sizeof(kDeclinedKey) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 + kMaxIdentityText + 1;
+    sizeof(kDeclinedKey) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
+    kMaxClaimedNames * (sizeof(kClaimedKey) - 1 + 2 * kMaxClaimedNameBytes + 1);
 constexpr size_t kMaxRecordedAsideLines = sizeof(kAsideKey) - 1 + 2 * kMaxAsideNameBytes + 1 +
                                           sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
                                           sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1;
@@ -620,10 +633,14 @@ std::string SetRecordText(const SSetRecord& record)
         if (!record.made.empty() || !record.holds.empty()) return std::string();
         text = kRecordHead + std::string(kNoTuneDeck) + "\n";
     }
-    for (const SRecordedBuild& build : record.building)
+    for (const SRecordedBuild& build : record.building) {
+        if (!ClaimsWritten(build)) return std::string();
         text += RecordedBuildText(kBuildingKey, build);
-    for (const SRecordedBuild& build : record.declined)
+    }
+    for (const SRecordedBuild& build : record.declined) {
+        if (!build.claimed.empty()) return std::string();
         text += RecordedBuildText(kDeclinedKey, build);
+    }
     for (const SAsideFolder& aside : record.aside) {
         if (!IsAsideWritten(aside)) return std::string();
         text += kAsideKey + HexName(aside.name) + "\n" + kFolderKey + IdentityText(aside.folder) +
@@ -685,6 +702,14 @@ bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
                 !ParseRecordedBuild(bytes, at, value, build))
                 return false;
             read.building.push_back(build);
+        } else if (TakeKeyed(line, kClaimedKey, value)) {
+            // Where it belongs (right after its build in progress) the
+            // record read back as written tells.
+            std::string name;
+            if (read.building.empty() || read.building.back().claimed.size() == kMaxClaimedNames ||
+                !ParseHexName(value, name, kMaxClaimedNameBytes))
+                return false;
+            read.building.back().claimed.push_back(std::move(name));
         } else if (TakeKeyed(line, kDeclinedKey, value)) {
             SRecordedBuild build;
             if (read.declined.size() == kMaxRecordedBuilds ||

@@ -64,9 +64,13 @@
 //   its name relative to the TuneDeck in hexadecimal, every one the save
 //   made (within kMaxMadeFoldersSize bytes);
 // - the builds in progress, each "build" its save's number, then "folder"
-//   the identity its build mark names; the save that installs a TuneDeck
-//   drops those (and those declined) whose folder every folder in the SET
-//   proves gone, and a restore the copy it installs;
+//   the identity its build mark names, then "claimed" the bytes of each
+//   name in the SET (in hexadecimal) that its save claimed for its renames
+//   before it made them (at most kMaxClaimedNames); the save that installs
+//   a TuneDeck drops those (and those declined) whose folder every folder
+//   in the SET proves gone, or that no folder in the SET carries the build
+//   marks of while no folder holds a name they claimed, and a restore the
+//   copy it installs;
 // - the builds declined, "declined" and "folder" the same way;
 // - the folders put aside, the oldest first: "aside" the bytes of its name
 //   in the SET in hexadecimal, "folder" its identity, "holds" the
@@ -232,11 +236,21 @@ constexpr size_t kMaxAsideNameBytes = 255;
 struct SRecordedBuild {
     uint64_t number = 0;
     SFolderIdentity folder;
+    // Of a build in progress: the names (their bytes in the SET) its save
+    // claimed for its renames before it made them, where a file system
+    // that cannot rename without replacing makes an empty folder under the
+    // new name first. A save killed between that folder and its rename
+    // leaves it empty: under a claimed name, the editor's own. None in
+    // records of earlier versions.
+    std::vector<std::string> claimed = {};
     bool operator==(const SRecordedBuild& other) const
     {
-        return number == other.number && folder == other.folder;
+        return number == other.number && folder == other.folder && claimed == other.claimed;
     }
 };
+// The most names a build in progress claims, and the longest.
+constexpr size_t kMaxClaimedNames = 2;
+constexpr size_t kMaxClaimedNameBytes = 64;
 // The most builds in progress, and the most builds declined, a record
 // holds.
 constexpr size_t kMaxRecordedBuilds = 16;

@@ -1153,6 +1153,14 @@ CIOResult CLocalSetFolderIO::AllowOwnerWrite(int folder)
     return CIOResult::OfCall(::fchmod(folder, (status.st_mode & 07777) | S_IWUSR) == 0);
 }
 
+CIOResult CLocalSetFolderIO::DenyOwnerWrite(int folder)
+{
+    struct stat status {};
+    if (::fstat(folder, &status) != 0) return CIOResult::Failure(errno);
+    if (!S_ISDIR(status.st_mode)) return CIOResult::Failure(ENOTDIR);
+    return CIOResult::OfCall(::fchmod(folder, (status.st_mode & 07777) & ~S_IWUSR) == 0);
+}
+
 TIOResultOf<int> CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                                 IMadeListener* made)
 {

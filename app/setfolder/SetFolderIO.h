@@ -528,6 +528,10 @@ public:
     // its mode as it is (fchmod on that descriptor, never by a name): how a
     // removal empties a read-only folder the editor made itself.
     virtual CIOResult AllowOwnerWrite(int folder) = 0;
+    // Takes that bit away again from the folder open at folder, the rest of
+    // its mode as it is: a removal that gave it and then stopped in the
+    // folder (something else stays there) leaves it as read-only as it was.
+    virtual CIOResult DenyOwnerWrite(int folder) = 0;
 };
 
 // Whether a folder flush (fsync on a folder) that failed with error failed
@@ -605,6 +609,7 @@ public:
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override;
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override;
     CIOResult AllowOwnerWrite(int folder) override;
+    CIOResult DenyOwnerWrite(int folder) override;
 
 protected:
     // fsync of an open file (folder false) or folder: 0, else -1 with errno

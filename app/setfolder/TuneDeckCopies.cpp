@@ -461,7 +461,11 @@ CIOResult RemoveSetRecordAsWritten(ISetFolderIO& io, const CHeldFolder& set,
 
 bool DropRecordedBuild(SSetRecord& record, const SRecordedBuild& build)
 {
-    const auto at = std::find(record.building.begin(), record.building.end(), build);
+    // The build of that number and folder, whatever names it claimed.
+    const auto at =
+        std::find_if(record.building.begin(), record.building.end(), [&](const SRecordedBuild& in) {
+            return in.number == build.number && in.folder == build.folder;
+        });
     if (at == record.building.end()) return false;
     record.building.erase(at);
     return true;

@@ -309,6 +309,14 @@ ESaveStep CTuneDeckSave::FailAndAbandon(int reason, const wxString& text)
 
 wxString CTuneDeckSave::Unreadable() const { return UnreadableSetMessage(set); }
 
+wxString CTuneDeckSave::AnothersFolderUnderSetsName() const
+{
+    return wxS("The folder '") + DisplayPath(WithTrailingSeparator(set)) +
+           wxS("' is not the SET folder the save made: another program moved that one away and "
+               "put a folder of its own under its name, so the save left that folder as it is "
+               "and wrote nothing into it");
+}
+
 ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
 {
     ESaveStep step = MakeSetFolder();
@@ -347,12 +355,17 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     if (made.Ok()) made = io.MakeFolder(set, setParent.Get(), &madeSet);
     createdSet = madeSet.IsOpen();
     if (made.Ok()) return ESaveStep::Done;
-    // Another program (another editor's save) made it meanwhile, or put a
-    // folder of its own under the name before the one made was opened: it
-    // is the SET now, whose TuneDeck is compared like any other.
+    // Another program moved the folder made away and put a folder of its
+    // own under the name before the save opened it: that folder is not the
+    // SET the save made, and nothing is written into it.
     const int reason = made.Error();
-    if ((reason == EEXIST || reason == kSafeSaveReplacedError) &&
-        EntryKind(io, set) == EEntryKind::Directory) {
+    if (reason == kSafeSaveReplacedError) {
+        setParent.Reset();
+        return FailAndAbandon(0, AnothersFolderUnderSetsName());
+    }
+    // Another program (another editor's save) made it before this save
+    // did: it is the SET now, whose TuneDeck is compared like any other.
+    if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) {
         setParent.Reset();
         return ESaveStep::Done;
     }
@@ -524,7 +537,17 @@ ESaveStep CTuneDeckSave::MakeBuild()
         io.WriteMarkIn(madeFolder.Get(), JoinPath(building, kBuildMarkName), begunMark, &lock);
     if (!marked.Ok()) return failedHere(marked);
     mark = marking;
-    RecordBuilding();
+    // The name the build takes once marked, and the one the TuneDeck it
+    // replaces steps aside to where the file system cannot swap in one
+    // step, are claimed in the record before either is made.
+    wxString name;
+    const CIOResult named = FreeMemberName(io, set, kBuildingName, name, setLock.Folder());
+    if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
+    std::vector<std::string> claimed = {ToNativeName(name)};
+    wxString aside;
+    if (!previous.empty() && FreeMemberName(io, set, kBackupName, aside, setLock.Folder()).Ok())
+        claimed.push_back(ToNativeName(aside));
+    RecordBuilding(claimed);
     // What the save makes in it is recorded from now on, in the build
     // itself, so that a save removes it only as it was made.
     record.Begin(WrittenRecordHead(identity));
@@ -540,9 +563,6 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const bool changeTimes =
         MediumNumbersOf(io, buildFolder.Get(), building) == EMediumNumbers::Kept;
     record.Start(std::move(buildFolder), std::move(written), changeTimes);
-    wxString name;
-    const CIOResult named = FreeMemberName(io, set, kBuildingName, name, setLock.Folder());
-    if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
     const wxString madeAs = building;
     const TIOResultOf<ERenamedHeld> renamed =
         RenameChecked(io, setLock.Folder(), building, JoinPath(set, name), madeFolder.Get());
@@ -1080,11 +1100,17 @@ void CTuneDeckSave::DropGoneBuilds(SSetRecord& record) const
     // proven another one: a listing or an examination that fails proves
     // nothing, and neither does a medium that numbers its folders anew
     // (CompareIdentity never disproves there).
+    // Where identities prove nothing (no folder proven the build), a build
+    // is gone where no folder carries its marks (a build is marked before
+    // the record names it) and no entry holds a name it claimed.
     const SInSet in = Held().In();
     std::vector<wxString> names;
     if (!ListFolderInSet(io, in, names).Ok()) return;
     std::vector<SFolderIdentity> present;
+    std::set<uint64_t> marked;
+    std::set<std::string> held;
     for (const wxString& name : names) {
+        held.insert(ToNativeName(name));
         const wxString path = JoinPath(set, name);
         struct stat status {};
         if (!io.StatInSet(set, path, in.within, status).Ok()) return;
@@ -1092,14 +1118,24 @@ void CTuneDeckSave::DropGoneBuilds(SSetRecord& record) const
         SFolderIdentity identity;
         if (!FolderIdentity(io, path, identity, in).Ok()) return;
         present.push_back(identity);
+        const SFolderMarks marks = ReadFolderMarks(io, path, in);
+        if (marks.state == ESaveMarks::Unknown) return;
+        if (marks.state != ESaveMarks::None) marked.insert(marks.mark.number);
     }
     // The TuneDeck just installed is one of them: a SET without a folder
     // was not examined as it is.
     if (present.empty()) return;
     const auto gone = [&](const SRecordedBuild& build) {
-        return std::all_of(present.begin(), present.end(), [&](const SFolderIdentity& identity) {
-            return CompareIdentity(build.folder, identity) == EFolderOwnership::Disproven;
-        });
+        bool disproven = true;
+        for (const SFolderIdentity& identity : present) {
+            const EFolderOwnership ownership = CompareIdentity(build.folder, identity);
+            if (ownership == EFolderOwnership::Proven) return false;
+            disproven = disproven && ownership == EFolderOwnership::Disproven;
+        }
+        return disproven ||
+               (marked.count(build.number) == 0 &&
+                std::none_of(build.claimed.begin(), build.claimed.end(),
+                             [&](const std::string& name) { return held.count(name) != 0; }));
     };
     for (std::vector<SRecordedBuild>* builds : {&record.building, &record.declined})
         builds->erase(std::remove_if(builds->begin(), builds->end(), gone), builds->end());
@@ -1107,7 +1143,7 @@ void CTuneDeckSave::DropGoneBuilds(SSetRecord& record) const
 
 wxString CTuneDeckSave::RecordLine(const wxString& text) const { return SetRecordLine(set, text); }
 
-void CTuneDeckSave::RecordBuilding()
+void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
 {
     // Only the record itself is read and written (the earlier versions'
     // record of folders put aside stays as it is), so that a save that
@@ -1135,7 +1171,12 @@ void CTuneDeckSave::RecordBuilding()
         leftBehind.push_back(BuildUnheldLine(set));
         return;
     }
-    now.building.push_back({mark.number, *mark.folder});
+    SRecordedBuild building{mark.number, *mark.folder};
+    for (const std::string& name : claimed)
+        if (!name.empty() && name.size() <= kMaxClaimedNameBytes &&
+            building.claimed.size() < kMaxClaimedNames)
+            building.claimed.push_back(name);
+    now.building.push_back(std::move(building));
     const CIOResult written = WriteSetRecord(io, Held(), now);
     // A write that failed may have named the record all the same (a flush
     // of the SET folder that fails once it took its name): a save that

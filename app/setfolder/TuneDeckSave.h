@@ -284,6 +284,9 @@ private:
     wxString ChangedWhileSaved() const;
     // The message of the SET folder that cannot be read.
     wxString Unreadable() const;
+    // The message of a SET folder this save made that another program
+    // replaced under its name before the save opened it.
+    wxString AnothersFolderUnderSetsName() const;
     // Removes this save's build, the folder of that identity, over what it
     // holds as the removal begins (CLeftovers::Remove, its removal mark
     // written first); false, with a line in leftBehind (line of where the
@@ -322,9 +325,10 @@ private:
     // it examined, and each folder proven another one than the build.
     void DropGoneBuilds(SSetRecord& record) const;
     // Names this save's build, once marked, as in progress in the record of
-    // the SET; what keeps the record from naming it is said, and the save
+    // the SET, with the names (their bytes in the SET) its renames are to
+    // claim; what keeps the record from naming it is said, and the save
     // goes on.
-    void RecordBuilding();
+    void RecordBuilding(const std::vector<std::string>& claimed);
     // Once the save removed its build when it gave up: takes the build out
     // of the record again, leaving the record as the save found it (none
     // where there was none).

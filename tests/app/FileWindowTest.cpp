@@ -4695,6 +4695,75 @@ TEST_F(FileWindowTest, SetFolderTheChooserMadeGoesWhenSaveAsSavesNothing)
     }
 }
 
+// A SET folder that was not there as the chooser closed is no folder the
+// chooser made: another program's folder under the chosen name is left as
+// it is. One put in place of the folder the save made, before the save
+// opened it, gets nothing written into it: the save says so, naming it,
+// and the chooser comes back, the book still changed. An empty one put
+// there as the save failed stays too.
+TEST_F(FileWindowTest, SaveAsLeavesAnotherProgramsFolderUnderTheChosenName)
+{
+    const fs::path set = root / "NEW.SET";
+    struct Row {
+        const char* name;
+        bool replacesMade;  // put in place of the folder the save made, else as its making fails
+        std::map<std::string, std::string> theirs;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"put there empty as the save fails", false, {}, "Error creating SET directory '"},
+        {"put in place of the folder the save made",
+         true,
+         {{"THEIRS.TXT", "theirs"}},
+         "' is not the SET folder the save made: another program moved that one away"},
+    };
+    frame->AddEntry(L"Song");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        int showings = 0;
+        SetFolderChooserHandler([&](const SFolderChooserRequest& request, wxString& path) {
+            if (++showings > 1) return static_cast<int>(wxID_CANCEL);
+            if (request.folderShown) request.folderShown(Path(root));
+            path = Path(set);
+            return static_cast<int>(wxID_OK);
+        });
+        FailingIO io;
+        bool put = false;
+        if (row.replacesMade) {
+            io.beforeOpenAt = [&](int, const std::string& name) {
+                if (put || name != "NEW.SET" || !fs::is_directory(set)) return;
+                fs::rename(set, root / "made");
+                setfoldertest::WriteFile(set / "THEIRS.TXT", "theirs");
+                put = true;
+            };
+        } else {
+            io.error = ENOSPC;
+            io.before = [&](const std::string& step) {
+                if (put || step != "make NEW.SET") return;
+                io.failing.insert(static_cast<int>(io.steps.size()) - 1);
+                fs::create_directories(set);
+                put = true;
+            };
+        }
+        frame->SetSetFolderIO(&io);
+        MessageBoxScript boxes({wxOK});
+        EXPECT_EQ(frame->SaveAs(), frmTDEdit::ESaveResult::Failed);
+        frame->SetSetFolderIO(nullptr);
+        SetFolderChooserHandler(nullptr);
+        EXPECT_TRUE(put);
+        EXPECT_EQ(showings, 2);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_TRUE(boxes.Asked()[0].message.Contains(row.says)) << boxes.Asked()[0].message;
+        EXPECT_TRUE(boxes.Asked()[0].message.Contains(Path(set))) << boxes.Asked()[0].message;
+        ASSERT_TRUE(fs::is_directory(set));
+        EXPECT_EQ(Tree(set), row.theirs);
+        EXPECT_EQ(fs::is_empty(set), row.theirs.empty());
+        EXPECT_TRUE(frame->IsModified());
+        fs::remove_all(root / "made");
+    }
+}
+
 // Save As replaces a TuneDeck only as the user agreed to replace it: one
 // that another editor saved meanwhile (while the overwrite question was
 // shown, or, in the open SET, since it was read) is asked about again, and

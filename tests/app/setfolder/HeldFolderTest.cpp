@@ -731,8 +731,8 @@ TEST_F(HeldFolderTest, WordsQuoteEachFolderWhereItIs)
              }
              removing = removing || (replaced && step == "rename TuneDeck.new");
          },
-         "The folder that an interrupted save left as 'TuneDeck.new' was changed while it was "
-         "removed, so it was kept in '"},
+         "The folder 'TuneDeck.new', which holds an unfinished TuneDeck of a save's, was changed "
+         "while it was removed, so it was kept in '"},
         {"a build whose mark cannot be examined as the save gives up",
          [&](FailingIO& io, const std::string& step, const fs::path&) {
              if (step.rfind("sync", 0) != 0 || io.lookFailsAfter >= 0) return;

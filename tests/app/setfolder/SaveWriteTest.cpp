@@ -590,6 +590,36 @@ TEST_F(SaveWriteTest, SetFolderTheSaveMadeIsTheOneItSavesInto)
               "NEW entries");
 }
 
+// Before the save opens the SET folder it made, another program moves it
+// away and puts a folder of its own under the name: that folder is not the
+// SET the save made. Nothing is written into it (no TuneDeck, no record),
+// the save fails and says so, naming the folder, and the user chooses
+// again.
+TEST_F(SaveWriteTest, FolderPutInPlaceOfTheSetFolderMadeIsLeftAsItIs)
+{
+    const fs::path moved = root / "Moved.SET";
+    bool swapped = false;
+    io.beforeOpenAt = [&](int folder, const std::string& name) {
+        if (swapped || name != set.filename().string()) return;
+        ASSERT_EQ(::renameat(folder, name.c_str(), AT_FDCWD, moved.c_str()), 0);
+        ASSERT_EQ(::mkdirat(folder, name.c_str(), 0755), 0);
+        WriteFile(set / "THEIRS.TXT", "theirs");
+        swapped = true;
+    };
+    CTuneDeckSave save(io, setFolder);
+    const ESaveStep began = save.Begin(STuneDeckSnapshot::None());
+    save.ReleaseLocks();
+    io.beforeOpenAt = nullptr;
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(began, ESaveStep::Failed);
+    EXPECT_EQ(Names(set), std::set<std::string>{"THEIRS.TXT"});
+    EXPECT_EQ(Tree(set), (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
+    EXPECT_TRUE(save.GetError().Contains(wxS("The folder '") + setFolder +
+                                         wxS("/' is not the SET folder the save made")))
+        << save.GetError();
+    EXPECT_TRUE(save.GetLeftBehind().empty());
+}
+
 // So is a folder a save makes in its build as it copies a member the user
 // kept there: another program's folder put under that name right after it
 // was made is not written into, and the save fails, the TuneDeck as it was.

@@ -1528,6 +1528,8 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     full.tuneDeck->saved = INT64_MIN;
     full.building.assign(kMaxRecordedBuilds, {kMaxSaveNumber, full.tuneDeck->folder.value()});
     full.declined = full.building;
+    for (SRecordedBuild& build : full.building)
+        build.claimed.assign(kMaxClaimedNames, std::string(kMaxClaimedNameBytes, '\xff'));
     full.aside.assign(kMaxAsideFolders,
                       {Identity("18446744073709551615 renumbered"), "0123456789abcdef",
                        std::string(kMaxAsideNameBytes, '\xff')});
@@ -1555,7 +1557,15 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     // What the TuneDeck held as its save installed it, before its folders.
     SSetRecord installedHolds = madeFolders;
     installedHolds.holds = "fedcba9876543210";
+    // A build in progress with the names it claimed for its renames.
+    SSetRecord claiming = noTuneDeck;
+    claiming.declined.clear();
+    claiming.aside.clear();
+    claiming.building.front().claimed = {"TuneDeck.new", "TuneDeck.bak"};
     const Row written[] = {
+        {"a build in progress with the names it claimed", claiming,
+         "TDEdit tunedeck\nnone\nbuild 9\nfolder 1300-1700000100.000000000\n"
+         "claimed 54756e654465636b2e6e6577\nclaimed 54756e654465636b2e62616b\n"},
         {"folders made, as earlier versions wrote them", madeFolders,
          "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n"
          "made 5a5f524f\nmade 4630312f494e4e4552\n"},
@@ -1616,7 +1626,19 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     holdsUnknown.holds = kUnknownFingerprint;
     SSetRecord holdsNone = installedHolds;
     holdsNone.holds = "none";
+    SSetRecord claimsTooMany = claiming;
+    claimsTooMany.building.front().claimed.push_back("TuneDeck.new1");
+    SSetRecord claimTooLong = claiming;
+    claimTooLong.building.front().claimed.front() = std::string(kMaxClaimedNameBytes + 1, 'x');
+    SSetRecord claimEmpty = claiming;
+    claimEmpty.building.front().claimed.front().clear();
+    SSetRecord claimDeclined = record;
+    claimDeclined.declined.front().claimed = {"TuneDeck.new"};
     const Row unwritten[] = {
+        {"a name claimed too many", claimsTooMany, ""},
+        {"a claimed name too long", claimTooLong, ""},
+        {"an empty claimed name", claimEmpty, ""},
+        {"a name claimed by a build declined", claimDeclined, ""},
         {"what a TuneDeck held with no TuneDeck", holdsWithoutTuneDeck, ""},
         {"what the TuneDeck held, unknown", holdsUnknown, ""},
         {"what the TuneDeck held, none", holdsNone, ""},
@@ -1654,6 +1676,11 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     const std::string tuneDeckLines =
         "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n";
     const SRow notRecords[] = {
+        {"a name claimed with no build", "TDEdit tunedeck\nnone\nclaimed 41\n"},
+        {"a name claimed by a build declined",
+         "TDEdit tunedeck\nnone\n" + declinedLines + "claimed 41\n"},
+        {"a name claimed too many",
+         "TDEdit tunedeck\nnone\n" + buildLines + "claimed 41\nclaimed 42\nclaimed 43\n"},
         {"what the TuneDeck held, twice",
          tuneDeckLines + "holds fedcba9876543210\nholds fedcba9876543210\n"},
         {"what the TuneDeck held, after its folders made",
@@ -5226,6 +5253,51 @@ TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
     }
 }
 
+// A read-only folder of the editor's own that a removal gave its owner's
+// write bit to empty it (the removed folder itself, or one inside it) gets
+// its mode back where the removal stops in it because another program's
+// file was put there: the file stays, and so does the folder, read-only.
+TEST_F(SetFolderFilesTest, RemovalStoppedInAReadOnlyFolderGivesItsModeBack)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path doomed = set / "TuneDeck.bak";
+    const wxString folder = wxString::FromUTF8(doomed.string());
+    for (const char* readOnlyFolder : {"TuneDeck.bak", "TuneDeck.bak/SONGDB.TDD"}) {
+        SCOPED_TRACE(readOnlyFolder);
+        OpenEveryFolder(root);
+        fs::remove_all(set);
+        const fs::path held = set / readOnlyFolder;
+        WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(doomed / "LISTDB.TDL", "old lists");
+        const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
+            // Recorded as the user the removal runs as: what it removes is
+            // what was recorded, and the folders are the editor's own.
+            FailingIO io;
+            SRemovalMark removal;
+            if (!FolderIdentity(io, folder, removal.folder, HeldParent(io, folder).In()).Ok() ||
+                !RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok())
+                return false;
+            removal.holds = std::string(kFingerprintDigits, '0');
+            removal.recorded = true;
+            removal.editorsFolders = {std::string(), "SONGDB.TDD"};
+            WriteFile(held / "THEIRS.TXT", "another program's");
+            fs::permissions(held, kReadOnlyFolder);
+            const ERemoval removed = RemoveCheckedFolder(io, folder, removal, true).value;
+            const bool asLeft = removed != ERemoval::Removed &&
+                                fs::status(held).permissions() == kReadOnlyFolder &&
+                                ReadFile(held / "THEIRS.TXT") == "another program's" &&
+                                !fs::exists(doomed / "SONGDB.TDD" / "BANK01.TDD");
+            if (!asLeft)
+                std::cout << "mode " << std::oct << static_cast<int>(fs::status(held).permissions())
+                          << std::dec << ", removal " << static_cast<int>(removed) << "\n";
+            return asLeft;
+        });
+        if (!answered) GTEST_SKIP() << kNoUnprivilegedUser;
+        EXPECT_TRUE(*answered);
+    }
+    OpenEveryFolder(root);
+}
+
 // An examination that fails proves nothing: a leftover whose medium, or
 // whose own identity, cannot be examined is not taken for one the editor
 // made, nor for one on a medium that keeps its numbers. It is kept and
@@ -5340,6 +5412,88 @@ TEST_F(SetFolderFilesTest, RemovalWhoseMarkCannotReachTheDiskIsNotBegun)
                                                           wxString::FromUTF8(old.string()) +
                                                           wxS("', could not be removed:\r\n") +
                                                           wxString::FromUTF8(std::strerror(EIO))});
+    }
+}
+
+// A medium that cannot rename without replacing (exFAT through FUSE)
+// renames a folder onto an empty folder made for it under the new name. A
+// save killed right after it made that folder, before the rename (of its
+// build to "TuneDeck.new", of the TuneDeck it replaces to "TuneDeck.bak"),
+// leaves it empty: the record named it as claimed by that save before it
+// was made, so the saves that follow remove it as the editor's own, name
+// it nowhere, and the record no longer names a build that is gone.
+class ClaimKilledIO : public FailingIO {
+public:
+    std::string killAfterClaiming;  // the name whose rename is killed
+
+protected:
+    int RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
+                 unsigned flags) override
+    {
+        // The plain rename comes only once the folder it goes onto was made.
+        if (flags == 0 && !killAfterClaiming.empty() && killAfterClaiming == to) {
+            killAfterClaiming.clear();
+            throw SKilled{};
+        }
+        return FailingIO::RenameAt(fromFolder, from, toFolder, to, flags);
+    }
+};
+
+TEST_F(SetFolderFilesTest, EmptyFolderAKilledSaveClaimedGoesWithItsBuild)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    const auto exFat = [](FailingIO& io) {
+        io.renumbering = true;
+        io.failExchange = true;
+        io.refusedRenameFlags = kRenameNoReplace;
+    };
+    struct SRow {
+        const char* claimed;
+        std::set<std::string> left;  // the folders of the SET after two saves
+        bool buildRecorded;          // the record still names the killed build
+    };
+    const SRow rows[] = {
+        {"TuneDeck.new", {"TuneDeck"}, false},
+        // The whole build stays, for the user to take or leave.
+        {"TuneDeck.bak", {"TuneDeck", "TuneDeck.new"}, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.claimed);
+        fs::remove_all(set);
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        {
+            FailingIO io;
+            exFat(io);
+            ASSERT_TRUE(SaveBook(io, set, "first").saved);
+        }
+        {
+            ClaimKilledIO io;
+            exFat(io);
+            io.killAfterClaiming = row.claimed;
+            EXPECT_THROW((void)SaveBook(io, set, "killed"), FailingIO::SKilled);
+            ASSERT_TRUE(io.killAfterClaiming.empty());
+        }
+        ASSERT_TRUE(fs::is_directory(set / row.claimed));
+        ASSERT_TRUE(fs::is_empty(set / row.claimed));
+        for (const char* book : {"second", "third"}) {
+            SCOPED_TRACE(book);
+            FailingIO io;
+            exFat(io);
+            const SSavedBook saved = SaveBook(io, set, book);
+            EXPECT_TRUE(saved.saved) << saved.error;
+            for (const wxString& line : saved.leftBehind)
+                EXPECT_FALSE(line.Contains(wxS("/") + wxString::FromUTF8(row.claimed) + wxS("'")))
+                    << line;
+        }
+        EXPECT_EQ(Names(set), row.left);
+        EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
+        CLocalSetFolderIO io;
+        SSetRecord record;
+        ASSERT_EQ(ReadSetRecord(io, setFolder, record, HeldParent(io, setFolder).In()).value,
+                  EMarkFile::Present);
+        EXPECT_EQ(record.building.size(), row.buildRecorded ? 1u : 0u);
     }
 }
 

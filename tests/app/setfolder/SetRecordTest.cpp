@@ -330,7 +330,8 @@ namespace {
 // What a save's build is as its record names it: the number its build mark
 // holds, and the identity of its folder, the one folder being built in set
 // ("TuneDeck.tmp*" as it is marked, "TuneDeck.new*" once named).
-std::optional<SRecordedBuild> BuildBeingMade(ISetFolderIO& io, const fs::path& set)
+std::optional<SRecordedBuild> BuildBeingMade(ISetFolderIO& io, const fs::path& set,
+                                             std::string* named = nullptr)
 {
     for (const auto& item : fs::directory_iterator(set)) {
         const std::string name = item.path().filename().string();
@@ -340,6 +341,7 @@ std::optional<SRecordedBuild> BuildBeingMade(ISetFolderIO& io, const fs::path& s
             continue;
         SRecordedBuild build;
         build.number = mark.number;
+        if (named) *named = name;
         EXPECT_TRUE(
             FolderIdentity(
                 io, wxString::FromUTF8(item.path().string()), build.folder,
@@ -430,8 +432,10 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
         std::optional<SRecordedBuild> build;
         std::string atMark;
         bool recordThere = false;
-        // ... and as the build is about to be marked whole.
+        // ... and as the build is about to be marked whole, under the name
+        // it took.
         std::string atWhole;
+        std::string builtName;
         saving.before = [&](const std::string& step) {
             const bool marked = marking;
             marking = step == "mark " + wxString(kBuildMarkName).utf8_string();
@@ -441,6 +445,7 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
             recordThere = fs::exists(set / kRecordFile);
             (step == written ? atMark : atWhole) = ReadFile(set / kRecordFile);
             if (step == written) build = BuildBeingMade(io, set);
+            if (step == done) (void)BuildBeingMade(io, set, &builtName);
             if (step == done && row.givenUp)
                 saving.failing.insert(static_cast<int>(saving.steps.size()) - 1);
         };
@@ -452,7 +457,11 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
         if (names) {
             SSetRecord during = before;
             if (row.before == EBefore::None) during = SSetRecord();
-            during.building.push_back(*build);
+            // With the names it claimed for its renames before it made them:
+            // the one it took, and the one the TuneDeck was to step aside to.
+            SRecordedBuild claiming = *build;
+            claiming.claimed = {builtName, "TuneDeck.bak"};
+            during.building.push_back(claiming);
             EXPECT_EQ(atMark, SetRecordText(during));
             EXPECT_EQ(atWhole, atMark);
         } else {
@@ -517,11 +526,15 @@ TEST_F(SetRecordTest, TheInstalledRecordDropsOnlyBuildsProvenGone)
         bool removed;     // the build's folder was removed, else renamed
         bool unexamined;  // the identity of a folder of the SET cannot be read
         bool dropped;
+        bool renumbering = false;  // the medium numbers its folders anew (FUSE)
     };
     const Row rows[] = {
         {"removed", true, false, true},
         {"renamed", false, false, false},
         {"removed, a folder of the SET unexamined", true, true, false},
+        // Where identities prove nothing, the marks the builds carry tell.
+        {"removed, numbered anew", true, false, true, true},
+        {"renamed, numbered anew", false, false, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -536,6 +549,16 @@ TEST_F(SetRecordTest, TheInstalledRecordDropsOnlyBuildsProvenGone)
         before.building = {building};
         before.declined = {declined};
         WriteFile(set / kRecordFile, SetRecordText(before));
+        // Each carries its build mark, as a build does from its first moment.
+        for (const SRecordedBuild& each : {building, declined}) {
+            SSaveMark mark;
+            mark.number = each.number;
+            mark.folder = each.folder;
+            mark.replaces = "none";
+            WriteFile(set / ("TuneDeck.new" + std::to_string(each.number)) /
+                          wxString(kBuildMarkName).utf8_string(),
+                      SaveMarkText(mark));
+        }
         for (const char* name : {"TuneDeck.new7", "TuneDeck.new8"}) {
             if (row.removed)
                 fs::remove_all(set / name);
@@ -543,6 +566,7 @@ TEST_F(SetRecordTest, TheInstalledRecordDropsOnlyBuildsProvenGone)
                 fs::rename(set / name, set / (std::string("Mine ") + name));
         }
         FailingIO saving;
+        saving.renumbering = row.renumbering;
         // From the moment the build is marked whole: what the save checks
         // before that is unaffected.
         bool whole = false;
