@@ -268,6 +268,7 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
     }
     Bind(wxEVT_SIZE, &frmTDEdit::OnFrameSize, this);
     Bind(wxEVT_MOVE, &frmTDEdit::OnFrameMove, this);
+    Bind(wxEVT_ACTIVATE, &frmTDEdit::OnActivate, this);
     // The frame got its size before it had controls: lay them out now.
     Layout();
     ApplyMinimumSize();
@@ -517,7 +518,32 @@ void frmTDEdit::FocusBookAfterOpening(bool read)
     const long current = dataList->GetFocusedItem();
     if (read && current >= 0 && dataList->GetSelectedItemCount() == 0)
         dataList->SetItemState(current, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    dataList->SetFocus();
+    FocusBook();
+    // A window that the window manager activates only later (it was busy,
+    // or another window had the keyboard) gives it to the book then.
+    focusBookOnActivate = !IsActive();
+}
+
+void frmTDEdit::FocusBook()
+{
+    // Straight to the window the rows are drawn on: while this window is
+    // not active, the list takes itself for focused (the focus it was given
+    // at creation is still pending) and would not ask the toolkit, whose
+    // focus the disabled window lost while it read.
+    wxWindow* rows = dataList->GetRowsWindow();
+    (rows ? rows : dataList)->SetFocus();
+}
+
+void frmTDEdit::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive() || !focusBookOnActivate) return;
+    focusBookOnActivate = false;
+    // Unless another control of the window took the focus meanwhile.
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool elsewhere = focus && wxGetTopLevelParent(focus) == this && focus != dataList &&
+                           !dataList->IsDescendant(focus);
+    if (dataList && !setPath.empty() && !elsewhere) FocusBook();
 }
 
 void frmTDEdit::UpdateCounters()

@@ -117,6 +117,8 @@ public:
     // stopped earlier leaves the focus where the user had it, unless no
     // control of the window holds it.
     void FocusBookAfterOpening(bool read);
+    // The book takes the keyboard focus, in the toolkit too.
+    void FocusBook();
     void UpdateCounters();
     // Empties the book, first asking to save a modified one. False when the
     // user cancelled or the save did not succeed: nothing changed then.
@@ -560,6 +562,9 @@ protected:
     void DropUnsupportedEntries();
 
     void OnShow(wxShowEvent& event);
+    // Once active, the book holds the keyboard if an opening gave it the
+    // focus while the window was not active and no other control took it.
+    void OnActivate(wxActivateEvent& event);
     // Opens the start-up file once the window system shows the window.
     void OnStartupIdle(wxIdleEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
@@ -789,6 +794,7 @@ protected:
     wxString placedStartupFile;  // waiting for the window to be placed
     wxStopWatch startupWait;     // since the window was shown
     bool startupWaitRanOut = false;
+    bool focusBookOnActivate = false;  // opened while the window was not active
     wxString setPath;
     wxFileName lastFolder;
     Lumora::Ordivo::CBank* targetBank = nullptr;  // not owned

@@ -50,7 +50,23 @@ protected:
         frame->Show(true);
         ASSERT_TRUE(PumpUntil([&] { return !frame->GetSetPath().empty(); }, kWindowManagerMs))
             << "the start-up SET was not opened";
-        ASSERT_TRUE(BookHasTheKeys()) << "the book does not hold the keyboard";
+        ASSERT_TRUE(Activated());
+        ASSERT_TRUE(BookHasTheKeys())
+            << "the book does not hold the keyboard: the toolkit's focus is "
+            << (FocusedWidget(frame) ? "elsewhere" : "nowhere");
+    }
+    // Waits as long as the window manager takes to activate the main
+    // window; one it did not activate by then asks for it once, as a click
+    // on its frame does. The program's part (where the focus goes) is
+    // checked after.
+    ::testing::AssertionResult Activated()
+    {
+        const auto active = [&] { return frame->IsActive(); };
+        if (PumpUntil(active, kWindowManagerMs)) return ::testing::AssertionSuccess();
+        frame->Raise();
+        if (PumpUntil(active, kWindowManagerMs)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the window manager did not activate the main window, nor when it asked";
     }
     // Whether the book holds the keyboard within the window manager's
     // time, the main window being active.
