@@ -3,7 +3,8 @@
 // same target, a new target through the target dialog with its list of
 // entries it cannot keep (Cancel keeps the target, OK drops the entries), a
 // model without a song database refused, all of it kept after a restart;
-// remap runs with valid tables, an unreadable table, removed entries saved
+// remap runs with valid tables, a missing table, an unreadable table,
+// the keyboard on the result after a run, removed entries saved
 // into a new SET that then opens, a refused folder, a second run that starts
 // afresh, the demo SET with its tables; the about box.
 #include "app/BookTestFrame.h"
@@ -413,9 +414,10 @@ TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
     EXPECT_TRUE(dialog->FindWindow(wxID_CANCEL)->IsShown());
 }
 
-// After a run the dialog has the keyboard: Escape, a real key, closes it as
+// After a run the dialog has the keyboard, in the log on the run's result,
+// which a screen reader reads at once: Escape, a real key, closes it as
 // "Close" does.
-TEST_F(FrameDialogsTest, EscapeClosesTheRemapDialogAfterARun)
+TEST_F(FrameDialogsTest, AfterARunTheKeyboardIsOnTheResultAndEscapeCloses)
 {
     frame->AddStyle(L"Moved", 0, 1);
     const std::string table = WriteTable("styles.txt", "1 2 5 6\n");
@@ -425,16 +427,51 @@ TEST_F(FrameDialogsTest, EscapeClosesTheRemapDialogAfterARun)
     frmTDRemap* dialog = frame->RemapDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(ShownOnScreen(dialog));
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            wxWindow* focus = wxWindow::FindFocus();
-            return focus && wxGetTopLevelParent(focus) == dialog;
-        },
-        kWindowManagerMs))
-        << "the keyboard is not in the dialog";
+    auto* log = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_LOG));
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(FocusedOnScreen(log)) << "the keyboard is not in the log";
+    // Where the window manager's activation leaves it.
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    EXPECT_EQ(wxWindow::FindFocus(), log);
+    long column = 0;
+    long line = 0;
+    ASSERT_TRUE(log->PositionToXY(log->GetInsertionPoint(), &column, &line));
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(log->GetLineText(line), "Operation completed.");
+    if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(wxS("Log")));
     PressKey(WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !dialog->IsShown(); }));
     EXPECT_TRUE(WaitForServer(dialog, false));
+}
+
+// Start with "Style" ticked and no table runs nothing: the dialog says
+// what is missing and stays open with every setting kept, Cancel then
+// leaves the book as it was.
+TEST_F(FrameDialogsTest, RemapWithoutItsTableRunsNothing)
+{
+    SongPtr entry = frame->AddStyle(L"Untouched", 0, 1);
+    MessageBoxScript boxes({wxOK});
+    bool stayed = false;
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDRemap*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        TickCheckBox(dialog, ID_REMAP_STYLE, true);
+        Press(dialog, wxID_OK);
+        stayed = dialog->IsModal();
+        EXPECT_TRUE(dialog->IsStyleRemapChecked());
+        EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Start");
+        Press(dialog, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    EXPECT_TRUE(stayed) << "Start ran without a table";
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message,
+              "No Style remap table is chosen.\nChoose a file containing the remapping table.");
+    EXPECT_EQ(RemapLog(frame), "");
+    EXPECT_FALSE(entry->IsModified());
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_FALSE(frame->RemapDialog()->IsShown());
 }
 
 TEST_F(FrameDialogsTest, UnreadableTableChangesNothingAndSavesNothing)
