@@ -438,7 +438,11 @@ void frmTDRemap::SetPosition(int position)
 
 void frmTDRemap::Step(int) { gauge->SetValue(std::min(gauge->GetValue() + 1, gauge->GetRange())); }
 
-void frmTDRemap::LogW(const std::wstring& text) { logText->AppendText(wxString(text)); }
+void frmTDRemap::LogW(const std::wstring& text)
+{
+    logText->AppendText(wxString(text));
+    FollowResult();
+}
 
 void frmTDRemap::Log(const std::string& text)
 {
@@ -447,6 +451,14 @@ void frmTDRemap::Log(const std::string& text)
     wxString line = wxString::FromUTF8(text);
     if (line.empty() || line.Last() != '\n') line += wxS("\n");
     logText->AppendText(line);
+    FollowResult();
+}
+
+void frmTDRemap::FollowResult()
+{
+    // What is logged once the run has ended (the removed entries that could
+    // not be saved) is the result now.
+    if (nesting == 0 && IsShown() && IsEnabled() && !IsModal()) FocusResult();
 }
 
 void frmTDRemap::BrowseTable(const wxString& message, wxTextCtrl* field)

@@ -152,6 +152,8 @@ protected:
     bool CheckTables();
     // The log has the focus, on its last line of text.
     void FocusResult();
+    // Once a run has ended, a line logged is the result the log shows.
+    void FollowResult();
     // Shows or hides the Cancel button: hidden once a run has ended, when
     // the one button left closes the dialog.
     void ShowCancel(bool show);

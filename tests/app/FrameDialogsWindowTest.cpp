@@ -376,6 +376,19 @@ wxString RemapLog(DialogsFrame* frame)
     return dynamic_cast<wxTextCtrl*>(frame->RemapDialog()->FindWindow(ID_REMAP_LOG))->GetValue();
 }
 
+// The line of the remap log that the caret stands at the start of (what a
+// screen reader reads as the log takes the focus); "(not at a line's
+// start)" otherwise.
+wxString RemapCaretLine(DialogsFrame* frame)
+{
+    auto* log = dynamic_cast<wxTextCtrl*>(frame->RemapDialog()->FindWindow(ID_REMAP_LOG));
+    long column = 0;
+    long line = 0;
+    if (!log->PositionToXY(log->GetInsertionPoint(), &column, &line) || column != 0)
+        return wxS("(not at a line's start)");
+    return log->GetLineText(line);
+}
+
 TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
 {
     SongPtr moved = frame->AddStyle(L"Moved", 0, 1);
@@ -433,11 +446,7 @@ TEST_F(FrameDialogsTest, AfterARunTheKeyboardIsOnTheResultAndEscapeCloses)
     // Where the window manager's activation leaves it.
     ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
     EXPECT_EQ(wxWindow::FindFocus(), log);
-    long column = 0;
-    long line = 0;
-    ASSERT_TRUE(log->PositionToXY(log->GetInsertionPoint(), &column, &line));
-    EXPECT_EQ(column, 0);
-    EXPECT_EQ(log->GetLineText(line), "Operation completed.");
+    EXPECT_EQ(RemapCaretLine(frame), "Operation completed.");
     if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(wxS("Log")));
     PressKey(WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !dialog->IsShown(); }));
@@ -546,6 +555,9 @@ TEST_F(FrameDialogsTest, RemovedEntriesThatCannotBeSavedStayInTheBook)
     EXPECT_TRUE(RemapLog(frame).Contains(
         wxS("The deleted Songs could not be saved: 2 of 2 put back into the book.")))
         << RemapLog(frame);
+    // That line, logged after the run, is the result the keyboard is on.
+    EXPECT_EQ(RemapCaretLine(frame),
+              "The deleted Songs could not be saved: 2 of 2 put back into the book.");
     // Back in the lists too, each in its old place.
     EXPECT_EQ(both->GetEntries(), (std::vector<SongPtr>{removedB, listed, removedA}));
     EXPECT_EQ(kept->GetEntries(), (std::vector<SongPtr>{listed}));
