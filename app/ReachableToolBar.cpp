@@ -289,7 +289,61 @@ void OnSetFocus(void* window, void* widget, void*)
     (void)t.addIdle(kPriorityDefault, &OnFocusLostIdle, lost, &ForgetLostFocus);
 }
 
+// The calls that tell the bus of a widget's states.
+struct SStateCalls {
+    using CanFocus = int (*)(void* widget);
+    using StateForName = int (*)(const char* name);
+    using Notify = void (*)(void* accessible, int state, int value);
+    CanFocus canFocus = nullptr;
+    Notify notify = nullptr;
+    int sensitive = 0;
+    int enabled = 0;
+};
+
+const SStateCalls& StateCalls()
+{
+    static const SStateCalls calls = [] {
+        SStateCalls c;
+        SStateCalls::StateForName stateForName = nullptr;
+        Find(c.canFocus, "gtk_widget_get_can_focus");
+        Find(c.notify, "atk_object_notify_state_change");
+        Find(stateForName, "atk_state_type_for_name");
+        if (stateForName) {
+            c.sensitive = stateForName("sensitive");
+            c.enabled = stateForName("enabled");
+        }
+        return c;
+    }();
+    return calls;
+}
+
+// Tells the bus the states of every widget from this one down that takes
+// the focus.
+void TellStates(void* widget, void*)
+{
+    const SToolkit& t = Toolkit();
+    const SStateCalls& c = StateCalls();
+    if (c.canFocus(widget)) {
+        if (void* accessible = t.accessible(widget)) {
+            const int usable = t.sensitive(widget) ? 1 : 0;
+            c.notify(accessible, c.sensitive, usable);
+            c.notify(accessible, c.enabled, usable);
+        }
+    }
+    if (t.isA(widget, t.containerType())) t.forAll(widget, &TellStates, nullptr);
+}
+
 }  // namespace
+
+void TellTheBusWhatCanBeUsed(wxWindow* window)
+{
+    const SToolkit& t = Toolkit();
+    const SStateCalls& c = StateCalls();
+    if (!window || !window->GetHandle() || !t.Complete() || !c.canFocus || !c.notify ||
+        c.sensitive <= 0 || c.enabled <= 0)
+        return;
+    TellStates(window->GetHandle(), nullptr);
+}
 
 void KeepFocusInWindow(wxWindow* window)
 {
@@ -349,6 +403,20 @@ bool CReachableToolBar::Realize()
         (void)t.connect(toolbar, "focus", &OnToolbarFocus, nullptr, nullptr, 0);
     }
     return realized;
+}
+
+void CReachableToolBar::DoEnable(bool enable)
+{
+    wxToolBar::DoEnable(enable);
+    // The tools change with the bar, unheard by the bus.
+    TellTheBusWhatCanBeUsed(this);
+}
+
+void CReachableToolBar::DoEnableTool(wxToolBarToolBase* tool, bool enable)
+{
+    wxToolBar::DoEnableTool(tool, enable);
+    // The toolkit tells the bus of the tool's item, not of its button.
+    TellTheBusWhatCanBeUsed(this);
 }
 
 void MakeComboOneTabStop(wxWindow* combo)

@@ -8,7 +8,9 @@
 // - each tool is named on the accessibility bus by its tool tip;
 // - a click still leaves the keyboard focus where it was;
 // - a tool that is disabled or hidden while it has the focus hands it on
-//   (KeepFocusInWindow, for the bar's window).
+//   (KeepFocusInWindow, for the bar's window);
+// - a tool enabled or disabled, alone or with its bar, tells the bus
+//   (TellTheBusWhatCanBeUsed).
 #pragma once
 
 #include <wx/toolbar.h>
@@ -24,9 +26,21 @@ public:
     // Realises the bar, then makes each of its tools reachable and named.
     bool Realize() override;
 
+protected:
+    void DoEnable(bool enable) override;
+    void DoEnableTool(wxToolBarToolBase* tool, bool enable) override;
+
 private:
     bool focusHandled = false;
 };
+
+// Tells the accessibility bus, for each control of a window that takes the
+// focus (the window's own widget among them), whether it can be used now.
+// The toolkit tells it only of a widget enabled or disabled itself, never
+// of those inside one (a tool of a tool bar, the controls of a dialog
+// disabled as a whole): a screen reader that learnt of such a control while
+// it was greyed out goes on calling it dimmed once it can be used.
+void TellTheBusWhatCanBeUsed(wxWindow* window);
 
 // Keeps the keyboard focus of a window (the top-level window of the one
 // given) on a control for good: when the control that has it is disabled or

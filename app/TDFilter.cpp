@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include <dlfcn.h>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -76,6 +78,45 @@ public:
     bool AcceptsFocusFromKeyboard() const override { return false; }
 };
 
+#ifdef __WXGTK__
+// The toolkit's "output" of the spin part: the text its accessible object
+// serves. While the field shows "--", so does the spin part; a number is
+// left to the toolkit.
+int OnArrowsOutput(void* spin, void* data)
+{
+    const auto* control = static_cast<const CTempoControl*>(data);
+    if (!control || !control->ShowsDashes()) return 0;
+    using SetText = void (*)(void*, const char*);
+    static const auto setText =
+        reinterpret_cast<SetText>(dlsym(RTLD_DEFAULT, "gtk_entry_set_text"));
+    if (!setText) return 0;
+    setText(spin, "--");
+    return 1;
+}
+#endif
+
+// Has the spin part show "--" as the field does (nothing where the toolkit
+// is not GTK).
+void ShowDashesOnArrows(wxSpinButton* arrows, CTempoControl* control)
+{
+#ifdef __WXGTK__
+    using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+    using SetNumeric = void (*)(void*, int);
+    static const auto connect =
+        reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto setNumeric =
+        reinterpret_cast<SetNumeric>(dlsym(RTLD_DEFAULT, "gtk_spin_button_set_numeric"));
+    if (!connect || !setNumeric || !arrows->GetHandle()) return;
+    // A numeric spin part would keep only digits (and a sign below zero).
+    setNumeric(arrows->GetHandle(), 0);
+    (void)connect(arrows->GetHandle(), "output", reinterpret_cast<void (*)()>(&OnArrowsOutput),
+                  control, nullptr, 0);
+#else
+    (void)arrows;
+    (void)control;
+#endif
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -86,6 +127,8 @@ void CTempoControl::Create(wxWindow* parent, wxWindowID id)
     text = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition,
                           wxSize(kTempoControlWidth, -1));
     arrows = new CTempoArrows(parent, id);
+    // The control lives as long as its dialog, which destroys the spin part.
+    ShowDashesOnArrows(arrows, this);
     // A typed value shows on the spin part too.
     text->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         event.Skip();
@@ -105,8 +148,11 @@ void CTempoControl::SyncArrows()
     // syncs it after that.
     if (!arrows || arrowsHeld) return;
     arrows->SetRange(minimum - 1, maximum);
-    arrows->SetValue(GetValue());
+    // "--" is the step below the lowest tempo: Up from it gives the lowest.
+    arrows->SetValue(ShowsDashes() ? minimum - 1 : GetValue());
 }
+
+bool CTempoControl::ShowsDashes() const { return text && text->GetValue() == kDashes; }
 
 int CTempoControl::GetValue() const
 {
@@ -437,12 +483,21 @@ void frmTDFilter::OnMeterCheck(wxCommandEvent&) { EnableRow(meterCheck, meterCom
 
 void frmTDFilter::OnTempoCheck(wxCommandEvent&) { EnableRow(tempoCheck, nullptr, &tempoFrom); }
 
+namespace {
+
+// The value the arrows step from: none (0) for "--", else the value read.
+int SteppedValue(const CTempoControl& control)
+{
+    return control.ShowsDashes() ? 0 : control.GetValue();
+}
+
+}  // namespace
+
 void frmTDFilter::StepFrom(bool up)
 {
-    const int from = tempoFrom.GetValue();
+    const int from = SteppedValue(tempoFrom);
     if (up) {
-        // The arrows stop at 250; a typed value above it stays as it is.
-        if (from >= kArrowMaximum) return;
+        if (from >= tempoFrom.GetMax()) return;
         const int next = StepUp(from);
         if (next > tempoTo.GetValue()) return;
         tempoFrom.SetValue(next);
@@ -458,9 +513,9 @@ void frmTDFilter::StepFrom(bool up)
 
 void frmTDFilter::StepTo(bool up)
 {
-    const int to = tempoTo.GetValue();
+    const int to = SteppedValue(tempoTo);
     if (up) {
-        if (to >= kArrowMaximum) return;
+        if (to >= tempoTo.GetMax()) return;
         tempoTo.SetValue(StepUp(to));
         return;
     }

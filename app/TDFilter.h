@@ -9,9 +9,10 @@
 // the arrows do. A spin control of the window system steps by itself
 // before the program could refuse the step; here every arrow click only
 // reports, the dialog refuses the step and sets the value itself, so the
-// arrows keep "from" at or below "to" and both at or below 250. Below 30
+// arrows keep "from" at or below "to" and both within the range. Below 30
 // the text shows "--", which reads back as the range minimum (the target's
-// lowest tempo). A typed value is limited only by the range.
+// lowest tempo) and steps up to the lowest tempo. A typed value is limited
+// only by the range.
 //
 // The tempo criterion is always on: with its row unticked the criteria get
 // the whole range, which still leaves out entries without a tempo.
@@ -32,7 +33,9 @@ class wxWindow;
 
 // A number shown in a text, stepped by a spin button that never steps by
 // itself (every step is refused and set by the owner). The spin button
-// holds the range and the value shown, which the accessibility bus reads.
+// holds the range and the value shown, which the accessibility bus reads:
+// while the text shows "--", the spin button holds the step below the
+// minimum and shows "--" too.
 class CTempoControl {
 public:
     // The value a control reads while it shows "--".
@@ -47,6 +50,7 @@ public:
     // Shows the value clamped into the range.
     void SetValue(int value);
     void ShowDashes();
+    bool ShowsDashes() const;
     // A shown number outside the new range is clamped; "--" stays.
     void SetRange(int minimum, int maximum);
     int GetMin() const { return minimum; }
@@ -54,7 +58,7 @@ public:
     void Enable(bool enable);
     void SetFocus();
     // Gives the spin button the range, from one below the minimum, and the
-    // value shown; not while held.
+    // value shown ("--" as the step below the minimum); not while held.
     void SyncArrows();
     void HoldArrows(bool hold) { arrowsHeld = hold; }
 
@@ -90,8 +94,6 @@ public:
         ID_BOTTOM_LINE = 15014,
         ID_TOP_LINE = 11079,
     };
-    // The arrows never step above this tempo, whatever the range.
-    static constexpr int kArrowMaximum = 250;
     // The lowest tempo a value can have; an arrow step below it shows "--".
     static constexpr int kLowestTempo = 30;
     // Meter item k (1 ... 48) stands for the meter code kMeterCodeBase + k.
@@ -137,7 +139,8 @@ private:
     void OnArtistCheck(wxCommandEvent& event);
     void OnMeterCheck(wxCommandEvent& event);
     void OnTempoCheck(wxCommandEvent& event);
-    // The arrow rules of "from" and "to", for the spin buttons and the keys.
+    // The arrow rules of "from" and "to", for the spin buttons and the keys:
+    // within the range, "--" stepping up to the lowest tempo.
     void StepFrom(bool up);
     void StepTo(bool up);
     void StepByArrow(wxSpinEvent& event, CTempoControl& control, bool up);

@@ -4,6 +4,7 @@
 #include "app/DialogKeys.h"
 #include "app/ExactFitButton.h"
 #include "app/LabelledControls.h"
+#include "app/ReachableToolBar.h"
 #include "app/TargetDialog.h"
 #include "app/UiSeams.h"
 
@@ -116,6 +117,7 @@ void frmTDPreferences::Init()
     listsSample = nullptr;
     selectedSample = nullptr;
     targetName.clear();
+    fontButtons.clear();
 }
 
 bool frmTDPreferences::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -163,7 +165,12 @@ void frmTDPreferences::CreateControls()
         AddRowLabel(this, bookLabels, wxS("Odd Lines:"), false, kTahoma)};
     oddSample = AddSample(this, grid, ID_PREF_ODD_SAMPLE, true);
     // The font is the whole book's, the background the odd lines'.
-    AddGridButton(this, grid, ID_PREF_ODD_FONT, wxS("Font..."), true, {bookRow.front()});
+    const auto addFontButton = [&](wxStaticText* sample, int id,
+                                   const std::vector<const wxWindow*>& rowLabels) {
+        wxWindow* button = AddGridButton(this, grid, id, wxS("Font..."), true, rowLabels);
+        fontButtons.push_back({sample, button, AccessibleName(button->GetHandle())});
+    };
+    addFontButton(oddSample, ID_PREF_ODD_FONT, {bookRow.front()});
     AddGridButton(this, grid, ID_PREF_ODD_BACKGROUND, wxS("Background..."), false, bookRow);
 
     // Row 1: even lines.
@@ -172,7 +179,9 @@ void frmTDPreferences::CreateControls()
     const wxWindow* evenRow = AddRowLabel(this, evenLabel, wxS("Even Lines:"), false, kTahoma);
     evenSample = AddSample(this, grid, ID_PREF_EVEN_SAMPLE, true);
     grid->Add(5, 5, 0, 0, 0);
-    AddGridButton(this, grid, ID_PREF_EVEN_BACKGROUND, wxS("Background..."), false, {evenRow});
+    // The even lines are the book's too.
+    AddGridButton(this, grid, ID_PREF_EVEN_BACKGROUND, wxS("Background..."), false,
+                  {bookRow.front(), evenRow});
 
     // Row 2: edited lines.
     auto* editedLabel = new wxBoxSizer(wxHORIZONTAL);
@@ -191,6 +200,11 @@ void frmTDPreferences::CreateControls()
     italicCheck->SetFont(MakeDialogFont(kTahoma, 8, false));
     italicCheck->SetValue(false);
     styleBoxes->Add(italicCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    // The boxes style the edited lines only: their captions say so beside
+    // the row's label, the bus in their names ("Edited Lines Bold").
+    for (wxCheckBox* box : {boldCheck, italicCheck})
+        NameControlOnTheBus(box, LabelAsRead(editedRow->GetLabel()) + wxS(" ") +
+                                     LabelAsRead(box->GetLabel()));
 
     AddSpacerRow(grid);
 
@@ -199,7 +213,7 @@ void frmTDPreferences::CreateControls()
     grid->Add(listsLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     const wxWindow* listsRow = AddRowLabel(this, listsLabel, wxS("Lists:"), true, kSansSerif);
     listsSample = AddSample(this, grid, ID_PREF_LISTS_SAMPLE, true);
-    AddGridButton(this, grid, ID_PREF_LISTS_FONT, wxS("Font..."), true, {listsRow});
+    addFontButton(listsSample, ID_PREF_LISTS_FONT, {listsRow});
     AddGridButton(this, grid, ID_PREF_LISTS_BACKGROUND, wxS("Background..."), false, {listsRow});
 
     AddSpacerRow(grid);
@@ -210,14 +224,17 @@ void frmTDPreferences::CreateControls()
     const wxWindow* selectedRow =
         AddRowLabel(this, selectedLabel, wxS("Selected List:"), true, kSansSerif);
     selectedSample = AddSample(this, grid, ID_PREF_SELECTED_SAMPLE, false);
-    AddGridButton(this, grid, ID_PREF_SELECTED_FONT, wxS("Font..."), true, {selectedRow});
+    addFontButton(selectedSample, ID_PREF_SELECTED_FONT, {selectedRow});
     AddGridButton(this, grid, ID_PREF_SELECTED_BACKGROUND, wxS("Background..."), false,
                   {selectedRow});
 
     auto* bottomRow = new wxBoxSizer(wxHORIZONTAL);
     dialogSizer->Add(bottomRow, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
     bottomRow->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    bottomRow->Add(new wxButton(this, wxID_OK, wxS("&OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    // Return confirms the dialog: OK is its default button, on the bus too.
+    auto* ok = new wxButton(this, wxID_OK, wxS("&OK"));
+    ok->SetDefault();
+    bottomRow->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottomRow->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0,
                    wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
@@ -235,6 +252,7 @@ void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font,
     sample->SetForegroundColour(colour);
     sample->SetLabel(text);
     SizeToText(sample);
+    NameFontButton(sample);
 
     if (sample == oddSample) {
         ShowFontSample(evenSample, shown, colour);
@@ -246,6 +264,13 @@ void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font,
         SetFontStyle(style);
     }
     FitToFonts();
+}
+
+void frmTDPreferences::NameFontButton(const wxStaticText* sample)
+{
+    for (const SFontButton& each : fontButtons)
+        if (each.sample == sample && !each.name.empty())
+            NameControlOnTheBus(each.button, each.name + wxS(", ") + sample->GetLabel());
 }
 
 void frmTDPreferences::FitToFonts()

@@ -9,7 +9,14 @@
 // edited lines take the odd lines' font and background but keep their own
 // text colour and bold/italic style (a style code: bit 1 bold, bit 0
 // italic).
+//
+// On the accessibility bus each control says what it is for where its
+// caption alone does not: Bold and Italic are the edited lines', the even
+// lines' background is the book's, and each font button names the font
+// its sample now shows. OK is the default button, as Return confirms.
 #pragma once
+
+#include <vector>
 
 #include <wx/dialog.h>
 
@@ -101,6 +108,9 @@ protected:
     // Lays the dialog out for its fonts and sizes it to fit: now and once
     // the toolkit has measured the controls in their new fonts.
     void FitToFonts();
+    // Names the font button of a sample, on the bus, by what it changes and
+    // the font the sample shows.
+    void NameFontButton(const wxStaticText* sample);
 
     wxBoxSizer* topRow = nullptr;
     wxStaticText* targetLabel = nullptr;
@@ -112,6 +122,13 @@ protected:
     wxStaticText* listsSample = nullptr;
     wxStaticText* selectedSample = nullptr;
     wxString targetName;
+    // A sample with a font button and the button's name without the font.
+    struct SFontButton {
+        const wxStaticText* sample;
+        wxWindow* button;
+        wxString name;
+    };
+    std::vector<SFontButton> fontButtons;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(frmTDPreferences);

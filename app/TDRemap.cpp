@@ -3,6 +3,7 @@
 #include "app/BrowseForSET.h"
 #include "app/DialogKeys.h"
 #include "app/LabelledControls.h"
+#include "app/OrdivoApp.h"
 #include "app/ReachableToolBar.h"
 #include "app/ScrolledRows.h"
 #include "app/UiSeams.h"
@@ -304,8 +305,31 @@ void frmTDRemap::OnStartClick(wxCommandEvent& event)
     // Start ends the modal part only once what the run needs is there: a
     // refusal is said with the dialog open and everything set kept. "Close"
     // after a run has nothing to check.
-    if (IsModal() && startCheck && !startCheck()) return;
+    if (IsModal() && (!CheckTables() || (startCheck && !startCheck()))) return;
     event.Skip();
+}
+
+bool frmTDRemap::CheckTables()
+{
+    // Without its table a kind would be run over nothing and reported done.
+    const struct {
+        bool counts;
+        wxTextCtrl* field;
+        const char* kind;
+    } kinds[] = {{IsStyleRemapChecked(), stylesPath, "Style"},
+                 {IsPadRemapChecked(), padsPath, "Pad"}};
+    wxString missing;
+    wxTextCtrl* first = nullptr;
+    for (const auto& each : kinds) {
+        if (!each.counts || !wxString(PathOf(each.field)).Trim(true).Trim(false).empty()) continue;
+        missing += wxString::Format(wxS("No %s remap table is chosen.\n"), each.kind);
+        if (!first) first = each.field;
+    }
+    if (!first) return true;
+    ShowMessageBox(missing + kChooseTable + wxS("."), wxGetApp().GetAppName(),
+                   wxOK | wxICON_EXCLAMATION, this);
+    first->SetFocus();
+    return false;
 }
 
 void frmTDRemap::Reset()
@@ -345,6 +369,7 @@ void frmTDRemap::OnBegin()
 {
     if (!IsShown()) Show(true);
     Enable(false);
+    TellTheBusWhatCanBeUsed(this);
     ++nesting;
     okButton->SetLabel(wxS("Working..."));
     // On a screen too small for the options the run's log and gauge are
@@ -357,27 +382,46 @@ void frmTDRemap::EndOne()
     if (nesting > 0) --nesting;
     if (nesting == 0) {
         Enable(true);
+        // The controls come back with the dialog, unheard by the bus.
+        TellTheBusWhatCanBeUsed(this);
         // A run cannot be undone: one button closes the log ("Close"), also
         // for Escape and the close box.
         okButton->SetLabel(wxS("Close"));
         ShowCancel(false);
-        // The run took the keyboard from the disabled dialog: it comes back
-        // to "Close", so that Escape and Return reach the dialog.
-        okButton->SetFocus();
+        FocusResult();
         Raise();
     }
 }
 
+void frmTDRemap::FocusResult()
+{
+    // The run took the keyboard from the disabled dialog: it comes back to
+    // the log, where the user reads what the run did, so that Escape
+    // reaches the dialog and a screen reader reads the result. The caret
+    // stands at the start of the last line with text (the log ends with an
+    // empty line).
+    long line = logText->GetNumberOfLines() - 1;
+    while (line > 0 && logText->GetLineLength(line) <= 0) --line;
+    const long start = line >= 0 ? logText->XYToPosition(0, line) : -1;
+    logText->SetFocus();
+    if (start >= 0) {
+        logText->SetInsertionPoint(start);
+        logText->ShowPosition(start);
+    }
+}
+
+// The closing text goes into the log before the end, so that the focus
+// comes to the log as it is complete.
 void frmTDRemap::OnEndW(const std::wstring& text)
 {
-    EndOne();
     LogW(text);
+    EndOne();
 }
 
 void frmTDRemap::OnEnd(const std::string& text)
 {
-    EndOne();
     Log(text);
+    EndOne();
 }
 
 void frmTDRemap::SetRange(int from, int to)
@@ -394,7 +438,11 @@ void frmTDRemap::SetPosition(int position)
 
 void frmTDRemap::Step(int) { gauge->SetValue(std::min(gauge->GetValue() + 1, gauge->GetRange())); }
 
-void frmTDRemap::LogW(const std::wstring& text) { logText->AppendText(wxString(text)); }
+void frmTDRemap::LogW(const std::wstring& text)
+{
+    logText->AppendText(wxString(text));
+    FollowResult();
+}
 
 void frmTDRemap::Log(const std::string& text)
 {
@@ -403,6 +451,14 @@ void frmTDRemap::Log(const std::string& text)
     wxString line = wxString::FromUTF8(text);
     if (line.empty() || line.Last() != '\n') line += wxS("\n");
     logText->AppendText(line);
+    FollowResult();
+}
+
+void frmTDRemap::FollowResult()
+{
+    // What is logged once the run has ended (the removed entries that could
+    // not be saved) is the result now.
+    if (nesting == 0 && IsShown() && IsEnabled() && !IsModal()) FocusResult();
 }
 
 void frmTDRemap::BrowseTable(const wxString& message, wxTextCtrl* field)

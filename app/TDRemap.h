@@ -10,6 +10,11 @@
 //
 // Check boxes keep their state while disabled; what counts for a run is
 // enabled and checked (the Is...Checked accessors).
+//
+// Start runs only with a table for every kind that counts: a kind without
+// one is said with the dialog open as the user set it. Once a run has
+// ended, the keyboard is in the log, on its last line of text (the run's
+// result), so that a screen reader reads the result at once.
 #pragma once
 
 #include "songdb/ProgressUI.h"
@@ -139,8 +144,16 @@ protected:
     SRemapChoices Choices() const;
     // The file dialog of a table; on OK the field takes the chosen path.
     void BrowseTable(const wxString& message, wxTextCtrl* field);
-    // Ends one begun operation; the outermost end enables the dialog again.
+    // Ends one begun operation; the outermost end enables the dialog again
+    // and hands the keyboard to the run's result in the log.
     void EndOne();
+    // False, after saying which table is missing and giving its field the
+    // focus, when a kind that counts has no table.
+    bool CheckTables();
+    // The log has the focus, on its last line of text.
+    void FocusResult();
+    // Once a run has ended, a line logged is the result the log shows.
+    void FollowResult();
     // Shows or hides the Cancel button: hidden once a run has ended, when
     // the one button left closes the dialog.
     void ShowCancel(bool show);

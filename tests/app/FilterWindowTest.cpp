@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <dlfcn.h>
 
@@ -90,7 +91,7 @@ TEST_F(FilterDialogTest, TempoArrowsStepAsTheyShould)
         const char* toAfter;
     };
     const Row rows[] = {
-        {"from at -- reads the minimum: up gives 31", 30, 250, "--", "250", FromUp, "31", "250"},
+        {"from at -- up gives the lowest tempo", 30, 250, "--", "250", FromUp, "30", "250"},
         {"from at 30 down gives --", 30, 250, "30", "250", FromDown, "--", "250"},
         {"from at -- down stays --", 30, 250, "--", "250", FromDown, "--", "250"},
         {"from 31 down gives 30", 30, 250, "31", "250", FromDown, "30", "250"},
@@ -98,12 +99,17 @@ TEST_F(FilterDialogTest, TempoArrowsStepAsTheyShould)
         {"from equal to: to down does nothing", 30, 250, "120", "120", ToDown, "120", "120"},
         {"from below to steps up", 30, 250, "119", "120", FromUp, "120", "120"},
         {"to at 250 up does nothing", 30, 250, "30", "250", ToUp, "30", "250"},
-        {"to at 250 up does nothing with a range to 300", 30, 300, "30", "250", ToUp, "30", "250"},
-        {"typed to above 250 does not go up", 30, 300, "30", "280", ToUp, "30", "280"},
-        {"typed to above 250 goes down", 30, 300, "30", "280", ToDown, "30", "279"},
-        {"from at 250 stays 250", 30, 300, "250", "300", FromUp, "250", "300"},
-        {"typed from above 250 does not go up", 30, 300, "280", "300", FromUp, "280", "300"},
-        {"to at -- up gives 31, from not compared", 30, 250, "--", "--", ToUp, "--", "31"},
+        {"to at 250 steps up within a range to 300", 30, 300, "30", "250", ToUp, "30", "251"},
+        {"to above 250 steps up", 30, 300, "30", "280", ToUp, "30", "281"},
+        {"to one below the end steps back up", 30, 300, "30", "299", ToUp, "30", "300"},
+        {"to at the end of the range up does nothing", 30, 300, "30", "300", ToUp, "30", "300"},
+        {"to above 250 goes down", 30, 300, "30", "280", ToDown, "30", "279"},
+        {"from at 250 steps up within a range to 300", 30, 300, "250", "300", FromUp, "251", "300"},
+        {"from above 250 steps up", 30, 300, "280", "300", FromUp, "281", "300"},
+        {"from at the end of the range up does nothing", 30, 300, "300", "300", FromUp, "300",
+         "300"},
+        {"to at -- up gives the lowest tempo, from not compared", 30, 250, "--", "--", ToUp, "--",
+         "30"},
         {"from 0 up jumps to 30", 0, 250, "0", "250", FromUp, "30", "250"},
         {"to down to -- when from is 0", 0, 250, "0", "30", ToDown, "0", "--"},
         {"to 0 down does nothing", 0, 250, "0", "0", ToDown, "0", "0"},
@@ -121,9 +127,11 @@ TEST_F(FilterDialogTest, TempoArrowsStepAsTheyShould)
         EXPECT_EQ(from.GetText()->GetValue(), row.fromAfter);
         EXPECT_EQ(to.GetText()->GetValue(), row.toAfter);
         // The spin button never steps by itself; once the click is over it
-        // holds the value shown, in the range.
+        // holds the value shown, in the range: "--" as the step below the
+        // minimum.
         ASSERT_TRUE(PumpPastTimer(20));
-        EXPECT_EQ(clicked.GetArrows()->GetValue(), clicked.GetValue());
+        const wxString shown = clicked.GetText()->GetValue();
+        EXPECT_EQ(clicked.GetArrows()->GetValue(), shown == "--" ? row.minimum - 1 : wxAtoi(shown));
         // One below the minimum, so that the window system still steps
         // down from the minimum.
         EXPECT_EQ(clicked.GetArrows()->GetMin(), row.minimum - 1);
@@ -606,28 +614,32 @@ TEST_F(FilterDialogTest, GtkArrowsAreRefusedAndSetByTheDialog)
     EXPECT_EQ(dialog->GetTempoFrom().GetText()->GetValue(), "102");
 
     // At the lowest tempo the down arrow still steps: one click down from
-    // the minimum shows "--", another leaves it, up from "--" gives 31.
+    // the minimum shows "--", another leaves it, up from "--" gives the
+    // lowest tempo. The spin button holds "--" as the step below it.
     dialog->SetTempoValues(31, 200);
     ASSERT_TRUE(PumpPastTimer(50));
     const struct {
         int direction;  // 0 forward (up), 1 backward (down)
         const char* shown;
-    } steps[] = {{1, "30"}, {1, "--"}, {1, "--"}, {0, "31"}, {1, "30"}};
+        int held;
+    } steps[] = {{1, "30", 30}, {1, "--", 29}, {1, "--", 29},
+                 {0, "30", 30}, {0, "31", 31}, {1, "30", 30}};
     for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
         spin(dialog->GetTempoFrom().GetArrows()->GetHandle(), step.direction, 1);
         EXPECT_EQ(dialog->GetTempoFrom().GetText()->GetValue(), step.shown);
         ASSERT_TRUE(PumpPastTimer(50));
-        EXPECT_EQ(dialog->GetTempoFrom().GetArrows()->GetValue(),
-                  dialog->GetTempoFrom().GetValue());
+        EXPECT_EQ(dialog->GetTempoFrom().GetArrows()->GetValue(), step.held);
     }
 }
 
-// What the accessibility bus reads of a tempo field: the spin part's value
-// and range, as the toolkit's accessible object of it serves them.
+// What the accessibility bus reads of a tempo field: the spin part's value,
+// range and text, as the toolkit's accessible object of it serves them.
 struct SBusValue {
     double value = -1;
     double minimum = -1;
     double maximum = -1;
+    wxString text;
 };
 SBusValue BusValueOf(wxWindow* window)
 {
@@ -647,8 +659,14 @@ SBusValue BusValueOf(wxWindow* window)
     const auto highest = reinterpret_cast<Read>(dlsym(RTLD_DEFAULT, "atk_value_get_maximum_value"));
     const auto asDouble = reinterpret_cast<Double>(dlsym(RTLD_DEFAULT, "g_value_get_double"));
     const auto unset = reinterpret_cast<Unset>(dlsym(RTLD_DEFAULT, "g_value_unset"));
+    using Text = char* (*)(void*, int, int);
+    using Free = void (*)(void*);
+    const auto textOf = reinterpret_cast<Text>(dlsym(RTLD_DEFAULT, "atk_text_get_text"));
+    const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
     SBusValue out;
-    if (!accessibleOf || !current || !lowest || !highest || !asDouble || !unset) return out;
+    if (!accessibleOf || !current || !lowest || !highest || !asDouble || !unset || !textOf ||
+        !release)
+        return out;
     void* accessible = accessibleOf(window->GetHandle());
     if (!accessible) return out;
     const auto read = [&](Read what, double& into) {
@@ -661,6 +679,10 @@ SBusValue BusValueOf(wxWindow* window)
     read(current, out.value);
     read(lowest, out.minimum);
     read(highest, out.maximum);
+    if (char* text = textOf(accessible, 0, -1)) {
+        out.text = wxString::FromUTF8(text);
+        release(text);
+    }
     return out;
 }
 
@@ -705,6 +727,49 @@ TEST_F(FilterDialogTest, TempoFieldsAreOneTabStopEachSteppedByUpAndDown)
             EXPECT_EQ(bus.value, field->GetValue());
             EXPECT_EQ(bus.minimum, 29);
             EXPECT_EQ(bus.maximum, 300);
+        }
+        dialog->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+}
+
+// Up and Down step a tempo field both ways over the whole range of the
+// target: "to" steps down from the end of the range and back up; "from"
+// steps down to "--" and up from it to the lowest tempo. The bus reads what
+// the field shows: while "--" shows, the spin part says "--" and holds the
+// step below the minimum, from which Up gives the lowest tempo.
+TEST_F(FilterDialogTest, TempoKeysStepBothWaysOverTheRangeAsTheBusReadsThem)
+{
+    dialog->SetTempoRange(30, 300);
+    dialog->SetTempoValues(30, 300);
+    TickCheckBox(dialog, frmTDFilter::ID_TEMPO_CHECK);
+    CTempoControl& from = dialog->GetTempoFrom();
+    CTempoControl& to = dialog->GetTempoTo();
+    ModalAction keys(dialog, [&] {
+        struct Step {
+            CTempoControl* field;
+            int key;
+            const char* shown;
+            double onTheBus;
+        };
+        const Step steps[] = {
+            {&to, WXK_DOWN, "299", 299}, {&to, WXK_UP, "300", 300},   {&to, WXK_UP, "300", 300},
+            {&to, WXK_DOWN, "299", 299}, {&to, WXK_DOWN, "298", 298}, {&to, WXK_UP, "299", 299},
+            {&from, WXK_DOWN, "--", 29}, {&from, WXK_UP, "30", 30},   {&from, WXK_UP, "31", 31},
+            {&from, WXK_DOWN, "30", 30}, {&from, WXK_DOWN, "--", 29}, {&from, WXK_DOWN, "--", 29},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.field == &from ? "from " : "to ") +
+                         (step.key == WXK_UP ? "Up to " : "Down to ") + step.shown);
+            if (wxWindow::FindFocus() != step.field->GetText()) {
+                step.field->GetText()->SetFocus();
+                ASSERT_TRUE(FocusedOnScreen(step.field->GetText()));
+            }
+            PressKey(step.key);
+            EXPECT_EQ(step.field->GetText()->GetValue(), step.shown);
+            const SBusValue bus = BusValueOf(step.field->GetArrows());
+            EXPECT_EQ(bus.value, step.onTheBus);
+            EXPECT_EQ(bus.text, step.shown);
         }
         dialog->EndModal(wxID_CANCEL);
     });

@@ -3,7 +3,8 @@
 // same target, a new target through the target dialog with its list of
 // entries it cannot keep (Cancel keeps the target, OK drops the entries), a
 // model without a song database refused, all of it kept after a restart;
-// remap runs with valid tables, an unreadable table, removed entries saved
+// remap runs with valid tables, a missing table, an unreadable table,
+// the keyboard on the result after a run, removed entries saved
 // into a new SET that then opens, a refused folder, a second run that starts
 // afresh, the demo SET with its tables; the about box.
 #include "app/BookTestFrame.h"
@@ -375,6 +376,19 @@ wxString RemapLog(DialogsFrame* frame)
     return dynamic_cast<wxTextCtrl*>(frame->RemapDialog()->FindWindow(ID_REMAP_LOG))->GetValue();
 }
 
+// The line of the remap log that the caret stands at the start of (what a
+// screen reader reads as the log takes the focus); "(not at a line's
+// start)" otherwise.
+wxString RemapCaretLine(DialogsFrame* frame)
+{
+    auto* log = dynamic_cast<wxTextCtrl*>(frame->RemapDialog()->FindWindow(ID_REMAP_LOG));
+    long column = 0;
+    long line = 0;
+    if (!log->PositionToXY(log->GetInsertionPoint(), &column, &line) || column != 0)
+        return wxS("(not at a line's start)");
+    return log->GetLineText(line);
+}
+
 TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
 {
     SongPtr moved = frame->AddStyle(L"Moved", 0, 1);
@@ -413,9 +427,10 @@ TEST_F(FrameDialogsTest, RemapWithValidTablesMovesStyles)
     EXPECT_TRUE(dialog->FindWindow(wxID_CANCEL)->IsShown());
 }
 
-// After a run the dialog has the keyboard: Escape, a real key, closes it as
+// After a run the dialog has the keyboard, in the log on the run's result,
+// which a screen reader reads at once: Escape, a real key, closes it as
 // "Close" does.
-TEST_F(FrameDialogsTest, EscapeClosesTheRemapDialogAfterARun)
+TEST_F(FrameDialogsTest, AfterARunTheKeyboardIsOnTheResultAndEscapeCloses)
 {
     frame->AddStyle(L"Moved", 0, 1);
     const std::string table = WriteTable("styles.txt", "1 2 5 6\n");
@@ -425,16 +440,47 @@ TEST_F(FrameDialogsTest, EscapeClosesTheRemapDialogAfterARun)
     frmTDRemap* dialog = frame->RemapDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(ShownOnScreen(dialog));
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            wxWindow* focus = wxWindow::FindFocus();
-            return focus && wxGetTopLevelParent(focus) == dialog;
-        },
-        kWindowManagerMs))
-        << "the keyboard is not in the dialog";
+    auto* log = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_REMAP_LOG));
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(FocusedOnScreen(log)) << "the keyboard is not in the log";
+    // Where the window manager's activation leaves it.
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    EXPECT_EQ(wxWindow::FindFocus(), log);
+    EXPECT_EQ(RemapCaretLine(frame), "Operation completed.");
+    if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(wxS("Log")));
     PressKey(WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !dialog->IsShown(); }));
     EXPECT_TRUE(WaitForServer(dialog, false));
+}
+
+// Start with "Style" ticked and no table runs nothing: the dialog says
+// what is missing and stays open with every setting kept, Cancel then
+// leaves the book as it was.
+TEST_F(FrameDialogsTest, RemapWithoutItsTableRunsNothing)
+{
+    SongPtr entry = frame->AddStyle(L"Untouched", 0, 1);
+    MessageBoxScript boxes({wxOK});
+    bool stayed = false;
+    ModalActions actions({[&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<frmTDRemap*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        TickCheckBox(dialog, ID_REMAP_STYLE, true);
+        Press(dialog, wxID_OK);
+        stayed = dialog->IsModal();
+        EXPECT_TRUE(dialog->IsStyleRemapChecked());
+        EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Start");
+        Press(dialog, wxID_CANCEL);
+    }});
+    frame->Command(ID_MENU_SONG_REMAP);
+    EXPECT_EQ(actions.Left(), 0u);
+    EXPECT_TRUE(stayed) << "Start ran without a table";
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].message,
+              "No Style remap table is chosen.\nChoose a file containing the remapping table.");
+    EXPECT_EQ(RemapLog(frame), "");
+    EXPECT_FALSE(entry->IsModified());
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_FALSE(frame->RemapDialog()->IsShown());
 }
 
 TEST_F(FrameDialogsTest, UnreadableTableChangesNothingAndSavesNothing)
@@ -509,6 +555,9 @@ TEST_F(FrameDialogsTest, RemovedEntriesThatCannotBeSavedStayInTheBook)
     EXPECT_TRUE(RemapLog(frame).Contains(
         wxS("The deleted Songs could not be saved: 2 of 2 put back into the book.")))
         << RemapLog(frame);
+    // That line, logged after the run, is the result the keyboard is on.
+    EXPECT_EQ(RemapCaretLine(frame),
+              "The deleted Songs could not be saved: 2 of 2 put back into the book.");
     // Back in the lists too, each in its old place.
     EXPECT_EQ(both->GetEntries(), (std::vector<SongPtr>{removedB, listed, removedA}));
     EXPECT_EQ(kept->GetEntries(), (std::vector<SongPtr>{listed}));

@@ -36,6 +36,7 @@
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -267,15 +268,30 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
              PressKey('p');
          },
          {{ID_PREF_CHANGE_TARGET, "Change the Target"},
-          {ID_PREF_ODD_FONT, "Change the Book font"},
           {ID_PREF_ODD_BACKGROUND, "Change the Book Odd Lines background"},
-          {ID_PREF_EVEN_BACKGROUND, "Change the Even Lines background"},
-          {ID_PREF_LISTS_FONT, "Change the Lists font"},
+          {ID_PREF_EVEN_BACKGROUND, "Change the Book Even Lines background"},
+          {ID_PREF_BOLD, "Edited Lines Bold"},
+          {ID_PREF_ITALIC, "Edited Lines Italic"},
           {ID_PREF_LISTS_BACKGROUND, "Change the Lists background"},
-          {ID_PREF_SELECTED_FONT, "Change the Selected List font"},
           {ID_PREF_SELECTED_BACKGROUND, "Change the Selected List background"}},
          {},
          [](wxDialog* dialog) {
+             // The font buttons are named by the fonts now chosen too.
+             auto* preferences = dynamic_cast<frmTDPreferences*>(dialog);
+             ASSERT_NE(preferences, nullptr);
+             const struct {
+                 int id;
+                 const wxStaticText* sample;
+                 const char* name;
+             } fonts[] = {
+                 {ID_PREF_ODD_FONT, preferences->GetOddSample(), "Change the Book font, "},
+                 {ID_PREF_LISTS_FONT, preferences->GetListsSample(), "Change the Lists font, "},
+                 {ID_PREF_SELECTED_FONT, preferences->GetSelectedSample(),
+                  "Change the Selected List font, "},
+             };
+             for (const auto& font : fonts)
+                 EXPECT_EQ(AccessibleName(dialog->FindWindow(font.id)->GetHandle()),
+                           font.name + font.sample->GetLabel());
              // Tab to "Change..." and Space, as a user opens the Target.
              wxWindow* change = dialog->FindWindow(ID_PREF_CHANGE_TARGET);
              ASSERT_NE(change, nullptr);

@@ -1,14 +1,19 @@
 // The preferences dialog under Xvfb: its style codes, the odd lines' font
 // passed on to the even and edited lines, which samples each background
 // button colours, the bold and italic boxes, cancelled choosers, the layout
-// after a larger font, the ways it ends, and a screenshot.
+// after a larger font, the ways it ends, a screenshot, and what the
+// accessibility bus hears of the controls.
+#include "app/ReachableToolBar.h"
 #include "app/TDPreferences.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
+
+#include <dlfcn.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -357,6 +362,78 @@ TEST_F(PreferencesTest, OkCancelAndCloseBoxEndIt)
         EXPECT_EQ(dialog->ShowModal(), row.result);
         EXPECT_EQ(actions.Left(), 0u);
     }
+}
+
+// On the accessibility bus each control says what it is for where its
+// caption alone does not, and only the bus hears it: Bold and Italic are
+// the edited lines', the even lines' background is the book's, each font
+// button names the font now chosen, OK is the default button that Return
+// presses.
+TEST_F(PreferencesTest, OnTheBusTheControlsSayWhatTheyAreFor)
+{
+    const struct {
+        int id;
+        const char* caption;
+        const char* name;
+    } named[] = {
+        {ID_PREF_BOLD, "Bold", "Edited Lines Bold"},
+        {ID_PREF_ITALIC, "Italic", "Edited Lines Italic"},
+        {ID_PREF_EVEN_BACKGROUND, "Background...", "Change the Book Even Lines background"},
+        {ID_PREF_ODD_BACKGROUND, "Background...", "Change the Book Odd Lines background"},
+    };
+    for (const auto& each : named) {
+        SCOPED_TRACE(each.name);
+        wxWindow* control = dialog->FindWindow(each.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetLabel(), each.caption);
+        EXPECT_EQ(AccessibleName(control->GetHandle()), each.name);
+    }
+
+    // Each font button is named by the font its sample shows, and follows
+    // a new choice.
+    const struct {
+        int button;
+        wxStaticText* sample;
+        int points;
+        const char* name;
+    } fonts[] = {
+        {ID_PREF_ODD_FONT, dialog->GetOddSample(), 10, "Change the Book font, "},
+        {ID_PREF_LISTS_FONT, dialog->GetListsSample(), 11, "Change the Lists font, "},
+        {ID_PREF_SELECTED_FONT, dialog->GetSelectedSample(), 12, "Change the Selected List font, "},
+    };
+    for (const auto& each : fonts) {
+        SCOPED_TRACE(each.name);
+        dialog->ShowFontSample(
+            each.sample, wxFont(wxFontInfo(each.points).Family(wxFONTFAMILY_SWISS)), *wxBLACK);
+        wxWindow* button = dialog->FindWindow(each.button);
+        EXPECT_EQ(button->GetLabel(), "Font...");
+        const wxString shown = SampleText(each.sample->GetFont());
+        EXPECT_EQ(each.sample->GetLabel(), shown);
+        EXPECT_EQ(AccessibleName(button->GetHandle()), each.name + shown);
+        SetFontColourChooserHandler(
+            [&](wxWindow*, const wxFont&, const wxColour&, wxFont& out, wxColour& colour) {
+                out = wxFont(wxFontInfo(each.points + 4).Family(wxFONTFAMILY_SWISS));
+                colour = *wxBLACK;
+                return true;
+            });
+        Click(each.button);
+        const wxString chosen = SampleText(each.sample->GetFont());
+        EXPECT_NE(chosen, shown);
+        EXPECT_EQ(AccessibleName(button->GetHandle()), each.name + chosen);
+    }
+
+    // OK, the button Return presses, has the default state.
+    using AccessibleOf = void* (*)(void*);
+    const auto accessibleOf =
+        reinterpret_cast<AccessibleOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+    ASSERT_NE(accessibleOf, nullptr);
+    wxWindow* ok = dialog->FindWindow(wxID_OK);
+    EXPECT_EQ(ok->GetLabel(), "&OK");
+    EXPECT_EQ(AccessibleHasState(accessibleOf(ok->GetHandle()), "default"),
+              std::optional<bool>(true));
+    EXPECT_EQ(
+        AccessibleHasState(accessibleOf(dialog->FindWindow(wxID_CANCEL)->GetHandle()), "default"),
+        std::optional<bool>(false));
 }
 
 }  // namespace

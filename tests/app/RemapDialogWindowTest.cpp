@@ -1,11 +1,19 @@
 // The remap dialog on its own under Xvfb: the controls that its choices
 // enable, the accessors that count only enabled boxes, the table choosers,
-// Reset, and the progress display's nesting, gauge and log.
+// Reset, and the progress display's nesting, gauge and log; Start refused
+// without a table; what the bus hears of the tools' states.
+#include "app/ReachableToolBar.h"
 #include "app/TDRemap.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include <dlfcn.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -272,6 +280,173 @@ TEST_F(RemapDialogTest, ToolsAreReachedByTabAndNamedByTheirTips)
     EXPECT_EQ(reach.pressable, 3u);
     EXPECT_TRUE(reach.unreached.empty()) << ::testing::PrintToString(reach.unreached);
     EXPECT_TRUE(reach.unnamed.empty()) << ::testing::PrintToString(reach.unnamed);
+}
+
+// Start with a kind ticked and no table for it runs nothing: the dialog
+// says which table is missing and stays open as the user set it, with the
+// focus in the field that lacks its table.
+TEST_F(RemapDialogTest, StartWithoutATableForATickedKindSaysWhatIsMissing)
+{
+    const wxString choose = wxS("Choose a file containing the remapping table.");
+    struct Row {
+        const char* name;
+        bool style;
+        const char* stylesTable;
+        bool pad;
+        const char* padsTable;
+        // Empty: Start runs.
+        wxString said;
+        int focusedField;
+    };
+    const Row rows[] = {
+        {"style without its table", true, "", false, "/tables/pads.txt",
+         wxS("No Style remap table is chosen.\n") + choose, ID_REMAP_STYLES_PATH},
+        {"style with blanks only", true, "   ", false, "",
+         wxS("No Style remap table is chosen.\n") + choose, ID_REMAP_STYLES_PATH},
+        {"pad without its table", true, "/tables/styles.txt", true, "",
+         wxS("No Pad remap table is chosen.\n") + choose, ID_REMAP_PADS_PATH},
+        {"neither has its table", true, "", true, "",
+         wxS("No Style remap table is chosen.\nNo Pad remap table is chosen.\n") + choose,
+         ID_REMAP_STYLES_PATH},
+        {"style with its table, pad unticked", true, "/tables/styles.txt", false, "", wxString(),
+         0},
+        {"pad alone with its table", false, "", true, "/tables/pads.txt", wxString(), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialog->Reset();
+        Check(ID_REMAP_STYLE, row.style);
+        Check(ID_REMAP_PAD, row.pad);
+        Find<wxTextCtrl>(ID_REMAP_STYLES_PATH)->ChangeValue(row.stylesTable);
+        Find<wxTextCtrl>(ID_REMAP_PADS_PATH)->ChangeValue(row.padsTable);
+        MessageBoxScript boxes({wxOK});
+        bool stayed = false;
+        bool focused = false;
+        ModalAction start(dialog, [&] {
+            Press(dialog, wxID_OK);
+            stayed = dialog->IsModal();
+            if (!stayed) return;
+            focused = static_cast<bool>(FocusedOnScreen(dialog->FindWindow(row.focusedField)));
+            dialog->EndModal(wxID_CANCEL);
+        });
+        const int answer = dialog->ShowModal();
+        if (row.said.empty()) {
+            EXPECT_EQ(answer, wxID_OK);
+            EXPECT_TRUE(boxes.Asked().empty());
+            continue;
+        }
+        EXPECT_TRUE(stayed) << "Start ran without a table";
+        EXPECT_EQ(answer, wxID_CANCEL);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message, row.said);
+        EXPECT_EQ(boxes.Asked()[0].parent, dialog);
+        EXPECT_NE(boxes.Asked()[0].style & wxOK, 0);
+        EXPECT_TRUE(focused) << "the field without its table does not have the focus";
+        // Every setting kept.
+        EXPECT_EQ(Find<wxCheckBox>(ID_REMAP_STYLE)->GetValue(), row.style);
+        EXPECT_EQ(Find<wxCheckBox>(ID_REMAP_PAD)->GetValue(), row.pad);
+        EXPECT_EQ(dialog->GetStylesTablePath(), row.stylesTable);
+        EXPECT_EQ(dialog->GetPadsTablePath(), row.padsTable);
+    }
+}
+
+// The state changes an accessible object tells the bus, as a screen
+// reader's cache of the object follows them: the last value told of each
+// state.
+class CToldStates {
+public:
+    explicit CToldStates(void* widget)
+    {
+        using AccessibleOf = void* (*)(void*);
+        using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+        const auto accessibleOf =
+            reinterpret_cast<AccessibleOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+        const auto connect =
+            reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+        accessible = widget && accessibleOf ? accessibleOf(widget) : nullptr;
+        if (accessible && connect)
+            handler = connect(accessible, "state-change", reinterpret_cast<void (*)()>(&OnChange),
+                              this, nullptr, 0);
+    }
+    ~CToldStates()
+    {
+        using Disconnect = void (*)(void*, unsigned long);
+        const auto disconnect =
+            reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+        if (handler && disconnect) disconnect(accessible, handler);
+    }
+    CToldStates(const CToldStates&) = delete;
+    CToldStates& operator=(const CToldStates&) = delete;
+
+    void* Accessible() const { return accessible; }
+    bool Connected() const { return handler != 0; }
+    std::optional<bool> Last(const std::string& state) const
+    {
+        const auto told = last.find(state);
+        if (told == last.end()) return std::nullopt;
+        return told->second;
+    }
+
+private:
+    static void OnChange(void*, const char* state, int value, void* data)
+    {
+        if (state) static_cast<CToldStates*>(data)->last[state] = value != 0;
+    }
+    void* accessible = nullptr;
+    unsigned long handler = 0;
+    std::map<std::string, bool> last;
+};
+
+// A browse tool enabled with its section, and the Close button after a
+// run, tell the bus that they can be used: a screen reader that learnt of
+// them while they were greyed out would otherwise go on calling them
+// dimmed. Asked afresh, they say so too.
+TEST_F(RemapDialogTest, EnabledButtonsTellTheBusTheyAreSensitive)
+{
+    const struct {
+        const char* name;
+        int bar;
+        int tool;
+    } tools[] = {{"styles", ID_REMAP_STYLES_TOOLBAR, ID_REMAP_BROWSE_STYLES},
+                 {"deleted", ID_REMAP_DELETED_TOOLBAR, ID_REMAP_BROWSE_DELETED},
+                 {"pads", ID_REMAP_PADS_TOOLBAR, ID_REMAP_BROWSE_PADS}};
+    std::vector<std::unique_ptr<CToldStates>> told;
+    for (const auto& tool : tools) {
+        void* widget = ToolWidget(Find<wxToolBar>(tool.bar), tool.tool);
+        ASSERT_NE(widget, nullptr) << tool.name;
+        told.push_back(std::make_unique<CToldStates>(widget));
+        ASSERT_TRUE(told.back()->Connected()) << tool.name;
+    }
+    auto ok = std::make_unique<CToldStates>(Ok()->GetHandle());
+    const auto expectTold = [&](bool sensitive, const char* when) {
+        for (size_t k = 0; k < told.size(); ++k) {
+            SCOPED_TRACE(std::string(tools[k].name) + " " + when);
+            EXPECT_EQ(told[k]->Last("sensitive"), std::optional<bool>(sensitive));
+            EXPECT_EQ(told[k]->Last("enabled"), std::optional<bool>(sensitive));
+            EXPECT_EQ(AccessibleHasState(told[k]->Accessible(), "sensitive"),
+                      std::optional<bool>(sensitive));
+        }
+    };
+    Check(ID_REMAP_STYLE, true);
+    Select(ID_REMAP_DELETE);
+    Check(ID_REMAP_SAVE_DELETED, true);
+    Check(ID_REMAP_PAD, true);
+    expectTold(true, "enabled with its section");
+    Check(ID_REMAP_STYLE, false);
+    Check(ID_REMAP_PAD, false);
+    expectTold(false, "disabled with its section");
+    Check(ID_REMAP_STYLE, true);
+    Check(ID_REMAP_PAD, true);
+
+    // A run disables the whole dialog and enables it again at its end.
+    dialog->Reset();
+    dialog->OnBegin();
+    expectTold(false, "while the run goes on");
+    EXPECT_EQ(ok->Last("sensitive"), std::optional<bool>(false));
+    dialog->OnEnd(std::string());
+    expectTold(true, "after the run");
+    EXPECT_EQ(ok->Last("sensitive"), std::optional<bool>(true));
+    EXPECT_EQ(AccessibleHasState(ok->Accessible(), "sensitive"), std::optional<bool>(true));
 }
 
 }  // namespace
