@@ -428,96 +428,97 @@ TEST_F(KeyboardReachDialogsTest, TheKeyboardSetChooserIsOneTabStopWhoseArrowsAre
         {"Copy all, Ctrl+K", 'k', true},
         {"Keyboard Set 3, Ctrl+3", '3', false},
     };
-    for (const auto& chooser : choosers) {
+    // One entry dialog, from which each chooser opens by its key in turn.
+    ASSERT_TRUE(BookHasTheKeys());
+    int shown = 0;
+    size_t chosen = 0;
+    const auto checkChooser = [&](wxDialog* dialog) {
+        ASSERT_LT(chosen, std::size(choosers));
+        const auto& chooser = choosers[chosen++];
         SCOPED_TRACE(chooser.name);
-        ASSERT_TRUE(BookHasTheKeys());
-        int shown = 0;
-        int chosen = 0;
-        ModalActions act(
-            {[&](wxDialog* dialog) {
-                 ++shown;
-                 ASSERT_TRUE(FocusedOnScreen(dialog));
-                 PressKey(chooser.key, wxMOD_CONTROL);
-                 (void)PumpUntilSettled();
-                 CloseByEscape(dialog);
-             },
-             [&](wxDialog* dialog) {
-                 ++chosen;
-                 auto* box = dynamic_cast<ListMessageBox*>(dialog);
-                 ASSERT_NE(box, nullptr) << "the chooser did not open";
-                 ASSERT_TRUE(FocusedOnScreen(box));
-                 wxGrid* grid = box->GetGrid();
-                 ASSERT_GE(grid->GetNumberRows(), 2);
-                 ASSERT_GE(grid->GetNumberCols(), 3);
-                 const auto inCells = [&] {
-                     return WidgetBelongsTo(FocusedWidget(box), grid->GetGridWindow());
-                 };
-                 ASSERT_TRUE(PumpUntil(inCells, kWindowManagerMs)) << "the cells lack the focus";
-                 ASSERT_EQ(grid->GetGridCursorCol(), 0);
-                 const int top = grid->GetGridCursorRow();
-                 const int down = top + 1 < grid->GetNumberRows() ? 1 : -1;
-                 const struct {
-                     const char* name;
-                     int key;
-                     int row;
-                     int column;
-                 } moves[] = {
-                     {"Right", WXK_RIGHT, top, 1},
-                     {"Down", down > 0 ? WXK_DOWN : WXK_UP, top + down, 1},
-                     {"Right again", WXK_RIGHT, top + down, 2},
-                     {"Left", WXK_LEFT, top + down, 1},
-                 };
-                 for (const auto& move : moves) {
-                     SCOPED_TRACE(move.name);
-                     PressKey(move.key);
-                     EXPECT_TRUE(PumpUntil(
-                         [&] {
-                             return grid->GetGridCursorRow() == move.row &&
-                                    grid->GetGridCursorCol() == move.column;
-                         },
-                         kWindowManagerMs))
-                         << "the cursor is on row " << grid->GetGridCursorRow() << ", column "
-                         << grid->GetGridCursorCol();
-                     wxString heard;
-                     EXPECT_TRUE(PumpUntil(
-                         [&] {
-                             heard = AccessibleName(FocusedWidget(box));
-                             return heard == CurrentCellName(grid);
-                         },
-                         kWindowManagerMs))
-                         << heard << " for " << CurrentCellName(grid);
-                     const wxString cell = grid->GetColLabelValue(move.column) + wxS(" ") +
-                                           grid->GetCellValue(move.row, move.column);
-                     EXPECT_TRUE(
-                         heard.StartsWith(wxString::Format(wxS("Row %d of "), move.row + 1)))
-                         << heard;
-                     EXPECT_TRUE(heard.EndsWith(wxS(", ") + cell)) << heard;
-                     int row = -1;
-                     int column = -1;
-                     EXPECT_TRUE(box->GetSelectedCell(row, column));
-                     EXPECT_EQ(row, move.row);
-                     EXPECT_EQ(column, chooser.rows ? -1 : move.column);
-                     if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(heard));
-                 }
-                 // One Tab stop: Tab from the middle of the row goes on to
-                 // OK, Shift+Tab comes back, and again goes round to Cancel.
-                 PressKey(WXK_TAB);
-                 EXPECT_TRUE(WidgetBelongsTo(FocusedWidget(box), box->GetButton(wxID_OK)))
-                     << "Tab stayed in the grid, now on column " << grid->GetGridCursorCol();
-                 PressKey(WXK_TAB, wxMOD_SHIFT);
-                 EXPECT_TRUE(PumpUntil(inCells)) << "Shift+Tab did not come back to the cells";
-                 EXPECT_EQ(grid->GetGridCursorCol(), 1);
-                 PressKey(WXK_TAB, wxMOD_SHIFT);
-                 EXPECT_TRUE(WidgetBelongsTo(FocusedWidget(box), box->GetButton(wxID_CANCEL)))
-                     << "Shift+Tab stayed in the grid, now on column " << grid->GetGridCursorCol();
-                 CloseByEscape(box);
-             }},
-            120000);
-        OpenRow(style);
-        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 120000));
-        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
-        EXPECT_EQ(chosen, 1);
-    }
+        auto* box = dynamic_cast<ListMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr) << "the chooser did not open";
+        ASSERT_TRUE(FocusedOnScreen(box));
+        wxGrid* grid = box->GetGrid();
+        ASSERT_GE(grid->GetNumberRows(), 2);
+        ASSERT_GE(grid->GetNumberCols(), 3);
+        const auto inCells = [&] {
+            return WidgetBelongsTo(FocusedWidget(box), grid->GetGridWindow());
+        };
+        ASSERT_TRUE(PumpUntil(inCells, kWindowManagerMs)) << "the cells lack the focus";
+        ASSERT_EQ(grid->GetGridCursorCol(), 0);
+        const int top = grid->GetGridCursorRow();
+        const int down = top + 1 < grid->GetNumberRows() ? 1 : -1;
+        const struct {
+            const char* name;
+            int key;
+            int row;
+            int column;
+        } moves[] = {
+            {"Right", WXK_RIGHT, top, 1},
+            {"Down", down > 0 ? WXK_DOWN : WXK_UP, top + down, 1},
+            {"Right again", WXK_RIGHT, top + down, 2},
+            {"Left", WXK_LEFT, top + down, 1},
+        };
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.name);
+            PressKey(move.key);
+            EXPECT_TRUE(PumpUntil(
+                [&] {
+                    return grid->GetGridCursorRow() == move.row &&
+                           grid->GetGridCursorCol() == move.column;
+                },
+                kWindowManagerMs))
+                << "the cursor is on row " << grid->GetGridCursorRow() << ", column "
+                << grid->GetGridCursorCol();
+            wxString heard;
+            EXPECT_TRUE(PumpUntil(
+                [&] {
+                    heard = AccessibleName(FocusedWidget(box));
+                    return heard == CurrentCellName(grid);
+                },
+                kWindowManagerMs))
+                << heard << " for " << CurrentCellName(grid);
+            const wxString cell = grid->GetColLabelValue(move.column) + wxS(" ") +
+                                  grid->GetCellValue(move.row, move.column);
+            EXPECT_TRUE(heard.StartsWith(wxString::Format(wxS("Row %d of "), move.row + 1)))
+                << heard;
+            EXPECT_TRUE(heard.EndsWith(wxS(", ") + cell)) << heard;
+            int row = -1;
+            int column = -1;
+            EXPECT_TRUE(box->GetSelectedCell(row, column));
+            EXPECT_EQ(row, move.row);
+            EXPECT_EQ(column, chooser.rows ? -1 : move.column);
+            if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(heard));
+        }
+        // One Tab stop: Tab from the middle of the row goes on to
+        // OK, Shift+Tab comes back, and again goes round to Cancel.
+        PressKey(WXK_TAB);
+        EXPECT_TRUE(WidgetBelongsTo(FocusedWidget(box), box->GetButton(wxID_OK)))
+            << "Tab stayed in the grid, now on column " << grid->GetGridCursorCol();
+        PressKey(WXK_TAB, wxMOD_SHIFT);
+        EXPECT_TRUE(PumpUntil(inCells)) << "Shift+Tab did not come back to the cells";
+        EXPECT_EQ(grid->GetGridCursorCol(), 1);
+        PressKey(WXK_TAB, wxMOD_SHIFT);
+        EXPECT_TRUE(WidgetBelongsTo(FocusedWidget(box), box->GetButton(wxID_CANCEL)))
+            << "Shift+Tab stayed in the grid, now on column " << grid->GetGridCursorCol();
+        CloseByEscape(box);
+    };
+    ModalActions act({[&](wxDialog* dialog) {
+                          ++shown;
+                          for (const auto& chooser : choosers) {
+                              ASSERT_TRUE(FocusedOnScreen(dialog));
+                              PressKey(chooser.key, wxMOD_CONTROL);
+                              (void)PumpUntilSettled();
+                          }
+                          CloseByEscape(dialog);
+                      },
+                      checkChooser, checkChooser},
+                     120000);
+    OpenRow(style);
+    ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 120000));
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    EXPECT_EQ(chosen, std::size(choosers));
 }
 
 // Next and Previous (Alt+Right, Alt+Left) load another entry into the open
@@ -525,28 +526,29 @@ TEST_F(KeyboardReachDialogsTest, TheKeyboardSetChooserIsOneTabStopWhoseArrowsAre
 // other step tool where the one pressed greys out at the start of the
 // book), the focused control says the entry they brought, its name and
 // kind, as its description, which a screen reader reads as it changes.
+// One dialog steps from the second entry on, the focus moved by Tab.
 TEST_F(KeyboardReachDialogsTest, NextAndPreviousSayTheEntryTheyBringWhereverTheFocusIs)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithDemo());
     const struct {
         const char* name;
-        long row;
         int focus;
         int modifiers;  // of the Tab that goes there
         int key;
         int focusAfter;
     } steps[] = {
-        {"Next on the Next tool", 1, ID_NEXT_SONG, wxMOD_SHIFT, WXK_RIGHT, ID_NEXT_SONG},
-        {"Previous on Cancel", 2, wxID_CANCEL, wxMOD_SHIFT, WXK_LEFT, wxID_CANCEL},
-        {"Next on a combo box", 1, ID_GENRE_COMBO, wxMOD_NONE, WXK_RIGHT, ID_GENRE_COMBO},
-        {"Previous greying out", 1, ID_PREV_SONG, wxMOD_SHIFT, WXK_LEFT, ID_NEXT_SONG},
+        {"Next on the Next tool", ID_NEXT_SONG, wxMOD_SHIFT, WXK_RIGHT, ID_NEXT_SONG},
+        {"Previous on Cancel", wxID_CANCEL, wxMOD_NONE, WXK_LEFT, wxID_CANCEL},
+        {"Next on a combo box", ID_GENRE_COMBO, wxMOD_NONE, WXK_RIGHT, ID_GENRE_COMBO},
+        {"Previous on the Previous tool", ID_PREV_SONG, wxMOD_SHIFT, WXK_LEFT, ID_PREV_SONG},
+        {"Previous greying out", ID_PREV_SONG, wxMOD_SHIFT, WXK_LEFT, ID_NEXT_SONG},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        ASSERT_NO_FATAL_FAILURE(InEntryDialog(step.row, [&](wxDialog* dialog) {
-            auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_NAME_TEXT));
-            ASSERT_NE(name, nullptr);
-            ASSERT_TRUE(FocusedOnScreen(dialog));
+    ASSERT_NO_FATAL_FAILURE(InEntryDialog(1, [&](wxDialog* dialog) {
+        auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_NAME_TEXT));
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(FocusedOnScreen(dialog));
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
             ASSERT_TRUE(TabTo(dialog, step.focus, step.modifiers)) << "Tab never came to it";
             const wxString before = name->GetValue();
             PressKey(step.key, wxMOD_ALT);
@@ -570,9 +572,9 @@ TEST_F(KeyboardReachDialogsTest, NextAndPreviousSayTheEntryTheyBringWhereverTheF
                     });
                 EXPECT_TRUE(heard) << "no focused object on the bus says " << said;
             }
-            CloseByEscape(dialog);
-        }));
-    }
+        }
+        CloseByEscape(dialog);
+    }));
 }
 
 }  // namespace
