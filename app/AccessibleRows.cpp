@@ -148,13 +148,11 @@ wxString CurrentCellName(wxGrid* grid)
         name << separator << grid->GetRowLabelValue(row);
         separator = ", ";
     }
-    const bool wholeRow = grid->GetSelectionMode() == wxGrid::wxGridSelectRows;
-    for (int each = wholeRow ? 0 : column; each < (wholeRow ? columns : column + 1); ++each) {
-        name << separator;
-        if (grid->GetColLabelSize() > 0) name << grid->GetColLabelValue(each) << wxS(" ");
-        name << grid->GetCellValue(row, each);
-        separator = ", ";
-    }
+    // The cell the cursor is on, also where the grid selects whole rows:
+    // the arrows move the cursor along the row, each move heard by itself.
+    name << separator;
+    if (grid->GetColLabelSize() > 0) name << grid->GetColLabelValue(column) << wxS(" ");
+    name << grid->GetCellValue(row, column);
     return name;
 }
 
@@ -185,15 +183,21 @@ void NameCurrentCellOnTheBus(wxGrid* grid)
             if (cells && grid->IsEnabled() && wxWindow::FindFocus() == grid) cells->SetFocus();
         });
     });
-    // Tab or Shift+Tab that leaves the grid asks the toolkit for the next
-    // control from the focused one, the cells. The toolkit would give the
-    // focus to the grid's own window around them, which hands it back to the
-    // cells: a trap. While the grid handles the key its own window takes no
-    // focus, so the search goes on past the grid.
+    // The grid is one Tab stop, as every control: Tab and Shift+Tab leave
+    // it from any cell (the arrows move between the cells), instead of
+    // walking the cursor along the row first. Leaving asks the toolkit for
+    // the next control from the focused one, the cells; the toolkit would
+    // give the focus to the grid's own window around them, which hands it
+    // back to the cells: a trap. While the grid leaves, its own window
+    // takes no focus, so the search goes on past the grid.
     grid->Bind(wxEVT_GRID_TABBING, [grid, cells](wxGridEvent& event) {
-        event.Skip();
-        if (!cells->HasFocus()) return;
+        if (!cells->HasFocus()) {
+            event.Skip();
+            return;
+        }
         grid->SetCanFocus(false);
+        grid->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
+                                         : wxNavigationKeyEvent::IsForward);
         grid->CallAfter([grid] { grid->SetCanFocus(true); });
     });
     grid->Bind(wxEVT_GRID_SELECT_CELL, [later](wxGridEvent& event) { later(event); });

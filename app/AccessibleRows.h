@@ -24,11 +24,12 @@ void NameCurrentRowOnTheBus(wxListView* list, const wxWindow* caption);
 wxString CurrentRowName(wxListView* list);
 
 // A grid's current cell, heard the same way: the window of its cells is
-// named by the row and the cell the cursor is on ("Row 2 of 5, selected:
-// Evening, Keyboard Set 3 Piano"; in a grid that selects rows, every cell
-// of the row), named anew as the cursor, the cells or the focus change.
-// The focus that comes to the grid's own window goes on to its cells, and
-// Tab or Shift+Tab that leaves the grid leaves it from there too.
+// named by the row and the cell the cursor is on, its column's title and
+// its text ("Row 2 of 5, selected: Evening, Keyboard Set 3 Piano"; in a
+// grid that selects rows too), named anew as the cursor, the cells or the
+// focus change. The focus that comes to the grid's own window goes on to
+// its cells. The grid is one Tab stop: Tab and Shift+Tab leave it from any
+// cell.
 void NameCurrentCellOnTheBus(wxGrid* grid);
 // The name that window gets ("No rows" for an empty grid, "No current
 // cell" before the cursor is placed).

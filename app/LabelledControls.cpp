@@ -33,24 +33,40 @@ struct SAccessibleCalls {
     using SetText = void (*)(void*, const char*);
     using GetText = const char* (*)(void*);
     using SetRole = void (*)(void*, int);
+    using FocusOf = void* (*)(void*);
+    using WeakPointer = void (*)(void*, void**);
+    using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+    using Disconnect = void (*)(void*, unsigned long);
     AccessibleOf accessible = nullptr;
     SetText setDescription = nullptr;
     GetText getDescription = nullptr;
     SetRole setRole = nullptr;
+    FocusOf windowFocus = nullptr;
+    WeakPointer addWeakPointer = nullptr;
+    WeakPointer removeWeakPointer = nullptr;
+    Connect connect = nullptr;
+    Disconnect disconnect = nullptr;
 };
+
+template <typename F>
+void Find(F& function, const char* name)
+{
+    function = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
 
 const SAccessibleCalls& AccessibleCalls()
 {
     static const SAccessibleCalls calls = [] {
         SAccessibleCalls c;
-        c.accessible = reinterpret_cast<SAccessibleCalls::AccessibleOf>(
-            dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
-        c.setDescription = reinterpret_cast<SAccessibleCalls::SetText>(
-            dlsym(RTLD_DEFAULT, "atk_object_set_description"));
-        c.getDescription = reinterpret_cast<SAccessibleCalls::GetText>(
-            dlsym(RTLD_DEFAULT, "atk_object_get_description"));
-        c.setRole =
-            reinterpret_cast<SAccessibleCalls::SetRole>(dlsym(RTLD_DEFAULT, "atk_object_set_role"));
+        Find(c.accessible, "gtk_widget_get_accessible");
+        Find(c.setDescription, "atk_object_set_description");
+        Find(c.getDescription, "atk_object_get_description");
+        Find(c.setRole, "atk_object_set_role");
+        Find(c.windowFocus, "gtk_window_get_focus");
+        Find(c.addWeakPointer, "g_object_add_weak_pointer");
+        Find(c.removeWeakPointer, "g_object_remove_weak_pointer");
+        Find(c.connect, "g_signal_connect_data");
+        Find(c.disconnect, "g_signal_handler_disconnect");
         return c;
     }();
     return calls;
@@ -307,4 +323,74 @@ void SetAccessibleRole(void* widget, EAccessibleRole role)
     const SAccessibleCalls& c = AccessibleCalls();
     void* accessible = AccessibleOf(widget);
     if (accessible && c.setRole) c.setRole(accessible, static_cast<int>(role));
+}
+
+CFocusAnnouncer::~CFocusAnnouncer()
+{
+    StopWaiting();
+    Hold(widget, nullptr);
+}
+
+void CFocusAnnouncer::Hold(void*& held, void* object)
+{
+    const SAccessibleCalls& c = AccessibleCalls();
+    if (held && c.removeWeakPointer) c.removeWeakPointer(held, &held);
+    held = object;
+    if (held && c.addWeakPointer) c.addWeakPointer(held, &held);
+}
+
+void CFocusAnnouncer::StopWaiting()
+{
+    const SAccessibleCalls& c = AccessibleCalls();
+    if (waiting && waitHandler && c.disconnect) c.disconnect(waiting, waitHandler);
+    waitHandler = 0;
+    Hold(waiting, nullptr);
+}
+
+void CFocusAnnouncer::Say(wxWindow* window, const wxString& words)
+{
+    Withdraw();
+    const SAccessibleCalls& c = AccessibleCalls();
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    void* handle = top ? top->GetHandle() : nullptr;
+    if (!handle || !c.windowFocus || !c.addWeakPointer || !c.removeWeakPointer || !c.connect ||
+        !c.disconnect)
+        return;
+    text = words;
+    if (void* focused = c.windowFocus(handle)) {
+        Put(focused);
+        return;
+    }
+    // After the toolkit's own handling, so that the window names the widget.
+    constexpr int kConnectAfter = 1;
+    Hold(waiting, handle);
+    waitHandler = c.connect(handle, "set-focus", reinterpret_cast<void*>(&OnFocusSet), this,
+                            nullptr, kConnectAfter);
+}
+
+void CFocusAnnouncer::OnFocusSet(void*, void* focused, void* self)
+{
+    auto* announcer = static_cast<CFocusAnnouncer*>(self);
+    if (!focused) return;
+    announcer->StopWaiting();
+    announcer->Put(focused);
+}
+
+void CFocusAnnouncer::Put(void* focused)
+{
+    if (!AccessibleOf(focused)) return;
+    before = AccessibleDescription(focused);
+    Hold(widget, focused);
+    // A text the widget says already is told again: the bus tells changes.
+    if (before == text) SetAccessibleDescription(focused, wxString());
+    SetAccessibleDescription(focused, text);
+}
+
+void CFocusAnnouncer::Withdraw()
+{
+    StopWaiting();
+    if (widget) SetAccessibleDescription(widget, before);
+    Hold(widget, nullptr);
+    before.clear();
+    text.clear();
 }

@@ -66,6 +66,39 @@ void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLa
 void SetAccessibleDescription(void* widget, const wxString& description);
 wxString AccessibleDescription(void* widget);
 
+// Says a text to a screen reader wherever the keyboard focus is in a
+// window (a dialog that loads another entry while the focus stays on a
+// button): the text becomes the description of the focused widget, whose
+// change the bus tells, and a screen reader reads a new description of the
+// focused object. Where no widget has the focus right then (the one that
+// had it was greyed out and the toolkit has not handed it on yet), the
+// widget that takes it next gets the text. The widget keeps the text until
+// the next Say or Withdraw gives it back the description it had.
+class CFocusAnnouncer {
+public:
+    CFocusAnnouncer() = default;
+    ~CFocusAnnouncer();
+    CFocusAnnouncer(const CFocusAnnouncer&) = delete;
+    CFocusAnnouncer& operator=(const CFocusAnnouncer&) = delete;
+
+    void Say(wxWindow* window, const wxString& text);
+    void Withdraw();
+
+private:
+    static void OnFocusSet(void* window, void* widget, void* self);
+    void Put(void* focused);
+    void Hold(void*& held, void* object);
+    void StopWaiting();
+
+    // The widget that carries the text, and the toolkit window waiting for
+    // a widget to take the focus; each cleared by the toolkit as it goes.
+    void* widget = nullptr;
+    void* waiting = nullptr;
+    unsigned long waitHandler = 0;
+    wxString text;
+    wxString before;
+};
+
 // The kinds of window the bus tells apart, as the toolkit's accessibility
 // interface numbers them: a window of the program is a frame, a dialog a
 // dialog, a message box an alert, whose text a screen reader reads out.

@@ -124,11 +124,14 @@ bool CustomGrid::GetSinglePosition(int& row, int& col) const
 
 void CustomGrid::OnKeyDown(wxKeyEvent& event)
 {
-    // Tab is the grid's own (along the row, then on to the buttons).
+    // Tab leaves the grid, one Tab stop (NameCurrentCellOnTheBus).
     if (event.GetKeyCode() == WXK_TAB) return event.Skip();
     int row = -1;
-    int col = -1;
-    if (!GetSinglePosition(row, col)) return;
+    int selectedCol = -1;
+    if (!GetSinglePosition(row, selectedCol)) return;
+    // Left and Right move the cursor along the row also where whole rows
+    // are selected: the row stays selected, the cell is heard.
+    const int col = GetGridCursorCol();
     const int key = event.GetKeyCode();
     const bool cursorKey = key == WXK_UP || key == WXK_DOWN || key == WXK_LEFT || key == WXK_RIGHT;
     const bool padKey = key == WXK_NUMPAD_UP || key == WXK_NUMPAD_DOWN || key == WXK_NUMPAD_LEFT ||
@@ -138,7 +141,7 @@ void CustomGrid::OnKeyDown(wxKeyEvent& event)
         if (cursorKey) {
             if ((key == WXK_UP && row == 0) || (key == WXK_LEFT && col <= 0) ||
                 (key == WXK_DOWN && row == GetNumberRows() - 1) ||
-                (key == WXK_RIGHT && (col < 0 || col == GetNumberCols() - 1)))
+                (key == WXK_RIGHT && (col < 0 || col >= GetNumberCols() - 1)))
                 return;
         }
         event.Skip();
@@ -224,7 +227,7 @@ void ListMessageBox::CreateControls()
     grid->SetColLabelSize(22);
     grid->SetRowLabelSize(49);
     grid->CreateGrid(5, 5, wxGrid::wxGridSelectCells);
-    // Tab at the end of a row goes on to the buttons instead of staying.
+    // Tab goes on to the buttons instead of staying in the grid.
     grid->SetTabBehaviour(wxGrid::Tab_Leave);
     // A screen reader hears the cell the keys move to.
     NameCurrentCellOnTheBus(grid);

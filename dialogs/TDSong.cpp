@@ -565,7 +565,7 @@ void frmTDSong::CreateVoicePresetRow()
 std::vector<SHeadedControl> frmTDSong::HeadedControls()
 {
     const wxWindow* styleLabel = FindWindow(ID_STYLE_LABEL);
-    return {
+    std::vector<SHeadedControl> headed = {
         // The key's second combo has no label of its own: it is named by
         // the words its items show.
         {modeCombo, keyLabel, _("maj or min")},       {vpBankChange, vpLabel, wxString()},
@@ -580,6 +580,13 @@ std::vector<SHeadedControl> frmTDSong::HeadedControls()
         {txtUnitCombo, txtLabel, wxString()},         {txtPathChange, txtLabel, wxString()},
         {txtPathText, txtLabel, wxString()},
     };
+    // The sets' fields and boxes are labelled "1:" to "4:" under the
+    // group's heading: "Keyboard Set 1" on the bus.
+    for (int n = 0; n < 4; ++n) {
+        headed.push_back({qspChecks[n], qspLabel, wxString()});
+        headed.push_back({qspTexts[n], qspLabel, wxString()});
+    }
+    return headed;
 }
 
 void frmTDSong::CreateStyleRow()
@@ -1002,6 +1009,8 @@ void frmTDSong::LayoutPanes()
 void frmTDSong::SetSongs(const Songs* entries)
 {
     if (!entries || entries->empty()) return;
+    // What a step said goes with the entry it named.
+    stepAnnouncer.Withdraw();
     Freeze();
     commonType = SingleTDSongStorage::GetCommonSongType(*entries);
     multiple = entries->size() > 1;
@@ -1030,10 +1039,24 @@ void frmTDSong::SetSongs(const Songs* entries)
     FitHeightToRows();
     Refresh(true);
     Update();
+    // A step (Next or Previous) loads another entry into the open dialog
+    // and leaves the focus where it was, on a button as well: only the
+    // title and the fields change, which a screen reader does not read
+    // there. The entry is said at the focus once the step is done and the
+    // focus settled (a step tool that greys out hands it on).
+    if (IsShown() && !multiple) CallAfter(&frmTDSong::AnnounceEntry);
+}
+
+void frmTDSong::AnnounceEntry()
+{
+    if (!IsShown() || multiple || newSong) return;
+    const wxString name = nameText ? nameText->GetValue() : wxString();
+    stepAnnouncer.Say(this, name.empty() ? GetTitle() : name + wxS(", ") + GetTitle());
 }
 
 void frmTDSong::SetNewSong(ESongType type)
 {
+    stepAnnouncer.Withdraw();
     Freeze();
     multiple = false;
     commonType = type;

@@ -21,6 +21,7 @@
 
 #include "app/SongDialog.h"
 #include "app/DriveUnits.h"
+#include "app/LabelledControls.h"
 #include "dialogs/FieldTables.h"
 #include "dialogs/TDFieldEdit.h"
 
@@ -255,6 +256,8 @@ private:
     // typed cannot be stored.
     [[nodiscard]] bool CheckLinkedPaths();
     void StepTo(const wxEventType& type);
+    // Says the entry a step loaded where the keyboard focus is.
+    void AnnounceEntry();
     void EnableAsTicked(wxCommandEvent& event, wxWindow* control, bool focus);
     void OnUnitSelected(wxComboBox* combo);
     void BrowseLinkedFile(wxComboBox* unit, wxTextCtrl* path, bool resource);
@@ -429,6 +432,8 @@ private:
     bool limitsPending = false;
     int allRowsHeight = 0;              // the client height that shows every row
     wxSize shownFrame = wxDefaultSize;  // the window manager's, when last shown
+    // Carries the entry a step loaded to the focused control on the bus.
+    CFocusAnnouncer stepAnnouncer;
 
     Lumora::Ordivo::CTDSongsStore* store = nullptr;
     const Lumora::Ordivo::CStylesNames* stylesNames = nullptr;

@@ -4,9 +4,14 @@
 // bus on): a tool that greys out while it has the focus hands the focus on,
 // Return presses the focused button or tool and confirms the dialog from a
 // field, and every Tab stop of the entry dialog leaves a control focused,
-// a combo box being one stop.
+// a combo box being one stop; the chooser of a Keyboard Set's source is one
+// Tab stop whose arrows are heard, and Next and Previous say the entry they
+// bring wherever the focus is.
+#include "app/AccessibleRows.h"
 #include "app/AppTestSupport.h"
 #include "app/DemoSetWindowTest.h"
+#include "app/LabelledControls.h"
+#include "app/ListMessageBox.h"
 #include "app/ReachableToolBar.h"
 #include "app/TDEdit.h"
 #include "app/TDRemap.h"
@@ -26,6 +31,8 @@
 
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 namespace {
@@ -59,6 +66,21 @@ protected:
         PressKey(WXK_RETURN);
     }
 
+    // Opens the row's entry by keys, runs the action once in its dialog
+    // (which the action ends) and waits until the program has settled.
+    void InEntryDialog(long row, const std::function<void(wxDialog*)>& action)
+    {
+        ASSERT_TRUE(BookHasTheKeys());
+        int shown = 0;
+        ModalActions act({[&](wxDialog* dialog) {
+            ++shown;
+            action(dialog);
+        }});
+        OpenRow(row);
+        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 60000));
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    }
+
     MessageBoxScript none;
 };
 
@@ -89,6 +111,14 @@ bool TabTo(wxWindow* dialog, int id, int modifiers = wxMOD_NONE)
         PressKey(WXK_TAB, modifiers);
     }
     return Holds(dialog, id, FocusedWidget(dialog));
+}
+
+// Escape closes the dialog; one it left open is ended and the test fails.
+void CloseByEscape(wxDialog* dialog)
+{
+    PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); })) << "Escape left it open";
+    if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
 }
 
 // The objects that the accessibility bus reports focused, by their names.
@@ -124,10 +154,7 @@ TEST_F(KeyboardReachDialogsTest, AStepToolThatGreysOutHandsTheFocusToTheOther)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        ASSERT_TRUE(BookHasTheKeys());
-        int shown = 0;
-        ModalActions act({[&](wxDialog* dialog) {
-            ++shown;
+        ASSERT_NO_FATAL_FAILURE(InEntryDialog(step.row, [&](wxDialog* dialog) {
             auto* bar = dynamic_cast<wxToolBar*>(dialog->FindWindow(ID_STEP_TOOLBAR));
             ASSERT_NE(bar, nullptr);
             ASSERT_TRUE(FocusedOnScreen(dialog));
@@ -149,13 +176,8 @@ TEST_F(KeyboardReachDialogsTest, AStepToolThatGreysOutHandsTheFocusToTheOther)
             PressKey(step.otherKey, wxMOD_ALT);
             EXPECT_TRUE(PumpUntil([&] { return bar->GetToolEnabled(step.pressed); }))
                 << "the other tool's key did not step";
-            PressKey(WXK_ESCAPE);
-            EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); })) << "Escape left it open";
-            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-        }});
-        OpenRow(step.row);
-        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 60000));
-        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+            CloseByEscape(dialog);
+        }));
     }
 }
 
@@ -233,9 +255,7 @@ TEST_F(KeyboardReachDialogsTest, AHiddenFocusedComboHandsTheFocusToAControlNearI
         EXPECT_NE(focus, first) << "the focus went back to the first control";
         EXPECT_TRUE(AccessibleReportsFocused(focus));
         if (AccessibilityBusOn()) EXPECT_EQ(FocusedOnTheBus().size(), 1u);
-        PressKey(WXK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); })) << "Escape left it open";
-        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        CloseByEscape(dialog);
     }});
     OpenRow(style);
     ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 60000));
@@ -304,9 +324,7 @@ TEST_F(KeyboardReachDialogsTest, ReturnPressesTheFocusedButtonOrTool)
             (void)PumpUntilSettled();
             if (dialog->IsModal()) {
                 answer = pressed == 1 ? kPressed : 0;
-                PressKey(WXK_ESCAPE);
-                EXPECT_TRUE(PumpUntil([&] { return !dialog->IsModal(); })) << "Escape left it open";
-                if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+                CloseByEscape(dialog);
             } else {
                 answer = dialog->GetReturnCode();
             }
@@ -389,6 +407,174 @@ TEST_F(KeyboardReachDialogsTest, EveryTabStopOfTheEntryDialogFocusesAControl)
         ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 120000));
         ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
     }
+}
+
+// The chooser of a Keyboard Set's source (Ctrl+K: a whole entry, a row;
+// Ctrl+3: one set, a cell), opened by keys from a Style entry: its grid is
+// one Tab stop, left by Tab (to OK) and Shift+Tab (to Cancel) from a cell
+// in the middle of a row, and every arrow moves the cursor between rows
+// and columns and is heard with the column and its text, where whole rows
+// are chosen too (the row stays the one chosen).
+TEST_F(KeyboardReachDialogsTest, TheKeyboardSetChooserIsOneTabStopWhoseArrowsAreHeard)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const long style = RowOf(wxS("Waltz Practice"));
+    ASSERT_GE(style, 0);
+    const struct {
+        const char* name;
+        int key;
+        bool rows;
+    } choosers[] = {
+        {"Copy all, Ctrl+K", 'k', true},
+        {"Keyboard Set 3, Ctrl+3", '3', false},
+    };
+    // One entry dialog, from which each chooser opens by its key in turn.
+    ASSERT_TRUE(BookHasTheKeys());
+    int shown = 0;
+    size_t chosen = 0;
+    const auto checkChooser = [&](wxDialog* dialog) {
+        ASSERT_LT(chosen, std::size(choosers));
+        const auto& chooser = choosers[chosen++];
+        SCOPED_TRACE(chooser.name);
+        auto* box = dynamic_cast<ListMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr) << "the chooser did not open";
+        ASSERT_TRUE(FocusedOnScreen(box));
+        wxGrid* grid = box->GetGrid();
+        ASSERT_GE(grid->GetNumberRows(), 2);
+        ASSERT_GE(grid->GetNumberCols(), 3);
+        const auto inCells = [&] {
+            return WidgetBelongsTo(FocusedWidget(box), grid->GetGridWindow());
+        };
+        ASSERT_TRUE(PumpUntil(inCells, kWindowManagerMs)) << "the cells lack the focus";
+        ASSERT_EQ(grid->GetGridCursorCol(), 0);
+        const int top = grid->GetGridCursorRow();
+        const int down = top + 1 < grid->GetNumberRows() ? 1 : -1;
+        const struct {
+            const char* name;
+            int key;
+            int row;
+            int column;
+        } moves[] = {
+            {"Right", WXK_RIGHT, top, 1},
+            {"Down", down > 0 ? WXK_DOWN : WXK_UP, top + down, 1},
+            {"Right again", WXK_RIGHT, top + down, 2},
+            {"Left", WXK_LEFT, top + down, 1},
+        };
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.name);
+            PressKey(move.key);
+            EXPECT_TRUE(PumpUntil(
+                [&] {
+                    return grid->GetGridCursorRow() == move.row &&
+                           grid->GetGridCursorCol() == move.column;
+                },
+                kWindowManagerMs))
+                << "the cursor is on row " << grid->GetGridCursorRow() << ", column "
+                << grid->GetGridCursorCol();
+            wxString heard;
+            EXPECT_TRUE(PumpUntil(
+                [&] {
+                    heard = AccessibleName(FocusedWidget(box));
+                    return heard == CurrentCellName(grid);
+                },
+                kWindowManagerMs))
+                << heard << " for " << CurrentCellName(grid);
+            const wxString cell = grid->GetColLabelValue(move.column) + wxS(" ") +
+                                  grid->GetCellValue(move.row, move.column);
+            EXPECT_TRUE(heard.StartsWith(wxString::Format(wxS("Row %d of "), move.row + 1)))
+                << heard;
+            EXPECT_TRUE(heard.EndsWith(wxS(", ") + cell)) << heard;
+            int row = -1;
+            int column = -1;
+            EXPECT_TRUE(box->GetSelectedCell(row, column));
+            EXPECT_EQ(row, move.row);
+            EXPECT_EQ(column, chooser.rows ? -1 : move.column);
+            if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(heard));
+        }
+        // One Tab stop: Tab from the middle of the row goes on to
+        // OK, Shift+Tab comes back, and again goes round to Cancel.
+        PressKey(WXK_TAB);
+        EXPECT_TRUE(WidgetBelongsTo(FocusedWidget(box), box->GetButton(wxID_OK)))
+            << "Tab stayed in the grid, now on column " << grid->GetGridCursorCol();
+        PressKey(WXK_TAB, wxMOD_SHIFT);
+        EXPECT_TRUE(PumpUntil(inCells)) << "Shift+Tab did not come back to the cells";
+        EXPECT_EQ(grid->GetGridCursorCol(), 1);
+        PressKey(WXK_TAB, wxMOD_SHIFT);
+        EXPECT_TRUE(WidgetBelongsTo(FocusedWidget(box), box->GetButton(wxID_CANCEL)))
+            << "Shift+Tab stayed in the grid, now on column " << grid->GetGridCursorCol();
+        CloseByEscape(box);
+    };
+    ModalActions act({[&](wxDialog* dialog) {
+                          ++shown;
+                          for (const auto& chooser : choosers) {
+                              ASSERT_TRUE(FocusedOnScreen(dialog));
+                              PressKey(chooser.key, wxMOD_CONTROL);
+                              (void)PumpUntilSettled();
+                          }
+                          CloseByEscape(dialog);
+                      },
+                      checkChooser, checkChooser},
+                     120000);
+    OpenRow(style);
+    ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 120000));
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    EXPECT_EQ(chosen, std::size(choosers));
+}
+
+// Next and Previous (Alt+Right, Alt+Left) load another entry into the open
+// dialog: wherever the focus is (a step tool, Cancel, a combo box, the
+// other step tool where the one pressed greys out at the start of the
+// book), the focused control says the entry they brought, its name and
+// kind, as its description, which a screen reader reads as it changes.
+// One dialog steps from the second entry on, the focus moved by Tab.
+TEST_F(KeyboardReachDialogsTest, NextAndPreviousSayTheEntryTheyBringWhereverTheFocusIs)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const struct {
+        const char* name;
+        int focus;
+        int modifiers;  // of the Tab that goes there
+        int key;
+        int focusAfter;
+    } steps[] = {
+        {"Next on the Next tool", ID_NEXT_SONG, wxMOD_SHIFT, WXK_RIGHT, ID_NEXT_SONG},
+        {"Previous on Cancel", wxID_CANCEL, wxMOD_NONE, WXK_LEFT, wxID_CANCEL},
+        {"Next on a combo box", ID_GENRE_COMBO, wxMOD_NONE, WXK_RIGHT, ID_GENRE_COMBO},
+        {"Previous on the Previous tool", ID_PREV_SONG, wxMOD_SHIFT, WXK_LEFT, ID_PREV_SONG},
+        {"Previous greying out", ID_PREV_SONG, wxMOD_SHIFT, WXK_LEFT, ID_NEXT_SONG},
+    };
+    ASSERT_NO_FATAL_FAILURE(InEntryDialog(1, [&](wxDialog* dialog) {
+        auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_NAME_TEXT));
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(FocusedOnScreen(dialog));
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            ASSERT_TRUE(TabTo(dialog, step.focus, step.modifiers)) << "Tab never came to it";
+            const wxString before = name->GetValue();
+            PressKey(step.key, wxMOD_ALT);
+            ASSERT_TRUE(PumpUntil([&] { return name->GetValue() != before; }))
+                << "the step loaded no other entry";
+            const wxString said = name->GetValue() + wxS(", ") + dialog->GetTitle();
+            wxString description;
+            EXPECT_TRUE(PumpUntil([&] {
+                void* focus = FocusedWidget(dialog);
+                description = AccessibleDescription(focus);
+                return Holds(dialog, step.focusAfter, focus) && description == said;
+            })) << "the focused control says \""
+                << description << "\", not \"" << said << "\"";
+            if (AccessibilityBusOn()) {
+                std::vector<SAccessibleObject> objects;
+                ASSERT_TRUE(WalkAccessibleObjects(objects));
+                const bool heard =
+                    std::any_of(objects.begin(), objects.end(), [&](const auto& object) {
+                        return object.states.find("focused") != std::string::npos &&
+                               wxString::FromUTF8(object.description) == said;
+                    });
+                EXPECT_TRUE(heard) << "no focused object on the bus says " << said;
+            }
+        }
+        CloseByEscape(dialog);
+    }));
 }
 
 }  // namespace

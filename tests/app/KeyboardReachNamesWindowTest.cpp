@@ -339,9 +339,10 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
         {"a new Style entry, and the chooser of a Keyboard Set's source",
          [] { PressKey('n', wxMOD_CONTROL); },
          {{ID_NAME_TEXT, "Name"},
-          {ID_QSP1_CHANGE, "1"},
-          {ID_QSP1_TEXT, "1"},
-          {ID_QSP4_TEXT, "4"},
+          {ID_QSP1_CHANGE, "Keyboard Set 1"},
+          {ID_QSP1_TEXT, "Keyboard Set 1"},
+          {ID_QSP4_CHANGE, "Keyboard Set 4"},
+          {ID_QSP4_TEXT, "Keyboard Set 4"},
           {ID_MODE_COMBO, "Key maj or min"},
           {ID_STYLE_BANK_CHANGE, "Resource Bank"},
           {ID_STYLE_BANK_COMBO, "Resource Bank"},
@@ -360,6 +361,18 @@ TEST_F(KeyboardReachNamesTest, EveryControlOfADialogIsNamedByItsLabel)
              EXPECT_TRUE(copyAll.StartsWith(wxS("Copy all "))) << copyAll;
              EXPECT_NE(copyAll.Find(wxS("from another Song")), wxNOT_FOUND) << copyAll;
              EXPECT_TRUE(copyOne.StartsWith(wxS("Copy from another Song"))) << copyOne;
+             // The sets' captions stay as the screen shows them; only the
+             // bus hears "Keyboard Set 1".
+             std::set<wxString> labels;
+             std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+                 for (wxWindow* child : window->GetChildren()) {
+                     if (dynamic_cast<wxStaticText*>(child)) labels.insert(child->GetLabel());
+                     collect(child);
+                 }
+             };
+             collect(dialog);
+             for (const wxString caption : {wxS("1:"), wxS("2:"), wxS("3:"), wxS("4:")})
+                 EXPECT_EQ(labels.count(caption), 1u) << caption;
              // Its key opens the chooser.
              PressKey('k', wxMOD_CONTROL);
          },

@@ -1,6 +1,6 @@
 // The list message box under Xvfb: the result of each kind with each way
 // of ending it, the list and table modes, SetRow's guards, FitTable's width
-// and the grid's key guards, and Tab leaving the grid from its cells.
+// and the grid's key guards, and Tab leaving the grid from every cell.
 #include "app/ListMessageBox.h"
 #include "app/WindowTestSupport.h"
 
@@ -191,8 +191,10 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
     // Never narrower than the buttons need.
     EXPECT_EQ(box->GetSize().x, std::max(width, box->GetMinSize().x));
 
-    // Row selection: Left and Right do nothing, nor Up on the first row,
-    // Down on the last or Shift with an arrow; Down in the middle moves.
+    // Row selection: nothing moves on Up on the first row, Left on the
+    // first column, Down on the last row or Shift with an arrow; Down in
+    // the middle moves, and Right moves the cursor along the row, which
+    // stays the one selected.
     box->UseRowSelection();
     box->SelectRow(0);
     int row = -1;
@@ -202,10 +204,15 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
     EXPECT_EQ(col, -1);
     EXPECT_FALSE(KeyMoves(grid, WXK_UP));
     EXPECT_FALSE(KeyMoves(grid, WXK_LEFT));
-    EXPECT_FALSE(KeyMoves(grid, WXK_RIGHT));
     EXPECT_FALSE(KeyMoves(grid, WXK_DOWN, true));
     EXPECT_TRUE(KeyMoves(grid, WXK_DOWN));
     EXPECT_EQ(grid->GetSelectedRows(), wxArrayInt(1, 1));
+    EXPECT_TRUE(KeyMoves(grid, WXK_RIGHT));
+    EXPECT_EQ(grid->GetGridCursorCol(), 1);
+    EXPECT_EQ(grid->GetSelectedRows(), wxArrayInt(1, 1));
+    EXPECT_TRUE(box->GetSelectedCell(row, col));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, -1);
     box->SelectRow(2);
     EXPECT_FALSE(KeyMoves(grid, WXK_DOWN));
 
@@ -223,10 +230,12 @@ TEST(ListMessageBoxTest, TableModeRowsFitAndKeyGuards)
     DestroyAndWait(box);
 }
 
-// Tab on the last column and Shift+Tab on the first leave the grid, from its
-// cells, which the focus moves to as it comes to the grid: the toolkit's
-// search for the next control must not stop at the grid's own window.
-TEST(ListMessageBoxTest, TabAndShiftTabLeaveTheGridFromItsCells)
+// The grid is one Tab stop: Tab goes on to OK and Shift+Tab round to
+// Cancel from any cell, in cell and in row selection, from its cells, which
+// the focus moves to as it comes to the grid: the toolkit's search for the
+// next control must not stop at the grid's own window. The cursor stays
+// where it was.
+TEST(ListMessageBoxTest, TabAndShiftTabLeaveTheGridFromEveryCell)
 {
     auto* box = new ListMessageBox(nullptr);
     box->FillGrid(2, wxS("Choose"), wxS("Pick one"), {L"A", L"B", L"C", L"D"}, 2);
@@ -238,22 +247,34 @@ TEST(ListMessageBoxTest, TabAndShiftTabLeaveTheGridFromItsCells)
     CustomGrid* grid = box->GetGrid();
     struct SLeave {
         const char* name;
-        int column;
         int modifiers;
+        wxWindowID to;
     };
-    const SLeave cases[] = {
-        {"Tab on the last column", 3, wxMOD_NONE},
-        {"Shift+Tab on the first column", 0, wxMOD_SHIFT},
+    const SLeave keys[] = {
+        {"Tab", wxMOD_NONE, wxID_OK},
+        {"Shift+Tab", wxMOD_SHIFT, wxID_CANCEL},
     };
-    for (const SLeave& item : cases) {
-        SCOPED_TRACE(item.name);
-        box->SelectCell(1, item.column);
-        grid->SetFocus();
-        ASSERT_TRUE(PumpUntil([grid] { return grid->GetGridWindow()->HasFocus(); }));
-        PressKey(WXK_TAB, item.modifiers);
-        wxWindow* focus = wxWindow::FindFocus();
-        EXPECT_TRUE(focus && focus != grid && !grid->IsDescendant(focus))
-            << (focus ? focus->GetClassInfo()->GetClassName() : wxS("nothing"));
+    for (const bool rows : {false, true}) {
+        if (rows)
+            box->UseRowSelection();
+        else
+            box->UseCellSelection();
+        for (int column = 0; column < grid->GetNumberCols(); ++column) {
+            for (const SLeave& key : keys) {
+                SCOPED_TRACE(std::string(key.name) + (rows ? " in a row" : " on a cell") +
+                             " of column " + std::to_string(column));
+                box->SelectCell(1, column);
+                grid->SetGridCursor(1, column);
+                grid->SetFocus();
+                ASSERT_TRUE(PumpUntil([grid] { return grid->GetGridWindow()->HasFocus(); }));
+                PressKey(WXK_TAB, key.modifiers);
+                wxWindow* focus = wxWindow::FindFocus();
+                EXPECT_EQ(focus, box->GetButton(key.to))
+                    << (focus ? focus->GetClassInfo()->GetClassName() : wxS("nothing"));
+                EXPECT_EQ(grid->GetGridCursorRow(), 1);
+                EXPECT_EQ(grid->GetGridCursorCol(), column);
+            }
+        }
     }
     DestroyAndWait(box);
 }
