@@ -162,9 +162,8 @@ const SCalls& Calls()
             Find(c.classPeekParent, "g_type_class_peek_parent") &&
             Find(c.objectNew, "g_object_new") && Find(c.ref, "g_object_ref") &&
             Find(c.unref, "g_object_unref") && Find(c.setData, "g_object_set_data") &&
-            Find(c.setDataFull, "g_object_set_data_full") &&
-            Find(c.getData, "g_object_get_data") && Find(c.alloc, "g_malloc") &&
-            Find(c.objectType, "atk_object_get_type") &&
+            Find(c.setDataFull, "g_object_set_data_full") && Find(c.getData, "g_object_get_data") &&
+            Find(c.alloc, "g_malloc") && Find(c.objectType, "atk_object_get_type") &&
             Find(c.tableType, "atk_table_get_type") &&
             Find(c.selectionType, "atk_selection_get_type") &&
             Find(c.setRole, "atk_object_set_role") && Find(c.roleForName, "atk_role_for_name") &&
@@ -336,8 +335,7 @@ void* CellStates(Object cell)
         AddState(set, "defunct");
         return set;
     }
-    for (const char* state : {"enabled", "sensitive", "visible", "transient"})
-        AddState(set, state);
+    for (const char* state : {"enabled", "sensitive", "visible", "transient"}) AddState(set, state);
     if (data->row < 0 || data->table->RowInView(data->row)) AddState(set, "showing");
     if (data->row >= 0) {
         AddState(set, "selectable");
