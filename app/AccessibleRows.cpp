@@ -1,5 +1,6 @@
 #include "app/AccessibleRows.h"
 
+#include "app/AccessibleTable.h"
 #include "app/LabelledControls.h"
 #include "app/ReachableToolBar.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
@@ -30,37 +31,39 @@ void NameWhenChanged(wxWindow* window, const wxString& name)
     if (AccessibleName(widget) != name) SetAccessibleName(widget, name);
 }
 
-// The window the list draws its rows on, which takes the keyboard focus:
-// the report's own, else the generic list's inner window that takes the
-// focus (its header does not), else the list itself.
-wxWindow* RowsWindow(wxListView* list)
-{
-    if (auto* report = dynamic_cast<Lumora::Pellis::wxVirtualReport*>(list))
-        return report->GetRowsWindow();
-    for (wxWindow* child : list->GetChildren())
-        if (child->AcceptsFocus()) return child;
-    return list;
-}
-
 // Names one list's rows window, only when the name changes: a Select
-// All that selects row after row tells the bus nothing new.
+// All that selects row after row tells the bus nothing new. A move of the
+// keys tells the list of its new current row, then of the rows it selects
+// and deselects, one by one: the window is named once they are all told,
+// so that a screen reader reads the row the move came to once, as it then
+// stands.
 class CRowNamer {
 public:
     CRowNamer(wxListView* owner, wxWindow* rowsWindow) : list(owner), rows(rowsWindow) {}
 
     void Now()
     {
-        if (!rows || list->IsBeingDeleted()) return;
+        pending = false;
+        if (!rows || WindowIsGoing(list)) return;
         const wxString name = CurrentRowName(list);
         if (name == said) return;
         said = name;
         SetAccessibleName(FocusWidget(rows), name);
     }
 
+    // Named once the list has handled what it is handling now.
+    void Soon(const std::shared_ptr<CRowNamer>& self)
+    {
+        if (pending) return;
+        pending = true;
+        list->CallAfter([self] { self->Now(); });
+    }
+
 private:
     wxListView* list;
     wxWindow* rows;
     wxString said;
+    bool pending = false;
 };
 
 // The caption a list is named by, held by the list itself.
@@ -79,6 +82,17 @@ wxString ListCaption(wxListView* list)
 
 }  // namespace
 
+wxWindow* ListRowsWindow(wxListView* list)
+{
+    // The report's own, else the generic list's inner window that takes
+    // the focus (its header does not), else the list itself.
+    if (auto* report = dynamic_cast<Lumora::Pellis::wxVirtualReport*>(list))
+        return report->GetRowsWindow();
+    for (wxWindow* child : list->GetChildren())
+        if (child->AcceptsFocus()) return child;
+    return list;
+}
+
 wxString CurrentRowName(wxListView* list)
 {
     const wxString what = ListCaption(list);
@@ -92,31 +106,37 @@ wxString CurrentRowName(wxListView* list)
     if (row < 0 || row >= count) return named(wxS("no current row"));
     wxString name = named(wxString::Format(wxS("row %ld of %ld"), row + 1, count));
     if (list->IsSelected(row)) name += wxS(", selected");
-    name += wxS(":");
-    const char* separator = " ";
+    // The columns that hold text, each by its title: an empty column says
+    // nothing a listener needs.
+    wxString cells;
     for (int column = 0; column < list->GetColumnCount(); ++column) {
         wxListItem title;
         title.SetMask(wxLIST_MASK_TEXT);
         if (!list->GetColumn(column, title)) continue;
-        name << separator;
-        if (!title.GetText().empty()) name << title.GetText() << wxS(" ");
-        name << list->GetItemText(row, column);
-        separator = ", ";
+        const wxString text = list->GetItemText(row, column);
+        if (text.empty()) continue;
+        cells << (cells.empty() ? wxS(" ") : wxS(", "));
+        if (!title.GetText().empty()) cells << title.GetText() << wxS(" ");
+        cells << text;
     }
+    if (!cells.empty()) name << wxS(":") << cells;
     return name;
 }
 
 void NameCurrentRowOnTheBus(wxListView* list, const wxWindow* caption)
 {
     list->SetClientObject(new CListCaption(caption));
-    wxWindow* rows = RowsWindow(list);
+    wxWindow* rows = ListRowsWindow(list);
     // Owned by the list's handlers, which go with it.
     auto namer = std::make_shared<CRowNamer>(list, rows);
     const auto now = [namer](wxEvent& event) {
         event.Skip();
         namer->Now();
     };
-    const auto onRow = [now](wxListEvent& event) { now(event); };
+    const auto onRow = [namer](wxListEvent& event) {
+        event.Skip();
+        namer->Soon(namer);
+    };
     list->Bind(wxEVT_LIST_ITEM_FOCUSED, onRow);
     list->Bind(wxEVT_LIST_ITEM_SELECTED, onRow);
     list->Bind(wxEVT_LIST_ITEM_DESELECTED, onRow);
@@ -129,6 +149,8 @@ void NameCurrentRowOnTheBus(wxListView* list, const wxWindow* caption)
         rows->Bind(wxEVT_PAINT, [now](wxPaintEvent& event) { now(event); });
     }
     namer->Now();
+    // On the bus the rows are a table whose cells a screen reader reads.
+    ServeRowsAsTable(list, rows, caption);
 }
 
 wxString CurrentCellName(wxGrid* grid)

@@ -125,9 +125,10 @@ TEST_F(BookLayoutTest, RightAfterASetOpensTheKeysSelectAtOnce)
 }
 
 // Right after a SET with lists opens, the Custom Lists list holds a current
-// row too: with it focused, each key that moves in a list selects the list
-// it moves to at once, the first one included, and the entries of that list
-// are shown.
+// row too, the one a screen reader names: with it focused, each key that
+// moves in a list moves from that row and selects the list it moves to at
+// once (Up on the first row selects that row), Space selects the current
+// row itself, and the entries of the list selected are shown.
 TEST_F(BookLayoutTest, RightAfterASetWithListsOpensTheListsKeysSelectAtOnce)
 {
     struct SRow {
@@ -137,10 +138,15 @@ TEST_F(BookLayoutTest, RightAfterASetWithListsOpensTheListsKeysSelectAtOnce)
         long selected;
     };
     const SRow rows[] = {
-        {"End", {WXK_END}, -1},       {"Home", {WXK_HOME}, 0},
-        {"Down", {WXK_DOWN}, 0},      {"Down twice", {WXK_DOWN, WXK_DOWN}, 1},
-        {"Up", {WXK_UP}, 0},          {"Page Down", {WXK_PAGEDOWN}, -1},
-        {"Page Up", {WXK_PAGEUP}, 0}, {"End, then Up", {WXK_END, WXK_UP}, -2},
+        {"End", {WXK_END}, -1},
+        {"Home", {WXK_HOME}, 0},
+        {"Down", {WXK_DOWN}, 1},
+        {"Space", {WXK_SPACE}, 0},
+        {"Space, then Down", {WXK_SPACE, WXK_DOWN}, 1},
+        {"Up", {WXK_UP}, 0},
+        {"Page Down", {WXK_PAGEDOWN}, -1},
+        {"Page Up", {WXK_PAGEUP}, 0},
+        {"End, then Up", {WXK_END, WXK_UP}, -2},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -18,7 +18,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include <dlfcn.h>
 
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
@@ -53,6 +56,115 @@ wxString CellUnder(wxListCtrl* list, long row, const wxString& title)
     }
     return wxString();
 }
+
+// ATK's calls, as the accessibility bridge makes them for a screen reader's
+// table commands, found in the running program.
+struct SAtk {
+    using Object = void*;
+    Object (*accessibleOf)(void*) = nullptr;
+    int (*isA)(void*, unsigned long) = nullptr;
+    unsigned long (*tableType)() = nullptr;
+    int (*role)(Object) = nullptr;
+    const char* (*roleName)(int) = nullptr;
+    const char* (*name)(Object) = nullptr;
+    int (*rows)(Object) = nullptr;
+    int (*columns)(Object) = nullptr;
+    Object (*refAt)(Object, int, int) = nullptr;
+    Object (*header)(Object, int) = nullptr;
+    const char* (*description)(Object, int) = nullptr;
+    int (*rowSelected)(Object, int) = nullptr;
+    Object (*caption)(Object) = nullptr;
+    void (*unref)(void*) = nullptr;
+    unsigned long (*connect)(void*, const char*, void (*)(Object, void*, void*), void*, void*,
+                             int) = nullptr;
+    void (*disconnect)(void*, unsigned long) = nullptr;
+
+    bool Complete() const
+    {
+        return accessibleOf && isA && tableType && role && roleName && name && rows && columns &&
+               refAt && header && description && rowSelected && caption && unref && connect &&
+               disconnect;
+    }
+};
+
+const SAtk& Atk()
+{
+    static const SAtk atk = [] {
+        SAtk a;
+        const auto find = [](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                dlsym(RTLD_DEFAULT, name));
+        };
+        find(a.accessibleOf, "gtk_widget_get_accessible");
+        find(a.isA, "g_type_check_instance_is_a");
+        find(a.tableType, "atk_table_get_type");
+        find(a.role, "atk_object_get_role");
+        find(a.roleName, "atk_role_get_name");
+        find(a.name, "atk_object_get_name");
+        find(a.rows, "atk_table_get_n_rows");
+        find(a.columns, "atk_table_get_n_columns");
+        find(a.refAt, "atk_table_ref_at");
+        find(a.header, "atk_table_get_column_header");
+        find(a.description, "atk_table_get_column_description");
+        find(a.rowSelected, "atk_table_is_row_selected");
+        find(a.caption, "atk_table_get_caption");
+        find(a.unref, "g_object_unref");
+        find(a.connect, "g_signal_connect_data");
+        find(a.disconnect, "g_signal_handler_disconnect");
+        return a;
+    }();
+    return atk;
+}
+
+wxString FromAtk(const char* text) { return text ? wxString::FromUTF8(text) : wxString(); }
+
+// The accessible object of the list's rows window: what the bus serves of
+// the list.
+void* RowsObject(wxListView* list)
+{
+    wxWindow* rows = ListRowsWindow(list);
+    void* widget = rows->m_wxwindow ? rows->m_wxwindow : rows->GetHandle();
+    return widget ? Atk().accessibleOf(widget) : nullptr;
+}
+
+// The titles of the list's columns.
+std::vector<wxString> ColumnTitles(wxListCtrl* list)
+{
+    std::vector<wxString> titles;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        wxListItem head;
+        head.SetMask(wxLIST_MASK_TEXT);
+        titles.push_back(list->GetColumn(column, head) ? head.GetText() : wxString());
+    }
+    return titles;
+}
+
+// Counts the names a toolkit object is given (each one a screen reader
+// hears when the object has the focus) while it lives.
+class CNamesHeard {
+public:
+    explicit CNamesHeard(void* accessible) : object(accessible)
+    {
+        id = Atk().connect(object, "property-change::accessible-name", &OnName, this, nullptr, 0);
+    }
+    ~CNamesHeard()
+    {
+        if (id) Atk().disconnect(object, id);
+    }
+    CNamesHeard(const CNamesHeard&) = delete;
+    CNamesHeard& operator=(const CNamesHeard&) = delete;
+
+    std::vector<std::string> names;
+
+private:
+    static void OnName(void* accessible, void*, void* data)
+    {
+        static_cast<CNamesHeard*>(data)->names.push_back(
+            FromAtk(Atk().name(accessible)).utf8_string());
+    }
+    void* object;
+    unsigned long id = 0;
+};
 
 // Whether the window belongs to the list (the list or a window inside it).
 bool InList(wxWindow* list, wxWindow* window)
@@ -164,14 +276,14 @@ TEST_F(KeyboardReachBookTest, TheListsPaneIsNamedByItsCurrentRow)
                         heard.StartsWith(wxS("Custom Lists") + row))
                 << heard;
             if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(heard));
-            // Down selects the current row at once, End the last: the name
-            // follows.
+            // Down moves from the row heard and selects the next at once,
+            // Home the first, End the last: the name follows.
             const long last = lists->GetItemCount() - 1;
             const struct {
                 const char* name;
                 int key;
                 long row;
-            } keys[] = {{"Down", WXK_DOWN, 0}, {"End", WXK_END, last}};
+            } keys[] = {{"Down", WXK_DOWN, 1}, {"Home", WXK_HOME, 0}, {"End", WXK_END, last}};
             for (const auto& key : keys) {
                 SCOPED_TRACE(key.name);
                 PressKey(key.key);
@@ -194,6 +306,143 @@ TEST_F(KeyboardReachBookTest, TheListsPaneIsNamedByItsCurrentRow)
     }
     EXPECT_TRUE(reached) << "Tab never came to the lists";
     EXPECT_EQ(unnamed, std::vector<std::string>());
+}
+
+// Each of the three lists is a table on the accessibility bus, as a
+// screen reader's table commands read one: its rows and columns are the
+// list's, each cell is named by its text and each column's header by its
+// title, the selected rows are told, and the caption above the list is its
+// caption. A client of the bus finds the table, named by the list and its
+// current row, and its first row's cells among its children.
+TEST_F(KeyboardReachBookTest, EachListIsATableOfItsCells)
+{
+    ASSERT_TRUE(Atk().Complete()) << "the toolkit's accessibility interface is missing";
+    StartWithDemoOpen();
+    wxListView* lists = frame->GetListsList();
+    ASSERT_GT(lists->GetItemCount(), 0) << "the demo SET has no lists";
+    // A list selected, so that the selected list shows its entries.
+    lists->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    wxListView* current = frame->GetCurrentListControl();
+    ASSERT_TRUE(PumpUntil([&] { return current->GetItemCount() > 0; }, kWindowManagerMs))
+        << "the selected list shows no entries";
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    const struct {
+        const char* caption;
+        wxListView* list;
+    } each[] = {{"Book", frame->GetDataList()}, {"Lists", lists}, {"Selected List", current}};
+    const SAtk& atk = Atk();
+    std::vector<SAccessibleObject> objects;
+    if (AccessibilityBusOn()) ASSERT_TRUE(WalkAccessibleObjects(objects));
+    for (const auto& one : each) {
+        SCOPED_TRACE(one.caption);
+        wxListView* list = one.list;
+        void* table = RowsObject(list);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(FromAtk(atk.roleName(atk.role(table))).utf8_string(), "table");
+        ASSERT_TRUE(atk.isA(table, atk.tableType())) << "no table interface";
+        EXPECT_EQ(atk.rows(table), list->GetItemCount());
+        ASSERT_EQ(atk.columns(table), list->GetColumnCount());
+        const std::vector<wxString> titles = ColumnTitles(list);
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(FromAtk(atk.description(table, column)), titles[column]);
+            void* header = atk.header(table, column);
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(FromAtk(atk.name(header)), titles[column]);
+            for (long row : {0L, long(list->GetItemCount()) - 1}) {
+                void* cell = atk.refAt(table, static_cast<int>(row), column);
+                ASSERT_NE(cell, nullptr) << "row " << row;
+                EXPECT_EQ(FromAtk(atk.name(cell)), list->GetItemText(row, column));
+                EXPECT_EQ(FromAtk(atk.roleName(atk.role(cell))).utf8_string(), "table cell");
+                atk.unref(cell);
+            }
+        }
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            EXPECT_EQ(atk.rowSelected(table, static_cast<int>(row)) != 0, list->IsSelected(row))
+                << "row " << row;
+        void* caption = atk.caption(table);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(CurrentRowName(list).StartsWith(FromAtk(atk.name(caption)) + wxS(", ")))
+            << FromAtk(atk.name(caption));
+        if (!AccessibilityBusOn()) continue;
+        // On the bus: the table, and its first row's cells in order.
+        const std::string name = CurrentRowName(list).utf8_string();
+        const auto found = std::find_if(objects.begin(), objects.end(), [&](const auto& object) {
+            return object.role == "table" && object.name == name;
+        });
+        ASSERT_NE(found, objects.end()) << "the bus shows no table named " << name;
+        std::vector<std::string> cells;
+        for (auto child = found + 1; child != objects.end() && child->depth > found->depth; ++child)
+            if (child->depth == found->depth + 1 && child->role == "table cell")
+                cells.push_back(child->name);
+        ASSERT_GE(cells.size(), static_cast<size_t>(list->GetColumnCount()));
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            EXPECT_EQ(wxString::FromUTF8(cells[column]), list->GetItemText(0, column))
+                << "column " << column;
+    }
+}
+
+// A move of the keys in a list is heard once, as the row it came to then
+// stands (selected), and its name leaves out the columns that hold
+// nothing: in the book, whose demo entries leave columns empty, and in the
+// lists of the SET, reached by Tab, where Down moves from the row heard.
+TEST_F(KeyboardReachBookTest, AMoveInAListNamesItsRowOnceWithoutEmptyColumns)
+{
+    ASSERT_TRUE(Atk().Complete()) << "the toolkit's accessibility interface is missing";
+    StartWithDemoOpen();
+    auto* book = frame->GetDataList();
+    wxListView* lists = frame->GetListsList();
+    ASSERT_GT(book->GetItemCount(), 2);
+    ASSERT_GT(lists->GetItemCount(), 1) << "the demo SET has no lists";
+    ASSERT_TRUE(WidgetBelongsTo(FocusedWidget(frame), book)) << "the book has no focus";
+    const auto moveOnce = [&](wxListView* list) {
+        const long from = list->GetFocusedItem();
+        CNamesHeard heard(RowsObject(list));
+        PressKey(WXK_DOWN);
+        EXPECT_TRUE(PumpUntilSettled(kWindowManagerMs));
+        EXPECT_EQ(list->GetFocusedItem(), from + 1);
+        EXPECT_EQ(SelectedRows(list), std::vector<long>{from + 1});
+        const wxString name = CurrentRowName(list);
+        EXPECT_EQ(heard.names, std::vector<std::string>{name.utf8_string()});
+        EXPECT_EQ(AccessibleName(FocusedWidget(frame)), name);
+        EXPECT_TRUE(name.Contains(
+            wxString::Format(wxS(", row %ld of %d, selected"), from + 2, list->GetItemCount())))
+            << name;
+        // Every column that holds text is named, none that holds nothing.
+        const std::vector<wxString> titles = ColumnTitles(list);
+        size_t empty = 0;
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            const wxString text = list->GetItemText(from + 1, column);
+            const wxString said = titles[column].empty() ? text : titles[column] + wxS(" ") + text;
+            if (!text.empty()) {
+                EXPECT_TRUE(name.Contains(said)) << name << " lacks " << said;
+                continue;
+            }
+            ++empty;
+            if (titles[column].empty()) continue;
+            EXPECT_FALSE(name.Contains(titles[column] + wxS(" ,")) ||
+                         name.EndsWith(titles[column] + wxS(" ")))
+                << name << " names the empty " << titles[column];
+        }
+        return empty;
+    };
+    {
+        SCOPED_TRACE("book");
+        EXPECT_GT(moveOnce(book), 0u) << "the demo entry leaves no column empty";
+    }
+    // Tab to the lists, whose current row is not selected yet.
+    for (int press = 0; press < 20 && !InList(lists, wxWindow::FindFocus()); ++press) {
+        PressKey(WXK_TAB);
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    }
+    ASSERT_TRUE(InList(lists, wxWindow::FindFocus())) << "Tab never came to the lists";
+    EXPECT_EQ(SelectedRows(lists), std::vector<long>());
+    {
+        SCOPED_TRACE("lists");
+        moveOnce(lists);
+    }
+    frame->SetModified(false);
 }
 
 }  // namespace

@@ -275,13 +275,22 @@ void KeysSelectAtOnce(wxListView* list)
         const int key = event.GetKeyCode();
         const bool moves = key == WXK_UP || key == WXK_DOWN || key == WXK_HOME || key == WXK_END ||
                            key == WXK_PAGEUP || key == WXK_PAGEDOWN;
-        if (!moves) return;
+        if (!moves && key != WXK_SPACE) return;
         // The list moves from its current row; without one it ignores the key.
         KeepCurrentRow(list);
-        if ((key != WXK_UP && key != WXK_DOWN) || event.HasAnyModifiers() ||
-            list->GetSelectedItemCount() > 0)
-            return;
+        if (event.HasAnyModifiers()) return;
         const long current = list->GetFocusedItem();
+        if (current < 0 || current >= list->GetItemCount()) return;
+        const bool selected = list->IsSelected(current);
+        // Space selects the current row the user hears; a list of one
+        // selection would take it for the row's activation instead.
+        // Up and Down move from the current row and select the row they
+        // come to; where there is none to come to (Up on the first row,
+        // Down on the last) the list would ignore the key, and the current
+        // row itself is selected.
+        const bool atEdge = (key == WXK_UP && current == 0) ||
+                            (key == WXK_DOWN && current == list->GetItemCount() - 1);
+        if (selected || !(key == WXK_SPACE || atEdge)) return;
         list->SetItemState(current, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         list->EnsureVisible(current);
         event.Skip(false);

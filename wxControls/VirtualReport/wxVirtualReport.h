@@ -67,9 +67,11 @@ class wxVirtualReport;
 void KeepCurrentRow(wxListView* list);
 // From now on the keys that move in the list (arrows, Home, End, Page Up,
 // Page Down) select at once: a list without a current row takes the first
-// one as current before it moves, and with no row selected, Up and Down
-// select the current row itself, as GTK's own lists do, instead of moving
-// past it.
+// one as current before it moves, and Up and Down move from the current row
+// (the one a screen reader names) whether or not it is selected, selecting
+// the row they come to; at the first row Up, at the last Down selects the
+// current row itself. Space selects the current row when it is not
+// selected.
 void KeysSelectAtOnce(wxListView* list);
 // From now on Return activates the current row also where no row is
 // selected yet (right after rows come, or after a filter): the list takes

@@ -4,7 +4,8 @@
 // inspector is one: it finds the application of the process PID on the bus
 // and asks about every object of it, one object after another, as such a
 // client does (name, role, description, states, place among its parent's
-// children, attributes, relations, interfaces, and the same of each child),
+// children, attributes, relations, interfaces, and the same of each child;
+// of a table that manages its cells, of its first cells only),
 // each question reaching the program once (the client's library keeps what
 // it learnt of an object; with that cache off, it would ask the program
 // again from inside its handling of the program's events, and hang). It
@@ -43,9 +44,15 @@ constexpr int kStateEnabled = 8;
 constexpr int kStateFocusable = 11;
 constexpr int kStateFocused = 12;
 constexpr int kStateShowing = 25;
+constexpr int kStateManagesDescendants = 31;
 // The most children asked about per object: a table of thousands of cells
 // tells nothing more than its first ones.
 constexpr int kMostChildren = 200;
+// The most asked about of an object that manages its descendants (a table
+// that makes its cells as they are asked for): a screen reader asks for the
+// cells it reads rather than walking them; its first row or two show what
+// they are.
+constexpr int kMostDescendants = 50;
 // The deepest object asked about: no window of the program nests deeper.
 constexpr int kDeepest = 64;
 
@@ -128,7 +135,9 @@ public:
         const std::string name = Text(c.name, object);
         const std::string description = Text(c.description, object);
         std::string states;
+        bool managesDescendants = false;
         if (Object set = c.stateSet(object)) {
+            managesDescendants = c.contains(set, kStateManagesDescendants) != 0;
             const struct {
                 int state;
                 const char* word;
@@ -155,6 +164,7 @@ public:
         int count = c.childCount(object, &error);
         if (error) c.errorFree(error), error = nullptr;
         if (count > kMostChildren) count = kMostChildren;
+        if (managesDescendants && count > kMostDescendants) count = kMostDescendants;
         for (int k = 0; k < count; ++k) {
             Object child = c.childAt(object, k, &error);
             if (error) c.errorFree(error), error = nullptr;

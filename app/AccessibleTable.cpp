@@ -1,0 +1,648 @@
+#include "app/AccessibleTable.h"
+
+#include <wx/app.h>
+#include <wx/listctrl.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The toolkit's object system (GObject) and its accessibility interface
+// (ATK), declared here as their libraries define them and found in the
+// running program at run time, as elsewhere in the window code. Every
+// structure below is part of the libraries' stable interface.
+using GType = unsigned long;
+using Bool = int;
+using Object = void*;  // an AtkObject
+
+struct SGTypeClass {
+    GType type;
+};
+struct SGTypeInstance {
+    SGTypeClass* klass;
+};
+struct SGTypeInterface {
+    GType type;
+    GType instanceType;
+};
+struct STypeInfo {
+    std::uint16_t classSize;
+    void (*baseInit)(void*);
+    void (*baseFinalize)(void*);
+    void (*classInit)(void* klass, void* data);
+    void (*classFinalize)(void* klass, void* data);
+    const void* classData;
+    std::uint16_t instanceSize;
+    std::uint16_t preallocs;
+    void (*instanceInit)(void* instance, void* klass);
+    const void* valueTable;
+};
+struct SInterfaceInfo {
+    void (*init)(void* iface, void* data);
+    void (*finalize)(void* iface, void* data);
+    void* data;
+};
+struct STypeQuery {
+    GType type;
+    const char* name;
+    unsigned classSize;
+    unsigned instanceSize;
+};
+
+// The first methods of AtkObjectClass, which follows GObjectClass.
+struct SObjectMethods {
+    const char* (*getName)(Object);
+    const char* (*getDescription)(Object);
+    Object (*getParent)(Object);
+    int (*getNChildren)(Object);
+    Object (*refChild)(Object, int);
+    int (*getIndexInParent)(Object);
+    void* (*refRelationSet)(Object);
+    int (*getRole)(Object);
+    int (*getLayer)(Object);
+    int (*getMdiZorder)(Object);
+    void* (*refStateSet)(Object);
+};
+
+// AtkTableIface up to the questions of the selection; the calls that change
+// the table or its selection stay unset (the library then answers no).
+struct STableIface {
+    SGTypeInterface parent;
+    Object (*refAt)(Object, int, int);
+    int (*getIndexAt)(Object, int, int);
+    int (*getColumnAtIndex)(Object, int);
+    int (*getRowAtIndex)(Object, int);
+    int (*getNColumns)(Object);
+    int (*getNRows)(Object);
+    int (*getColumnExtentAt)(Object, int, int);
+    int (*getRowExtentAt)(Object, int, int);
+    Object (*getCaption)(Object);
+    const char* (*getColumnDescription)(Object, int);
+    Object (*getColumnHeader)(Object, int);
+    const char* (*getRowDescription)(Object, int);
+    Object (*getRowHeader)(Object, int);
+    Object (*getSummary)(Object);
+    void* setters[6];
+    int (*getSelectedColumns)(Object, int**);
+    int (*getSelectedRows)(Object, int**);
+    Bool (*isColumnSelected)(Object, int);
+    Bool (*isRowSelected)(Object, int);
+    Bool (*isSelected)(Object, int, int);
+};
+
+// AtkSelectionIface: the questions only.
+struct SSelectionIface {
+    SGTypeInterface parent;
+    Bool (*addSelection)(Object, int);
+    Bool (*clearSelection)(Object);
+    Object (*refSelection)(Object, int);
+    int (*getSelectionCount)(Object);
+    Bool (*isChildSelected)(Object, int);
+};
+
+using DestroyNotify = void (*)(void*);
+
+struct SCalls {
+    void (*typeQuery)(GType, STypeQuery*) = nullptr;
+    GType (*registerStatic)(GType, const char*, const STypeInfo*, int) = nullptr;
+    void (*addInterface)(GType, GType, const SInterfaceInfo*) = nullptr;
+    GType (*fromName)(const char*) = nullptr;
+    const char* (*typeName)(GType) = nullptr;
+    void* (*classRef)(GType) = nullptr;
+    void (*classUnref)(void*) = nullptr;
+    void* (*classPeekParent)(void*) = nullptr;
+    void* (*objectNew)(GType, const char*, ...) = nullptr;
+    void* (*ref)(void*) = nullptr;
+    void (*unref)(void*) = nullptr;
+    void (*setData)(void*, const char*, void*) = nullptr;
+    void (*setDataFull)(void*, const char*, void*, DestroyNotify) = nullptr;
+    void* (*getData)(void*, const char*) = nullptr;
+    void* (*alloc)(unsigned long) = nullptr;
+    GType (*objectType)() = nullptr;
+    GType (*tableType)() = nullptr;
+    GType (*selectionType)() = nullptr;
+    void (*setRole)(Object, int) = nullptr;
+    int (*roleForName)(const char*) = nullptr;
+    int (*stateForName)(const char*) = nullptr;
+    Bool (*addState)(void*, int) = nullptr;
+    void* (*newStateSet)() = nullptr;
+    Object (*accessibleOf)(void*) = nullptr;
+    // AtkObjectClass's methods lie after this many bytes of GObjectClass.
+    std::size_t objectClassSize = 0;
+    int tableRole = 0;
+    int cellRole = 0;
+    int headerRole = 0;
+    bool complete = false;
+};
+
+template <typename F>
+bool Find(F& function, const char* name)
+{
+    function = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    return function != nullptr;
+}
+
+const SCalls& Calls()
+{
+    static const SCalls calls = [] {
+        SCalls c;
+        const bool found =
+            Find(c.typeQuery, "g_type_query") && Find(c.registerStatic, "g_type_register_static") &&
+            Find(c.addInterface, "g_type_add_interface_static") &&
+            Find(c.fromName, "g_type_from_name") && Find(c.typeName, "g_type_name") &&
+            Find(c.classRef, "g_type_class_ref") && Find(c.classUnref, "g_type_class_unref") &&
+            Find(c.classPeekParent, "g_type_class_peek_parent") &&
+            Find(c.objectNew, "g_object_new") && Find(c.ref, "g_object_ref") &&
+            Find(c.unref, "g_object_unref") && Find(c.setData, "g_object_set_data") &&
+            Find(c.setDataFull, "g_object_set_data_full") && Find(c.getData, "g_object_get_data") &&
+            Find(c.alloc, "g_malloc") && Find(c.objectType, "atk_object_get_type") &&
+            Find(c.tableType, "atk_table_get_type") &&
+            Find(c.selectionType, "atk_selection_get_type") &&
+            Find(c.setRole, "atk_object_set_role") && Find(c.roleForName, "atk_role_for_name") &&
+            Find(c.stateForName, "atk_state_type_for_name") &&
+            Find(c.addState, "atk_state_set_add_state") &&
+            Find(c.newStateSet, "atk_state_set_new") &&
+            Find(c.accessibleOf, "gtk_widget_get_accessible");
+        if (!found) return c;
+        STypeQuery object{};
+        c.typeQuery(c.fromName("GObject"), &object);
+        STypeQuery atk{};
+        c.typeQuery(c.objectType(), &atk);
+        c.objectClassSize = object.classSize;
+        c.tableRole = c.roleForName("table");
+        c.cellRole = c.roleForName("table cell");
+        c.headerRole = c.roleForName("column header");
+        // The methods used here lie inside the class ATK makes.
+        c.complete = object.classSize > 0 &&
+                     atk.classSize >= object.classSize + sizeof(SObjectMethods) &&
+                     c.tableRole > 0 && c.cellRole > 0 && c.headerRole > 0 &&
+                     c.stateForName("manages-descendants") > 0;
+        return c;
+    }();
+    return calls;
+}
+
+SObjectMethods* MethodsOf(void* klass)
+{
+    return reinterpret_cast<SObjectMethods*>(static_cast<char*>(klass) + Calls().objectClassSize);
+}
+
+// The methods of the class an object's class derives from.
+const SObjectMethods& ParentMethods(Object object)
+{
+    return *MethodsOf(Calls().classPeekParent(static_cast<SGTypeInstance*>(object)->klass));
+}
+
+void AddState(void* set, const char* state)
+{
+    const int type = Calls().stateForName(state);
+    if (set && type > 0) (void)Calls().addState(set, type);
+}
+
+constexpr const char* kTableKey = "td-rows-table";
+constexpr const char* kCellKey = "td-rows-cell";
+
+class CRowsTable;
+
+// What a cell object stands for: a row and a column of a table (row -1:
+// the column's header cell), and the words it last gave as its name.
+struct SCell {
+    CRowsTable* table = nullptr;  // null once the list is gone
+    int row = 0;
+    int column = 0;
+    std::string name;
+};
+
+SCell* CellOf(Object cell) { return static_cast<SCell*>(Calls().getData(cell, kCellKey)); }
+
+// The table a list's rows window is served as, and the cells it handed
+// out, kept so that a reader asking again gets the same object.
+class CRowsTable {
+public:
+    CRowsTable(Object accessible, wxListView* owner, const wxWindow* label)
+        : self(accessible), list(owner), caption(const_cast<wxWindow*>(label))
+    {
+        Calls().ref(self);
+    }
+    ~CRowsTable()
+    {
+        for (auto& [place, cell] : cells) {
+            if (SCell* data = CellOf(cell)) data->table = nullptr;
+            Calls().unref(cell);
+        }
+        Calls().setData(self, kTableKey, nullptr);
+        Calls().unref(self);
+    }
+    CRowsTable(const CRowsTable&) = delete;
+    CRowsTable& operator=(const CRowsTable&) = delete;
+
+    Object Self() const { return self; }
+    wxListView* List() const { return list && !WindowIsGoing(list) ? list.get() : nullptr; }
+    int Rows() const { return List() ? static_cast<int>(List()->GetItemCount()) : 0; }
+    int Columns() const { return List() ? List()->GetColumnCount() : 0; }
+    // The rows window's own children (the box that edits a row's name) go
+    // before the cells.
+    int Offset() const { return std::max(0, ParentMethods(self).getNChildren(self)); }
+    bool Has(int row, int column) const
+    {
+        return row >= -1 && row < Rows() && column >= 0 && column < Columns();
+    }
+    bool IsRowSelected(int row) const
+    {
+        return row >= 0 && row < Rows() && List()->IsSelected(row);
+    }
+    // The cell's text, or the column's title for its header cell.
+    wxString Text(int row, int column) const
+    {
+        if (!Has(row, column)) return wxString();
+        if (row >= 0) return List()->GetItemText(row, column);
+        wxListItem title;
+        title.SetMask(wxLIST_MASK_TEXT);
+        return List()->GetColumn(column, title) ? title.GetText() : wxString();
+    }
+    bool RowInView(int row) const
+    {
+        wxListView* view = List();
+        if (!view || !view->IsShownOnScreen()) return false;
+        const long top = view->GetTopItem();
+        return row >= top && row <= top + view->GetCountPerPage();
+    }
+    const char* Description(int column)
+    {
+        std::string& text = descriptions[column];
+        text = Text(-1, column).utf8_string();
+        return text.c_str();
+    }
+    Object Caption() const
+    {
+        return caption && caption->GetHandle() ? Calls().accessibleOf(caption->GetHandle())
+                                               : nullptr;
+    }
+    // The cell's object, borrowed; null outside the table.
+    Object Cell(int row, int column);
+
+private:
+    Object self;
+    wxWeakRef<wxListView> list;
+    wxWeakRef<wxWindow> caption;
+    std::map<std::pair<int, int>, Object> cells;
+    std::map<int, std::string> descriptions;
+};
+
+CRowsTable* TableOf(Object accessible)
+{
+    return static_cast<CRowsTable*>(Calls().getData(accessible, kTableKey));
+}
+
+// --- The cells: objects of their own type, children of the table.
+
+const char* CellName(Object cell)
+{
+    SCell* data = CellOf(cell);
+    if (!data) return "";
+    data->name = data->table ? data->table->Text(data->row, data->column).utf8_string() : "";
+    return data->name.c_str();
+}
+
+Object CellParent(Object cell)
+{
+    SCell* data = CellOf(cell);
+    return data && data->table ? data->table->Self() : nullptr;
+}
+
+int CellIndex(Object cell)
+{
+    SCell* data = CellOf(cell);
+    if (!data || !data->table || data->row < 0 || !data->table->Has(data->row, data->column))
+        return -1;
+    return data->table->Offset() + data->row * data->table->Columns() + data->column;
+}
+
+void* CellStates(Object cell)
+{
+    void* set = ParentMethods(cell).refStateSet ? ParentMethods(cell).refStateSet(cell)
+                                                : Calls().newStateSet();
+    SCell* data = CellOf(cell);
+    if (!data || !data->table || !data->table->Has(data->row, data->column)) {
+        AddState(set, "defunct");
+        return set;
+    }
+    for (const char* state : {"enabled", "sensitive", "visible", "transient"}) AddState(set, state);
+    if (data->row < 0 || data->table->RowInView(data->row)) AddState(set, "showing");
+    if (data->row >= 0) {
+        AddState(set, "selectable");
+        if (data->table->IsRowSelected(data->row)) AddState(set, "selected");
+    }
+    return set;
+}
+
+void CellClassInit(void* klass, void*)
+{
+    SObjectMethods* methods = MethodsOf(klass);
+    methods->getName = &CellName;
+    methods->getParent = &CellParent;
+    methods->getIndexInParent = &CellIndex;
+    methods->refStateSet = &CellStates;
+}
+
+GType CellType()
+{
+    static const GType type = [] {
+        const SCalls& c = Calls();
+        STypeQuery atk{};
+        c.typeQuery(c.objectType(), &atk);
+        STypeInfo info{};
+        info.classSize = static_cast<std::uint16_t>(atk.classSize);
+        info.classInit = &CellClassInit;
+        info.instanceSize = static_cast<std::uint16_t>(atk.instanceSize);
+        return c.registerStatic(c.objectType(), "TDRowsTableCell", &info, 0);
+    }();
+    return type;
+}
+
+void DeleteCell(void* data) { delete static_cast<SCell*>(data); }
+
+Object CRowsTable::Cell(int row, int column)
+{
+    if (!Has(row, column)) return nullptr;
+    Object& cell = cells[{row, column}];
+    if (!cell) {
+        const SCalls& c = Calls();
+        cell = c.objectNew(CellType(), nullptr);
+        if (!cell) {
+            cells.erase({row, column});
+            return nullptr;
+        }
+        c.setDataFull(cell, kCellKey, new SCell{this, row, column, {}}, &DeleteCell);
+        c.setRole(cell, row < 0 ? c.headerRole : c.cellRole);
+    }
+    return cell;
+}
+
+// --- The table: the rows window's own object, of a type derived from its
+// own, whose children are its own and then the cells, row by row.
+
+Object RefCell(CRowsTable* table, int row, int column)
+{
+    Object cell = table ? table->Cell(row, column) : nullptr;
+    return cell ? Calls().ref(cell) : nullptr;
+}
+
+int TableChildren(Object self)
+{
+    CRowsTable* table = TableOf(self);
+    const int own = ParentMethods(self).getNChildren(self);
+    return table ? own + table->Rows() * table->Columns() : own;
+}
+
+Object TableChild(Object self, int index)
+{
+    CRowsTable* table = TableOf(self);
+    const int own = ParentMethods(self).getNChildren(self);
+    if (index < own || !table) return ParentMethods(self).refChild(self, index);
+    const int columns = table->Columns();
+    if (columns <= 0) return nullptr;
+    return RefCell(table, (index - own) / columns, (index - own) % columns);
+}
+
+void* TableStates(Object self)
+{
+    void* set = ParentMethods(self).refStateSet(self);
+    // A reader asks for the cells it reads rather than walking them all.
+    if (TableOf(self)) AddState(set, "manages-descendants");
+    return set;
+}
+
+Object TableRefAt(Object self, int row, int column)
+{
+    return row >= 0 ? RefCell(TableOf(self), row, column) : nullptr;
+}
+
+int TableIndexAt(Object self, int row, int column)
+{
+    CRowsTable* table = TableOf(self);
+    if (!table || row < 0 || !table->Has(row, column)) return -1;
+    return table->Offset() + row * table->Columns() + column;
+}
+
+// The row (or column) of a child's index; -1 for no cell.
+int PlaceOf(Object self, int index, bool row)
+{
+    CRowsTable* table = TableOf(self);
+    if (!table || table->Columns() <= 0) return -1;
+    const int cell = index - table->Offset();
+    if (cell < 0 || cell >= table->Rows() * table->Columns()) return -1;
+    return row ? cell / table->Columns() : cell % table->Columns();
+}
+
+int TableColumnAtIndex(Object self, int index) { return PlaceOf(self, index, false); }
+int TableRowAtIndex(Object self, int index) { return PlaceOf(self, index, true); }
+
+int TableColumns(Object self)
+{
+    CRowsTable* table = TableOf(self);
+    return table ? table->Columns() : 0;
+}
+
+int TableRows(Object self)
+{
+    CRowsTable* table = TableOf(self);
+    return table ? table->Rows() : 0;
+}
+
+int OneCell(Object, int, int) { return 1; }
+
+Object TableCaption(Object self)
+{
+    CRowsTable* table = TableOf(self);
+    return table ? table->Caption() : nullptr;
+}
+
+const char* TableColumnDescription(Object self, int column)
+{
+    CRowsTable* table = TableOf(self);
+    return table && table->Has(-1, column) ? table->Description(column) : nullptr;
+}
+
+Object TableColumnHeader(Object self, int column)
+{
+    CRowsTable* table = TableOf(self);
+    return table ? table->Cell(-1, column) : nullptr;
+}
+
+// The selected rows in order; the list they are given in is the library's
+// to free.
+int TableSelectedRows(Object self, int** selected)
+{
+    if (selected) *selected = nullptr;
+    CRowsTable* table = TableOf(self);
+    wxListView* list = table ? table->List() : nullptr;
+    const int count = list ? list->GetSelectedItemCount() : 0;
+    if (count <= 0) return 0;
+    if (!selected) return count;
+    auto* rows = static_cast<int*>(Calls().alloc(sizeof(int) * static_cast<unsigned>(count)));
+    if (!rows) return 0;
+    int n = 0;
+    for (long row = list->GetFirstSelected(); row >= 0 && n < count;
+         row = list->GetNextSelected(row))
+        rows[n++] = static_cast<int>(row);
+    *selected = rows;
+    return n;
+}
+
+int NoSelectedColumns(Object, int** selected)
+{
+    if (selected) *selected = nullptr;
+    return 0;
+}
+
+Bool NoColumnSelected(Object, int) { return 0; }
+
+Bool TableRowSelected(Object self, int row)
+{
+    CRowsTable* table = TableOf(self);
+    return table && table->IsRowSelected(row);
+}
+
+Bool TableCellSelected(Object self, int row, int) { return TableRowSelected(self, row); }
+
+void TableInterfaceInit(void* iface, void*)
+{
+    auto* table = static_cast<STableIface*>(iface);
+    table->refAt = &TableRefAt;
+    table->getIndexAt = &TableIndexAt;
+    table->getColumnAtIndex = &TableColumnAtIndex;
+    table->getRowAtIndex = &TableRowAtIndex;
+    table->getNColumns = &TableColumns;
+    table->getNRows = &TableRows;
+    table->getColumnExtentAt = &OneCell;
+    table->getRowExtentAt = &OneCell;
+    table->getCaption = &TableCaption;
+    table->getColumnDescription = &TableColumnDescription;
+    table->getColumnHeader = &TableColumnHeader;
+    table->getSelectedColumns = &NoSelectedColumns;
+    table->getSelectedRows = &TableSelectedRows;
+    table->isColumnSelected = &NoColumnSelected;
+    table->isRowSelected = &TableRowSelected;
+    table->isSelected = &TableCellSelected;
+}
+
+// The selection, cell by cell: every cell of a selected row.
+int SelectedCells(Object self)
+{
+    CRowsTable* table = TableOf(self);
+    wxListView* list = table ? table->List() : nullptr;
+    return list ? list->GetSelectedItemCount() * table->Columns() : 0;
+}
+
+Object SelectedCell(Object self, int index)
+{
+    CRowsTable* table = TableOf(self);
+    wxListView* list = table ? table->List() : nullptr;
+    const int columns = table ? table->Columns() : 0;
+    if (!list || columns <= 0 || index < 0) return nullptr;
+    long row = list->GetFirstSelected();
+    for (int skip = index / columns; row >= 0 && skip > 0; --skip) row = list->GetNextSelected(row);
+    return row >= 0 ? RefCell(table, static_cast<int>(row), index % columns) : nullptr;
+}
+
+Bool ChildSelected(Object self, int index)
+{
+    CRowsTable* table = TableOf(self);
+    return table && table->IsRowSelected(PlaceOf(self, index, true));
+}
+
+void SelectionInterfaceInit(void* iface, void*)
+{
+    auto* selection = static_cast<SSelectionIface*>(iface);
+    selection->refSelection = &SelectedCell;
+    selection->getSelectionCount = &SelectedCells;
+    selection->isChildSelected = &ChildSelected;
+}
+
+void TableClassInit(void* klass, void*)
+{
+    SObjectMethods* methods = MethodsOf(klass);
+    methods->getNChildren = &TableChildren;
+    methods->refChild = &TableChild;
+    methods->refStateSet = &TableStates;
+}
+
+// The table type derived from the type of a rows window's object, made
+// once per such type; 0 where it cannot be.
+GType TableTypeFrom(GType parent)
+{
+    static std::map<GType, GType> made;
+    if (auto known = made.find(parent); known != made.end()) return known->second;
+    const SCalls& c = Calls();
+    STypeQuery query{};
+    c.typeQuery(parent, &query);
+    GType type = 0;
+    if (query.type == parent && query.classSize <= UINT16_MAX && query.instanceSize <= UINT16_MAX &&
+        query.classSize >= c.objectClassSize + sizeof(SObjectMethods)) {
+        STypeInfo info{};
+        info.classSize = static_cast<std::uint16_t>(query.classSize);
+        info.classInit = &TableClassInit;
+        info.instanceSize = static_cast<std::uint16_t>(query.instanceSize);
+        const std::string name = std::string("TDRowsTable") + c.typeName(parent);
+        type = c.registerStatic(parent, name.c_str(), &info, 0);
+        if (type) {
+            const SInterfaceInfo table{&TableInterfaceInit, nullptr, nullptr};
+            c.addInterface(type, c.tableType(), &table);
+            const SInterfaceInfo selection{&SelectionInterfaceInit, nullptr, nullptr};
+            c.addInterface(type, c.selectionType(), &selection);
+        }
+    }
+    made[parent] = type;
+    return type;
+}
+
+}  // namespace
+
+bool WindowIsGoing(const wxWindow* window)
+{
+    if (!window || window->IsBeingDeleted()) return true;
+    wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(window));
+    return top && wxPendingDelete.Member(top);
+}
+
+bool ServeRowsAsTable(wxListView* list, wxWindow* rows, const wxWindow* caption)
+{
+    const SCalls& c = Calls();
+    if (!list || !rows || !c.complete) return false;
+#ifdef __WXGTK__
+    void* widget = rows->m_wxwindow ? rows->m_wxwindow : rows->GetHandle();
+#else
+    void* widget = rows->GetHandle();
+#endif
+    Object self = widget ? c.accessibleOf(widget) : nullptr;
+    if (!self) return false;
+    if (TableOf(self)) return true;
+    auto* instance = static_cast<SGTypeInstance*>(self);
+    const GType type = TableTypeFrom(instance->klass->type);
+    if (!type) return false;
+    // The object the toolkit made for the window becomes one of the derived
+    // type: its data and the type's own methods stay as they are, the
+    // table's are added.
+    void* old = instance->klass;
+    instance->klass = static_cast<SGTypeClass*>(c.classRef(type));
+    c.classUnref(old);
+    // The table lives as long as the list; the object may outlive both (a
+    // reader may hold it) and then answers as its own type.
+    auto* table = new CRowsTable(self, list, caption);
+    c.setData(self, kTableKey, table);
+    c.setRole(self, c.tableRole);
+    list->Bind(wxEVT_DESTROY, [list, table](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == list) delete table;
+    });
+    return true;
+}
