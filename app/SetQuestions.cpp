@@ -1,47 +1,9 @@
 #include "app/SetQuestions.h"
 
 #include "app/OrdivoApp.h"
-#include "app/setfolder/SetFolderIO.h"
 #include "app/UiSeams.h"
 
-#include <cerrno>
-
-#include <wx/msgdlg.h>
-
-bool TakeSetLock(wxWindow* parent, ISetFolderIO& io, CSetLock& lock, const wxString& setFolder,
-                 bool opening)
+int CWindowSetAsker::Ask(const wxString& text, long style)
 {
-    const TIOResultOf<CSetLock::ETake> taken = lock.Take(io, setFolder);
-    if (taken.value == CSetLock::ETake::Taken) return true;
-    const int reason = taken.Error();
-    // A save that cannot take the lock fails as every save does.
-    const wxString text =
-        taken.value == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)
-        : opening                            ? WithReason(UnreadableSetMessage(setFolder), reason)
-                  : SaveFailedMessage(UnreadableSetMessage(setFolder), SystemReason(reason));
-    ShowMessageBox(text, wxGetApp().GetAppName(),
-                   wxOK | (opening ? wxICON_ERROR : wxICON_EXCLAMATION), parent);
-    return false;
-}
-
-ESetAnswer AskWithSetFree(wxWindow* parent, ISetFolderIO& io, CSetLock& lock,
-                          const wxString& setFolder, bool opening, bool lockable,
-                          std::optional<std::string> agreed, const std::function<SSetLook()>& look)
-{
-    for (;;) {
-        if (lockable && !TakeSetLock(parent, io, lock, setFolder, opening))
-            return ESetAnswer::NotLocked;
-        const SSetLook found = look();
-        if (found.kind == SSetLook::EKind::Settled) return ESetAnswer::Settled;
-        if (found.kind == SSetLook::EKind::Ask && found.state && agreed && *found.state == *agreed)
-            return ESetAnswer::Agreed;
-        lock.Release();
-        if (found.letGo) found.letGo();
-        const int answer = ShowMessageBox(found.text, wxGetApp().GetAppName(), found.style, parent);
-        if (found.kind == SSetLook::EKind::Tell) return ESetAnswer::Told;
-        if (answer != wxYES) return ESetAnswer::Declined;
-        // Yes holds for the SET as it was asked about; one changed again
-        // meanwhile is asked about again.
-        agreed = found.state;
-    }
+    return ShowMessageBox(text, wxGetApp().GetAppName(), style, parent);
 }

@@ -615,13 +615,8 @@ bool frmTDEdit::ClearAll()
     if (vpPresetsNames) vpPresetsNames->ResetNames();
     FillFactoryVPPresetNames();
     setPath.clear();
-    partlyReadSet.clear();
-    partlyReadDropped = 0;
+    saveFlow.Forget();
     setEntries.clear();
-    readSet.clear();
-    readMembers.clear();
-    readState = STuneDeckSnapshot();
-    unconfirmedSet.clear();
     if (filterCheck) filterCheck->SetValue(false);
     if (dataView) dataView->ClearFilter();
     if (songsStore) songsStore->Update();

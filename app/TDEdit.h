@@ -25,14 +25,11 @@
 
 #include "app/MainMenus.h"
 #include "app/SongFilter.h"
+#include "app/SetQuestions.h"
 #include "app/UiSeams.h"
-#include "app/setfolder/MediumIdentity.h"
-#include "app/setfolder/TuneDeckSnapshot.h"
+#include "app/setfolder/SaveFlow.h"
 #include "songdb/SongType.h"
 
-class CHeldFolder;
-class CSetLock;
-enum class ESaveStep;
 struct STuneDeckFound;
 class wxBoxSizer;
 class wxButton;
@@ -390,17 +387,17 @@ public:
     // Makes them go through io (not owned, outliving its use; null: the
     // local file system again): a test gives the window a file system that
     // holds or fails chosen steps.
-    void SetSetFolderIO(ISetFolderIO* io) { givenIO = io; }
+    void SetSetFolderIO(ISetFolderIO* io)
+    {
+        givenIO = io;
+        saveFlow.Use(GetSetFolderIO());
+    }
     // The SET locks held through either (no dialog shows meanwhile).
     int HeldSetLocks() override
     {
         return localIO.HeldSetLocks() + (givenIO ? givenIO->HeldSetLocks() : 0);
     }
-    // How a save ended: written, not written because the user declined or
-    // cancelled, not written because writing failed, or written but not
-    // confirmed by the disk (the book stays changed, and the SET path
-    // follows it: the user is to save there again).
-    enum class ESaveResult { Saved, Declined, Failed, Unconfirmed };
+    using ESaveResult = ::ESaveResult;
     // A lists-list row as a save plans it: the list and the place it had.
     struct SListPlace {
         std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;
@@ -424,9 +421,7 @@ public:
     // lists, new song views and a new entry dialog.
     void ApplyTarget(Lumora::Ordivo::CBank* bank);
 
-    // How opening ends: read, stopped without a message, or stopped by a
-    // check with its message (said once the window shows what it holds).
-    enum class EOpenStop { None, Silent, NotTdd, NotInSet, NotSet, NotFound, NoTuneDeck };
+    using EOpenStop = ::EOpenStop;
     // Opens the SET folder that encloses a ".TDD" file (which need not exist).
     void OpenFile(const wxString& path);
     void OpenSET(const wxString& path);
@@ -455,57 +450,13 @@ public:
     // held as it was recorded (SAgreedState::saves).
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr,
                          std::optional<uint64_t> agreedSaves = std::nullopt);
-    // The state of a SET's TuneDeck that a save may replace, and what it is
-    // known as, so that a question about a change of it says what is known:
-    // read by this window, recorded when the user chose the SET to save
-    // into, the one the user was last asked about, or none (the save found
-    // the TuneDeck changed while it saved). askAnyway: the save found it
-    // changed after the check; the user is asked about it as it is now,
-    // whatever it holds.
-    // saves: the highest save number the marks in the SET held when the
-    // state was read or chosen (savesFrom says which), none where that
-    // could not be told: a whole build of a higher number that opening
-    // offers was begun since, and the save asks before it passes it over.
-    struct SAgreedState {
-        enum class EFrom { Read, Chosen, Asked, Saving };
-        SAgreedState() = default;
-        SAgreedState(STuneDeckSnapshot agreedState, EFrom agreedFrom, bool anyway,
-                     std::optional<uint64_t> known = std::nullopt)
-            : state(std::move(agreedState)), from(agreedFrom), askAnyway(anyway), saves(known),
-              savesFrom(agreedFrom)
-        {}
-        STuneDeckSnapshot state;
-        EFrom from = EFrom::Read;
-        bool askAnyway = false;
-        std::optional<uint64_t> saves;
-        EFrom savesFrom = EFrom::Read;
-    };
+    using SAgreedState = ::SAgreedState;
     // Saves store (and the lists list, when given) into folder, replacing
-    // its TuneDeck only while it is in the state agreed: LockIfUnchanged,
-    // then SaveSET, asking again when the save found the TuneDeck changed
-    // after the check.
+    // its TuneDeck only while it is in the state agreed, asking again when
+    // the save found the TuneDeck changed after the check
+    // (CSaveFlow::SaveUnlessChanged).
     ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
                                   Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
-    // Before a save into folder, where the last save there was not
-    // confirmed by the disk: what that save installed counts as read when
-    // the TuneDeck holds it now (the swap reached the disk); else what was
-    // read before still does (the medium came back with the old TuneDeck).
-    void TakeUnconfirmedIfThere(const wxString& folder);
-    // Takes the lock of the SET folder (when it exists) and checks under it
-    // that its TuneDeck is in the state agreed, asking the user while it is
-    // not; Yes makes the state asked about the one agreed. Saved: the save
-    // may go on, holding lock.
-    ESaveResult LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock);
-    // Writes the TuneDeck of store (and of the lists list, when given) into
-    // the SET folder; the previous TuneDeck is replaced only when every file
-    // of the new one was written, and only while it is in the state agreed
-    // (Changed otherwise, said by nobody: the caller asks). Done when
-    // everything was written; a failure is said here (Failed), and so is a
-    // swap the disk did not confirm (Unconfirmed). lock: the lock of the SET
-    // the caller holds since its check (not held: the save takes it).
-    [[nodiscard]] ESaveStep SaveSET(const wxString& setFolder, Lumora::Ordivo::CTDSongsStore* store,
-                                    wxListCtrl* lists, CSetLock& lock,
-                                    const STuneDeckSnapshot& agreed);
     // Write into a TuneDeck folder being built (its SONGDB.TDD exists):
     // into the folder (the entries folder for SaveData) held open, which
     // the path only names; made hears of each file written (the save's
@@ -523,37 +474,22 @@ public:
     // The members of the open SET's TuneDeck folder that were read (paths
     // relative to it, "/" between parts); a save into that SET keeps every
     // other member.
-    const std::set<wxString>& GetReadMembers() const { return readMembers; }
+    const std::set<wxString>& GetReadMembers() const { return saveFlow.GetReadMembers(); }
     size_t CountEmptyLists() const;
     // The SET whose TuneDeck was read only in part, or whose entries the
     // target did not take ("" when none): saving over it asks first.
-    const wxString& GetPartlyReadSet() const { return partlyReadSet; }
+    const wxString& GetPartlyReadSet() const { return saveFlow.GetPartlyReadSet(); }
 
 protected:
     // The steps of OpenSET, in their order. path: the folder as given;
     // folder: with a trailing separator.
-    // The folder is a SET that holds TuneDeck data, or a copy of it to
-    // offer (None), examined before the book is cleared.
-    EOpenStop CheckSetToOpen(const wxString& path, const wxString& folder);
-    // The examination of CheckSetToOpen in the SET folder checked holds:
-    // told is what the user is to read once it is let go (empty: nothing).
-    EOpenStop ExamineSetToOpen(const CHeldFolder& checked, wxString& told);
     // Everything after the book was cleared.
     EOpenStop ReadSet(const wxString& path, const wxString& folder);
-    // Takes the lock, offers the copies interrupted saves left and finds
-    // the TuneDeck to read (None: found, the lock held).
-    EOpenStop LockAndFindTuneDeck(const wxString& path, const wxString& folder, CSetLock& lock,
-                                  STuneDeckFound& found);
     // How the lists file was found: read, missing, or not examinable (a
     // read problem).
     enum class EListsFile { Read, Missing, Unknown };
     // Reads the entries and the lists and makes the folder the SET path.
     EListsFile ReadTuneDeck(const wxString& folder, const STuneDeckFound& found);
-    // What a save into this SET may replace: the files read from the
-    // TuneDeck folder, its state as it was read, and the highest save
-    // number the SET's marks held then (none when that could not be told).
-    void RememberReadSet(const wxString& tuneDeck, const STuneDeckSnapshot& state,
-                         std::optional<uint64_t> saves);
     // Says what could not be read (the next save asks first).
     void ReportReadProblems();
     // The style and voice-preset names of the SET's name files.
@@ -578,14 +514,9 @@ protected:
     // gives the lists their places back.
     void FinishListsPlan(bool saved);
     // A notice of SaveData or SaveLists (the exporter's lines, too many
-    // lists): while SaveSET holds the lock of a SET it is kept until the
+    // lists): while a save holds the lock of a SET it is kept until the
     // lock is let go, so that no other save waits on the user reading it.
     void SaveNotice(const wxString& text);
-    wxString partlyReadSet;
-    // Entries read from partlyReadSet that the book no longer holds (refused
-    // by it, or unsupported by the target at opening or after a target
-    // change): a save into that SET drops them.
-    size_t partlyReadDropped = 0;
     // Marks the open SET read in part because count of its entries left the
     // book.
     void NoteDroppedEntries(size_t count);
@@ -601,58 +532,26 @@ protected:
     // What opening could not read: a file that did not open, the importer's
     // lines, entries the book refused; one line each, with the file's name.
     std::vector<wxString> readProblems;
-    // The files that opened while a SET was read, then the members read
-    // of readSet's TuneDeck folder, or, after a save, the files that save
-    // wrote there (as it recorded them, never a listing).
+    // The files that opened while a SET was read (what a save into it may
+    // replace: CSaveFlow::RememberRead).
     std::vector<wxString> openedFiles;
-    wxString readSet;
-    std::set<wxString> readMembers;
-    // What readSet's TuneDeck held when it was read or written
-    // (RecordTuneDeckState; Unknown when that could not be told). A save
-    // into readSet that finds it otherwise asks first.
-    STuneDeckSnapshot readState;
-    // The highest save number the marks in readSet held when it was read,
-    // or the number of the save that wrote it (HighestSaveNumber; none
-    // when that could not be told).
-    std::optional<uint64_t> readSaves;
-    // What the last save into unconfirmedSet installed and wrote there,
-    // where the disk did not confirm it ("" otherwise): the SET holds that
-    // book or the one before (TakeUnconfirmedIfThere).
-    wxString unconfirmedSet;
-    STuneDeckSnapshot unconfirmedState;
-    uint64_t unconfirmedSaves = 0;
-    std::set<wxString> unconfirmedMembers;
-    // The mounted file system the SET at mountedSet lay on when it was
-    // opened or last saved ("" where that could not be told): a save into
-    // it first checks that its folder still lies there (MediumIsThere).
-    wxString mountedSet;
-    SMountPlace setMount;
-    // Notes the file system that holds folder, the current SET, (open:
-    // the SET folder held open, else kNoFolder) as mountedSet's.
-    void NoteSetMount(const wxString& folder, int open);
-    // After a save into folder: a SET noted already keeps its note (the
-    // save compared it under the lock); another is noted as before (the
-    // file system that held it as the save began), or not at all.
-    void NoteSavedMount(const wxString& folder, const SMountPlace* before);
-    // What a save into folder is to say where folder is mountedSet and no
-    // longer lies on the file system it was opened from or saved into (its
-    // medium unmounted, the folder it was mounted on left), or where that
-    // cannot be told: nothing is to be written. Empty otherwise.
-    wxString MediumGoneMessage(const wxString& folder);
-    // The same of the current SET, said: false when nothing is to be
-    // written.
-    bool MediumIsThere();
     // What SaveData and SaveLists could not write: the system's errno and,
     // when the write failed, the exporter's lines (said with the failure,
     // once).
     int writeError = 0;
     wxString writeLines;
     SListsPlan listsPlan;
-    // The notices kept while SaveSET holds the lock (SaveNotice).
+    // The notices kept while a save holds the lock (SaveNotice).
     bool keepingNotices = false;
     std::vector<wxString> keptNotices;
     CLocalSetFolderIO localIO;
     ISetFolderIO* givenIO = nullptr;
+    // The save's and the opening's decisions, their questions asked over
+    // this window.
+    CWindowSetAsker setAsker{this};
+    CSaveFlow saveFlow{localIO, setAsker};
+    // Writes the book of a save (ISaveWriter) for saveFlow.
+    class CBookWriter;
     // --- end of target change, opening and saving
 
 protected:

@@ -105,11 +105,7 @@ public:
     void SetSetPath(const wxString& path) { setPath = path; }
     // Forgets the SET this window read or saved (as after a new book), so
     // that a test may make it anew without being asked about its change.
-    void ForgetReadSet()
-    {
-        readSet.clear();
-        readState = STuneDeckSnapshot();
-    }
+    void ForgetReadSet() { saveFlow.Forget(); }
     // Lets go of what a save killed midway left in the window (the end of
     // its process would): the lists it began to number, which must not
     // outlive the book they belong to as the window goes.

@@ -1,0 +1,353 @@
+// The decisions of a save and an opening apart from the window (CSaveFlow),
+// with an asker that answers as a table says and records what it was asked:
+// which question a save asks when (a TuneDeck another program changed or
+// removed, a SET folder gone, a whole build a save left since the SET was
+// read, a SET read in part), its default button, what the save writes
+// after each answer, what counts as read after a save, a medium gone, and
+// what opening offers. No question is asked while a SET lock is held.
+#include "app/setfolder/SaveFlow.h"
+#include "app/setfolder/SetFolderIO.h"
+#include "tests/app/setfolder/FailingSetFolderIO.h"
+#include "tests/app/setfolder/SetFolderTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using setfoldertest::ReadFile;
+using setfoldertest::SaveBook;
+using setfoldertest::WriteFile;
+
+// The local file system whose mount of every folder can be made to lie
+// elsewhere, as a medium unmounted leaves its mount point on the file
+// system below.
+class MovableMountIO : public CLocalSetFolderIO {
+public:
+    std::string movedTo;
+    CIOResult StatMount(int fd, SMountPlace& mount) override
+    {
+        const CIOResult stated = CLocalSetFolderIO::StatMount(fd, mount);
+        if (!movedTo.empty()) mount.point = movedTo;
+        return stated;
+    }
+};
+
+struct SAsked {
+    wxString text;
+    long style = 0;
+};
+
+// Answers each question with the first of answers, taken from it (No once
+// none is left)
+// and each message with OK; records what it was asked, and that no SET
+// lock was held meanwhile.
+class FakeAsker : public ISetAsker {
+public:
+    explicit FakeAsker(ISetFolderIO& setIO) : io(setIO) {}
+    std::vector<int> answers;
+    std::vector<SAsked> asked;
+    int Ask(const wxString& text, long style) override
+    {
+        EXPECT_EQ(io.HeldSetLocks(), 0) << "asked with a SET lock held: " << text;
+        asked.push_back({text, style});
+        if (!(style & wxYES_NO)) return wxOK;
+        if (answers.empty()) return wxNO;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+
+private:
+    ISetFolderIO& io;
+};
+
+// Writes the book "entries"/"lists" files named after book, as the window
+// writes its banks and lists.
+class FakeWriter : public ISaveWriter {
+public:
+    explicit FakeWriter(std::string name) : book(std::move(name)) {}
+    void Begin(const wxString&) override {}
+    bool Write(CTuneDeckSave& save, wxString& what, wxString& reason) override
+    {
+        what = wxS("Error saving Data file");
+        reason = wxS("the test's writer failed");
+        return setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", book + " entries") &&
+               setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", book + " lists");
+    }
+    bool IsReadBook() const override { return true; }
+    void Released() override {}
+    void Finish(bool saved) override { finished.push_back(saved); }
+    std::vector<bool> finished;
+
+private:
+    std::string book;
+};
+
+class SaveFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = setfoldertest::TestRoot("saveflow");
+        fs::remove_all(root);
+        set = root / "A.SET";
+        folder = wxString::FromUTF8(set.string()) + wxS("/");
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
+        WriteFile(set / "TuneDeck" / "LISTDB.TDL", "old lists");
+        WriteFile(set / "TuneDeck" / "USER.TXT", "the user's");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+public:
+    // (The table's rows reach the fixture's parts.)
+
+    // Opening as the window opens (the book's reading aside): the checks,
+    // the lock, the offer, the read recorded and remembered.
+    EOpenStop Open()
+    {
+        const wxString path = WithoutTrailingSeparator(folder);
+        const EOpenStop checked = flow.CheckSetToOpen(path, folder);
+        if (checked != EOpenStop::None) return checked;
+        CSetLock lock;
+        STuneDeckFound found;
+        const EOpenStop stop = flow.LockAndFindTuneDeck(path, folder, lock, found);
+        if (stop != EOpenStop::None) return stop;
+        const SReadRecord record = flow.RecordRead(lock);
+        std::vector<wxString> opened = found.bankFiles;
+        opened.push_back(JoinPath(found.tuneDeck, wxS("LISTDB.TDL")));
+        flow.NoteSetMount(folder, lock.Folder());
+        found.through.reset();
+        lock.Release();
+        flow.RememberRead(folder, found.tuneDeck, opened, record);
+        return EOpenStop::None;
+    }
+    ESaveResult Save(const std::string& book)
+    {
+        FakeWriter writer(book);
+        return flow.SaveInto(folder, nullptr, std::nullopt, writer);
+    }
+
+    fs::path root;
+    fs::path set;
+    wxString folder;
+    MovableMountIO io;
+    FakeAsker asker{io};
+    CSaveFlow flow{io, asker};
+};
+
+constexpr long kAskNo = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
+constexpr long kTold = wxOK | wxICON_EXCLAMATION;
+
+// A save of the SET read, with what happened to it in between: the one
+// question asked (none: ""), its style, the answer, the result and the
+// lists file the TuneDeck then holds.
+TEST_F(SaveFlowTest, ASaveAsksWhatHappenedSinceTheSetWasReadAndWritesOnlyOnYes)
+{
+    struct SRow {
+        const char* name;
+        std::function<void(SaveFlowTest& test)> meanwhile;
+        const char* question;  // a part of the one question or message
+        long style;
+        int answer;
+        ESaveResult result;
+        const char* lists;  // what "TuneDeck/LISTDB.TDL" holds after
+    };
+    const auto rewrite = [](SaveFlowTest& test) {
+        WriteFile(test.set / "TuneDeck" / "LISTDB.TDL", "their lists!");
+    };
+    const auto leaveBuild = [](SaveFlowTest& test) {
+        FailingIO killing;
+        killing.before = [](const std::string& step) {
+            if (step.rfind("exchange", 0) == 0) throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(SaveBook(killing, test.set, "KILLED"), FailingIO::SKilled);
+    };
+    const SRow rows[] = {
+        {"unchanged", nullptr, "", 0, wxNO, ESaveResult::Saved, "BOOK lists"},
+        {"changed elsewhere, No", rewrite, "' was changed by another program since it was read",
+         kAskNo, wxNO, ESaveResult::Declined, "their lists!"},
+        {"changed elsewhere, Yes", rewrite, "' was changed by another program since it was read",
+         kAskNo, wxYES, ESaveResult::Saved, "BOOK lists"},
+        {"TuneDeck removed, No",
+         [](SaveFlowTest& test) { fs::remove_all(test.set / "TuneDeck"); },
+         "' no longer holds its TuneDeck folder: it was moved or removed since it was read", kAskNo,
+         wxNO, ESaveResult::Declined, nullptr},
+        {"SET folder gone, No", [](SaveFlowTest& test) { fs::remove_all(test.set); },
+         "' is no longer there: it was moved or deleted since it was read", kAskNo, wxNO,
+         ESaveResult::Declined, nullptr},
+        {"build passed over, No", leaveBuild,
+         "a save that was interrupted left a complete copy of the TuneDeck in '", kAskNo, wxNO,
+         ESaveResult::Declined, "old lists"},
+        {"build passed over, Yes", leaveBuild,
+         "a save that was interrupted left a complete copy of the TuneDeck in '", kAskNo, wxYES,
+         ESaveResult::Saved, "BOOK lists"},
+        {"read in part, No", [](SaveFlowTest& test) { test.flow.NoteReadInPart(test.folder); },
+         "The TuneDeck of this SET was read only in part.", kAskNo, wxNO, ESaveResult::Declined,
+         "old lists"},
+        {"read in part, Yes", [](SaveFlowTest& test) { test.flow.NoteReadInPart(test.folder); },
+         "The TuneDeck of this SET was read only in part.", kAskNo, wxYES, ESaveResult::Saved,
+         "BOOK lists"},
+        {"medium gone", [](SaveFlowTest& test) { test.io.movedTo = "/media/elsewhere"; },
+         "' is not there: it was removed or unmounted since the SET was opened or saved.", kTold,
+         wxOK, ESaveResult::Failed, "old lists"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        io.movedTo.clear();
+        flow.Forget();
+        ASSERT_EQ(Open(), EOpenStop::None);
+        if (row.meanwhile) row.meanwhile(*this);
+        asker.asked.clear();
+        asker.answers = {row.answer};
+        EXPECT_EQ(Save("BOOK"), row.result);
+        if (std::string(row.question).empty()) {
+            EXPECT_TRUE(asker.asked.empty());
+        } else {
+            ASSERT_FALSE(asker.asked.empty());
+            EXPECT_NE(asker.asked[0].text.find(wxString::FromUTF8(row.question)), wxString::npos)
+                << asker.asked[0].text;
+            EXPECT_EQ(asker.asked[0].style, row.style);
+            // What follows is told, never asked: one Yes holds for the save.
+            for (size_t n = 1; n < asker.asked.size(); ++n)
+                EXPECT_EQ(asker.asked[n].style, kTold) << asker.asked[n].text;
+        }
+        if (row.lists)
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), row.lists);
+        else
+            EXPECT_FALSE(fs::exists(set / "TuneDeck" / "LISTDB.TDL"));
+        // A member the window did not read stays in the TuneDeck.
+        if (row.result == ESaveResult::Saved)
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "USER.TXT"), "the user's");
+        // Passed over, the build stays, named by no one but the question.
+        if (std::string(row.name).rfind("build passed over", 0) == 0)
+            EXPECT_TRUE(fs::exists(set / "TuneDeck.new"));
+        // Only a save that wrote counts as one for a SET read in part.
+        if (std::string(row.name).rfind("read in part", 0) == 0)
+            EXPECT_EQ(flow.GetPartlyReadSet().empty(), row.result == ESaveResult::Saved);
+    }
+}
+
+// After a save, what counts as read is what that save wrote, never a
+// listing: the next save asks nothing while the SET is as it left it, and
+// a file another program put into the TuneDeck since is unread: asked
+// about, then kept.
+TEST_F(SaveFlowTest, AfterASaveWhatItWroteCountsAsRead)
+{
+    ASSERT_EQ(Open(), EOpenStop::None);
+    ASSERT_EQ(Save("FIRST"), ESaveResult::Saved);
+    EXPECT_EQ(flow.GetReadMembers(),
+              (std::set<wxString>{wxS("SONGDB.TDD/BANK01.TDD"), wxS("LISTDB.TDL")}));
+    ASSERT_EQ(Save("SECOND"), ESaveResult::Saved);
+    EXPECT_TRUE(asker.asked.empty());
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "SECOND lists");
+
+    WriteFile(set / "TuneDeck" / "THEIRS.TXT", "theirs");
+    asker.answers = {wxYES};
+    ASSERT_EQ(Save("THIRD"), ESaveResult::Saved);
+    ASSERT_EQ(asker.asked.size(), 1u);
+    EXPECT_NE(asker.asked[0].text.find(wxS("was changed by another program since it was read")),
+              wxString::npos);
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "THIRD lists");
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "THEIRS.TXT"), "theirs");
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "USER.TXT"), "the user's");
+}
+
+// A SET chosen as a destination (Save As): what it holds is asked about,
+// with No the default, and the save agrees to replace the TuneDeck as it
+// was then; the open SET's own is the one read.
+TEST_F(SaveFlowTest, SaveAsAsksAboutADestinationThatHoldsTuneDeckData)
+{
+    const fs::path other = root / "B.SET";
+    fs::create_directories(other);
+    const wxString otherFolder = wxString::FromUTF8(other.string());
+    EXPECT_FALSE(flow.ExamineDestination(otherFolder).holdsData);
+    ASSERT_EQ(Open(), EOpenStop::None);
+    const CSaveFlow::SDestination here = flow.ExamineDestination(folder);
+    EXPECT_TRUE(here.holdsData);
+    EXPECT_TRUE(here.readHere);
+    asker.answers = {wxCANCEL};
+    EXPECT_EQ(flow.AskOverwrite(), wxCANCEL);
+    ASSERT_EQ(asker.asked.size(), 1u);
+    EXPECT_EQ(asker.asked[0].text, wxS("The destination SET already contains TuneDeck "
+                                       "data.\r\nDo you want to overwrite it?"));
+    EXPECT_EQ(asker.asked[0].style, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
+
+    // Chosen, then changed before the save: asked about as chosen.
+    fs::copy(set, other, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const CSaveFlow::SDestination chosen = flow.ExamineDestination(otherFolder);
+    EXPECT_TRUE(chosen.holdsData);
+    EXPECT_FALSE(chosen.readHere);
+    WriteFile(other / "TuneDeck" / "LISTDB.TDL", "their lists!");
+    asker.asked.clear();
+    FakeWriter writer("BOOK");
+    EXPECT_EQ(flow.SaveInto(otherFolder + wxS("/"), &chosen.asked, chosen.saves, writer),
+              ESaveResult::Declined);
+    ASSERT_EQ(asker.asked.size(), 1u);
+    EXPECT_NE(asker.asked[0].text.find(wxS("was changed by another program since the SET was "
+                                           "chosen")),
+              wxString::npos);
+    EXPECT_EQ(ReadFile(other / "TuneDeck" / "LISTDB.TDL"), "their lists!");
+}
+
+// What opening finds before the book is cleared, and the copy it offers:
+// the newest whole build of a first save that was killed before its build
+// took the TuneDeck's name, Yes the default where no TuneDeck is in use.
+TEST_F(SaveFlowTest, OpeningChecksTheSetAndOffersTheCopyASaveLeft)
+{
+    struct SRow {
+        const char* name;
+        std::function<void(const fs::path& set)> make;
+        EOpenStop stop;
+    };
+    const SRow rows[] = {
+        {"not there", [](const fs::path&) {}, EOpenStop::NotFound},
+        {"no TuneDeck", [](const fs::path& at) { fs::create_directories(at); },
+         EOpenStop::NoTuneDeck},
+        {"no entries",
+         [](const fs::path& at) { WriteFile(at / "TuneDeck" / "LISTDB.TDL", "lists"); },
+         EOpenStop::NoTuneDeck},
+        {"a TuneDeck",
+         [](const fs::path& at) {
+             WriteFile(at / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "entries");
+         },
+         EOpenStop::None},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(set);
+        row.make(set);
+        EXPECT_EQ(flow.CheckSetToOpen(WithoutTrailingSeparator(folder), folder), row.stop);
+    }
+    const fs::path notSet = root / "A.TXT";
+    fs::create_directories(notSet);
+    EXPECT_EQ(flow.CheckSetToOpen(wxString::FromUTF8(notSet.string()),
+                                  wxString::FromUTF8(notSet.string()) + wxS("/")),
+              EOpenStop::NotSet);
+    EXPECT_TRUE(asker.asked.empty());
+
+    for (const int answer : {wxNO, wxYES}) {
+        SCOPED_TRACE(answer == wxYES ? "Yes" : "No");
+        fs::remove_all(set);
+        fs::create_directories(set);
+        FailingIO killing;
+        killing.before = [](const std::string& step) {
+            if (step == "rename TuneDeck.new") throw FailingIO::SKilled{};
+        };
+        EXPECT_THROW(SaveBook(killing, set, "KILLED"), FailingIO::SKilled);
+        asker.asked.clear();
+        asker.answers = {answer};
+        EXPECT_EQ(flow.CheckSetToOpen(WithoutTrailingSeparator(folder), folder), EOpenStop::None);
+        EXPECT_EQ(Open(), answer == wxYES ? EOpenStop::None : EOpenStop::NoTuneDeck);
+        ASSERT_FALSE(asker.asked.empty());
+        EXPECT_EQ(asker.asked[0].style, wxYES_NO | wxICON_QUESTION);
+        EXPECT_EQ(fs::exists(set / "TuneDeck" / "LISTDB.TDL"), answer == wxYES);
+    }
+}
+
+}  // namespace
