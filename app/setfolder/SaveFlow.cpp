@@ -164,8 +164,8 @@ bool CSaveFlow::OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder)
 {
     // The SET as last looked at.
     STuneDeckOffer offer;
-    const ESetAnswer answer = AskWithSetFree(
-        *user, IO(), lock, setFolder, true, true, std::nullopt, [&] {
+    const ESetAnswer answer =
+        AskWithSetFree(*user, IO(), lock, setFolder, true, true, std::nullopt, [&] {
             // The SET as the lock holds it: everything in it is examined
             // there, and the words name it where it is.
             const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
@@ -200,8 +200,7 @@ bool CSaveFlow::OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder)
     case ESetAnswer::Agreed: break;
     // Opening goes on under the lock.
     case ESetAnswer::Declined:
-    case ESetAnswer::Told:
-        return TakeSetLock(*user, IO(), lock, setFolder, true);
+    case ESetAnswer::Told: return TakeSetLock(*user, IO(), lock, setFolder, true);
     }
     const SRestoreOutcome restored = RestoreTuneDeckCopy(IO(), lock.Set(), offer);
     // The folders the offer held are let go: nothing keeps the medium
@@ -337,8 +336,8 @@ void CSaveFlow::NoteSetMount(const wxString& folder, int open)
 {
     mountedSet.clear();
     SMountPlace place;
-    const CIOResult found = open >= 0 ? IO().StatMount(open, place)
-                                      : MountHolding(IO(), folder, place);
+    const CIOResult found =
+        open >= 0 ? IO().StatMount(open, place) : MountHolding(IO(), folder, place);
     // Where it cannot be told, nothing is compared later.
     if (!found.Ok()) return;
     mountedSet = folder;
@@ -411,8 +410,7 @@ void CSaveFlow::TakeUnconfirmedIfThere(const wxString& folder)
     readMembers = unconfirmedMembers;
 }
 
-ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agreed,
-                                       CSetLock& lock)
+ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock)
 {
     // Another editor (or the instrument) may have saved into the SET since
     // it was read here, or since the user agreed to overwrite it: replacing
@@ -439,8 +437,7 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                 return SSetLook::Tell(gone, wxOK | wxICON_EXCLAMATION);
             STuneDeckSnapshot now;
             CHeldFolder set;
-            const TIOResultOf<ETuneDeckState> recorded =
-                RecordSetTuneDeck(IO(), folder, set, now);
+            const TIOResultOf<ETuneDeckState> recorded = RecordSetTuneDeck(IO(), folder, set, now);
             if (recorded.value == ETuneDeckState::Unknown)
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.Error())),
@@ -571,8 +568,7 @@ CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen)
     // is a TuneDeck that cannot be examined, and a SET folder that
     // cannot be listed (it may hold its TuneDeck under another
     // spelling).
-    destination.holdsData = existing == EEntryKind::Directory ||
-                            existing == EEntryKind::Unknown ||
+    destination.holdsData = existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
                             (held.IsHeld() && !FindTuneDeckCopy(IO(), held).empty());
     // The builds of its saves as the user is asked: one begun since is
     // asked about before the save passes it over.

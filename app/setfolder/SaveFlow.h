@@ -147,8 +147,7 @@ public:
     // while it is in the state agreed: LockIfUnchanged, then the save,
     // asking again when the save found the TuneDeck changed after the
     // check.
-    ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
-                                  ISaveWriter& writer);
+    ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed, ISaveWriter& writer);
     // What Save As decides about the folder chosen before it saves there:
     // whether it holds TuneDeck data (asked about), and the state and
     // save number a save there agrees to (none where it is the SET read).
