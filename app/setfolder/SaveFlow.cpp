@@ -357,9 +357,16 @@ void CSaveFlow::NoteSavedMount(const wxString& folder, const SMountPlace* before
 
 wxString CSaveFlow::MediumGoneMessage(const wxString& folder)
 {
+    return MediumGoneMessage(folder, kNoFolder);
+}
+
+wxString CSaveFlow::MediumGoneMessage(const wxString& folder, int held)
+{
     if (mountedSet.empty() || mountedSet != folder) return wxString();
+    // Under the lock, the folder the save holds is the one it writes into,
+    // whatever the path names by now.
     SMountPlace now;
-    const CIOResult found = MountHolding(IO(), folder, now);
+    const CIOResult found = held >= 0 ? IO().StatMount(held, now) : MountHolding(IO(), folder, now);
     if (found.Ok() && now == setMount) return wxString();
     if (!found.Ok())
         return SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(found.Error()));
@@ -433,11 +440,18 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
             }
             // The medium may have been removed while the user read a
             // question: nothing is written where it was mounted.
-            if (const wxString gone = MediumGoneMessage(folder); !gone.empty())
+            // The medium and the TuneDeck are looked at in the SET folder
+            // the lock holds, the folder the save writes into, never again
+            // by its path (another folder may lie there by now). A SET
+            // folder the save makes has nothing held yet.
+            if (const wxString gone = MediumGoneMessage(folder, lock.Folder()); !gone.empty())
                 return SSetLook::Tell(gone, wxOK | wxICON_EXCLAMATION);
             STuneDeckSnapshot now;
-            CHeldFolder set;
-            const TIOResultOf<ETuneDeckState> recorded = RecordSetTuneDeck(IO(), folder, set, now);
+            CHeldFolder looked;
+            const TIOResultOf<ETuneDeckState> recorded =
+                lock.Held() ? RecordTuneDeckState(IO(), lock.Set().Path(), now, lock.Set().In())
+                            : RecordSetTuneDeck(IO(), folder, looked, now);
+            const CHeldFolder& set = lock.Held() ? lock.Set() : looked;
             if (recorded.value == ETuneDeckState::Unknown)
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.Error())),
@@ -461,9 +475,12 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, build.situation);
             }
             // What the question says is known: whether the SET folder is
-            // still there (its examination failing is no answer).
-            EEntryKind setKind = EEntryKind::Unknown;
-            const int setReason = ExamineEntry(IO(), folder, true, setKind).Error();
+            // still there (its examination failing is no answer). The one
+            // the lock holds is, wherever it was moved: the save writes
+            // there.
+            EEntryKind setKind = lock.Held() ? EEntryKind::Directory : EEntryKind::Unknown;
+            const int setReason =
+                lock.Held() ? 0 : ExamineEntry(IO(), folder, true, setKind).Error();
             if (setKind == EEntryKind::Unknown)
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(setReason)),

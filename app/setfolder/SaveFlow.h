@@ -168,6 +168,9 @@ public:
 
 private:
     ISetFolderIO& IO() const { return *fs; }
+    // MediumGoneMessage for the SET folder open at held (the lock's), where
+    // one is held, else by the path.
+    wxString MediumGoneMessage(const wxString& folder, int held);
     // Takes the lock of the SET for opening and offers to put in place a
     // copy an interrupted save left (see SaveFlow.cpp); false when the lock
     // could not be taken (said).

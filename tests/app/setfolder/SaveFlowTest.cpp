@@ -15,7 +15,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,17 +27,28 @@ using setfoldertest::ReadFile;
 using setfoldertest::SaveBook;
 using setfoldertest::WriteFile;
 
-// The local file system whose mount of every folder can be made to lie
-// elsewhere, as a medium unmounted leaves its mount point on the file
-// system below.
+// The local file system whose mount of every folder (or of the one folder
+// whose inode is pointInode) can be made to lie elsewhere, as a medium
+// unmounted leaves its mount point on the file system below; afterLock
+// (when set) runs once, right after the next SET lock is taken.
 class MovableMountIO : public CLocalSetFolderIO {
 public:
     std::string movedTo;
+    ino_t pointInode = 0;
+    std::function<void()> afterLock;
     CIOResult StatMount(int fd, SMountPlace& mount) override
     {
         const CIOResult stated = CLocalSetFolderIO::StatMount(fd, mount);
-        if (!movedTo.empty()) mount.point = movedTo;
+        struct stat status {};
+        const bool point =
+            pointInode != 0 && ::fstat(fd, &status) == 0 && status.st_ino == pointInode;
+        if (!movedTo.empty() && (pointInode == 0 || point)) mount.point = movedTo;
         return stated;
+    }
+    void CountSetLock(int change) override
+    {
+        CLocalSetFolderIO::CountSetLock(change);
+        if (change > 0 && afterLock) std::exchange(afterLock, nullptr)();
     }
 };
 
@@ -229,6 +243,81 @@ TEST_F(SaveFlowTest, ASaveAsksWhatHappenedSinceTheSetWasReadAndWritesOnlyOnYes)
         // Only a save that wrote counts as one for a SET read in part.
         if (std::string(row.name).rfind("read in part", 0) == 0)
             EXPECT_EQ(flow.GetPartlyReadSet().empty(), row.result == ESaveResult::Saved);
+    }
+}
+
+// Between the lock and the look under it, the path no longer names the SET
+// folder the lock holds: the medium and the TuneDeck are judged in the
+// folder held, the one the save writes into. The question or message said
+// (a part of it), the answer, and what the lists file of each folder
+// holds after (none: "").
+TEST_F(SaveFlowTest, UnderTheLockTheSetFolderHeldIsJudgedNeverItsPath)
+{
+    struct SRow {
+        const char* name;
+        std::function<void(SaveFlowTest& test)> before;  // before the save
+        std::function<void(SaveFlowTest& test)> locked;  // right after its lock
+        const char* said;
+        long style;
+        ESaveResult result;
+        std::vector<std::pair<std::string, std::string>> lists;  // folder, lists file
+    };
+    const SRow rows[] = {
+        // The medium was unmounted (its empty mount point locked), then
+        // mounted again: the folder held is the mount point.
+        {"medium back after the lock",
+         [](SaveFlowTest& test) {
+             fs::rename(test.set, test.root / "A.MEDIUM");
+             fs::create_directories(test.set);
+             struct stat status {};
+             ASSERT_EQ(::stat(test.set.c_str(), &status), 0);
+             test.io.pointInode = status.st_ino;
+             test.io.movedTo = "/media/elsewhere";
+         },
+         [](SaveFlowTest& test) {
+             fs::rename(test.set, test.root / "A.POINT");
+             fs::rename(test.root / "A.MEDIUM", test.set);
+         },
+         "' is not there: it was removed or unmounted since the SET was opened or saved.",
+         kTold,
+         ESaveResult::Failed,
+         {{"A.SET", "old lists"}, {"A.POINT", ""}}},
+        // The SET was moved away and changed there: the path names nothing.
+        {"SET moved and changed after the lock",
+         nullptr,
+         [](SaveFlowTest& test) {
+             fs::rename(test.set, test.root / "A.MOVED");
+             WriteFile(test.root / "A.MOVED" / "TuneDeck" / "LISTDB.TDL", "their lists!");
+         },
+         "' was changed by another program since it was read",
+         kAskNo,
+         ESaveResult::Declined,
+         {{"A.MOVED", "their lists!"}, {"A.SET", ""}}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        io.movedTo.clear();
+        io.pointInode = 0;
+        flow.Forget();
+        ASSERT_EQ(Open(), EOpenStop::None);
+        if (row.before) row.before(*this);
+        io.afterLock = [this, &row] { row.locked(*this); };
+        asker.asked.clear();
+        asker.answers = {wxNO};
+        EXPECT_EQ(Save("BOOK"), row.result);
+        ASSERT_EQ(asker.asked.size(), 1u);
+        EXPECT_NE(asker.asked[0].text.find(wxString::FromUTF8(row.said)), wxString::npos)
+            << asker.asked[0].text;
+        EXPECT_EQ(asker.asked[0].style, row.style);
+        for (const auto& [name, lists] : row.lists) {
+            SCOPED_TRACE(name);
+            const fs::path file = root / name / "TuneDeck" / "LISTDB.TDL";
+            if (lists.empty())
+                EXPECT_FALSE(fs::exists(file));
+            else
+                EXPECT_EQ(ReadFile(file), lists);
+        }
     }
 }
 
