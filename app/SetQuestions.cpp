@@ -3,7 +3,7 @@
 #include "app/OrdivoApp.h"
 #include "app/UiSeams.h"
 
-int CWindowSetAsker::Ask(const wxString& text, long style)
+int CWindowSetAsker::Ask(const wxString& text, long style, ESetAsked)
 {
     return ShowMessageBox(text, wxGetApp().GetAppName(), style, parent);
 }

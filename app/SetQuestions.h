@@ -10,7 +10,7 @@ class wxWindow;
 class CWindowSetAsker : public ISetAsker {
 public:
     explicit CWindowSetAsker(wxWindow* window) : parent(window) {}
-    int Ask(const wxString& text, long style) override;
+    int Ask(const wxString& text, long style, ESetAsked what) override;
 
 private:
     wxWindow* parent;

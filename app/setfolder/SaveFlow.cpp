@@ -182,7 +182,8 @@ bool CSaveFlow::OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder)
                 said = SSetLook::Ask(offer.text,
                                      wxYES_NO | (offer.tuneDeck.empty() ? 0 : wxNO_DEFAULT) |
                                          wxICON_QUESTION,
-                                     offer.situation);
+                                     ESetAsked::Offer, offer.situation);
+                user->Offered(offer, false);
                 break;
             }
             // The copy and the TuneDeck the offer holds are let go while
@@ -202,6 +203,7 @@ bool CSaveFlow::OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder)
     case ESetAnswer::Declined:
     case ESetAnswer::Told: return TakeSetLock(*user, IO(), lock, setFolder, true);
     }
+    user->Offered(offer, true);
     const SRestoreOutcome restored = RestoreTuneDeckCopy(IO(), lock.Set(), offer);
     // The folders the offer held are let go: nothing keeps the medium
     // busy while the user reads how the restore ended.
@@ -211,7 +213,8 @@ bool CSaveFlow::OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder)
     // Where the TuneDeck in use went, or why nothing was restored, is said
     // with the SET free.
     lock.Release();
-    user->Ask(restored.message, wxOK | (done ? wxICON_INFORMATION : wxICON_EXCLAMATION));
+    user->Ask(restored.message, wxOK | (done ? wxICON_INFORMATION : wxICON_EXCLAMATION),
+              ESetAsked::Message);
     return TakeSetLock(*user, IO(), lock, setFolder, true);
 }
 
@@ -223,7 +226,8 @@ EOpenStop CSaveFlow::CheckSetToOpen(const wxString& path, const wxString& folder
     EEntryKind setKind = EEntryKind::Unknown;
     const int reason = ExamineEntry(IO(), folder, true, setKind).Error();
     if (setKind == EEntryKind::Unknown) {
-        user->Ask(WithReason(UnreadableSetMessage(folder), reason), wxOK | wxICON_ERROR);
+        user->Ask(WithReason(UnreadableSetMessage(folder), reason), wxOK | wxICON_ERROR,
+                  ESetAsked::Message);
         return EOpenStop::Silent;
     }
     if (setKind != EEntryKind::Directory) {
@@ -241,7 +245,8 @@ EOpenStop CSaveFlow::CheckSetToOpen(const wxString& path, const wxString& folder
     CHeldFolder checked;
     const CIOResult held = checked.Hold(IO(), folder);
     if (!held.Ok()) {
-        user->Ask(WithReason(UnreadableSetMessage(folder), held.Error()), wxOK | wxICON_ERROR);
+        user->Ask(WithReason(UnreadableSetMessage(folder), held.Error()), wxOK | wxICON_ERROR,
+                  ESetAsked::Message);
         return EOpenStop::Silent;
     }
     // What the examination says is said once everything it held is let go
@@ -250,7 +255,7 @@ EOpenStop CSaveFlow::CheckSetToOpen(const wxString& path, const wxString& folder
     wxString told;
     const EOpenStop stop = ExamineSetToOpen(checked, told);
     checked.Release();
-    if (!told.empty()) user->Ask(told, wxOK | wxICON_ERROR);
+    if (!told.empty()) user->Ask(told, wxOK | wxICON_ERROR, ESetAsked::Message);
     if (stop == EOpenStop::NoTuneDeck)
         wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
     return stop;
@@ -289,7 +294,7 @@ EOpenStop CSaveFlow::LockAndFindTuneDeck(const wxString& path, const wxString& f
         // Said with the SET free for others' saves, and let go.
         found.through.reset();
         lock.Release();
-        user->Ask(found.unreadable, wxOK | wxICON_ERROR);
+        user->Ask(found.unreadable, wxOK | wxICON_ERROR, ESetAsked::Message);
         return EOpenStop::Silent;
     }
     if (!found.Readable()) {
@@ -380,7 +385,7 @@ bool CSaveFlow::MediumIsThere(const wxString& folder)
 {
     const wxString gone = MediumGoneMessage(folder);
     if (gone.empty()) return true;
-    user->Ask(gone, wxOK | wxICON_EXCLAMATION);
+    user->Ask(gone, wxOK | wxICON_EXCLAMATION, ESetAsked::Message);
     return false;
 }
 
@@ -472,7 +477,8 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                                    *agreed.saves);
                 if (build.copy.empty()) return SSetLook::Settled();
                 return SSetLook::Ask(PassedOverQuestion(folder, build, agreed.savesFrom),
-                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, build.situation);
+                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                                     ESetAsked::PassedOver, build.situation);
             }
             // What the question says is known: whether the SET folder is
             // still there (its examination failing is no answer). The one
@@ -497,7 +503,8 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
             // again, until it holds still.
             asked = now;
             return SSetLook::Ask(ChangedElsewhereQuestion(folder, change, agreed.from),
-                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, std::nullopt);
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                                 ESetAsked::ChangedElsewhere, std::nullopt);
         });
     switch (answer) {
     case ESetAnswer::Settled:
@@ -529,8 +536,8 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
                                 std::optional<uint64_t> agreedSaves, ISaveWriter& writer)
 {
     if (!partlyReadSet.empty() && SameFolder(IO(), partlyReadSet, folder) &&
-        user->Ask(PartlyReadQuestion(partlyReadDropped),
-                  wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES)
+        user->Ask(PartlyReadQuestion(partlyReadDropped), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                  ESetAsked::ReadInPart) != wxYES)
         return ESaveResult::Declined;
     // The file system of a SET this window has not noted yet, noted before
     // the save and its messages: a medium taken out while they show is not
@@ -600,7 +607,7 @@ int CSaveFlow::AskOverwrite()
 {
     return user->Ask(
         wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
-        wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
+        wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::Overwrite);
 }
 
 void CSaveFlow::KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, bool readHere)
@@ -647,7 +654,7 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
     };
     const auto report = [&](const wxString& text) {
         release();
-        user->Ask(text, wxOK | wxICON_EXCLAMATION);
+        user->Ask(text, wxOK | wxICON_EXCLAMATION, ESetAsked::Message);
     };
     // What a failed save could not clear away is said with its failure.
     const auto withLeftBehind = [&](const wxString& text) {

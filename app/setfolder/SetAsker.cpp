@@ -13,7 +13,7 @@ bool TakeSetLock(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock, const wxStr
         taken.value == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)
         : opening                            ? WithReason(UnreadableSetMessage(setFolder), reason)
                   : SaveFailedMessage(UnreadableSetMessage(setFolder), SystemReason(reason));
-    asker.Ask(text, wxOK | (opening ? wxICON_ERROR : wxICON_EXCLAMATION));
+    asker.Ask(text, wxOK | (opening ? wxICON_ERROR : wxICON_EXCLAMATION), ESetAsked::Message);
     return false;
 }
 
@@ -30,7 +30,7 @@ ESetAnswer AskWithSetFree(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock,
             return ESetAnswer::Agreed;
         lock.Release();
         if (found.letGo) found.letGo();
-        const int answer = asker.Ask(found.text, found.style);
+        const int answer = asker.Ask(found.text, found.style, found.what);
         if (found.kind == SSetLook::EKind::Tell) return ESetAnswer::Told;
         if (answer != wxYES) return ESetAnswer::Declined;
         // Yes holds for the SET as it was asked about; one changed again

@@ -15,13 +15,31 @@
 
 #include <wx/string.h>
 
+struct STuneDeckOffer;
+
+// Which question (or a message) the user is given: a copy an interrupted
+// save left that opening offers; a TuneDeck another program changed since
+// it was agreed to; a whole build a save would pass over; a SET read only
+// in part; a destination of Save As that holds TuneDeck data.
+enum class ESetAsked { Message, Offer, ChangedElsewhere, PassedOver, ReadInPart, Overwrite };
+
 // Asks or tells the user: text with a message box's style (wxYES_NO,
-// wxOK, wxCANCEL, the default button as wxNO_DEFAULT, the icon); answers
-// wxYES, wxNO, wxCANCEL or wxOK. Never called while a SET lock is held.
+// wxOK, wxCANCEL, the default button as wxNO_DEFAULT, the icon), and which
+// question it is; answers wxYES, wxNO, wxCANCEL or wxOK. Never called
+// while a SET lock is held.
 class ISetAsker {
 public:
     virtual ~ISetAsker() = default;
-    virtual int Ask(const wxString& text, long style) = 0;
+    virtual int Ask(const wxString& text, long style, ESetAsked what) = 0;
+    // Opening offers offer (restoring false: the question comes next), or
+    // restores it, as the user agreed (restoring true: its folders held,
+    // right before the restore). May come while the SET lock is held; it
+    // asks nothing. Heard by nobody by default.
+    virtual void Offered(const STuneDeckOffer& offer, bool restoring)
+    {
+        (void)offer;
+        (void)restoring;
+    }
 };
 
 // Takes the lock of the SET for a save (opening false) or an opening;
@@ -40,6 +58,7 @@ struct SSetLook {
     EKind kind = EKind::Settled;
     wxString text;
     long style = 0;
+    ESetAsked what = ESetAsked::Message;
     // What the SET holds as the question describes it; none when it holds
     // no state to agree to (it changed while it was looked at).
     std::optional<std::string> state;
@@ -50,13 +69,14 @@ struct SSetLook {
     std::function<void()> letGo;
 
     static SSetLook Settled() { return {}; }
-    static SSetLook Ask(const wxString& question, long style, std::optional<std::string> state)
+    static SSetLook Ask(const wxString& question, long style, ESetAsked what,
+                        std::optional<std::string> state)
     {
-        return {EKind::Ask, question, style, std::move(state), {}};
+        return {EKind::Ask, question, style, what, std::move(state), {}};
     }
     static SSetLook Tell(const wxString& message, long style)
     {
-        return {EKind::Tell, message, style, std::nullopt, {}};
+        return {EKind::Tell, message, style, ESetAsked::Message, std::nullopt, {}};
     }
 };
 

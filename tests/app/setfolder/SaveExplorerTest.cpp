@@ -84,6 +84,7 @@
 // reported once, and each treated run reports what it finds besides.
 #include "app/setfolder/FolderMarks.h"
 #include "app/setfolder/MediumIdentity.h"
+#include "app/setfolder/SaveFlow.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/SetLock.h"
 #include "app/setfolder/TuneDeckCopies.h"
@@ -114,6 +115,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -283,6 +285,7 @@ public:
     std::string afterAt;
     std::vector<std::string> afterAtNames;
     bool recordSteps = false;
+    std::optional<std::pair<dev_t, ino_t>> locking;
     // Completes each step recorded, as it comes.
     std::function<void(SStep& step)> annotate;
 
@@ -459,9 +462,23 @@ public:
     }
     CIOResult Lock(int fd, int operation) override
     {
+        // What the next SET lock counted holds (a lock that the medium
+        // refuses counts too: the save goes on in that folder).
+        struct stat status {};
+        if ((operation & LOCK_EX) != 0 && ::fstat(fd, &status) == 0)
+            locking = std::make_pair(status.st_dev, status.st_ino);
         return Examine(
             "lock", [&] { return wxString(HeldFolderPath(fd)); },
             [&] { return FailingIO::Lock(fd, operation); });
+    }
+    // The SET folder (by identity) the last SET lock held: the SET the
+    // words said after it speak of (the window resets it as an opening or a
+    // save begins).
+    std::optional<std::pair<dev_t, ino_t>> heldSet;
+    void CountSetLock(int change) override
+    {
+        FailingIO::CountSetLock(change);
+        if (change > 0) heldSet = locking;
     }
 
     CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
@@ -994,148 +1011,108 @@ std::string WhereIs(const std::pair<dev_t, ino_t>& id, const fs::path& set)
     return set.string();
 }
 
+// The main window as the explorer drives it: its opening, its Save and its
+// Save As go through the flow the editor runs (CSaveFlow), as the window's
+// own code calls it (the book's reading and its dialogs aside). The asker
+// answers as the explorer's script says and notes each question and
+// message (Ask, Say); the writer writes the book as the window does, one
+// numbered step per file. The checks below judge what that flow holds,
+// asks and passes over.
 class Window {
 public:
     Window(ExplorerIO& setIO, SLedger& book, const fs::path& setPath)
-        : seam(&setIO), ledger(book), set(setPath), setFolder(wxString::FromUTF8(setPath.string()))
+        : seam(&setIO), ledger(book), set(setPath), setFolder(wxString::FromUTF8(setPath.string())),
+          folder(WithTrailingSeparator(setFolder)), asker(*this), flow(setIO, asker)
     {}
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
     // Works through setIO from now on.
-    void Use(ExplorerIO& setIO) { seam = &setIO; }
+    void Use(ExplorerIO& setIO)
+    {
+        seam = &setIO;
+        flow.Use(setIO);
+    }
     // The SET's medium keeps folder identities (the local disk).
     bool identities = true;
-    // A save of the book read here, else a Save As into the SET.
-    int SaveAgain(const std::string& name) { return readSet.empty() ? SaveAs(name) : Save(name); }
+    // Save, as the window's command makes it: into the SET the window names
+    // (read or saved into), else a Save As into the SET.
+    int SaveAgain(const std::string& name) { return setPath.empty() ? SaveAs(name) : Save(name); }
 
-    // Opening (OfferTuneDeckCopy, then the read): the offer answered yes or
-    // no, then the TuneDeck read as it is.
+    // Opening as the window opens (the book's reading aside): the check
+    // before the book is cleared, the lock, the offer answered yes or no (a
+    // question asked again about a SET changed meanwhile: No), then the
+    // TuneDeck read as it is.
     void Open(bool yes, const std::string& name)
     {
+        Begin(name);
+        offerYes = yes;
+        const EOpenStop checked = flow.CheckSetToOpen(setFolder, folder);
+        if (checked != EOpenStop::None) {
+            SayStop(checked);
+            return;
+        }
+        // The book is cleared: the window names no SET and has read none.
+        setPath.clear();
+        readHere = false;
+        flow.Forget();
         CSetLock lock;
-        if (lock.Take(IO(), setFolder).value != CSetLock::ETake::Taken) {
-            Say(name + " lock", "the SET could not be locked", FolderId(set));
-            return;
-        }
-        // The SET opening works in is the folder its lock holds (the SET may
-        // have been moved, and a copy put in its place, before it took it).
-        auto id = HeldSetId(lock);
-        STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
-        if (!found.unreadable.empty()) {
-            lock.Release();
+        STuneDeckFound found;
+        const EOpenStop stop = flow.LockAndFindTuneDeck(setFolder, folder, lock, found);
+        if (stop != EOpenStop::None) {
             found.through.reset();
-            Say(name, Narrow(found.unreadable), id);
+            lock.Release();
+            SayStop(stop);
             return;
         }
-        STuneDeckOffer offer = FindTuneDeckOffer(IO(), lock.Set(), found);
-        // What the examination held (a linked TuneDeck) is let go with the
-        // lock before any question; the read looks again.
-        found.through.reset();
-        // The copy and the TuneDeck the offer holds are let go while the
-        // user is asked or told: a Yes finds and holds them again under the
-        // lock.
-        const auto letGo = [&] {
-            offer.heldCopy.Reset();
-            offer.heldTuneDeck.Reset();
-        };
-        // The lock is let go while the user is asked or told (a save waits
-        // on no dialog), and taken again after it: on the SET its path names
-        // then, which the words that follow speak of.
-        const auto retake = [&] {
-            if (lock.Take(IO(), setFolder).value == CSetLock::ETake::Taken) {
-                id = HeldSetId(lock);
-                return true;
-            }
-            Say(name + " lock", "the SET could not be locked", FolderId(set));
-            return false;
-        };
-        if (offer.kind == STuneDeckOffer::EKind::Unexamined) {
-            lock.Release();
-            letGo();
-            Say(name, Narrow(offer.text), id);
-            if (!retake()) return;
-        }
-        if (offer.kind == STuneDeckOffer::EKind::Offer) {
-            lock.Release();
-            letGo();
-            Say(name + " question", Narrow(offer.text), id);
-            CheckOffer(offer, name);
-            if (!retake()) return;
-            if (yes) {
-                // The copy is restored only when the SET is, under the lock
-                // again, as the user was asked about it.
-                const std::string askedAbout = offer.situation;
-                offer = FindTuneDeckOffer(IO(), lock.Set(), ExamineSetTuneDeck(IO(), lock.Set()));
-                if (offer.kind != STuneDeckOffer::EKind::Offer || offer.situation != askedAbout) {
-                    // Asked again about the SET as it is now (with the SET
-                    // free), and answered No.
-                    if (offer.kind != STuneDeckOffer::EKind::None) {
-                        lock.Release();
-                        letGo();
-                        Say(name + " asked again", Narrow(offer.text), id);
-                        offer = STuneDeckOffer();
-                        if (!retake()) return;
-                    }
-                    offer = STuneDeckOffer();
-                    Read(name, lock, id);
-                    return;
-                }
-                // The user let the TuneDeck in use go aside, whoever's it is,
-                // and the copy asked about take its place: the folder the
-                // offer holds, whoever put it under the copy's name before
-                // it was examined.
-                struct stat copy {};
-                const bool heldCopy =
-                    offer.heldCopy.IsOpen() && ::fstat(offer.heldCopy.Get(), &copy) == 0;
-                for (SOtherFolder& other : ledger.others)
-                    if (other.path == set / "TuneDeck" ||
-                        (heldCopy && other.id == std::make_pair(copy.st_dev, copy.st_ino)))
-                        other.excused = true;
-                const SRestoreOutcome restored = RestoreTuneDeckCopy(IO(), lock.Set(), offer);
-                // The folders the offer held are let go before the notice.
-                offer = STuneDeckOffer();
-                if (!restored.message.empty()) {
-                    lock.Release();
-                    Say(name + " restore", Narrow(restored.message), id);
-                    if (!retake()) return;
-                }
-            }
-        }
-        Read(name, lock, id);
+        Read(lock, found);
     }
 
-    // A save (SaveFlow), and where the user's members of the TuneDeck are
-    // after it (CheckMembers); the book's number.
+    // A save as the window's Save makes it (the medium, then SaveInto), or,
+    // with asked, as its Save As makes it once the user was asked about the
+    // SET (the state of its TuneDeck then); where the user's members of the
+    // TuneDeck are after it (CheckMembers); the book's number.
     int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr,
              std::optional<uint64_t> askedSaves = std::nullopt)
     {
+        Begin(name);
         keeping.clear();
         keptIn.clear();
         doneIn.reset();
         // A Save As into a SET this window did not read replaces its
         // TuneDeck whole, as the user was asked (whenever it holds one):
         // nothing of it is to be kept.
-        if (!readSet.empty()) NoteMembers();
-        const int number = SaveFlow(name, asked, askedSaves);
-        CheckMembers(name);
+        if (readHere) NoteMembers();
+        const int number = ledger.nextBook++;
+        ledger.books[BookEntries(number)] = number;
+        ledger.books[BookLists(number)] = number;
+        questions = 0;
+        IO().failedSyncs.clear();
+        IO().swapped = false;
+        CWriter writer(*this, number);
+        const bool there = asked || flow.MediumIsThere(folder);
+        const ESaveResult saved =
+            there ? flow.SaveInto(folder, asked, askedSaves, writer) : ESaveResult::Failed;
+        // The window names the SET saved into, also where the disk did not
+        // confirm the save (the book stays changed, to be saved there).
+        if (saved == ESaveResult::Saved || saved == ESaveResult::Unconfirmed) setPath = folder;
+        if (saved == ESaveResult::Saved) readHere = true;
+        CheckMembers(source);
         return number;
     }
 
-    // Save As into this SET from a book read elsewhere: what the TuneDeck
-    // holds is recorded, then the question that the SET holds TuneDeck data
-    // (Yes), then the save of what was recorded as the user was asked.
+    // Save As into this SET of a book read elsewhere, as the window's Save As
+    // makes it: the destination examined, the question that it holds
+    // TuneDeck data (Yes), then the save of it as the user was asked.
     int SaveAs(const std::string& name)
     {
-        readSet.clear();
-        CHeldFolder destination;
-        STuneDeckSnapshot asked;
-        const auto recorded = RecordSetTuneDeck(IO(), setFolder, destination, asked);
-        const EEntryKind existing = SetTuneDeckKind(IO(), destination, recorded);
-        const bool holdsData =
-            existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
-            (destination.IsHeld() && !FindTuneDeckCopy(IO(), destination).empty());
-        const std::optional<uint64_t> saves = HighestSavesOf(destination);
-        destination.Release();
-        if (holdsData) Ask(name + " holds data");
-        return Save(name, &asked, saves);
+        Begin(name);
+        setPath.clear();
+        readHere = false;
+        flow.Forget();
+        const CSaveFlow::SDestination destination = flow.ExamineDestination(setFolder);
+        if (destination.holdsData && flow.AskOverwrite() != wxYES) return 0;
+        return destination.readHere ? Save(name)
+                                    : Save(name, &destination.asked, destination.saves);
     }
 
     std::string Said() const { return said; }
@@ -1144,62 +1121,84 @@ public:
     int Asked() const { return asked; }
 
 private:
-    // A save as the window makes it (SaveInto, SaveUnlessChanged,
-    // LockIfUnchanged, SaveSET); the book's number. asked: the state of the
-    // TuneDeck the user was asked about (Save As), else the one read here,
-    // else the one the SET holds as the save is asked for.
-    int SaveFlow(const std::string& name, const STuneDeckSnapshot* asked,
-                 std::optional<uint64_t> askedSaves)
-    {
-        const int number = ledger.nextBook++;
-        ledger.books[BookEntries(number)] = number;
-        ledger.books[BookLists(number)] = number;
-        STuneDeckSnapshot agreed;
-        if (asked) {
-            agreed = *asked;
-            agreedSaves = askedSaves;
-        } else if (!readSet.empty() && SameFolder(IO(), readSet, setFolder)) {
-            agreed = readState;
-            agreedSaves = readSaves;
-        } else {
-            CHeldFolder held;
-            (void)RecordSetTuneDeck(IO(), setFolder, held, agreed);
-            agreedSaves = HighestSavesOf(held);
+    // The window's asker: answers as the explorer's script says.
+    class CAsker : public ISetAsker {
+    public:
+        explicit CAsker(Window& owner) : window(owner) {}
+        int Ask(const wxString& text, long style, ESetAsked what) override
+        {
+            return window.Answer(text, style, what);
         }
-        answeredBuild.clear();
-        if (!MediumThere(name)) return number;
-        bool askAnyway = false;
-        questions = 0;
-        IO().failedSyncs.clear();
-        IO().swapped = false;
-        for (;;) {
-            CSetLock lock;
-            if (!LockIfUnchanged(name, agreed, askAnyway, lock)) return number;
-            const ESaveStep saved = SaveSet(name, number, lock, agreed);
-            if (saved != ESaveStep::Changed) return number;
-            // Changed after the check: asked about as it is now, whatever
-            // it holds.
-            askAnyway = true;
+        void Offered(const STuneDeckOffer& offer, bool restoring) override
+        {
+            window.Offered(offer, restoring);
         }
-    }
+
+    private:
+        Window& window;
+    };
+    // The window's writer: the book's two files into the build, each a
+    // numbered step (a write that may fail) and the steps of its writing.
+    class CWriter : public ISaveWriter {
+    public:
+        CWriter(Window& owner, int book) : window(owner), number(book) {}
+        void Begin(const wxString&) override {}
+        bool Write(CTuneDeckSave& save, wxString& what, wxString& reason) override
+        {
+            building = save.GetBuilding();
+            const auto step = [&](ESafeSaveStep at, int in, const std::string& file) {
+                window.IO().Written(at, in, file);
+            };
+            for (const auto& [relative, bytes] :
+                 {std::make_pair(std::string("SONGDB.TDD/BANK01.TDD"), BookEntries(number)),
+                  std::make_pair(std::string("LISTDB.TDL"), BookLists(number))}) {
+                what = relative == "LISTDB.TDL" ? wxS("Error saving List file")
+                                                : wxS("Error saving Data file");
+                if (window.IO().Note("write",
+                                     Narrow(JoinPath(building, wxString::FromUTF8(relative))))) {
+                    reason = SystemReason(window.IO().failError);
+                    return false;
+                }
+                if (!setfoldertest::WriteIntoBuild(save, relative, bytes, step)) {
+                    reason = save.GetError().empty()
+                                 ? wxString(wxS("the file could not be written"))
+                                 : save.GetError();
+                    return false;
+                }
+            }
+            return true;
+        }
+        bool IsReadBook() const override { return true; }
+        void Released() override {}
+        void Finish(bool saved) override
+        {
+            if (saved) window.CheckDone(window.source, number, window.SavedIn(), building);
+        }
+
+    private:
+        Window& window;
+        int number;
+        wxString building;
+    };
 
     ExplorerIO* seam;
     SLedger& ledger;
     fs::path set;
     wxString setFolder;
-    wxString readSet;
-    STuneDeckSnapshot readState;
-    // The highest save number the SET's marks held when it was read (or the
-    // number of this window's last save there), as the window keeps it; the
-    // one the save under way compares with; and the build the user agreed
-    // to pass over in it.
-    std::optional<uint64_t> readSaves;
-    std::optional<uint64_t> agreedSaves;
-    std::string answeredBuild;
-    std::optional<SMountPlace> setMount;
-    std::set<wxString> readMembers;
+    wxString folder;
+    // The SET the window names (its SET path): read, or saved into; empty
+    // where none (a book read elsewhere, an opening that read nothing).
+    wxString setPath;
+    // The window read the TuneDeck of its SET, or saved its book there
+    // since: a save keeps the members it did not read.
+    bool readHere = false;
     std::string said;
     int asked = 0;
+    // What the operation under way is called in the words, and how its
+    // offer is answered; the offers asked about in it.
+    std::string source;
+    bool offerYes = false;
+    int offers = 0;
     // The questions of the save under way about a changed TuneDeck.
     int questions = 0;
     static constexpr int kMostQuestions = 6;
@@ -1211,63 +1210,130 @@ private:
     std::map<std::string, std::string> keeping;
     std::set<std::pair<dev_t, ino_t>> keptIn;
     std::optional<fs::path> doneIn;
+    CAsker asker;
+    CSaveFlow flow;
 
     ExplorerIO& IO() const { return *seam; }
-    // The highest save number of the SET folder held (none held: nothing
-    // there, so no build either); none where it cannot be told.
-    // The mount the SET was read from or saved into, as the window notes it
-    // (where it cannot be told, nothing is compared).
-    void NoteMount(int open)
+
+    // An opening or a save begins: the SET it holds is told anew.
+    void Begin(const std::string& name)
     {
-        SMountPlace place;
-        const CIOResult found =
-            open >= 0 ? IO().StatMount(open, place) : MountHolding(IO(), setFolder, place);
-        if (found.Ok())
-            setMount = place;
-        else
-            setMount.reset();
+        source = name;
+        offers = 0;
+        IO().heldSet.reset();
     }
-    // What the window says where the SET's medium is no longer the one
-    // noted (a save writes nothing where it was mounted); empty where it is.
-    std::string MediumGone()
+    // The SET the operation under way worked in: the one its last lock held
+    // (a SET moved away, with a copy put in its place before the lock was
+    // taken, is not it), else the one its path names now.
+    std::optional<std::pair<dev_t, ino_t>> WorkedIn() const
     {
-        if (!setMount) return std::string();
-        SMountPlace now;
-        const CIOResult found = MountHolding(IO(), setFolder, now);
-        if (found.Ok() && now == *setMount) return std::string();
-        return found.Ok() ? "the medium of the SET is not there" : "the SET cannot be examined";
+        return IO().heldSet ? IO().heldSet : FolderId(set);
     }
-    bool MediumThere(const std::string& name)
+    fs::path SavedIn() const
     {
-        const std::string gone = MediumGone();
-        if (gone.empty()) return true;
-        Say(name, gone, FolderId(set));
-        return false;
+        const auto id = WorkedIn();
+        return fs::path(id ? WhereIs(*id, set) : set.string());
     }
-    std::optional<uint64_t> HighestSavesOf(const CHeldFolder& held) const
+
+    // What the asker is asked: a message is said; the offer as the script
+    // says (one asked again: No); any other question Yes, but one about a
+    // changed TuneDeck asked more often than a user would bear.
+    int Answer(const wxString& text, long, ESetAsked what)
     {
-        if (!held.IsHeld()) return 0;
-        const TIOResultOf<uint64_t> saves = HighestSaveNumber(IO(), held);
-        if (!saves.result.Ok()) return std::nullopt;
-        return saves.value;
+        switch (what) {
+        case ESetAsked::Message: Say(source, Narrow(text), WorkedIn()); return wxOK;
+        case ESetAsked::Offer:
+            Say(source + (offers == 0 ? " question" : " asked again"), Narrow(text), WorkedIn());
+            return offers++ == 0 && offerYes ? wxYES : wxNO;
+        case ESetAsked::ChangedElsewhere:
+            // A save that asks again and again about a SET no one changes
+            // any more never ends for the user either.
+            if (++questions > kMostQuestions) {
+                CheckMediumFree(source);
+                ledger.violations.push_back("asks-forever: " + source + " asked " +
+                                            std::to_string(kMostQuestions) +
+                                            " times whether to replace a changed TuneDeck, "
+                                            "answered Yes each time");
+                return wxNO;
+            }
+            Ask(source + " changed elsewhere");
+            return wxYES;
+        case ESetAsked::PassedOver: Ask(source + " passes over a build"); return wxYES;
+        case ESetAsked::ReadInPart: Ask(source + " read in part"); return wxYES;
+        case ESetAsked::Overwrite: Ask(source + " holds data"); return wxYES;
+        }
+        return wxNO;
     }
-    // The identity of the SET folder lock holds, else of the one its path
-    // names now.
-    std::optional<std::pair<dev_t, ino_t>> HeldSetId(const CSetLock& lock) const
+    // An offer: none is offered as newer that is older than the TuneDeck in
+    // use. Restored (the user agreed): the TuneDeck in use goes aside,
+    // whoever's it is, and the copy asked about takes its place: the folder
+    // the offer holds, whoever put it under the copy's name before it was
+    // examined.
+    void Offered(const STuneDeckOffer& offer, bool restoring)
     {
-        struct stat status {};
-        if (lock.Held() && ::fstat(lock.Folder(), &status) == 0)
-            return std::make_pair(status.st_dev, status.st_ino);
-        return FolderId(set);
+        if (!restoring) {
+            CheckOffer(offer, source);
+            return;
+        }
+        struct stat copy {};
+        const bool heldCopy = offer.heldCopy.IsOpen() && ::fstat(offer.heldCopy.Get(), &copy) == 0;
+        for (SOtherFolder& other : ledger.others)
+            if (other.path == set / "TuneDeck" ||
+                (heldCopy && other.id == std::make_pair(copy.st_dev, copy.st_ino)))
+                other.excused = true;
     }
-    void Say(const std::string& source, const std::string& text,
+    // What the window says where opening stops (but silently).
+    void SayStop(EOpenStop stop)
+    {
+        switch (stop) {
+        case EOpenStop::None:
+        case EOpenStop::Silent: return;
+        case EOpenStop::NoTuneDeck:
+            Say(source + " read", "no TuneDeck to read", WorkedIn());
+            return;
+        case EOpenStop::NotFound: Say(source + " read", "the SET is not found", WorkedIn()); return;
+        default: Say(source + " read", "the folder is not a SET", WorkedIn()); return;
+        }
+    }
+
+    // The read of the TuneDeck once opening settled, as the window reads
+    // it (ReadSet): what it read is in its book, and counts as read.
+    void Read(CSetLock& lock, STuneDeckFound& found)
+    {
+        const SReadRecord record = flow.RecordRead(lock);
+        std::vector<wxString> opened = found.entriesKind == EEntryKind::Directory
+                                           ? found.bankFiles
+                                           : std::vector<wxString>{found.entries};
+        wxString lists;
+        if (LookUpMember(IO(), found.tuneDeck, wxS("LISTDB.TDL"), lists, found.members).Ok() &&
+            !lists.empty())
+            opened.push_back(lists);
+        // What the window read is in its book: the next save writes it (in
+        // the test, as that save's book).
+        for (const wxString& file : opened) ledger.excused.insert(ReadFile(fs::path(Narrow(file))));
+        // Another program's folder read as the TuneDeck, as it put it there,
+        // is the window's book: a save of it replaces it as the user asks.
+        const auto read = FolderId(set / "TuneDeck");
+        for (SOtherFolder& other : ledger.others)
+            if ((other.path == set / "TuneDeck" && other.There(!IO().renumbering)) ||
+                (!other.orBelow.empty() && read && other.id == read))
+                other.excused = true;
+        flow.NoteSetMount(folder, lock.Folder());
+        found.through.reset();
+        lock.Release();
+        flow.RememberRead(folder, found.tuneDeck, opened, record);
+        setPath = folder;
+        readHere = true;
+    }
+
+    void Say(const std::string& who, const std::string& text,
              const std::optional<std::pair<dev_t, ino_t>>& id)
     {
         if (text.empty()) return;
-        CheckMediumFree(source);
-        SWord word{source, text, id ? WhereIs(*id, set) : set.string()};
+        CheckMediumFree(who);
+        SWord word{who, text, id ? WhereIs(*id, set) : set.string()};
         ledger.words.push_back(word);
-        said += source + ": " + text + "\n";
+        said += who + ": " + text + "\n";
         CheckPaths(word);
     }
 
@@ -1287,9 +1353,9 @@ private:
         std::error_code error;
         for (const auto& item : fs::recursive_directory_iterator(tuneDeck, error))
             if (item.is_regular_file() &&
-                (readSet.empty() || IsBookFile(item.path().lexically_relative(tuneDeck).string())))
+                (!readHere || IsBookFile(item.path().lexically_relative(tuneDeck).string())))
                 ledger.excused.insert(ReadFile(item.path()));
-        if (readSet.empty())
+        if (!readHere)
             ledger.replacedWhole = true;
         else
             NoteMembers();
@@ -1353,205 +1419,6 @@ private:
             ledger.violations.push_back(
                 "medium-held: '" + source +
                 "' shows while the editor holds open on the medium:" + held);
-    }
-
-    // The read of the TuneDeck once opening settled (ReadSet, RememberReadSet).
-    void Read(const std::string& name, CSetLock& lock,
-              const std::optional<std::pair<dev_t, ino_t>>& id)
-    {
-        const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
-        if (!found.unreadable.empty() || !found.Readable()) {
-            lock.Release();
-            Say(name + " read",
-                found.unreadable.empty() ? std::string("no TuneDeck to read")
-                                         : Narrow(found.unreadable),
-                id);
-            readSet.clear();
-            return;
-        }
-        (void)setfoldertest::RecordSet(IO(), setFolder, readState);
-        readSaves = HighestSavesOf(lock.Set());
-        NoteMount(lock.Folder());
-        readMembers.clear();
-        const wxString within = WithTrailingSeparator(found.tuneDeck);
-        std::vector<wxString> opened = found.entriesKind == EEntryKind::Directory
-                                           ? found.bankFiles
-                                           : std::vector<wxString>{found.entries};
-        wxString lists;
-        if (LookUpMember(IO(), found.tuneDeck, wxS("LISTDB.TDL"), lists,
-                         setfoldertest::HeldParent(IO(), found.tuneDeck).In())
-                .Ok() &&
-            !lists.empty())
-            opened.push_back(lists);
-        for (const wxString& file : opened) {
-            if (file.StartsWith(within)) readMembers.insert(file.Mid(within.length()));
-            // What the window read is in its book: the next save writes it
-            // (in the test, as that save's book).
-            ledger.excused.insert(ReadFile(fs::path(Narrow(file))));
-        }
-        // Another program's folder read as the TuneDeck, as it put it there,
-        // is the window's book: a save of it replaces it as the user asks.
-        const auto read = FolderId(set / "TuneDeck");
-        for (SOtherFolder& other : ledger.others)
-            if ((other.path == set / "TuneDeck" && other.There(!IO().renumbering)) ||
-                (!other.orBelow.empty() && read && other.id == read))
-                other.excused = true;
-        readSet = setFolder;
-        lock.Release();
-    }
-
-    // Takes the lock of the SET (when it is a folder) and compares its
-    // TuneDeck under it with the state agreed; while it differs (or
-    // askAnyway), the lock is let go and the user asked (Yes) about the
-    // state recorded under the lock, which the next look compares with.
-    // False when the save stops (said, of the SET its path names).
-    bool LockIfUnchanged(const std::string& name, STuneDeckSnapshot& agreed, bool& askAnyway,
-                         CSetLock& lock)
-    {
-        const bool lockable = EntryKind(IO(), setFolder) == EEntryKind::Directory;
-        std::optional<STuneDeckSnapshot> asked;
-        for (;;) {
-            if (lockable) {
-                const auto taken = lock.Take(IO(), setFolder);
-                if (taken.value != CSetLock::ETake::Taken) {
-                    Say(name, "the SET could not be locked: " + Narrow(SystemReason(taken.Error())),
-                        FolderId(set));
-                    return false;
-                }
-            }
-            if (asked) {
-                agreed = *asked;
-                askAnyway = false;
-                asked.reset();
-            }
-            // The medium may have gone while a question showed: checked
-            // again under the lock, as the window does.
-            if (const std::string gone = MediumGone(); !gone.empty()) {
-                lock.Release();
-                Say(name, gone, FolderId(set));
-                return false;
-            }
-            STuneDeckSnapshot now;
-            const auto recorded = setfoldertest::RecordSet(IO(), setFolder, now);
-            if (recorded.value == ETuneDeckState::Unknown) {
-                lock.Release();
-                Say(name, "the SET cannot be examined", FolderId(set));
-                return false;
-            }
-            if (!askAnyway && SameTuneDeck(now, agreed)) {
-                // A whole build a save left since the SET was read or
-                // chosen is asked about before the save passes it over.
-                if (!agreedSaves || !lock.Held() || now.state == STuneDeckSnapshot::EState::Unknown)
-                    return true;
-                const SBuildSince build =
-                    FindBuildSince(IO(), lock.Set(),
-                                   now.state == STuneDeckSnapshot::EState::Present
-                                       ? lock.Set().Member(FromNativeName(now.spelling))
-                                       : wxString(),
-                                   *agreedSaves);
-                if (build.copy.empty() || build.situation == answeredBuild) return true;
-                answeredBuild = build.situation;
-                lock.Release();
-                Ask(name + " passes over a build");
-                continue;
-            }
-            EEntryKind setKind = EEntryKind::Unknown;
-            (void)ExamineEntry(IO(), setFolder, true, setKind);
-            if (setKind == EEntryKind::Unknown) {
-                lock.Release();
-                Say(name, "the SET cannot be examined", FolderId(set));
-                return false;
-            }
-            // The question whether to replace what changed: Yes. A save
-            // that asks again and again about a SET no one changes any
-            // more never ends for the user either.
-            asked = now;
-            lock.Release();
-            if (++questions > kMostQuestions) {
-                ledger.violations.push_back("asks-forever: " + name + " asked " +
-                                            std::to_string(kMostQuestions) +
-                                            " times whether to replace a changed TuneDeck, "
-                                            "answered Yes each time");
-                return false;
-            }
-            Ask(name + " changed elsewhere");
-        }
-    }
-
-    ESaveStep SaveSet(const std::string& name, int number, CSetLock& lock,
-                      const STuneDeckSnapshot& agreed)
-    {
-        CTuneDeckSave save(IO(), setFolder, &lock);
-        const auto sayAll = [&](bool saved) {
-            std::string text = Narrow(save.GetError());
-            for (const wxString& line : save.GetLeftBehind())
-                text += (text.empty() ? "" : "\n") + Narrow(line);
-            // The SET the save worked in is the one it holds (locked): one
-            // moved away before the lock was taken, with a copy put in its
-            // place, is not it.
-            const auto id = HeldSetId(lock);
-            save.ReleaseLocks();
-            lock.Release();
-            Say(name + (saved ? " saved" : " failed"), text, id);
-            return fs::path(id ? WhereIs(*id, set) : set.string());
-        };
-        const ESaveStep began = save.Begin(agreed);
-        // A TuneDeck found changed is said by nobody here: the caller asks.
-        if (began == ESaveStep::Changed) {
-            save.ReleaseLocks();
-            lock.Release();
-            return began;
-        }
-        if (began != ESaveStep::Done) {
-            sayAll(false);
-            return began;
-        }
-        const auto step = [&](ESafeSaveStep at, int folder, const std::string& file) {
-            IO().Written(at, folder, file);
-        };
-        const wxString building = save.GetBuilding();
-        bool written = true;
-        for (const auto& [relative, bytes] :
-             {std::make_pair(std::string("SONGDB.TDD/BANK01.TDD"), BookEntries(number)),
-              std::make_pair(std::string("LISTDB.TDL"), BookLists(number))}) {
-            if (!written) break;
-            if (IO().Note("write", Narrow(JoinPath(building, wxString::FromUTF8(relative))))) {
-                written = false;
-                break;
-            }
-            written = setfoldertest::WriteIntoBuild(save, relative, bytes, step);
-        }
-        if (!written) {
-            save.Abandon();
-            sayAll(false);
-            return ESaveStep::Failed;
-        }
-        // Only the SET read here keeps what it holds besides.
-        const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, setFolder);
-        if (readHere && !save.KeepUnread(readMembers)) {
-            sayAll(false);
-            return ESaveStep::Failed;
-        }
-        const ESaveStep committed = save.Commit();
-        if (committed == ESaveStep::Changed && save.GetLeftBehind().empty()) {
-            save.ReleaseLocks();
-            lock.Release();
-            return committed;
-        }
-        if (committed != ESaveStep::Done) {
-            sayAll(false);
-            return committed;
-        }
-        // What the window counts as read after a save: what that save
-        // recorded writing.
-        readSet = WithTrailingSeparator(setFolder);
-        readState = save.GetInstalled();
-        readSaves = save.GetNumber();
-        readMembers = save.GetWritten();
-        NoteMount(kNoFolder);
-        const fs::path savedIn = sayAll(true);
-        CheckDone(name, number, savedIn, building);
-        return ESaveStep::Done;
     }
 
     // A save that answered Done flushed what it changed (its build, the
@@ -3014,11 +2881,14 @@ TEST_P(SaveExplorerFixedTest, FoundUntilMended)
     std::string said;
     const std::vector<SStep> steps = explorer.Steps(found, said);
     if (fixed.what[0] != '\0') {
+        // (A folder's path as a step names it, with or without its
+        // trailing separator.)
         const auto matches = [&](const SStep& candidate) {
-            return candidate.what == fixed.what &&
-                   candidate.path.size() >= std::strlen(fixed.path) &&
-                   candidate.path.compare(candidate.path.size() - std::strlen(fixed.path),
-                                          std::string::npos, fixed.path) == 0;
+            std::string path = candidate.path;
+            if (path.size() > 1 && path.back() == '/') path.pop_back();
+            return candidate.what == fixed.what && path.size() >= std::strlen(fixed.path) &&
+                   path.compare(path.size() - std::strlen(fixed.path), std::string::npos,
+                                fixed.path) == 0;
         };
         auto step = std::find_if(steps.begin(), steps.end(), matches);
         if (fixed.before[0] != '\0') {

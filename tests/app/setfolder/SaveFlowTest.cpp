@@ -7,6 +7,7 @@
 // what opening offers. No question is asked while a SET lock is held.
 #include "app/setfolder/SaveFlow.h"
 #include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/TuneDeckCopies.h"
 #include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "tests/app/setfolder/SetFolderTestFiles.h"
 
@@ -55,6 +56,7 @@ public:
 struct SAsked {
     wxString text;
     long style = 0;
+    ESetAsked what = ESetAsked::Message;
 };
 
 // Answers each question with the first of answers, taken from it (No once
@@ -66,10 +68,19 @@ public:
     explicit FakeAsker(ISetFolderIO& setIO) : io(setIO) {}
     std::vector<int> answers;
     std::vector<SAsked> asked;
-    int Ask(const wxString& text, long style) override
+    // The copies offered (false) and restored (true), each with the copy
+    // held open (a restore's) or not.
+    std::vector<std::pair<bool, bool>> offered;
+    void Offered(const STuneDeckOffer& offer, bool restoring) override
+    {
+        offered.emplace_back(restoring, offer.heldCopy.IsOpen());
+    }
+    int Ask(const wxString& text, long style, ESetAsked what) override
     {
         EXPECT_EQ(io.HeldSetLocks(), 0) << "asked with a SET lock held: " << text;
-        asked.push_back({text, style});
+        // A message is a message, a question is one of the questions.
+        EXPECT_EQ(what == ESetAsked::Message, !(style & wxYES_NO)) << text;
+        asked.push_back({text, style, what});
         if (!(style & wxYES_NO)) return wxOK;
         if (answers.empty()) return wxNO;
         const int answer = answers.front();
@@ -167,6 +178,7 @@ TEST_F(SaveFlowTest, ASaveAsksWhatHappenedSinceTheSetWasReadAndWritesOnlyOnYes)
         std::function<void(SaveFlowTest& test)> meanwhile;
         const char* question;  // a part of the one question or message
         long style;
+        ESetAsked what;
         int answer;
         ESaveResult result;
         const char* lists;  // what "TuneDeck/LISTDB.TDL" holds after
@@ -182,32 +194,32 @@ TEST_F(SaveFlowTest, ASaveAsksWhatHappenedSinceTheSetWasReadAndWritesOnlyOnYes)
         EXPECT_THROW(SaveBook(killing, test.set, "KILLED"), FailingIO::SKilled);
     };
     const SRow rows[] = {
-        {"unchanged", nullptr, "", 0, wxNO, ESaveResult::Saved, "BOOK lists"},
+        {"unchanged", nullptr, "", 0, ESetAsked::Message, wxNO, ESaveResult::Saved, "BOOK lists"},
         {"changed elsewhere, No", rewrite, "' was changed by another program since it was read",
-         kAskNo, wxNO, ESaveResult::Declined, "their lists!"},
+         kAskNo, ESetAsked::ChangedElsewhere, wxNO, ESaveResult::Declined, "their lists!"},
         {"changed elsewhere, Yes", rewrite, "' was changed by another program since it was read",
-         kAskNo, wxYES, ESaveResult::Saved, "BOOK lists"},
+         kAskNo, ESetAsked::ChangedElsewhere, wxYES, ESaveResult::Saved, "BOOK lists"},
         {"TuneDeck removed, No", [](SaveFlowTest& test) { fs::remove_all(test.set / "TuneDeck"); },
          "' no longer holds its TuneDeck folder: it was moved or removed since it was read", kAskNo,
-         wxNO, ESaveResult::Declined, nullptr},
+         ESetAsked::ChangedElsewhere, wxNO, ESaveResult::Declined, nullptr},
         {"SET folder gone, No", [](SaveFlowTest& test) { fs::remove_all(test.set); },
-         "' is no longer there: it was moved or deleted since it was read", kAskNo, wxNO,
-         ESaveResult::Declined, nullptr},
+         "' is no longer there: it was moved or deleted since it was read", kAskNo,
+         ESetAsked::ChangedElsewhere, wxNO, ESaveResult::Declined, nullptr},
         {"build passed over, No", leaveBuild,
-         "a save that was interrupted left a complete copy of the TuneDeck in '", kAskNo, wxNO,
-         ESaveResult::Declined, "old lists"},
+         "a save that was interrupted left a complete copy of the TuneDeck in '", kAskNo,
+         ESetAsked::PassedOver, wxNO, ESaveResult::Declined, "old lists"},
         {"build passed over, Yes", leaveBuild,
-         "a save that was interrupted left a complete copy of the TuneDeck in '", kAskNo, wxYES,
-         ESaveResult::Saved, "BOOK lists"},
+         "a save that was interrupted left a complete copy of the TuneDeck in '", kAskNo,
+         ESetAsked::PassedOver, wxYES, ESaveResult::Saved, "BOOK lists"},
         {"read in part, No", [](SaveFlowTest& test) { test.flow.NoteReadInPart(test.folder); },
-         "The TuneDeck of this SET was read only in part.", kAskNo, wxNO, ESaveResult::Declined,
-         "old lists"},
+         "The TuneDeck of this SET was read only in part.", kAskNo, ESetAsked::ReadInPart, wxNO,
+         ESaveResult::Declined, "old lists"},
         {"read in part, Yes", [](SaveFlowTest& test) { test.flow.NoteReadInPart(test.folder); },
-         "The TuneDeck of this SET was read only in part.", kAskNo, wxYES, ESaveResult::Saved,
-         "BOOK lists"},
+         "The TuneDeck of this SET was read only in part.", kAskNo, ESetAsked::ReadInPart, wxYES,
+         ESaveResult::Saved, "BOOK lists"},
         {"medium gone", [](SaveFlowTest& test) { test.io.movedTo = "/media/elsewhere"; },
          "' is not there: it was removed or unmounted since the SET was opened or saved.", kTold,
-         wxOK, ESaveResult::Failed, "old lists"},
+         ESetAsked::Message, wxOK, ESaveResult::Failed, "old lists"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -226,6 +238,7 @@ TEST_F(SaveFlowTest, ASaveAsksWhatHappenedSinceTheSetWasReadAndWritesOnlyOnYes)
             EXPECT_NE(asker.asked[0].text.find(wxString::FromUTF8(row.question)), wxString::npos)
                 << asker.asked[0].text;
             EXPECT_EQ(asker.asked[0].style, row.style);
+            EXPECT_EQ(asker.asked[0].what, row.what);
             // What follows is told, never asked: one Yes holds for the save.
             for (size_t n = 1; n < asker.asked.size(); ++n)
                 EXPECT_EQ(asker.asked[n].style, kTold) << asker.asked[n].text;
@@ -429,11 +442,19 @@ TEST_F(SaveFlowTest, OpeningChecksTheSetAndOffersTheCopyASaveLeft)
         };
         EXPECT_THROW(SaveBook(killing, set, "KILLED"), FailingIO::SKilled);
         asker.asked.clear();
+        asker.offered.clear();
         asker.answers = {answer};
         EXPECT_EQ(flow.CheckSetToOpen(WithoutTrailingSeparator(folder), folder), EOpenStop::None);
         EXPECT_EQ(Open(), answer == wxYES ? EOpenStop::None : EOpenStop::NoTuneDeck);
         ASSERT_FALSE(asker.asked.empty());
         EXPECT_EQ(asker.asked[0].style, wxYES_NO | wxICON_QUESTION);
+        EXPECT_EQ(asker.asked[0].what, ESetAsked::Offer);
+        // Heard of as it is offered, and, after a Yes, as it is restored,
+        // the copy held.
+        ASSERT_FALSE(asker.offered.empty());
+        EXPECT_FALSE(asker.offered.front().first);
+        EXPECT_EQ(asker.offered.back().first, answer == wxYES);
+        EXPECT_TRUE(asker.offered.back().second);
         EXPECT_EQ(fs::exists(set / "TuneDeck" / "LISTDB.TDL"), answer == wxYES);
     }
 }
