@@ -121,6 +121,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/log.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -1181,6 +1183,9 @@ private:
         wxString building;
     };
 
+    // The program logs nothing (it switches logging off as it starts):
+    // neither does the flow here.
+    wxLogNull quiet;
     ExplorerIO* seam;
     SLedger& ledger;
     fs::path set;
