@@ -352,16 +352,21 @@ CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxStr
     return io.List(folder, names);
 }
 
-namespace {
-
-// The path in folder of the first of names (in name order) that differs
-// from name only in ASCII case; empty when none does.
-wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const wxString& name)
+wxString NameByCase(std::vector<wxString> names, const wxString& name)
 {
     std::sort(names.begin(), names.end());
     for (const wxString& candidate : names)
-        if (SameNameIgnoringCase(candidate, name)) return JoinPath(folder, candidate);
+        if (SameNameIgnoringCase(candidate, name)) return candidate;
     return wxString();
+}
+
+namespace {
+
+// The path in folder of NameByCase; empty when there is none.
+wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const wxString& name)
+{
+    const wxString spelt = NameByCase(std::move(names), name);
+    return spelt.empty() ? spelt : JoinPath(folder, spelt);
 }
 
 }  // namespace

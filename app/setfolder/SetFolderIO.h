@@ -146,6 +146,9 @@ bool HasTddExtension(const wxString& path);
 bool SameNameIgnoringCase(const wxString& a, const wxString& b);
 // Whether a name ends in ".tdd" in any case (with something before it).
 bool IsBankFileName(const wxString& name);
+// The first of names (in name order) that differs from name only in ASCII
+// case; empty when none does.
+wxString NameByCase(std::vector<wxString> names, const wxString& name);
 // The bank file names among names, in name order (case of ASCII letters
 // ignored, then byte order).
 std::vector<wxString> SelectBankFiles(const std::vector<wxString>& names);
