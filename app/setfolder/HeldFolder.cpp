@@ -1,5 +1,8 @@
 #include "app/setfolder/HeldFolder.h"
+#include "app/setfolder/MediumIdentity.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -78,4 +81,147 @@ wxString CHeldFolder::ShownPath(ISetFolderIO& io, const wxString& shown, bool* m
     if (moved) *moved = true;
     if (below) return JoinPath(now, shown.Mid(from.length()));
     return shown.length() > path.length() ? WithTrailingSeparator(now) : now;
+}
+
+CIOResult CHeldFolder::Stat(ISetFolderIO& io, const wxString& name, struct stat& status) const
+{
+    return io.StatAt(Fd(), ToNativeName(name), status);
+}
+
+EEntryKind CHeldFolder::Kind(ISetFolderIO& io, const wxString& name) const
+{
+    struct stat status {};
+    return KindFound(Stat(io, name, status), status);
+}
+
+CIOResult CHeldFolder::Find(ISetFolderIO& io, const wxString& name, wxString& found) const
+{
+    found.clear();
+    struct stat status {};
+    const CIOResult stated = Stat(io, name, status);
+    const EEntryKind kind = KindFound(stated, status);
+    std::vector<wxString> names;
+    const CIOResult listed = kind == EEntryKind::Unknown ? stated : List(io, names);
+    if (kind != EEntryKind::Missing) {
+        // A medium that ignores case finds the member under any spelling:
+        // it is named as the folder spells it. Where the folder cannot be
+        // listed, the name that was found stands.
+        if (kind == EEntryKind::Unknown) return stated;
+        found = name;
+        if (!listed.Ok() || std::find(names.begin(), names.end(), name) != names.end())
+            return CIOResult();
+    } else if (!listed.Ok()) {
+        return listed;
+    }
+    const wxString spelt = NameByCase(names, name);
+    if (!spelt.empty()) found = spelt;
+    return CIOResult();
+}
+
+CIOResult CHeldFolder::List(ISetFolderIO& io, std::vector<wxString>& names) const
+{
+    names.clear();
+    std::vector<std::string> native;
+    const CIOResult listed = io.ListAt(Fd(), path, native);
+    for (const std::string& name : native) names.push_back(FromNativeName(name));
+    return listed;
+}
+
+CIOResult CHeldFolder::FreeName(ISetFolderIO& io, const wxString& base, wxString& name) const
+{
+    return FreeMemberName(io, path, base, name, Fd());
+}
+
+CIOResult CHeldFolder::ReadSmall(ISetFolderIO& io, const wxString& name, size_t limit,
+                                 std::string& bytes) const
+{
+    bytes.clear();
+    // Never waiting on a pipe.
+    CDescriptor file;
+    CIOResult step = OpenFile(io, name, O_NONBLOCK, file);
+    struct stat status {};
+    if (step.Ok()) step = io.StatAt(file.Get(), std::string(), status);
+    if (!step.Ok()) return step;
+    if (!S_ISREG(status.st_mode)) return CIOResult::Failure(EISDIR);
+    if (ReadOpenFile(file.Get(), limit, &bytes, nullptr)) return CIOResult();
+    const CIOResult read = CIOResult::Failure(errno);
+    bytes.clear();
+    return read;
+}
+
+CIOResult CHeldFolder::Open(ISetFolderIO& io, const wxString& name, CHeldFolder& below) const
+{
+    below.Release();
+    below.path = Member(name);
+    const CIOResult opened =
+        io.OpenAt(Fd(), ToNativeName(name), O_DIRECTORY | O_NOFOLLOW, below.owned);
+    if (!opened.Ok()) below.owned.Reset();
+    return opened;
+}
+
+CIOResult CHeldFolder::OpenFile(ISetFolderIO& io, const wxString& name, int flags,
+                                CDescriptor& opened) const
+{
+    return io.OpenAt(Fd(), ToNativeName(name), flags | O_NOFOLLOW, opened);
+}
+
+TIOResultOf<bool> CHeldFolder::Same(ISetFolderIO& io, const CHeldFolder& other) const
+{
+    return NameHolds(io, Fd(), std::string(), other.Fd());
+}
+
+TIOResultOf<bool> CHeldFolder::Holds(ISetFolderIO& io, const wxString& name, int held) const
+{
+    return NameHolds(io, Fd(), ToNativeName(name), held);
+}
+
+CIOResult CHeldFolder::MakeFolder(ISetFolderIO& io, const wxString& name, CHeldFolder& made) const
+{
+    made.Release();
+    made.path = Member(name);
+    return io.MakeFolder(made.path, Fd(), &made.owned);
+}
+
+CIOResult CHeldFolder::MakeFile(ISetFolderIO& io, const wxString& name,
+                                const std::string& text) const
+{
+    return io.WriteMarkIn(Fd(), Member(name), text);
+}
+
+CIOResult CHeldFolder::WriteRecord(ISetFolderIO& io, const wxString& name,
+                                   const std::string& text) const
+{
+    return io.WriteRecord(Member(name), text, Fd());
+}
+
+CIOResult CHeldFolder::CopyTo(ISetFolderIO& io, const wxString& name, const CHeldFolder& to,
+                              const wxString& toName, IMadeListener* made) const
+{
+    return io.Copy(Member(name), to.Member(toName), made, Fd(), to.Fd());
+}
+
+CIOResult CHeldFolder::Rename(ISetFolderIO& io, const wxString& from, const wxString& to) const
+{
+    return io.Rename(Member(from), Member(to), Fd());
+}
+
+CIOResult CHeldFolder::Exchange(ISetFolderIO& io, const wxString& a, const wxString& b) const
+{
+    return io.Exchange(Member(a), Member(b), Fd());
+}
+
+CIOResult CHeldFolder::RemoveFile(ISetFolderIO& io, const wxString& name,
+                                  const STuneDeckEntry& recorded) const
+{
+    return io.RemoveRecordedFile(Fd(), ToNativeName(name), recorded);
+}
+
+CIOResult CHeldFolder::RemoveFolder(ISetFolderIO& io, const wxString& name, int held) const
+{
+    return io.RemoveHeldFolder(Fd(), ToNativeName(name), held);
+}
+
+CIOResult CHeldFolder::Sync(ISetFolderIO& io, bool whole) const
+{
+    return io.Sync(path, whole, Fd());
 }

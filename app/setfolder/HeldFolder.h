@@ -68,6 +68,64 @@ public:
     // the steps that take In()).
     wxString Member(const wxString& name) const { return JoinPath(path, name); }
 
+    // What it holds, each step below the descriptor through io by a name in
+    // it (one part: never a path, never through a link on the way).
+    // Nothing is looked up by the path again.
+
+    // lstat of the entry name (the folder itself for an empty name).
+    CIOResult Stat(ISetFolderIO& io, const wxString& name, struct stat& status) const;
+    // What name is (not through a link); Unknown when it cannot be
+    // examined.
+    EEntryKind Kind(ISetFolderIO& io, const wxString& name) const;
+    // The member name as the folder spells it: the exact name where it is
+    // there, else the first entry (in name order) that differs only in
+    // ASCII case; found is empty when there is none. Failed when neither
+    // the name nor the folder can be examined.
+    CIOResult Find(ISetFolderIO& io, const wxString& name, wxString& found) const;
+    // The names of its entries (no "." or ".."), in byte order.
+    CIOResult List(ISetFolderIO& io, std::vector<wxString>& names) const;
+    // A name nothing in it uses, in any case: base, else base2, base3 ...
+    CIOResult FreeName(ISetFolderIO& io, const wxString& base, wxString& name) const;
+    // The bytes of the regular file name (more than limit: the first
+    // limit + 1); failed with ENOENT when there is none, ELOOP for a link,
+    // EISDIR (or EINVAL) for another entry, else the reason.
+    CIOResult ReadSmall(ISetFolderIO& io, const wxString& name, size_t limit,
+                        std::string& bytes) const;
+    // The folder name in it, held by below: its own descriptor, shown by
+    // Member(name). Never through a link.
+    CIOResult Open(ISetFolderIO& io, const wxString& name, CHeldFolder& below) const;
+    // The entry name opened with flags (O_NOFOLLOW added).
+    CIOResult OpenFile(ISetFolderIO& io, const wxString& name, int flags,
+                       CDescriptor& opened) const;
+    // Whether it is the folder other holds (device and inode).
+    TIOResultOf<bool> Same(ISetFolderIO& io, const CHeldFolder& other) const;
+    // Whether the entry name is, right then, the entry open at held.
+    TIOResultOf<bool> Holds(ISetFolderIO& io, const wxString& name, int held) const;
+    // Makes the folder name, held by made once checked to be the empty
+    // folder made on this medium (ISetFolderIO::MakeFolder).
+    CIOResult MakeFolder(ISetFolderIO& io, const wxString& name, CHeldFolder& made) const;
+    // Creates the file name, which must not exist, with text, forced to
+    // the disk (ISetFolderIO::WriteMarkIn).
+    CIOResult MakeFile(ISetFolderIO& io, const wxString& name, const std::string& text) const;
+    // Puts the record name in place whole (ISetFolderIO::WriteRecord).
+    CIOResult WriteRecord(ISetFolderIO& io, const wxString& name, const std::string& text) const;
+    // Copies the entry name, with all below it, to toName in the folder to
+    // holds (ISetFolderIO::Copy).
+    CIOResult CopyTo(ISetFolderIO& io, const wxString& name, const CHeldFolder& to,
+                     const wxString& toName, IMadeListener* made) const;
+    // Renames from to the free name to in it (ISetFolderIO::Rename); swaps
+    // two entries of it in one step (ISetFolderIO::Exchange).
+    CIOResult Rename(ISetFolderIO& io, const wxString& from, const wxString& to) const;
+    CIOResult Exchange(ISetFolderIO& io, const wxString& a, const wxString& b) const;
+    // Removes the file name while it is the one recorded
+    // (ISetFolderIO::RemoveRecordedFile); the empty folder name while it is
+    // the folder open at held (ISetFolderIO::RemoveHeldFolder).
+    CIOResult RemoveFile(ISetFolderIO& io, const wxString& name,
+                         const STuneDeckEntry& recorded) const;
+    CIOResult RemoveFolder(ISetFolderIO& io, const wxString& name, int held) const;
+    // Forces its entries (with whole, all below it) to the disk.
+    CIOResult Sync(ISetFolderIO& io, bool whole) const;
+
     // Where the folder is now, for words: the path the descriptor gives
     // now where the folder was moved away from Path() (another folder, or
     // nothing, under that path now) and that path names it; else Path().

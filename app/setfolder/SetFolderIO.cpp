@@ -352,16 +352,21 @@ CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxStr
     return io.List(folder, names);
 }
 
-namespace {
-
-// The path in folder of the first of names (in name order) that differs
-// from name only in ASCII case; empty when none does.
-wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const wxString& name)
+wxString NameByCase(std::vector<wxString> names, const wxString& name)
 {
     std::sort(names.begin(), names.end());
     for (const wxString& candidate : names)
-        if (SameNameIgnoringCase(candidate, name)) return JoinPath(folder, candidate);
+        if (SameNameIgnoringCase(candidate, name)) return candidate;
     return wxString();
+}
+
+namespace {
+
+// The path in folder of NameByCase; empty when there is none.
+wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const wxString& name)
+{
+    const wxString spelt = NameByCase(std::move(names), name);
+    return spelt.empty() ? spelt : JoinPath(folder, spelt);
 }
 
 }  // namespace
@@ -751,18 +756,21 @@ bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& fro
         errno = kSafeSaveUnsupportedError;
         return false;
     }
-    // EEXIST where anything holds the name.
+    // EEXIST where anything holds the name. What the name holds once it is
+    // opened is checked to be the empty folder made: another program's
+    // folder put there meanwhile is not renamed over (it stays).
     if (::mkdirat(folder, to.c_str(), S_IRWXU) != 0) return false;
-    const CDescriptor claimed(
-        ::openat(folder, to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    OnFolderMade(folder, to);
+    CDescriptor claimed;
+    if (!OpenFolderMade(folder, to, claimed)) return false;
     struct stat made {};
-    if (claimed.IsOpen() && ::fstat(claimed.Get(), &made) == 0 &&
+    if (::fstat(claimed.Get(), &made) == 0 &&
         RenameAt(folder, from.c_str(), folder, to.c_str(), 0) == 0)
         return true;
     const int reason = errno;
     // The folder made for the name goes again while it is that folder.
     struct stat named {};
-    if (claimed.IsOpen() && ::fstatat(folder, to.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstatat(folder, to.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == made.st_dev && named.st_ino == made.st_ino)
         (void)::unlinkat(folder, to.c_str(), AT_REMOVEDIR);  // an empty folder left is harmless
     errno = reason;

@@ -146,6 +146,9 @@ bool HasTddExtension(const wxString& path);
 bool SameNameIgnoringCase(const wxString& a, const wxString& b);
 // Whether a name ends in ".tdd" in any case (with something before it).
 bool IsBankFileName(const wxString& name);
+// The first of names (in name order) that differs from name only in ASCII
+// case; empty when none does.
+wxString NameByCase(std::vector<wxString> names, const wxString& name);
 // The bank file names among names, in name order (case of ASCII letters
 // ignored, then byte order).
 std::vector<wxString> SelectBankFiles(const std::vector<wxString>& names);
@@ -620,9 +623,10 @@ protected:
     // cannot rename without replacing do.
     virtual int RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
                          unsigned flags);
-    // Hears of a folder MakeFolder made, right after it was made and before
-    // it is opened by its name (within: the folder it was made in): tests
-    // change what lies under that name there. Nothing by default.
+    // Hears of a folder MakeFolder made (or a rename made to claim its new
+    // name), right after it was made and before it is opened by its name
+    // (within: the folder it was made in): tests change what lies under
+    // that name there. Nothing by default.
     virtual void OnFolderMade(int within, const std::string& name);
     // Hears of every file written: as it is about to take its name, once it
     // was created (nothing written yet) and once a temporary took its name

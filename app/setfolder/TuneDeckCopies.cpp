@@ -700,77 +700,167 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
 
 namespace {
 
+SRestoreOutcome RestoreFailed(const wxString& message) { return {ERestored::Failed, message}; }
+
+// The failure of a restore that found another folder than the one asked
+// about under the copy's name or the TuneDeck's. Another program's folder
+// is said to be only where a name holds something now: in a SET without a
+// TuneDeck folder (or once the empty one is removed) its name is free.
+// Where a look tells nothing, or neither name holds anything, both names
+// are said.
+SRestoreOutcome AnotherUnderAName(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy,
+                                  const wxString& tuneDeck)
+{
+    const auto holdsSomething = [&](const wxString& name) {
+        struct stat status {};
+        return io.StatAt(set.Fd(), LastPart(name), status).Error() != ENOENT;
+    };
+    const bool atCopy = holdsSomething(copy);
+    const bool atTuneDeck = holdsSomething(tuneDeck);
+    return RestoreFailed(ReplaceFailureMessage(io, set.Fd(), EReplaced::Another, true, set.Path(),
+                                               atCopy || !atTuneDeck ? copy : wxString(),
+                                               atTuneDeck || !atCopy ? tuneDeck : wxString(),
+                                               wxString(), 0));
+}
+
+// The copy restored in a SET without a TuneDeck folder, or with the empty
+// one the question was about.
+SRestoreOutcome RestoreWithoutTuneDeck(ISetFolderIO& io, const CHeldFolder& set,
+                                       const STuneDeckOffer& offer)
+{
+    const int within = set.Fd();
+    const wxString& copy = offer.copy;
+    const wxString& empty = offer.emptyTuneDeck;
+    const wxString tuneDeck = empty.empty() ? set.Member(kTuneDeckName) : empty;
+    if (!empty.empty()) {
+        // The empty folder goes only while it is empty (rmdir): what was
+        // put into it since stays, and nothing is restored. A restore
+        // stopped right after finds no TuneDeck folder, and the copy is
+        // offered again.
+        const CIOResult removed =
+            io.RemoveHeldFolder(within, LastPart(empty), offer.heldTuneDeck.Get());
+        if (removed.Error() == kNotRecordedError) return AnotherUnderAName(io, set, copy, tuneDeck);
+        if (!removed.Ok())
+            return RestoreFailed(
+                WithReason(wxS("Cannot remove the empty TuneDeck folder '") + DisplayPath(empty) +
+                               wxS("' to restore the copy in '") + DisplayPath(copy) + wxS("'"),
+                           removed.Error()));
+    }
+    const TIOResultOf<ERenamedHeld> renamed =
+        RenameChecked(io, within, copy, tuneDeck, offer.heldCopy.Get());
+    if (RenameDone(renamed.value)) return {};
+    if (renamed.value == ERenamedHeld::Failed)
+        return RestoreFailed(
+            RenameMessage(io, within, wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
+    return AnotherUnderAName(io, set, copy, tuneDeck);
+}
+
+// Where the TuneDeck in use went as the copy took its place: how the
+// replacement ended, the name it has (aside), and, where that cannot be
+// told, the reason (unplaced).
+struct SPutAside {
+    TIOResultOf<EReplaced> outcome{EReplaced::Done};
+    wxString aside;
+    int unplaced = 0;
+};
+
+// Replaces the TuneDeck in use (tuneDeck) by the copy, the TuneDeck going
+// aside under old. held: the record holds it put aside.
+SPutAside ReplaceByCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy,
+                        const wxString& tuneDeck, const wxString& old,
+                        const SReplacedFolders& moved, bool held)
+{
+    SPutAside put;
+    put.aside = old;
+    if (!held) {
+        // The record cannot hold it: it takes its own name first, then the
+        // copy its place, so that no moment leaves it under a name a save
+        // may remove.
+        put.outcome = ReplaceByRenames(io, set, copy, tuneDeck, old, moved);
+        return put;
+    }
+    // In one step where the file system can; the TuneDeck in use then
+    // stands where the copy stood, and takes its own name after.
+    put.outcome = ReplaceFolder(io, set, copy, tuneDeck, put.aside, moved);
+    if (put.outcome.value != EReplaced::Done) return put;
+    const int within = set.Fd();
+    const int inUse = moved.target;
+    const TIOResultOf<ERenamedHeld> named = RenameChecked(io, within, put.aside, old, inUse);
+    // A step of that rename that failed tells nothing of where the folder
+    // is: it is looked for under both names, and where neither look
+    // answers, that is said with the system's reason.
+    const auto holds = [&](const wxString& name) {
+        return NameHolds(io, within, LastPart(name), inUse);
+    };
+    const TIOResultOf<bool> atOld = named.value == ERenamedHeld::Failed
+                                        ? holds(old)
+                                        : TIOResultOf<bool>{RenameDone(named.value)};
+    if (atOld.value) put.aside = old;
+    if (!atOld.value && named.value == ERenamedHeld::Failed && !holds(put.aside).value)
+        put.unplaced = named.Error();
+    return put;
+}
+
+// What a restore that replaced the TuneDeck in use (tuneDeck) by copy, and
+// meant to put it aside under old, came to as put says; told: the lines
+// said of the record besides.
+SRestoreOutcome Restored(ISetFolderIO& io, const CHeldFolder& set, const SPutAside& put,
+                         const wxString& copy, const wxString& tuneDeck, const wxString& old,
+                         const wxString& told)
+{
+    if (put.outcome.value != EReplaced::Done)
+        return RestoreFailed(ReplaceFailureMessage(io, set.Fd(), put.outcome.value, true,
+                                                   set.Path(), copy, tuneDeck, put.aside,
+                                                   put.outcome.Error()) +
+                             told);
+    const wxString restored = wxS("The copy in '") + DisplayPath(copy) +
+                              wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
+                              wxS("'.\r\nThe TuneDeck folder that was in use is kept in '");
+    if (put.unplaced != 0)
+        return {ERestored::Restored,
+                WithReason(restored + DisplayPath(old) + wxS("' or in '") + DisplayPath(put.aside) +
+                               wxS("': which could not be checked"),
+                           put.unplaced) +
+                    told};
+    return {ERestored::Restored, restored + DisplayPath(put.aside) + wxS("'.") + told};
+}
+
 SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STuneDeckOffer& offer)
 {
+    if (offer.tuneDeck.empty()) return RestoreWithoutTuneDeck(io, set, offer);
     const int within = set.Fd();
     // The SET as the words name it (they are said where it is once the
     // restore ends).
     const wxString& setFolder = set.Path();
     const wxString& copy = offer.copy;
-    const auto failed = [](const wxString& message) {
-        return SRestoreOutcome{ERestored::Failed, message};
-    };
+    const wxString& tuneDeck = offer.tuneDeck;
     // The folders the question was about, held since they were examined:
     // each is moved or removed only while its name still holds it
     // (RenameChecked), else nothing is replaced.
     const int copied = offer.heldCopy.Get();
     const int inUse = offer.heldTuneDeck.Get();
-    // Another program's folder is said to be only where a name holds
-    // something now: in a SET without a TuneDeck folder (or once the empty
-    // one is removed) its name is free. Where a look tells nothing, or
-    // neither name holds anything, both names are said.
-    const auto holdsSomething = [&](const wxString& name) {
-        struct stat status {};
-        return io.StatAt(within, LastPart(name), status).Error() != ENOENT;
-    };
-    const auto another = [&](const wxString& tuneDeck) {
-        const bool atCopy = holdsSomething(copy);
-        const bool atTuneDeck = holdsSomething(tuneDeck);
-        return failed(ReplaceFailureMessage(io, within, EReplaced::Another, true, setFolder,
-                                            atCopy || !atTuneDeck ? copy : wxString(),
-                                            atTuneDeck || !atCopy ? tuneDeck : wxString(),
-                                            wxString(), 0));
-    };
-    if (offer.tuneDeck.empty()) {
-        const wxString& empty = offer.emptyTuneDeck;
-        const wxString tuneDeck = empty.empty() ? set.Member(kTuneDeckName) : empty;
-        if (!empty.empty()) {
-            // The empty folder goes only while it is empty (rmdir): what was
-            // put into it since stays, and nothing is restored. A restore
-            // stopped right after finds no TuneDeck folder, and the copy is
-            // offered again.
-            const CIOResult removed = io.RemoveHeldFolder(within, LastPart(empty), inUse);
-            if (removed.Error() == kNotRecordedError) return another(tuneDeck);
-            if (!removed.Ok())
-                return failed(WithReason(
-                    wxS("Cannot remove the empty TuneDeck folder '") + DisplayPath(empty) +
-                        wxS("' to restore the copy in '") + DisplayPath(copy) + wxS("'"),
-                    removed.Error()));
-        }
-        const TIOResultOf<ERenamedHeld> renamed = RenameChecked(io, within, copy, tuneDeck, copied);
-        if (RenameDone(renamed.value)) return {};
-        if (renamed.value == ERenamedHeld::Failed)
-            return failed(
-                RenameMessage(io, within, wxS("Cannot rename '"), copy, tuneDeck, renamed.Error()));
-        return another(tuneDeck);
-    }
-    const wxString& tuneDeck = offer.tuneDeck;
     const SReplacedFolders moved{copied, inUse};
     // Nothing is recorded, nor moved, unless both names still hold the
     // folders asked about.
     const TIOResultOf<bool> asked = NamesHold(io, within, copy, tuneDeck, moved);
     if (!asked.value)
         return asked.Error() == 0 || asked.Error() == ENOENT
-                   ? another(tuneDeck)
-                   : failed(WithReason(UnreadableSetMessage(setFolder), asked.Error()));
+                   ? AnotherUnderAName(io, set, copy, tuneDeck)
+                   : RestoreFailed(WithReason(UnreadableSetMessage(setFolder), asked.Error()));
     // The TuneDeck in use goes aside under a name that says what it is.
     wxString freeName;
     const CIOResult named = FreeMemberName(io, setFolder, kAsideName, freeName, within);
-    if (!named.Ok()) return failed(WithReason(UnreadableSetMessage(setFolder), named.Error()));
+    if (!named.Ok())
+        return RestoreFailed(WithReason(UnreadableSetMessage(setFolder), named.Error()));
     const wxString old = set.Member(freeName);
     const wxString recordOf = SetRecordLine(setFolder, wxS("could not be "));
     // What is said of the record besides.
     std::vector<wxString> notes;
+    const auto told = [&] {
+        wxString lines;
+        for (const wxString& note : notes) lines += wxS("\r\n") + note;
+        return lines;
+    };
     // Put back as it was where nothing was restored.
     SSetRecord before;
     const auto putBack = [&] {
@@ -787,12 +877,11 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     if (!recorded.Ok()) {
         // The TuneDeck in use must stay beside the copy, named: without its
         // record nothing is restored.
-        const int reason = recorded.Error();
-        return failed(WithReason(wxS("Cannot record in the SET folder '") +
-                                     DisplayPath(WithTrailingSeparator(setFolder)) +
-                                     wxS("' that the TuneDeck folder '") + DisplayPath(tuneDeck) +
-                                     wxS("' is kept"),
-                                 reason));
+        return RestoreFailed(WithReason(wxS("Cannot record in the SET folder '") +
+                                            DisplayPath(WithTrailingSeparator(setFolder)) +
+                                            wxS("' that the TuneDeck folder '") +
+                                            DisplayPath(tuneDeck) + wxS("' is kept"),
+                                        recorded.Error()));
     }
     // Both names are checked again right before anything moves: another
     // program's folder put under one of them while the record was written
@@ -800,79 +889,37 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     const TIOResultOf<bool> still = NamesHold(io, within, copy, tuneDeck, moved);
     if (!still.value) {
         putBack();
-        wxString told;
-        for (const wxString& note : notes) told += wxS("\r\n") + note;
         return still.Error() == 0 || still.Error() == ENOENT
-                   ? failed(another(tuneDeck).message + told)
-                   : failed(WithReason(UnreadableSetMessage(setFolder), still.Error()) + told);
+                   ? RestoreFailed(AnotherUnderAName(io, set, copy, tuneDeck).message + told())
+                   : RestoreFailed(WithReason(UnreadableSetMessage(setFolder), still.Error()) +
+                                   told());
     }
-    wxString aside = old;
-    int unplaced = 0;  // where the TuneDeck in use went cannot be told, for this reason
-    TIOResultOf<EReplaced> outcome{EReplaced::Done};
-    if (held) {
-        // In one step where the file system can; the TuneDeck in use then
-        // stands where the copy stood, and takes its own name after.
-        outcome = ReplaceFolder(io, set, copy, tuneDeck, aside, moved);
-        if (outcome.value == EReplaced::Done) {
-            const TIOResultOf<ERenamedHeld> named = RenameChecked(io, within, aside, old, inUse);
-            // A step of that rename that failed tells nothing of where the
-            // folder is: it is looked for under both names, and where
-            // neither look answers, that is said with the system's reason.
-            const auto holds = [&](const wxString& name) {
-                return NameHolds(io, within, LastPart(name), inUse);
-            };
-            const TIOResultOf<bool> atOld = named.value == ERenamedHeld::Failed
-                                                ? holds(old)
-                                                : TIOResultOf<bool>{RenameDone(named.value)};
-            if (atOld.value) aside = old;
-            if (!atOld.value && named.value == ERenamedHeld::Failed && !holds(aside).value)
-                unplaced = named.Error();
-        }
-    } else {
-        // The record cannot hold it: it takes its own name first, then the
-        // copy its place, so that no moment leaves it under a name a save
-        // may remove.
-        outcome = ReplaceByRenames(io, set, copy, tuneDeck, old, moved);
-    }
-    const bool replaced = outcome.value == EReplaced::Done || outcome.value == EReplaced::Stuck;
+    const SPutAside put = ReplaceByCopy(io, set, copy, tuneDeck, old, moved, held);
+    const wxString& aside = put.aside;
+    const bool replaced =
+        put.outcome.value == EReplaced::Done || put.outcome.value == EReplaced::Stuck;
     if (!held && replaced) notes.push_back(AsideUnheldLine(setFolder, old) + '.');
     if (held && replaced) {
         // Recorded under the name it has now, where that is not the copy's
         // (a medium that proves nothing by numbers finds it by that name).
-        SSetRecord recorded;
+        SSetRecord recordedAside;
         bool stillHeld = false;
-        const CIOResult renamed = aside != copy ? RecordPutAside(io, set, aside, aside, copy, false,
-                                                                 recorded, stillHeld, inUse, inUse)
-                                                : CIOResult();
-        if (!renamed.Ok()) {
-            const int failure = renamed.Error();
+        const CIOResult renamed = aside != copy
+                                      ? RecordPutAside(io, set, aside, aside, copy, false,
+                                                       recordedAside, stillHeld, inUse, inUse)
+                                      : CIOResult();
+        if (!renamed.Ok())
             notes.push_back(WithReason(recordOf +
                                            wxS("updated, so later saves may not name the "
                                                "folder '") +
                                            DisplayPath(aside) + wxS("'"),
-                                       failure));
-        }
+                                       renamed.Error()));
     } else if (!replaced) {
         // A TuneDeck that stayed in its place is kept beside nothing: the
         // record is put back as it was.
         putBack();
     }
-    wxString told;
-    for (const wxString& note : notes) told += wxS("\r\n") + note;
-    if (outcome.value != EReplaced::Done)
-        return failed(ReplaceFailureMessage(io, within, outcome.value, true, setFolder, copy,
-                                            tuneDeck, aside, outcome.Error()) +
-                      told);
-    const wxString restored = wxS("The copy in '") + DisplayPath(copy) +
-                              wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
-                              wxS("'.\r\nThe TuneDeck folder that was in use is kept in '");
-    if (unplaced != 0)
-        return {ERestored::Restored,
-                WithReason(restored + DisplayPath(old) + wxS("' or in '") + DisplayPath(aside) +
-                               wxS("': which could not be checked"),
-                           unplaced) +
-                    told};
-    return {ERestored::Restored, restored + DisplayPath(aside) + wxS("'.") + told};
+    return Restored(io, set, put, copy, tuneDeck, old, told());
 }
 
 }  // namespace

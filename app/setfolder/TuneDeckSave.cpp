@@ -459,7 +459,9 @@ ESaveStep CTuneDeckSave::NumberSave()
     uint64_t highest = 0;
     const SInSet in = Held().In();
     if (!previous.empty()) {
-        const SFolderMarks marks = ReadFolderMarks(io, previous, in);
+        // Read from the folder pinned, which the save compared: never what
+        // the TuneDeck's name holds by then.
+        const SFolderMarks marks = ReadFolderMarks(io, previous, in, Pinned(previous));
         if (marks.state == ESaveMarks::Unknown)
             return FailAndAbandon(marks.error, UnreadableTuneDeckMessage(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
@@ -997,9 +999,11 @@ void CTuneDeckSave::RemoveReplaced(wxString& old)
 
 void CTuneDeckSave::TakeMarksOut()
 {
-    // Only out of the build this save put in place: the build mark it holds
-    // open is the one in the TuneDeck.
-    if (!mark.folder || !IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName)).value)
+    // Only out of the build this save put in place: the TuneDeck's name
+    // holds the folder it made, and the build mark it holds open is in it.
+    if (!mark.folder || !madeFolder.IsOpen() ||
+        !NameHolds(io, setLock.Folder(), LastPart(previous), madeFolder.Get()).value ||
+        !HoldsFile(io, madeFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()).Ok())
         return;
     const auto notTakenOut = [&](int reason) {
         // Left in, they are the TuneDeck's as the record beside it (or, where
@@ -1032,13 +1036,14 @@ void CTuneDeckSave::TakeMarksOut()
             notTakenOut(recorded.Error());
         return;
     }
-    // The marks go from the TuneDeck as the lock holds it, each only while,
-    // right then, it is the mark this save wrote. The build mark is let go
-    // of first: a file system that keeps a removed file that is still open
-    // under a hidden name (FUSE) would keep it in the TuneDeck.
-    CDescriptor tuneDeck;
-    CIOResult out = OpenInSet(io, Held(), previous, tuneDeck);
-    if (out.Ok()) out = HoldsFile(io, tuneDeck.Get(), ToNativeName(kBuildMarkName), lock.Get());
+    // The marks go from the build this save made and held since, wherever
+    // it is named by then (never from what the TuneDeck's name holds), each
+    // only while, right then, it is the mark this save wrote. The build
+    // mark is let go of first: a file system that keeps a removed file
+    // that is still open under a hidden name (FUSE) would keep it in the
+    // TuneDeck.
+    const int tuneDeck = madeFolder.Get();
+    CIOResult out = HoldsFile(io, tuneDeck, ToNativeName(kBuildMarkName), lock.Get());
     lock.Reset();
     const std::string writtenRecord = record.Text();
     record.Stop();
@@ -1046,11 +1051,11 @@ void CTuneDeckSave::TakeMarksOut()
     // The build mark first: a TuneDeck left with its done mark alone is no
     // unfinished build.
     if (out.Ok())
-        out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize, written);
+        out = RemoveMark(io, tuneDeck, ToNativeName(kBuildMarkName), kMaxMarkSize, written);
     if (out.Ok())
-        out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kDoneMarkName), kMaxMarkSize, written);
+        out = RemoveMark(io, tuneDeck, ToNativeName(kDoneMarkName), kMaxMarkSize, written);
     if (out.Ok())
-        out = RemoveMark(io, tuneDeck.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
+        out = RemoveMark(io, tuneDeck, ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
                          WrittenOrBegun(writtenRecord));
     marksOut = out.Ok();
     if (out.Ok()) return;

@@ -30,6 +30,7 @@
 
 namespace fs = std::filesystem;
 using setfoldertest::ReadFile;
+using setfoldertest::Tree;
 using setfoldertest::WriteFile;
 
 namespace {
@@ -987,4 +988,98 @@ TEST_F(HeldFolderTest, SwapPutsBackOnlyTheTuneDeckItPinned)
                            : (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
         EXPECT_NE(out.error.Find(wxS("'") + Path(away) + wxS("'")), wxNOT_FOUND) << out.error;
     }
+}
+
+// Every step below a held folder acts in that folder, by one name in it:
+// once the SET was moved away and another folder put under its path, each
+// finds, reads, makes, renames, copies and removes in the SET held, looks
+// up nothing by a path, never goes through a link, makes a file only where
+// its name is free and a folder only as the empty one it made, and leaves
+// the folder under the old path as it was.
+TEST_F(HeldFolderTest, StepsBelowAHeldFolderActInItWhereverItWasMoved)
+{
+    const fs::path set = root / "A.SET";
+    const fs::path moved = root / "B.SET";
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD", "entries");
+    WriteFile(set / "Notes.txt", "notes");
+    WriteFile(root / "outside" / "SONGDB.TDD", "outside");
+    fs::create_directory_symlink(root / "outside", set / "Out");
+    FailingIO io;
+    CHeldFolder held;
+    ASSERT_TRUE(held.Hold(io, Path(set)).Ok());
+    fs::rename(set, moved);
+    WriteFile(set / "TuneDeck" / "THEIRS.TXT", "theirs");
+    const auto theirs = Tree(set);
+
+    wxString found;
+    ASSERT_TRUE(held.Find(io, wxS("tunedeck"), found).Ok());
+    EXPECT_EQ(found, wxS("TuneDeck"));
+    ASSERT_TRUE(held.Find(io, wxS("Missing"), found).Ok());
+    EXPECT_TRUE(found.empty());
+    std::vector<wxString> names;
+    ASSERT_TRUE(held.List(io, names).Ok());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<wxString>{wxS("Notes.txt"), wxS("Out"), wxS("TuneDeck")}));
+    EXPECT_EQ(held.Kind(io, wxS("Out")), EEntryKind::Link);
+    EXPECT_EQ(held.Kind(io, wxS("Missing")), EEntryKind::Missing);
+
+    CHeldFolder below;
+    EXPECT_FALSE(held.Open(io, wxS("Out"), below).Ok());
+    EXPECT_FALSE(below.IsHeld());
+    ASSERT_TRUE(held.Open(io, wxS("TuneDeck"), below).Ok());
+    EXPECT_EQ(below.Path(), Path(set / "TuneDeck"));
+    std::string bytes;
+    ASSERT_TRUE(below.ReadSmall(io, wxS("SONGDB.TDD"), 100, bytes).Ok());
+    EXPECT_EQ(bytes, "entries");
+    ASSERT_TRUE(below.ReadSmall(io, wxS("SONGDB.TDD"), 3, bytes).Ok());
+    EXPECT_EQ(bytes, "entr");
+    EXPECT_EQ(below.ReadSmall(io, wxS("THEIRS.TXT"), 100, bytes).Error(), ENOENT);
+    EXPECT_NE(held.ReadSmall(io, wxS("TuneDeck"), 100, bytes).Error(), 0);
+
+    wxString free;
+    ASSERT_TRUE(held.FreeName(io, wxS("tunedeck"), free).Ok());
+    EXPECT_EQ(free, wxS("tunedeck2"));
+    ASSERT_TRUE(held.MakeFile(io, wxS("Made.txt"), "made").Ok());
+    EXPECT_EQ(held.MakeFile(io, wxS("Notes.txt"), "over").Error(), EEXIST);
+    CHeldFolder made;
+    ASSERT_TRUE(held.MakeFolder(io, wxS("New"), made).Ok());
+    EXPECT_TRUE(held.Holds(io, wxS("New"), made.Fd()).value);
+    EXPECT_FALSE(held.Holds(io, wxS("TuneDeck"), made.Fd()).value);
+    EXPECT_FALSE(held.Same(io, made).value);
+    EXPECT_TRUE(made.Same(io, made).value);
+    EXPECT_EQ(held.Rename(io, wxS("New"), wxS("Notes.txt")).Error(), EEXIST);
+    ASSERT_TRUE(held.Rename(io, wxS("New"), wxS("Newer")).Ok());
+    ASSERT_TRUE(held.CopyTo(io, wxS("TuneDeck"), made, wxS("Copy"), nullptr).Ok());
+    ASSERT_TRUE(held.Exchange(io, wxS("Newer"), wxS("TuneDeck")).Ok());
+    ASSERT_TRUE(held.WriteRecord(io, wxS(".TDEditTuneDeck"), "TDEdit tunedeck\n").Ok());
+    ASSERT_TRUE(held.Sync(io, true).Ok());
+    EXPECT_EQ(held.RemoveFolder(io, wxS("Newer"), made.Fd()).Error(), kNotRecordedError);
+    ASSERT_TRUE(held.Rename(io, wxS("TuneDeck"), wxS("Gone")).Ok());
+    ASSERT_TRUE(fs::remove(moved / "Gone" / "Copy" / "SONGDB.TDD"));
+    ASSERT_TRUE(fs::remove(moved / "Gone" / "Copy"));
+    ASSERT_TRUE(held.RemoveFolder(io, wxS("Gone"), made.Fd()).Ok());
+    ASSERT_TRUE(held.Rename(io, wxS("Newer"), wxS("TuneDeck")).Ok());
+
+    // A folder another program put in the place of the one made before it
+    // was opened is not held, nor written into.
+    io.beforeOpenAt = [&](int folder, const std::string& name) {
+        if (name != "Claimed") return;
+        ASSERT_EQ(::unlinkat(folder, name.c_str(), AT_REMOVEDIR), 0);
+        WriteFile(moved / "Claimed" / "THEIRS.TXT", "theirs");
+    };
+    EXPECT_EQ(held.MakeFolder(io, wxS("Claimed"), made).Error(), kSafeSaveReplacedError);
+    io.beforeOpenAt = nullptr;
+    EXPECT_FALSE(made.IsHeld());
+
+    EXPECT_EQ(Tree(set), theirs);
+    EXPECT_TRUE(fs::is_symlink(moved / "Out"));
+    fs::remove(moved / "Out");
+    EXPECT_EQ(Tree(moved),
+              (std::map<std::string, std::string>{{".TDEditTuneDeck", "TDEdit tunedeck\n"},
+                                                  {"Claimed/", ""},
+                                                  {"Claimed/THEIRS.TXT", "theirs"},
+                                                  {"Made.txt", "made"},
+                                                  {"Notes.txt", "notes"},
+                                                  {"TuneDeck/", ""},
+                                                  {"TuneDeck/SONGDB.TDD", "entries"}}));
 }

@@ -5,7 +5,10 @@
 // system that cannot rename without replacing; the records of the SET
 // folder replace only records; the bank files are the writer's bytes; the
 // members kept are copied from the TuneDeck the save compared, and a folder
-// the save makes is its own before it writes into it.
+// the save makes is its own before it writes into it. What a save reads
+// and takes out of a folder it checked (the marks that number it, its own
+// marks once its build is in place) it finds in that folder, never by a
+// name.
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
@@ -362,6 +365,36 @@ TEST_F(SaveWriteTest, RenameNeverReplacesOnAnyFileSystem)
     io.refusedRenameFlags = 0;
 }
 
+// Where the file system cannot rename without replacing, a folder moves
+// only onto the empty folder made for its new name: another program's
+// folder put under that name before it was opened stays as it is, and so
+// does the folder that was to move.
+TEST_F(SaveWriteTest, FolderMovesOnlyOntoTheFolderMadeForItsName)
+{
+    io.refusedRenameFlags = kRenameNoReplace | kRenameExchange;
+    const fs::path in = root / "F";
+    WriteFile(in / "from" / "member.txt", "member");
+    bool planted = false;
+    io.beforeOpenAt = [&](int folder, const std::string& name) {
+        if (planted || name != "to") return;
+        ASSERT_EQ(::unlinkat(folder, "to", AT_REMOVEDIR), 0);
+        WriteFile(in / "to" / "THEIRS.TXT", "theirs");
+        planted = true;
+    };
+    const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    EXPECT_EQ(io.Rename(wxString::FromUTF8((in / "from").string()),
+                        wxString::FromUTF8((in / "to").string()), folder.Get())
+                  .Error(),
+              kSafeSaveReplacedError);
+    io.beforeOpenAt = nullptr;
+    io.refusedRenameFlags = 0;
+    EXPECT_TRUE(planted);
+    EXPECT_EQ(Tree(in), (std::map<std::string, std::string>{{"from/", ""},
+                                                            {"from/member.txt", "member"},
+                                                            {"to/", ""},
+                                                            {"to/THEIRS.TXT", "theirs"}}));
+}
+
 // The records of the SET folder are replaced by records only: on a disk the
 // new one is swapped in and the old one goes; another program's file (or a
 // link) under the record's name stays. A file system that can neither
@@ -655,4 +688,86 @@ TEST_F(SaveWriteTest, FolderPutInPlaceOfACopiedFolderIsNotWrittenInto)
             EXPECT_EQ(Tree((set / path).parent_path()),
                       (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}))
                 << path;
+}
+
+// A save is numbered past the marks of the TuneDeck it compared, read from
+// that folder: another program's folder with marks of its own, put under
+// the TuneDeck's name while they are read (and moved away again), numbers
+// nothing.
+TEST_F(SaveWriteTest, SaveIsNumberedByTheTuneDeckItCompared)
+{
+    ASSERT_TRUE(SaveBook(io, set, "first").saved);
+    const auto installedNumber = [&] {
+        CLocalSetFolderIO local;
+        SSetRecord record;
+        EXPECT_EQ(ReadSetRecord(local, setFolder, record,
+                                setfoldertest::HeldParent(local, setFolder).In())
+                      .value,
+                  EMarkFile::Present);
+        return record.tuneDeck ? record.tuneDeck->number : 0;
+    };
+    const uint64_t first = installedNumber();
+    const fs::path decoy = root / "Decoy";
+    WriteFile(decoy / "SONGDB.TDD" / "BANK01.TDD", "theirs");
+    WriteFile(decoy / ".TDEditBuild", SaveMarkText(first + 40));
+    WriteFile(decoy / ".TDEditDone", SaveMarkText(first + 40));
+    const wxString marks = JoinPath(JoinPath(setFolder, wxS("TuneDeck")), wxS(".TDEditBuild"));
+    const size_t stepsBefore = io.steps.size();
+    bool locked = false;
+    bool swapped = false;
+    bool read = false;
+    const auto swap = [&](bool in) {
+        fs::rename(set / "TuneDeck", in ? root / "Ours" : decoy);
+        fs::rename(in ? decoy : root / "Ours", set / "TuneDeck");
+        swapped = in;
+    };
+    io.lockFault = [&](const wxString& path) {
+        if (path == setFolder) locked = true;
+        return 0;
+    };
+    // The decoy stands under the name for each look at the marks after the
+    // SET was locked and before the build is made, and only then.
+    io.examinationFault = [&](const wxString& path) {
+        if (swapped && path != marks) swap(false);
+        if (locked && io.steps.size() == stepsBefore && !swapped && path == marks) {
+            swap(true);
+            read = true;
+        }
+        return 0;
+    };
+    const setfoldertest::SSavedBook second = SaveBook(io, set, "second");
+    io.lockFault = nullptr;
+    io.examinationFault = nullptr;
+    ASSERT_TRUE(read);
+    ASSERT_FALSE(swapped);
+    ASSERT_TRUE(second.saved) << second.error;
+    EXPECT_EQ(installedNumber(), first + 1);
+    EXPECT_EQ(ReadFile(decoy / ".TDEditBuild"), SaveMarkText(first + 40));
+}
+
+// The marks of a save come out of the build it made and put in place,
+// wherever it is named by then: another program that moves it away and
+// puts a folder of its own under the TuneDeck's name, holding the same
+// files (linked), loses nothing of that folder.
+TEST_F(SaveWriteTest, MarksComeOutOfTheBuildTheSaveMadeOnly)
+{
+    const fs::path moved = set / "Moved";
+    bool planted = false;
+    io.before = [&](const std::string& step) {
+        if (planted || step != std::string("record ") + kRecordFile ||
+            !fs::is_directory(set / "TuneDeck"))
+            return;
+        fs::rename(set / "TuneDeck", moved);
+        fs::create_directories(set / "TuneDeck");
+        for (const char* mark : {".TDEditBuild", ".TDEditDone", ".TDEditWritten"})
+            fs::create_hard_link(moved / mark, set / "TuneDeck" / mark);
+        planted = true;
+    };
+    const setfoldertest::SSavedBook saved = SaveBook(io, set, "first");
+    io.before = nullptr;
+    ASSERT_TRUE(planted);
+    EXPECT_TRUE(saved.saved) << saved.error;
+    EXPECT_EQ(Names(set / "TuneDeck"),
+              (std::set<std::string>{".TDEditBuild", ".TDEditDone", ".TDEditWritten"}));
+    EXPECT_EQ(Names(moved), (std::set<std::string>{"LISTDB.TDL", "SONGDB.TDD"}));
 }

@@ -5927,6 +5927,46 @@ TEST_F(SetFolderFilesTest, FingerprintCountsWhatIsNoMarkByItsBytes)
     }
 }
 
+// The fingerprint of a known TuneDeck, as the marks and the records on disk
+// keep it, stays what it was: a save compares the TuneDeck with the state
+// a mark names by it, so that one written by an earlier version still
+// tells the same TuneDeck. On a medium that keeps no change time it is made
+// of the names, kinds, sizes, modification times and bytes alone.
+TEST_F(SetFolderFilesTest, FingerprintOfAKnownTuneDeckStaysAsStored)
+{
+    const fs::path tuneDeck = root / "A.SET" / "TuneDeck";
+    WriteFile(tuneDeck / "SONGDB.TDD" / "BANK01.TDD", "entries of bank one");
+    WriteFile(tuneDeck / "SONGDB.TDD" / "BANK02.TDD", "entries of bank two");
+    WriteFile(tuneDeck / "LISTDB.TDL", "lists");
+    WriteFile(tuneDeck / ".TDEditDone", SaveMarkText(3));
+    fs::create_directories(tuneDeck / "Empty");
+    fs::create_symlink("LISTDB.TDL", tuneDeck / "Lists");
+    const auto at = [](int64_t seconds, long nanoseconds) {
+        return timespec{seconds, nanoseconds};
+    };
+    const std::pair<const char*, timespec> times[] = {
+        {"SONGDB.TDD/BANK01.TDD", at(1700000000, 123456789)},
+        {"SONGDB.TDD/BANK02.TDD", at(1700000100, 0)},
+        {"LISTDB.TDL", at(1600000000, 5)},
+        {"Lists", at(1500000000, 0)},
+    };
+    for (const auto& [name, time] : times) {
+        const timespec both[2] = {time, time};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (tuneDeck / name).c_str(), both, AT_SYMLINK_NOFOLLOW), 0)
+            << name;
+    }
+    FailingIO fuse;
+    fuse.renumbering = true;
+    const wxString folder = wxString::FromUTF8(tuneDeck.string());
+    STuneDeckSnapshot snapshot;
+    ASSERT_EQ(RecordTuneDeckFolder(fuse, folder, snapshot, EContentDigests::ByMedium,
+                                   HeldParent(fuse, folder).In())
+                  .value,
+              ETuneDeckState::Recorded);
+    EXPECT_EQ(SnapshotFingerprint(snapshot), "97fdd9724c9a8ccc");
+    EXPECT_EQ(TuneDeckFingerprint(fuse, folder, HeldParent(fuse, folder).In()), "97fdd9724c9a8ccc");
+}
+
 // A user's file (or folder) in the TuneDeck under a mark's name, in any
 // case, whatever it holds but that mark, is a member like any other: the
 // save keeps it under a numbered name no mark uses (the build's own marks
