@@ -1,11 +1,11 @@
 #include "app/AccessibleTable.h"
 
+#include "app/ToolkitSymbols.h"
+
 #include <wx/app.h>
 #include <wx/listctrl.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -143,12 +143,7 @@ struct SCalls {
     bool complete = false;
 };
 
-template <typename F>
-bool Find(F& function, const char* name)
-{
-    function = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-    return function != nullptr;
-}
+using ToolkitSymbols::Find;
 
 const SCalls& Calls()
 {

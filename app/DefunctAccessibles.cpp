@@ -1,6 +1,6 @@
 #include "app/DefunctAccessibles.h"
 
-#include <dlfcn.h>
+#include "app/ToolkitSymbols.h"
 
 #include <array>
 #include <cstddef>
@@ -61,12 +61,7 @@ constexpr auto MakeWrappers(std::index_sequence<N...>)
     return std::array<StateSetOf, sizeof...(N)>{&RefStateSet<N>...};
 }
 
-template <typename F>
-bool Find(F& function, const char* name)
-{
-    function = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-    return function != nullptr;
-}
+using ToolkitSymbols::Find;
 
 void Install()
 {

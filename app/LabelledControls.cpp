@@ -1,6 +1,7 @@
 #include "app/LabelledControls.h"
 
 #include "app/ReachableToolBar.h"
+#include "app/ToolkitSymbols.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -21,8 +22,6 @@
 #include <algorithm>
 #include <memory>
 #include <set>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -48,11 +47,7 @@ struct SAccessibleCalls {
     Disconnect disconnect = nullptr;
 };
 
-template <typename F>
-void Find(F& function, const char* name)
-{
-    function = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
+using ToolkitSymbols::Find;
 
 const SAccessibleCalls& AccessibleCalls()
 {

@@ -1,6 +1,6 @@
 #include "app/ReachableToolBar.h"
 
-#include <dlfcn.h>
+#include "app/ToolkitSymbols.h"
 
 #include <algorithm>
 #include <vector>
@@ -98,11 +98,7 @@ struct SToolkit {
     }
 };
 
-template <typename F>
-void Find(F& function, const char* name)
-{
-    function = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
+using ToolkitSymbols::Find;
 
 const SToolkit& Toolkit()
 {

@@ -329,6 +329,29 @@ void frmTDEdit::CreateControls()
     mainSplitter->SetMinimumPaneSize(0);
     frameSizer->Add(mainSplitter, 1, wxEXPAND, 5);
 
+    CreateBookPanel();
+    wxPanel* listsArea = CreateListsArea();
+
+    listsSplitter->SplitVertically(listsPanel, currentPanel, kListsSashPosition);
+    mainSplitter->SplitHorizontally(bookPanel, listsArea, kMainSashPosition);
+
+    listsPanel->Bind(wxEVT_SIZE, &frmTDEdit::OnPanelSize, this);
+    currentPanel->Bind(wxEVT_SIZE, &frmTDEdit::OnPanelSize, this);
+    listsList->Bind(wxEVT_LIST_INSERT_ITEM, [this](wxListEvent& event) {
+        event.Skip();
+        QueueFitListsColumn();
+    });
+    dataList->SetFocus();
+    mainSplitter->SetMinimumPaneSize(100);
+    listsSplitter->SetMinimumPaneSize(20);
+    // The current list shows its list's own order.
+    currentList->EnableSorting(false);
+}
+
+// The book pane: its caption and the target above the book, the counters
+// and the filter switch below it.
+void frmTDEdit::CreateBookPanel()
+{
     bookPanel = new wxPanel(mainSplitter, ID_BOOK_PANEL, wxDefaultPosition, wxSize(100, 80),
                             wxBORDER_SIMPLE | wxTAB_TRAVERSAL, wxS("panel"));
     auto* bookSizer = new wxBoxSizer(wxVERTICAL);
@@ -352,7 +375,13 @@ void frmTDEdit::CreateControls()
     bookSizer->Add(dataList, 1, wxEXPAND, 5);
     NameCurrentRowOnTheBus(dataList, bookCaption);
     Lumora::Pellis::ReturnActivatesCurrentRow(dataList);
+    CreateBookCounters(bookSizer);
+}
 
+// Under the book: the filter button and switch with the filtered count at
+// the left, the total count at the right.
+void frmTDEdit::CreateBookCounters(wxBoxSizer* bookSizer)
+{
     countersSizer = new wxBoxSizer(wxHORIZONTAL);
     bookSizer->Add(countersSizer, 0, wxEXPAND | wxALL, 2);
     auto* leftGroup = new wxBoxSizer(wxHORIZONTAL);
@@ -377,7 +406,12 @@ void frmTDEdit::CreateControls()
     rightGroup->Add(totalCountLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
     rightGroup->Add(new wxStaticText(bookPanel, wxID_STATIC, wxS("Songs")), 0,
                     wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+}
 
+// The pane below the book: the custom lists beside the selected list,
+// split as the user drags.
+wxPanel* frmTDEdit::CreateListsArea()
+{
     auto* listsArea = new wxPanel(mainSplitter, ID_LISTS_AREA, wxDefaultPosition, wxSize(100, 80),
                                   wxBORDER_NONE | wxTAB_TRAVERSAL, wxS("panel"));
     auto* areaSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -387,6 +421,14 @@ void frmTDEdit::CreateControls()
     listsSplitter->SetMinimumPaneSize(0);
     areaSizer->Add(listsSplitter, 1, wxEXPAND, 5);
 
+    CreateListsPanel();
+    CreateCurrentPanel();
+    return listsArea;
+}
+
+// The custom lists, under their caption, with their count below.
+void frmTDEdit::CreateListsPanel()
+{
     listsPanel = new wxPanel(listsSplitter, ID_LISTS_PANEL, wxDefaultPosition, wxSize(120, 80),
                              wxBORDER_SIMPLE | wxTAB_TRAVERSAL, wxS("panel"));
     auto* listsSizer = new wxBoxSizer(wxVERTICAL);
@@ -409,7 +451,12 @@ void frmTDEdit::CreateControls()
                       wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     listsCountLabel = new wxStaticText(listsPanel, wxID_STATIC, wxS("888"));
     listsCounter->Add(listsCountLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+}
 
+// The selected list's entries, under their caption, with their count
+// below.
+void frmTDEdit::CreateCurrentPanel()
+{
     currentPanel = new wxPanel(listsSplitter, ID_CURRENT_PANEL, wxDefaultPosition, wxSize(90, 80),
                                wxBORDER_SIMPLE | wxTAB_TRAVERSAL, wxS("panel"));
     auto* currentSizer = new wxBoxSizer(wxVERTICAL);
@@ -430,21 +477,6 @@ void frmTDEdit::CreateControls()
                         wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     currentCountLabel = new wxStaticText(currentPanel, wxID_STATIC, wxS("888"));
     currentCounter->Add(currentCountLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-
-    listsSplitter->SplitVertically(listsPanel, currentPanel, kListsSashPosition);
-    mainSplitter->SplitHorizontally(bookPanel, listsArea, kMainSashPosition);
-
-    listsPanel->Bind(wxEVT_SIZE, &frmTDEdit::OnPanelSize, this);
-    currentPanel->Bind(wxEVT_SIZE, &frmTDEdit::OnPanelSize, this);
-    listsList->Bind(wxEVT_LIST_INSERT_ITEM, [this](wxListEvent& event) {
-        event.Skip();
-        QueueFitListsColumn();
-    });
-    dataList->SetFocus();
-    mainSplitter->SetMinimumPaneSize(100);
-    listsSplitter->SetMinimumPaneSize(20);
-    // The current list shows its list's own order.
-    currentList->EnableSorting(false);
 }
 
 bool frmTDEdit::LoadProductsDB(std::wstring& error)

@@ -90,6 +90,17 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
                 const wxSize& size, long style);
     void CreateControls();
+
+private:
+    // The parts of CreateControls, in the order of their controls, which is
+    // the order the keyboard focus takes.
+    void CreateBookPanel();
+    void CreateBookCounters(wxBoxSizer* bookSizer);
+    wxPanel* CreateListsArea();
+    void CreateListsPanel();
+    void CreateCurrentPanel();
+
+public:
     // Fills the product database from the packed archive among the program
     // resources unless it holds products already. False with a message for
     // the user in error when the archive is missing or unreadable.
@@ -749,6 +760,11 @@ protected:
     void OnExportCurrentListClick(wxCommandEvent& event);
     void OnFilterClick(wxCommandEvent& event);
     void OnFilterCheck(wxCommandEvent& event);
+    // After an import: the book shows and selects what came in; the user is
+    // told of the files the book did not take (full, or the import was
+    // cancelled) and of the tags the entries did not take.
+    void ShowImportOutcome(const std::vector<SongPtr>& imported, size_t refused, size_t cancelled,
+                           const std::vector<std::wstring>& report);
     // The criteria of the book's filter, made in the filter dialog.
     CSongFilter filter;
 

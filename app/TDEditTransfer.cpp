@@ -64,6 +64,36 @@ std::wstring LastFolderName(const wxString& path)
     return wxFileName(trimmed).GetFullName().ToStdWstring();
 }
 
+// The reader of a song file's tags: its ID3 or SMF tags where it has them,
+// else what its name gives. One set of readers serves a whole import.
+ITagReader* OpenTagReader(const std::wstring& path, CFileNameTagReader& fileNameReader,
+                          CID3TagReader& id3Reader, CSMFTagReader& smfReader)
+{
+    fileNameReader.Open(path);
+    if (id3Reader.Open(&fileNameReader)) return &id3Reader;
+    if (smfReader.Open(&fileNameReader)) return &smfReader;
+    return &fileNameReader;
+}
+
+// Tag values the entry did not take, each named with its file.
+void ReportTagsNotTaken(ITagReader& reader, const SingleTDSongStorage& entry,
+                        const std::wstring& path, std::vector<std::wstring>& report)
+{
+    const int32_t tempo = reader.GetTempo();
+    if (tempo != -1 && entry.GetTempo() != tempo) {
+        int lowest = 0;
+        int highest = 0;
+        entry.GetTempoRange(lowest, highest);
+        report.push_back(path + L": " + TagNotTakenText(L"tempo", tempo, lowest, highest, false));
+    }
+    const int32_t transpose = reader.GetTranspose();
+    if (reader.HasTranspose() && entry.GetMasterTranspose() != transpose) {
+        const int most = SingleTDSongStorage::kMaxTranspose;
+        report.push_back(path + L": " +
+                         TagNotTakenText(L"master transpose", transpose, -most, most, true));
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -150,12 +180,7 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     bool abort = false;
     for (size_t i = 0; i < paths.size() && !abort; ++i) {
         const std::wstring path = paths[i].ToStdWstring();
-        fileNameReader.Open(path);
-        ITagReader* reader = &fileNameReader;
-        if (id3Reader.Open(&fileNameReader))
-            reader = &id3Reader;
-        else if (smfReader.Open(&fileNameReader))
-            reader = &smfReader;
+        ITagReader* reader = OpenTagReader(path, fileNameReader, id3Reader, smfReader);
         auto entry = std::make_shared<SingleTDSongStorage>(path, reader, targetBank);
         // The readers open the file by its real name; the book keeps 16-bit
         // text, so the name is held as it will be stored and a taken name
@@ -177,22 +202,7 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
             continue;
         }
         if (added == entry) {
-            // Tag values the entry did not take, each named with its file.
-            const int32_t tempo = reader->GetTempo();
-            if (tempo != -1 && entry->GetTempo() != tempo) {
-                int lowest = 0;
-                int highest = 0;
-                entry->GetTempoRange(lowest, highest);
-                report.push_back(path + L": " +
-                                 TagNotTakenText(L"tempo", tempo, lowest, highest, false));
-            }
-            const int32_t transpose = reader->GetTranspose();
-            if (reader->HasTranspose() && entry->GetMasterTranspose() != transpose) {
-                const int most = SingleTDSongStorage::kMaxTranspose;
-                report.push_back(
-                    path + L": " +
-                    TagNotTakenText(L"master transpose", transpose, -most, most, true));
-            }
+            ReportTagsNotTaken(*reader, *entry, path, report);
             // A labelled medium: the instrument finds the file by the label.
             const std::wstring unit = TDFields::UnitOfText(unitText);
             if (onDrive && !unit.empty() && unit.front() == L'[')
@@ -205,6 +215,13 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     }
     songsStore->EndLookups();
     songsStore->EndBatch();
+    ShowImportOutcome(imported, refused, cancelled, report);
+    return count;
+}
+
+void frmTDEdit::ShowImportOutcome(const std::vector<SongPtr>& imported, size_t refused,
+                                  size_t cancelled, const std::vector<std::wstring>& report)
+{
     if (dataView) {
         dataView->EndUpdate(true);
         dataView->Update(true);
@@ -226,7 +243,6 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
                         wxS("Some tags of the imported files were not taken:"), report);
         RunModalDialog(box);
     }
-    return count;
 }
 
 void frmTDEdit::OnImportFilesClick(wxCommandEvent&)

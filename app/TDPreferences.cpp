@@ -137,7 +137,13 @@ void frmTDPreferences::CreateControls()
 {
     auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(dialogSizer);
+    CreateTargetRow(dialogSizer);
+    CreateFontsBox(dialogSizer);
+    CreateButtonsRow(dialogSizer);
+}
 
+void frmTDPreferences::CreateTargetRow(wxBoxSizer* dialogSizer)
+{
     topRow = new wxBoxSizer(wxHORIZONTAL);
     dialogSizer->Add(topRow, 0, wxEXPAND | wxBOTTOM, 4);
     const wxWindow* targetRow = AddRowLabel(this, topRow, wxS("Target:"), true, kSansSerif);
@@ -147,7 +153,12 @@ void frmTDPreferences::CreateControls()
     auto* changeTarget = new wxButton(this, ID_PREF_CHANGE_TARGET, wxS("Change..."));
     topRow->Add(changeTarget, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     NameButtonByRow(changeTarget, {targetRow});
+}
 
+// The grid of the samples: a row of labels, sample and buttons for each of
+// the lists' looks, in four columns.
+void frmTDPreferences::CreateFontsBox(wxBoxSizer* dialogSizer)
+{
     auto* box = new wxStaticBox(this, wxID_ANY, wxS("Fonts && Colors"));
     box->SetFont(MakeDialogFont(kTahoma, 8, true));
     auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
@@ -157,7 +168,24 @@ void frmTDPreferences::CreateControls()
     grid->AddGrowableCol(1);
     boxSizer->Add(grid, 1, wxEXPAND | wxTOP | wxBOTTOM, 4);
 
-    // Row 0: the book's odd lines.
+    AddBookRows(grid);
+    AddEditedRow(grid);
+    AddSpacerRow(grid);
+    AddListsRow(grid);
+    AddSpacerRow(grid);
+    AddSelectedListRow(grid);
+}
+
+void frmTDPreferences::AddFontButton(wxFlexGridSizer* grid, wxStaticText* sample, int id,
+                                     const std::vector<const wxWindow*>& rowLabels)
+{
+    wxWindow* button = AddGridButton(this, grid, id, wxS("Font..."), true, rowLabels);
+    fontButtons.push_back({sample, button, AccessibleName(button->GetHandle())});
+}
+
+// Rows 0 and 1: the book's odd and even lines.
+void frmTDPreferences::AddBookRows(wxFlexGridSizer* grid)
+{
     auto* bookLabels = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(bookLabels, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     const std::vector<const wxWindow*> bookRow = {
@@ -165,15 +193,9 @@ void frmTDPreferences::CreateControls()
         AddRowLabel(this, bookLabels, wxS("Odd Lines:"), false, kTahoma)};
     oddSample = AddSample(this, grid, ID_PREF_ODD_SAMPLE, true);
     // The font is the whole book's, the background the odd lines'.
-    const auto addFontButton = [&](wxStaticText* sample, int id,
-                                   const std::vector<const wxWindow*>& rowLabels) {
-        wxWindow* button = AddGridButton(this, grid, id, wxS("Font..."), true, rowLabels);
-        fontButtons.push_back({sample, button, AccessibleName(button->GetHandle())});
-    };
-    addFontButton(oddSample, ID_PREF_ODD_FONT, {bookRow.front()});
+    AddFontButton(grid, oddSample, ID_PREF_ODD_FONT, {bookRow.front()});
     AddGridButton(this, grid, ID_PREF_ODD_BACKGROUND, wxS("Background..."), false, bookRow);
 
-    // Row 1: even lines.
     auto* evenLabel = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(evenLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     const wxWindow* evenRow = AddRowLabel(this, evenLabel, wxS("Even Lines:"), false, kTahoma);
@@ -182,8 +204,11 @@ void frmTDPreferences::CreateControls()
     // The even lines are the book's too.
     AddGridButton(this, grid, ID_PREF_EVEN_BACKGROUND, wxS("Background..."), false,
                   {bookRow.front(), evenRow});
+}
 
-    // Row 2: edited lines.
+// Row 2: edited lines.
+void frmTDPreferences::AddEditedRow(wxFlexGridSizer* grid)
+{
     auto* editedLabel = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(editedLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     const wxWindow* editedRow =
@@ -205,29 +230,35 @@ void frmTDPreferences::CreateControls()
     for (wxCheckBox* box : {boldCheck, italicCheck})
         NameControlOnTheBus(box, LabelAsRead(editedRow->GetLabel()) + wxS(" ") +
                                      LabelAsRead(box->GetLabel()));
+}
 
-    AddSpacerRow(grid);
-
-    // Row 4: the lists list.
+// Row 4: the lists list.
+void frmTDPreferences::AddListsRow(wxFlexGridSizer* grid)
+{
     auto* listsLabel = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(listsLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     const wxWindow* listsRow = AddRowLabel(this, listsLabel, wxS("Lists:"), true, kSansSerif);
     listsSample = AddSample(this, grid, ID_PREF_LISTS_SAMPLE, true);
-    addFontButton(listsSample, ID_PREF_LISTS_FONT, {listsRow});
+    AddFontButton(grid, listsSample, ID_PREF_LISTS_FONT, {listsRow});
     AddGridButton(this, grid, ID_PREF_LISTS_BACKGROUND, wxS("Background..."), false, {listsRow});
+}
 
-    AddSpacerRow(grid);
-
-    // Row 6: the current list.
+// Row 6: the current list.
+void frmTDPreferences::AddSelectedListRow(wxFlexGridSizer* grid)
+{
     auto* selectedLabel = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(selectedLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     const wxWindow* selectedRow =
         AddRowLabel(this, selectedLabel, wxS("Selected List:"), true, kSansSerif);
     selectedSample = AddSample(this, grid, ID_PREF_SELECTED_SAMPLE, false);
-    addFontButton(selectedSample, ID_PREF_SELECTED_FONT, {selectedRow});
+    AddFontButton(grid, selectedSample, ID_PREF_SELECTED_FONT, {selectedRow});
     AddGridButton(this, grid, ID_PREF_SELECTED_BACKGROUND, wxS("Background..."), false,
                   {selectedRow});
+}
 
+// OK and Cancel at the right.
+void frmTDPreferences::CreateButtonsRow(wxBoxSizer* dialogSizer)
+{
     auto* bottomRow = new wxBoxSizer(wxHORIZONTAL);
     dialogSizer->Add(bottomRow, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
     bottomRow->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -22,6 +22,7 @@
 
 class wxBoxSizer;
 class wxCheckBox;
+class wxFlexGridSizer;
 class wxStaticText;
 
 // Identifiers of the preferences dialog and its controls.
@@ -111,6 +112,19 @@ protected:
     // Names the font button of a sample, on the bus, by what it changes and
     // the font the sample shows.
     void NameFontButton(const wxStaticText* sample);
+    // The parts of CreateControls, top to bottom, and the rows of the
+    // fonts' grid, in the order of their controls.
+    void CreateTargetRow(wxBoxSizer* dialogSizer);
+    void CreateFontsBox(wxBoxSizer* dialogSizer);
+    void CreateButtonsRow(wxBoxSizer* dialogSizer);
+    void AddBookRows(wxFlexGridSizer* grid);
+    void AddEditedRow(wxFlexGridSizer* grid);
+    void AddListsRow(wxFlexGridSizer* grid);
+    void AddSelectedListRow(wxFlexGridSizer* grid);
+    // A sample's "Font..." button, named on the bus by its row (and, through
+    // NameFontButton, by the sample's font).
+    void AddFontButton(wxFlexGridSizer* grid, wxStaticText* sample, int id,
+                       const std::vector<const wxWindow*>& rowLabels);
 
     wxBoxSizer* topRow = nullptr;
     wxStaticText* targetLabel = nullptr;
