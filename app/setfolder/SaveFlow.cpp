@@ -673,9 +673,14 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
     // as the user spelt it, unless it was moved away meanwhile.
     const auto where = [&] {
         const wxString now = save.GetSet();
+        // Moved away since the lock was taken (also before this save began
+        // under it): the folder the lock holds is no longer the one its
+        // path names.
+        const bool moved =
+            lock.Held() ? lock.Set().Shown(IO()) != lock.Set().Path() : now != heldAt;
         return wxS(" in the SET '") +
-               DisplayPath(WithTrailingSeparator(now == heldAt ? WithoutTrailingSeparator(setFolder)
-                                                               : now)) +
+               DisplayPath(
+                   WithTrailingSeparator(moved ? now : WithoutTrailingSeparator(setFolder))) +
                wxS("'");
     };
     // A write that failed is said once: what failed, the system's reason

@@ -96,13 +96,16 @@ private:
 // writes its banks and lists.
 class FakeWriter : public ISaveWriter {
 public:
-    explicit FakeWriter(std::string name) : book(std::move(name)) {}
+    explicit FakeWriter(std::string name, bool failing = false)
+        : book(std::move(name)), fails(failing)
+    {}
     void Begin(const wxString&) override {}
     bool Write(CTuneDeckSave& save, wxString& what, wxString& reason) override
     {
         what = wxS("Error saving Data file");
         reason = wxS("the test's writer failed");
-        return setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", book + " entries") &&
+        return !fails &&
+               setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", book + " entries") &&
                setfoldertest::WriteIntoBuild(save, "LISTDB.TDL", book + " lists");
     }
     bool IsReadBook() const override { return true; }
@@ -112,6 +115,7 @@ public:
 
 private:
     std::string book;
+    bool fails;
 };
 
 class SaveFlowTest : public ::testing::Test {
@@ -153,9 +157,10 @@ public:
     }
     ESaveResult Save(const std::string& book)
     {
-        FakeWriter writer(book);
+        FakeWriter writer(book, writeFails);
         return flow.SaveInto(folder, nullptr, std::nullopt, writer);
     }
+    bool writeFails = false;
 
     fs::path root;
     fs::path set;
@@ -306,12 +311,25 @@ TEST_F(SaveFlowTest, UnderTheLockTheSetFolderHeldIsJudgedNeverItsPath)
          kAskNo,
          ESaveResult::Declined,
          {{"A.MOVED", "their lists!"}, {"A.SET", ""}}},
+        // The SET moved away and a copy put in its place, then the write
+        // fails: the words name the SET the save worked in where it is.
+        {"SET moved and copied after the lock, the write failing",
+         [](SaveFlowTest& test) { test.writeFails = true; },
+         [](SaveFlowTest& test) {
+             fs::rename(test.set, test.root / "A.MOVED");
+             fs::copy(test.root / "A.MOVED", test.set, fs::copy_options::recursive);
+         },
+         "Error saving Data file in the SET '",
+         kTold,
+         ESaveResult::Failed,
+         {{"A.MOVED", "old lists"}, {"A.SET", "old lists"}}},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         SetUp();
         io.movedTo.clear();
         io.pointInode = 0;
+        writeFails = false;
         flow.Forget();
         ASSERT_EQ(Open(), EOpenStop::None);
         if (row.before) row.before(*this);
@@ -323,6 +341,9 @@ TEST_F(SaveFlowTest, UnderTheLockTheSetFolderHeldIsJudgedNeverItsPath)
         EXPECT_NE(asker.asked[0].text.find(wxString::FromUTF8(row.said)), wxString::npos)
             << asker.asked[0].text;
         EXPECT_EQ(asker.asked[0].style, row.style);
+        // A SET folder a message quotes is the one the save held.
+        if (asker.asked[0].text.Contains(wxS(" in the SET '")))
+            EXPECT_TRUE(asker.asked[0].text.Contains(wxS("/A.MOVED/'"))) << asker.asked[0].text;
         for (const auto& [name, lists] : row.lists) {
             SCOPED_TRACE(name);
             const fs::path file = root / name / "TuneDeck" / "LISTDB.TDL";
