@@ -171,7 +171,7 @@ wxBEGIN_EVENT_TABLE(ListMessageBox, wxDialog)
     EVT_SIZE(ListMessageBox::OnSize)
 wxEND_EVENT_TABLE()
 
-ListMessageBox::ListMessageBox() { Init(); }
+ListMessageBox::ListMessageBox() = default;
 
 int ListMessageBox::ShowModal()
 {
@@ -182,20 +182,7 @@ int ListMessageBox::ShowModal()
 ListMessageBox::ListMessageBox(wxWindow* parent, wxWindowID id, const wxString& caption,
                                const wxPoint& pos, const wxSize& size, long style)
 {
-    Init();
     Create(parent, id, caption, pos, size, style);
-}
-
-void ListMessageBox::Init()
-{
-    messageText = nullptr;
-    grid = nullptr;
-    yesButton = nullptr;
-    noButton = nullptr;
-    okButton = nullptr;
-    cancelButton = nullptr;
-    batchOpen = false;
-    listMode = false;
 }
 
 bool ListMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& caption,

@@ -97,7 +97,6 @@ public:
     wxButton* GetButton(wxWindowID id) const;
 
 private:
-    void Init();
     void CreateControls();
     // Sizes the grid to its content, at most to the screen's room (it
     // scrolls beyond), fits the box around it and centres it on its parent.

@@ -31,7 +31,6 @@ frmTDAbout::frmTDAbout(wxWindow* parent, wxWindowID id, const wxString& caption,
 bool frmTDAbout::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                         const wxPoint& position, const wxSize& size, long style)
 {
-    versionText = nullptr;
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, position, size, style, wxS("dialog"));
     CreateControls();

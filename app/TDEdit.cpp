@@ -104,41 +104,41 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_SHOW(frmTDEdit::OnShow)
     EVT_CLOSE(frmTDEdit::OnCloseWindow)
     EVT_MENU(ID_DATA_EDIT, frmTDEdit::OnDataListEditClick)
-    EVT_UPDATE_UI(ID_DATA_EDIT, frmTDEdit::OnDataListEditUpdate)
+    EVT_UPDATE_UI(ID_DATA_EDIT, frmTDEdit::OnDataListSelectionUpdate)
     EVT_MENU(ID_DATA_NEW_STYLE, frmTDEdit::OnDataListNewStyleClick)
     EVT_MENU(ID_DATA_NEW_MIDI, frmTDEdit::OnDataListNewMidiClick)
     EVT_MENU(ID_DATA_NEW_MP3, frmTDEdit::OnDataListNewMp3Click)
     EVT_MENU(ID_DATA_CUT, frmTDEdit::OnDataListCutClick)
-    EVT_UPDATE_UI(ID_DATA_CUT, frmTDEdit::OnDataListCutUpdate)
+    EVT_UPDATE_UI(ID_DATA_CUT, frmTDEdit::OnDataListSelectionUpdate)
     EVT_MENU(ID_DATA_COPY, frmTDEdit::OnDataListCopyClick)
-    EVT_UPDATE_UI(ID_DATA_COPY, frmTDEdit::OnDataListCopyUpdate)
+    EVT_UPDATE_UI(ID_DATA_COPY, frmTDEdit::OnDataListSelectionUpdate)
     EVT_MENU(ID_DATA_PASTE, frmTDEdit::OnDataListPasteClick)
-    EVT_UPDATE_UI(ID_DATA_PASTE, frmTDEdit::OnDataListPasteUpdate)
+    EVT_UPDATE_UI(ID_DATA_PASTE, frmTDEdit::OnPasteUpdate)
     EVT_MENU(ID_DATA_DELETE, frmTDEdit::OnDataListDeleteClick)
-    EVT_UPDATE_UI(ID_DATA_DELETE, frmTDEdit::OnDataListDeleteUpdate)
+    EVT_UPDATE_UI(ID_DATA_DELETE, frmTDEdit::OnDataListSelectionUpdate)
     EVT_MENU(ID_DATA_SELECT_ALL, frmTDEdit::OnDataListSelectAllClick)
     EVT_MENU(ID_LISTS_EDIT, frmTDEdit::OnListsEditClick)
-    EVT_UPDATE_UI(ID_LISTS_EDIT, frmTDEdit::OnListsEditUpdate)
+    EVT_UPDATE_UI(ID_LISTS_EDIT, frmTDEdit::OnListsSelectionUpdate)
     EVT_MENU(ID_LISTS_NEW_LIST, frmTDEdit::OnListsNewListClick)
     EVT_MENU(ID_LISTS_DELETE, frmTDEdit::OnListsDeleteClick)
-    EVT_UPDATE_UI(ID_LISTS_DELETE, frmTDEdit::OnListsDeleteUpdate)
+    EVT_UPDATE_UI(ID_LISTS_DELETE, frmTDEdit::OnListsSelectionUpdate)
     EVT_MENU(ID_LISTS_MOVE_UP, frmTDEdit::OnListsMoveUpClick)
     EVT_UPDATE_UI(ID_LISTS_MOVE_UP, frmTDEdit::OnListsMoveUpUpdate)
     EVT_MENU(ID_LISTS_MOVE_DOWN, frmTDEdit::OnListsMoveDownClick)
     EVT_UPDATE_UI(ID_LISTS_MOVE_DOWN, frmTDEdit::OnListsMoveDownUpdate)
     EVT_MENU(ID_CURRENT_EDIT, frmTDEdit::OnCurrentListEditClick)
-    EVT_UPDATE_UI(ID_CURRENT_EDIT, frmTDEdit::OnCurrentListEditUpdate)
+    EVT_UPDATE_UI(ID_CURRENT_EDIT, frmTDEdit::OnCurrentListSelectionUpdate)
     EVT_MENU(ID_CURRENT_NEW_STYLE, frmTDEdit::OnCurrentListNewStyleClick)
     EVT_MENU(ID_CURRENT_NEW_MIDI, frmTDEdit::OnCurrentListNewMidiClick)
     EVT_MENU(ID_CURRENT_NEW_MP3, frmTDEdit::OnCurrentListNewMp3Click)
     EVT_MENU(ID_CURRENT_CUT, frmTDEdit::OnCurrentListCutClick)
-    EVT_UPDATE_UI(ID_CURRENT_CUT, frmTDEdit::OnCurrentListCutUpdate)
+    EVT_UPDATE_UI(ID_CURRENT_CUT, frmTDEdit::OnCurrentListSelectionUpdate)
     EVT_MENU(ID_CURRENT_COPY, frmTDEdit::OnCurrentListCopyClick)
-    EVT_UPDATE_UI(ID_CURRENT_COPY, frmTDEdit::OnCurrentListCopyUpdate)
+    EVT_UPDATE_UI(ID_CURRENT_COPY, frmTDEdit::OnCurrentListSelectionUpdate)
     EVT_MENU(ID_CURRENT_PASTE, frmTDEdit::OnCurrentListPasteClick)
-    EVT_UPDATE_UI(ID_CURRENT_PASTE, frmTDEdit::OnCurrentListPasteUpdate)
+    EVT_UPDATE_UI(ID_CURRENT_PASTE, frmTDEdit::OnPasteUpdate)
     EVT_MENU(ID_CURRENT_DELETE, frmTDEdit::OnCurrentListDeleteClick)
-    EVT_UPDATE_UI(ID_CURRENT_DELETE, frmTDEdit::OnCurrentListDeleteUpdate)
+    EVT_UPDATE_UI(ID_CURRENT_DELETE, frmTDEdit::OnCurrentListSelectionUpdate)
     EVT_MENU(ID_CURRENT_SELECT_ALL, frmTDEdit::OnCurrentListSelectAllClick)
     EVT_MENU(ID_CURRENT_MOVE_UP, frmTDEdit::OnCurrentListMoveUpClick)
     EVT_UPDATE_UI(ID_CURRENT_MOVE_UP, frmTDEdit::OnCurrentListMoveUpUpdate)
@@ -191,12 +191,11 @@ wxBEGIN_EVENT_TABLE(frmTDEdit, wxFrame)
     EVT_COMMAND(wxID_ANY, EVT_PREV_SONG, frmTDEdit::OnPrevSong)
 wxEND_EVENT_TABLE()
 
-frmTDEdit::frmTDEdit() { Init(); }
+frmTDEdit::frmTDEdit() = default;
 
 frmTDEdit::frmTDEdit(wxWindow* parent, wxWindowID id, const wxString& caption,
                      const wxPoint& position, const wxSize& size, long style)
 {
-    Init();
     Create(parent, id, caption, position, size, style);
 }
 
@@ -210,42 +209,9 @@ frmTDEdit::~frmTDEdit()
     ListsItemData::ReleaseAll(listsList);
 }
 
-void frmTDEdit::Init()
-{
-    mainSplitter = nullptr;
-    bookPanel = nullptr;
-    targetLabel = nullptr;
-    dataList = nullptr;
-    countersSizer = nullptr;
-    filterButton = nullptr;
-    filterCheck = nullptr;
-    filteredCountLabel = nullptr;
-    totalCountLabel = nullptr;
-    listsSplitter = nullptr;
-    listsPanel = nullptr;
-    listsCaption = nullptr;
-    listsList = nullptr;
-    listsCountLabel = nullptr;
-    currentPanel = nullptr;
-    currentList = nullptr;
-    currentCountLabel = nullptr;
-    targetBank = nullptr;
-    songDialog = nullptr;
-    filterDialog = nullptr;
-    remapDialog = nullptr;
-    editSource = nullptr;
-    dragSource = nullptr;
-    modified = false;
-    editedColour = 255;
-    editedFontStyle = 0;
-    fitDataColumns = true;
-    fitCurrentColumns = true;
-}
-
 bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                        const wxPoint& position, const wxSize& size, long style)
 {
-    Init();
     // Before any window of the program: a screen reader may still hold the
     // accessible objects of windows that the program has since destroyed.
     KeepDefunctAccessiblesAnswering();

@@ -304,20 +304,13 @@ public:
     void OnNewListClick(wxCommandEvent& event);
     void OnUserGuideClick(wxCommandEvent& event);
 
-    void OnDataListEditUpdate(wxUpdateUIEvent& event);
-    void OnDataListCutUpdate(wxUpdateUIEvent& event);
-    void OnDataListCopyUpdate(wxUpdateUIEvent& event);
-    void OnDataListPasteUpdate(wxUpdateUIEvent& event);
-    void OnDataListDeleteUpdate(wxUpdateUIEvent& event);
-    void OnListsEditUpdate(wxUpdateUIEvent& event);
-    void OnListsDeleteUpdate(wxUpdateUIEvent& event);
+    // The context menus' Edit, Cut, Copy and Delete: enabled while their
+    // list has a selected row (their Paste shares the Edit menu's handler).
+    void OnDataListSelectionUpdate(wxUpdateUIEvent& event);
+    void OnListsSelectionUpdate(wxUpdateUIEvent& event);
     void OnListsMoveUpUpdate(wxUpdateUIEvent& event);
     void OnListsMoveDownUpdate(wxUpdateUIEvent& event);
-    void OnCurrentListEditUpdate(wxUpdateUIEvent& event);
-    void OnCurrentListCutUpdate(wxUpdateUIEvent& event);
-    void OnCurrentListCopyUpdate(wxUpdateUIEvent& event);
-    void OnCurrentListPasteUpdate(wxUpdateUIEvent& event);
-    void OnCurrentListDeleteUpdate(wxUpdateUIEvent& event);
+    void OnCurrentListSelectionUpdate(wxUpdateUIEvent& event);
     void OnCurrentListMoveUpUpdate(wxUpdateUIEvent& event);
     void OnCurrentListMoveDownUpdate(wxUpdateUIEvent& event);
     void OnExportCurrentListUpdate(wxUpdateUIEvent& event);
@@ -566,7 +559,6 @@ protected:
     // --- end of target change, opening and saving
 
 protected:
-    void Init();
     void OnPreferencesClick(wxCommandEvent& event);
     void OnSongRemapClick(wxCommandEvent& event);
     void OnAboutClick(wxCommandEvent& event);

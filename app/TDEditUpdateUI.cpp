@@ -317,37 +317,12 @@ void frmTDEdit::OnMoveDownUpdate(wxUpdateUIEvent& event)
     event.Enable(HasFocusedSelection(1, true, false, true) && MoveTarget(1, nullptr) >= 0);
 }
 
-void frmTDEdit::OnDataListEditUpdate(wxUpdateUIEvent& event)
+void frmTDEdit::OnDataListSelectionUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(dataList) >= 1);
 }
 
-void frmTDEdit::OnDataListCutUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(SelectedCount(dataList) >= 1);
-}
-
-void frmTDEdit::OnDataListCopyUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(SelectedCount(dataList) >= 1);
-}
-
-void frmTDEdit::OnDataListPasteUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(ClipboardHasResData());
-}
-
-void frmTDEdit::OnDataListDeleteUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(SelectedCount(dataList) >= 1);
-}
-
-void frmTDEdit::OnListsEditUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(SelectedCount(listsList) >= 1);
-}
-
-void frmTDEdit::OnListsDeleteUpdate(wxUpdateUIEvent& event)
+void frmTDEdit::OnListsSelectionUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(listsList) >= 1);
 }
@@ -362,27 +337,7 @@ void frmTDEdit::OnListsMoveDownUpdate(wxUpdateUIEvent& event)
     event.Enable(SelectedCount(listsList) == 1 && MoveTarget(1, listsList) >= 0);
 }
 
-void frmTDEdit::OnCurrentListEditUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(SelectedCount(currentList) >= 1);
-}
-
-void frmTDEdit::OnCurrentListCutUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(SelectedCount(currentList) >= 1);
-}
-
-void frmTDEdit::OnCurrentListCopyUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(SelectedCount(currentList) >= 1);
-}
-
-void frmTDEdit::OnCurrentListPasteUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(ClipboardHasResData());
-}
-
-void frmTDEdit::OnCurrentListDeleteUpdate(wxUpdateUIEvent& event)
+void frmTDEdit::OnCurrentListSelectionUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(currentList) >= 1);
 }

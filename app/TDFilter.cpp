@@ -218,28 +218,12 @@ wxBEGIN_EVENT_TABLE(frmTDFilter, wxDialog)
     EVT_SHOW(frmTDFilter::OnShow)
 wxEND_EVENT_TABLE()
 
-frmTDFilter::frmTDFilter() { Init(); }
+frmTDFilter::frmTDFilter() = default;
 
 frmTDFilter::frmTDFilter(wxWindow* parent, wxWindowID id, const wxString& caption,
                          const wxPoint& pos, const wxSize& size, long style)
 {
-    Init();
     Create(parent, id, caption, pos, size, style);
-}
-
-void frmTDFilter::Init()
-{
-    typeCheck = nullptr;
-    typeCombo = nullptr;
-    nameCheck = nullptr;
-    nameText = nullptr;
-    genreCheck = nullptr;
-    genreCombo = nullptr;
-    artistCheck = nullptr;
-    artistCombo = nullptr;
-    meterCheck = nullptr;
-    meterCombo = nullptr;
-    tempoCheck = nullptr;
 }
 
 bool frmTDFilter::Create(wxWindow* parent, wxWindowID id, const wxString& caption,

@@ -129,7 +129,6 @@ public:
     CTempoControl& GetTempoTo() { return tempoTo; }
 
 private:
-    void Init();
     // Enables the row's controls as the box says; a ticked row gets the focus.
     void EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* tempoControl = nullptr);
 

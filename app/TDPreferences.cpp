@@ -38,6 +38,14 @@ wxStaticText* AddRowLabel(wxWindow* parent, wxSizer* sizer, const wxString& text
     return label;
 }
 
+// The right-aligned cell of the grid that holds a row's labels.
+wxBoxSizer* AddLabelCell(wxFlexGridSizer* grid)
+{
+    auto* cell = new wxBoxSizer(wxHORIZONTAL);
+    grid->Add(cell, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    return cell;
+}
+
 // A sample alone in a sizer that fills its cell of the grid.
 wxStaticText* AddSample(wxWindow* parent, wxFlexGridSizer* grid, int id, bool white)
 {
@@ -73,6 +81,16 @@ void SizeToText(wxStaticText* sample)
     if (sample) sample->SetMinSize(sample->GetTextExtent(sample->GetLabel()) + wxSize(1, 1));
 }
 
+// A box of the edited lines' style, unticked.
+wxCheckBox* AddStyleBox(wxWindow* parent, wxSizer* boxes, int id, const wxString& label)
+{
+    auto* box = new wxCheckBox(parent, id, label);
+    box->SetFont(MakeDialogFont(kTahoma, 8, false));
+    box->SetValue(false);
+    boxes->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    return box;
+}
+
 void AddSpacerRow(wxFlexGridSizer* grid)
 {
     for (int column = 0; column < 4; ++column) grid->Add(5, 5, 0, 0, 0);
@@ -96,28 +114,12 @@ wxBEGIN_EVENT_TABLE(frmTDPreferences, wxDialog)
     EVT_BUTTON(ID_PREF_SELECTED_BACKGROUND, frmTDPreferences::OnSelectedListBackgroundClick)
 wxEND_EVENT_TABLE()
 
-frmTDPreferences::frmTDPreferences() { Init(); }
+frmTDPreferences::frmTDPreferences() = default;
 
 frmTDPreferences::frmTDPreferences(wxWindow* parent, wxWindowID id, const wxString& caption,
                                    const wxPoint& position, const wxSize& size, long style)
 {
-    Init();
     Create(parent, id, caption, position, size, style);
-}
-
-void frmTDPreferences::Init()
-{
-    topRow = nullptr;
-    targetLabel = nullptr;
-    oddSample = nullptr;
-    evenSample = nullptr;
-    editedSample = nullptr;
-    boldCheck = nullptr;
-    italicCheck = nullptr;
-    listsSample = nullptr;
-    selectedSample = nullptr;
-    targetName.clear();
-    fontButtons.clear();
 }
 
 bool frmTDPreferences::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -186,8 +188,7 @@ void frmTDPreferences::AddFontButton(wxFlexGridSizer* grid, wxStaticText* sample
 // Rows 0 and 1: the book's odd and even lines.
 void frmTDPreferences::AddBookRows(wxFlexGridSizer* grid)
 {
-    auto* bookLabels = new wxBoxSizer(wxHORIZONTAL);
-    grid->Add(bookLabels, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    wxBoxSizer* bookLabels = AddLabelCell(grid);
     const std::vector<const wxWindow*> bookRow = {
         AddRowLabel(this, bookLabels, wxS("Book:"), true, kSansSerif),
         AddRowLabel(this, bookLabels, wxS("Odd Lines:"), false, kTahoma)};
@@ -196,9 +197,8 @@ void frmTDPreferences::AddBookRows(wxFlexGridSizer* grid)
     AddFontButton(grid, oddSample, ID_PREF_ODD_FONT, {bookRow.front()});
     AddGridButton(this, grid, ID_PREF_ODD_BACKGROUND, wxS("Background..."), false, bookRow);
 
-    auto* evenLabel = new wxBoxSizer(wxHORIZONTAL);
-    grid->Add(evenLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
-    const wxWindow* evenRow = AddRowLabel(this, evenLabel, wxS("Even Lines:"), false, kTahoma);
+    const wxWindow* evenRow =
+        AddRowLabel(this, AddLabelCell(grid), wxS("Even Lines:"), false, kTahoma);
     evenSample = AddSample(this, grid, ID_PREF_EVEN_SAMPLE, true);
     grid->Add(5, 5, 0, 0, 0);
     // The even lines are the book's too.
@@ -209,22 +209,14 @@ void frmTDPreferences::AddBookRows(wxFlexGridSizer* grid)
 // Row 2: edited lines.
 void frmTDPreferences::AddEditedRow(wxFlexGridSizer* grid)
 {
-    auto* editedLabel = new wxBoxSizer(wxHORIZONTAL);
-    grid->Add(editedLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     const wxWindow* editedRow =
-        AddRowLabel(this, editedLabel, wxS("Edited Lines:"), false, kTahoma);
+        AddRowLabel(this, AddLabelCell(grid), wxS("Edited Lines:"), false, kTahoma);
     editedSample = AddSample(this, grid, ID_PREF_EDITED_SAMPLE, true);
     AddGridButton(this, grid, ID_PREF_EDITED_COLOR, wxS("Color..."), true, {editedRow});
     auto* styleBoxes = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(styleBoxes, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 0);
-    boldCheck = new wxCheckBox(this, ID_PREF_BOLD, wxS("Bold"));
-    boldCheck->SetFont(MakeDialogFont(kTahoma, 8, false));
-    boldCheck->SetValue(false);
-    styleBoxes->Add(boldCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    italicCheck = new wxCheckBox(this, ID_PREF_ITALIC, wxS("Italic"));
-    italicCheck->SetFont(MakeDialogFont(kTahoma, 8, false));
-    italicCheck->SetValue(false);
-    styleBoxes->Add(italicCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    boldCheck = AddStyleBox(this, styleBoxes, ID_PREF_BOLD, wxS("Bold"));
+    italicCheck = AddStyleBox(this, styleBoxes, ID_PREF_ITALIC, wxS("Italic"));
     // The boxes style the edited lines only: their captions say so beside
     // the row's label, the bus in their names ("Edited Lines Bold").
     for (wxCheckBox* box : {boldCheck, italicCheck})
@@ -235,9 +227,8 @@ void frmTDPreferences::AddEditedRow(wxFlexGridSizer* grid)
 // Row 4: the lists list.
 void frmTDPreferences::AddListsRow(wxFlexGridSizer* grid)
 {
-    auto* listsLabel = new wxBoxSizer(wxHORIZONTAL);
-    grid->Add(listsLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
-    const wxWindow* listsRow = AddRowLabel(this, listsLabel, wxS("Lists:"), true, kSansSerif);
+    const wxWindow* listsRow =
+        AddRowLabel(this, AddLabelCell(grid), wxS("Lists:"), true, kSansSerif);
     listsSample = AddSample(this, grid, ID_PREF_LISTS_SAMPLE, true);
     AddFontButton(grid, listsSample, ID_PREF_LISTS_FONT, {listsRow});
     AddGridButton(this, grid, ID_PREF_LISTS_BACKGROUND, wxS("Background..."), false, {listsRow});
@@ -246,10 +237,8 @@ void frmTDPreferences::AddListsRow(wxFlexGridSizer* grid)
 // Row 6: the current list.
 void frmTDPreferences::AddSelectedListRow(wxFlexGridSizer* grid)
 {
-    auto* selectedLabel = new wxBoxSizer(wxHORIZONTAL);
-    grid->Add(selectedLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     const wxWindow* selectedRow =
-        AddRowLabel(this, selectedLabel, wxS("Selected List:"), true, kSansSerif);
+        AddRowLabel(this, AddLabelCell(grid), wxS("Selected List:"), true, kSansSerif);
     selectedSample = AddSample(this, grid, ID_PREF_SELECTED_SAMPLE, false);
     AddFontButton(grid, selectedSample, ID_PREF_SELECTED_FONT, {selectedRow});
     AddGridButton(this, grid, ID_PREF_SELECTED_BACKGROUND, wxS("Background..."), false,

@@ -88,7 +88,6 @@ public:
     static bool ShowToolTips() { return true; }
 
 protected:
-    void Init();
     void OnChangeTargetClick(wxCommandEvent& event);
     void OnOddFontClick(wxCommandEvent& event);
     void OnOddBackgroundClick(wxCommandEvent& event);

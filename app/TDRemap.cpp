@@ -114,38 +114,12 @@ wxBEGIN_EVENT_TABLE(frmTDRemap, wxDialog)
     EVT_BUTTON(wxID_OK, frmTDRemap::OnStartClick)
 wxEND_EVENT_TABLE()
 
-frmTDRemap::frmTDRemap() { Init(); }
+frmTDRemap::frmTDRemap() = default;
 
 frmTDRemap::frmTDRemap(wxWindow* parent, wxWindowID id, const wxString& caption,
                        const wxPoint& position, const wxSize& size, long style)
 {
-    Init();
     Create(parent, id, caption, position, size, style);
-}
-
-void frmTDRemap::Init()
-{
-    styleCheck = nullptr;
-    stylesText = nullptr;
-    stylesPath = nullptr;
-    stylesTools = nullptr;
-    dontDeleteRadio = nullptr;
-    deleteRadio = nullptr;
-    deleteNonRemapped = nullptr;
-    deleteNonIncluded = nullptr;
-    saveDeletedCheck = nullptr;
-    deletedPath = nullptr;
-    deletedTools = nullptr;
-    padCheck = nullptr;
-    padsText = nullptr;
-    padsPath = nullptr;
-    padsTools = nullptr;
-    logText = nullptr;
-    gauge = nullptr;
-    okButton = nullptr;
-    rows = nullptr;
-    nesting = 0;
-    rangeStart = 0;
 }
 
 bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption,

@@ -130,7 +130,6 @@ public:
     static bool ShowToolTips() { return true; }
 
 protected:
-    void Init();
     void OnStyleCheck(wxCommandEvent& event);
     void OnBrowseStylesTableClick(wxCommandEvent& event);
     void OnDontDeleteSelected(wxCommandEvent& event);

@@ -13,16 +13,13 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlgTarget, wxDialog);
 
-dlgTarget::dlgTarget() { Init(); }
+dlgTarget::dlgTarget() = default;
 
 dlgTarget::dlgTarget(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                      const wxSize& size, long style)
 {
-    Init();
     Create(parent, id, caption, pos, size, style);
 }
-
-void dlgTarget::Init() { targetsCombo = nullptr; }
 
 bool dlgTarget::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                        const wxSize& size, long style)

@@ -33,8 +33,6 @@ public:
     wxComboBox* GetCombo() const { return targetsCombo; }
 
 private:
-    void Init();
-
     wxComboBox* targetsCombo = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(dlgTarget);
