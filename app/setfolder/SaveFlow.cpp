@@ -671,16 +671,16 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
     }
     // The SET as the save holds it, where it is when the words are said:
     // as the user spelt it, unless it was moved away meanwhile.
+    // Moved away since the lock was taken (also before this save began
+    // under it): the folder the lock holds is no longer the one its path
+    // names.
+    const auto moved = [&] {
+        return lock.Held() ? lock.Set().Shown(IO()) != lock.Set().Path() : save.GetSet() != heldAt;
+    };
     const auto where = [&] {
-        const wxString now = save.GetSet();
-        // Moved away since the lock was taken (also before this save began
-        // under it): the folder the lock holds is no longer the one its
-        // path names.
-        const bool moved =
-            lock.Held() ? lock.Set().Shown(IO()) != lock.Set().Path() : now != heldAt;
         return wxS(" in the SET '") +
-               DisplayPath(
-                   WithTrailingSeparator(moved ? now : WithoutTrailingSeparator(setFolder))) +
+               DisplayPath(WithTrailingSeparator(moved() ? save.GetSet()
+                                                         : WithoutTrailingSeparator(setFolder))) +
                wxS("'");
     };
     // A write that failed is said once: what failed, the system's reason
@@ -728,6 +728,10 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         wxString text = wxS("The TuneDeck was saved") + where() + wxS(", but:");
         for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
         report(text);
+    } else if (moved()) {
+        // The SET was moved away while the save held it: the book went
+        // where the SET is now, not where the window names it.
+        report(wxS("The TuneDeck was saved") + where() + wxS("."));
     }
     release();
     writer.Finish(true);

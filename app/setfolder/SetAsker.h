@@ -31,7 +31,9 @@ class ISetAsker {
 public:
     virtual ~ISetAsker() = default;
     virtual int Ask(const wxString& text, long style, ESetAsked what) = 0;
-    // Opening offers offer (restoring false: the question comes next), or
+    // Opening found offer to make (restoring false: at each look under the
+    // lock that finds it; the question follows unless the look is the one
+    // after a Yes, which finds the copy as agreed and asks nothing), or
     // restores it, as the user agreed (restoring true: its folders held,
     // right before the restore). May come while the SET lock is held; it
     // asks nothing. Heard by nobody by default.

@@ -323,6 +323,15 @@ TEST_F(SaveFlowTest, UnderTheLockTheSetFolderHeldIsJudgedNeverItsPath)
          kTold,
          ESaveResult::Failed,
          {{"A.MOVED", "old lists"}, {"A.SET", "old lists"}}},
+        // The SET moved away, the save written there: the user is told
+        // where the book went, never left to think it is under the path.
+        {"SET moved after the lock, the save written",
+         nullptr,
+         [](SaveFlowTest& test) { fs::rename(test.set, test.root / "A.MOVED"); },
+         "The TuneDeck was saved in the SET '",
+         kTold,
+         ESaveResult::Saved,
+         {{"A.MOVED", "BOOK lists"}, {"A.SET", ""}}},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
