@@ -762,7 +762,12 @@ bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& fro
     if (::mkdirat(folder, to.c_str(), S_IRWXU) != 0) return false;
     OnFolderMade(folder, to);
     CDescriptor claimed;
-    if (!OpenFolderMade(folder, to, claimed)) return false;
+    if (!OpenFolderMade(folder, to, claimed)) {
+        // Another program's entry holds the name now: as for any rename
+        // onto a name that holds something, EEXIST.
+        if (errno == kSafeSaveReplacedError) errno = EEXIST;
+        return false;
+    }
     struct stat made {};
     if (::fstat(claimed.Get(), &made) == 0 &&
         RenameAt(folder, from.c_str(), folder, to.c_str(), 0) == 0)

@@ -368,7 +368,9 @@ TEST_F(SaveWriteTest, RenameNeverReplacesOnAnyFileSystem)
 // Where the file system cannot rename without replacing, a folder moves
 // only onto the empty folder made for its new name: another program's
 // folder put under that name before it was opened stays as it is, and so
-// does the folder that was to move.
+// does the folder that was to move. The rename fails as any rename onto a
+// name that holds something does (EEXIST), which the save's words tell as
+// another save's TuneDeck.
 TEST_F(SaveWriteTest, FolderMovesOnlyOntoTheFolderMadeForItsName)
 {
     io.refusedRenameFlags = kRenameNoReplace | kRenameExchange;
@@ -385,7 +387,7 @@ TEST_F(SaveWriteTest, FolderMovesOnlyOntoTheFolderMadeForItsName)
     EXPECT_EQ(io.Rename(wxString::FromUTF8((in / "from").string()),
                         wxString::FromUTF8((in / "to").string()), folder.Get())
                   .Error(),
-              kSafeSaveReplacedError);
+              EEXIST);
     io.beforeOpenAt = nullptr;
     io.refusedRenameFlags = 0;
     EXPECT_TRUE(planted);
