@@ -1,5 +1,6 @@
 #include "app/setfolder/FolderMarks.h"
 
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "platform/Descriptor.h"
@@ -247,13 +248,12 @@ bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& 
     return !fingerprint.empty() && fingerprint == aside.holds;
 }
 
-TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
-{
-    return RecordedAside(io, folder, in, in);
-}
+namespace {
 
-TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                                     const SInSet& at)
+// Whether the record of folder's SET (read as in says) names folder (looked
+// at as at says) as put aside.
+TIOResultOf<EMarkFile> RecordedAsideAt(ISetFolderIO& io, const wxString& folder, const SInSet& in,
+                                       const SInSet& at)
 {
     const wxFileName path(WithoutTrailingSeparator(folder));
     std::vector<SAsideFolder> aside;
@@ -276,22 +276,37 @@ TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, c
     return {EMarkFile::Absent};
 }
 
-TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
-{
-    return ReadPutAside(io, folder, in, in);
-}
-
-TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                                    const SInSet& at)
+// Whether folder (looked at as at says) is a TuneDeck a restore put aside,
+// the records of its SET read as in says.
+TIOResultOf<EMarkFile> PutAsideAt(ISetFolderIO& io, const wxString& folder, const SInSet& in,
+                                  const SInSet& at)
 {
     SFolderIdentity beside;
     const TIOResultOf<EMarkFile> kept = ReadKeptMark(io, folder, beside, at);
     if (kept.value == EMarkFile::Present) return kept;
-    const TIOResultOf<EMarkFile> recorded = RecordedAside(io, folder, in, at);
+    const TIOResultOf<EMarkFile> recorded = RecordedAsideAt(io, folder, in, at);
     // Where both cannot be read, the first reason is said.
     if (recorded.value == EMarkFile::Present) return recorded;
     if (kept.value == EMarkFile::Unknown) return kept;
     return recorded.value != EMarkFile::Absent ? recorded : kept;
+}
+
+}  // namespace
+
+TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+{
+    return RecordedAsideAt(io, folder, in, in);
+}
+
+TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+{
+    return PutAsideAt(io, folder, in, in);
+}
+
+TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const CHeldFolder& set,
+                                    const CHeldFolder& folder)
+{
+    return PutAsideAt(io, folder.Path(), set.In(), folder.In());
 }
 
 namespace {
@@ -342,15 +357,10 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     return marks;
 }
 
-}  // namespace
-
-SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
-{
-    return ReadFolderMarks(io, folder, in, in);
-}
-
-SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                             const SInSet& at)
+// The marks of folder (looked at as at says), the record of its SET read
+// as in says.
+SFolderMarks FolderMarksAt(ISetFolderIO& io, const wxString& folder, const SInSet& in,
+                           const SInSet& at)
 {
     SFolderMarks marks;
     SSaveMark built;
@@ -389,6 +399,18 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SIn
         marks.ownership = CompareIdentity(*built.folder, identity);
     marks.own = marks.ownership == EFolderOwnership::Proven;
     return marks;
+}
+
+}  // namespace
+
+SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+{
+    return FolderMarksAt(io, folder, in, in);
+}
+
+SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeldFolder& folder)
+{
+    return FolderMarksAt(io, folder.Path(), set.In(), folder.In());
 }
 
 bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)

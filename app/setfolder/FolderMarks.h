@@ -16,6 +16,7 @@
 
 #include <wx/string.h>
 
+class CHeldFolder;
 class ISetFolderIO;
 
 // The TuneDeck folder, and the names of the folders a save builds in
@@ -125,19 +126,15 @@ bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& 
 // Whether the record of folder's SET names it as put aside by a restore:
 // Present, Absent, or Unknown (with the reason).
 TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in);
-// The same for the folder held open as at says (looked at through that
-// descriptor, never by its name again), the records of its SET read as in
-// says.
-TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                                     const SInSet& at);
 // Whether folder is a TuneDeck a restore put aside: Present when the mark
 // of an earlier version in it, or the record of its SET, says so; else
 // Unknown when either cannot be read (with the reason of the first that
 // could not); else as ReadKeptMark found the mark (NotAMark, Absent).
 TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in);
-// The same for the folder held open as at says, as RecordedAside does.
-TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                                    const SInSet& at);
+// The same for the folder held (looked at through its descriptor, never by
+// its name again), the records of its SET read in set.
+TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const CHeldFolder& set,
+                                    const CHeldFolder& folder);
 
 // The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
 // recorded now, "none" for an empty path; empty when it cannot be
@@ -176,11 +173,11 @@ struct SFolderMarks {
 // back by hand). No other folder has them: it may be a user's copy.
 [[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder,
                                            const SInSet& in);
-// The same for the folder held open as at says: its marks and its
-// identity read through that descriptor, never by its name again; the
-// record of its SET read as in says.
-[[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder,
-                                           const SInSet& in, const SInSet& at);
+// The same for the folder held: its marks and its identity read through
+// its descriptor, never by its name again; the record of its SET read in
+// set.
+[[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set,
+                                           const CHeldFolder& folder);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
 bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in);

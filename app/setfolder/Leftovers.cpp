@@ -1211,15 +1211,17 @@ bool IsFolderInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, SLe
     return facts.kind == EEntryKind::Directory;
 }
 
-// The marks of the folder at path, looked at through the folder held (at),
-// never by its name again: its identity, its removal mark, a removal mark
-// cut short, the mark an earlier version wrote into a folder a restore put
+// The marks of the folder held, looked at through its descriptor, never by
+// its name again: its identity, its removal mark, a removal mark cut
+// short, the mark an earlier version wrote into a folder a restore put
 // aside, whether its save still runs, its build marks and whether it was
-// put aside, the records of the SET read as in says (the SET's record may
+// put aside, the records of the SET read in set (the SET's record may
 // speak for them). Failed with the reason of the first that cannot be read.
-CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at,
-                            const wxString& path, SGathering& gathering)
+CIOResult ReadLeftoverMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeldFolder& held,
+                            SGathering& gathering)
 {
+    const wxString& path = held.Path();
+    const SInSet at = held.In();
     SLeftoverFacts& facts = gathering.facts;
     SLeftoverJudgement& judgement = gathering.judgement;
     const CIOResult identified = FolderIdentity(io, path, judgement.identity, at);
@@ -1236,7 +1238,7 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at
             judgement.removal = removing;
     }
     // Build marks, where there are none, are the record's of the SET.
-    gathering.marks = ReadFolderMarks(io, path, in, at);
+    gathering.marks = ReadFolderMarks(io, set, held);
     if (gathering.marks.state == ESaveMarks::Unknown)
         return CIOResult::Failure(gathering.marks.error);
     // Whose they prove it is, of the folder held: its name may hold
@@ -1250,7 +1252,7 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const SInSet& in, const SInSet& at
     facts.marks = gathering.marks.state;
     facts.ownership = gathering.marks.ownership;
     facts.cutRemoval = HoldsCutRemovalMark(io, path, at);
-    const TIOResultOf<EMarkFile> kept = ReadPutAside(io, path, in, at);
+    const TIOResultOf<EMarkFile> kept = ReadPutAside(io, set, held);
     facts.kept = kept.value;
     if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
     // The mark an earlier version wrote into a TuneDeck a restore put aside,
@@ -1487,8 +1489,8 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     const CIOResult opened = io.OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK, *folder);
     if (!opened.Ok()) return unexamined(opened.Error());
     gathering.judgement.folder = folder;
-    const SInSet at{path, folder->Get()};
-    const CIOResult marksRead = ReadLeftoverMarks(io, in, at, path, gathering);
+    const CHeldFolder held = CHeldFolder::Borrow(folder->Get(), path);
+    const CIOResult marksRead = ReadLeftoverMarks(io, Held(), held, gathering);
     if (!marksRead.Ok()) return unexamined(marksRead.Error());
     // Superseded only where the folder opened is the very one the survey
     // followed: another put under its name since is judged as it is.
@@ -1502,9 +1504,9 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     facts.claimedName = ClaimedByABuild(io, in, name);
     const bool marked = CarriesMarks(facts);
     if (!marked && !facts.temporaryName && !facts.claimedName) return judged();
-    const CIOResult recorded = RecordLeftover(io, at, path, gathering);
+    const CIOResult recorded = RecordLeftover(io, held.In(), path, gathering);
     if (!recorded.Ok()) return marked ? unexamined(recorded.Error()) : judged();
-    const CIOResult made = ReadWhatItsSaveMade(io, at, path, gathering);
+    const CIOResult made = ReadWhatItsSaveMade(io, held.In(), path, gathering);
     if (!made.Ok()) {
         facts.unexamined = made.Error();
         return judged();

@@ -504,7 +504,6 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
     // Each folder is looked at through its descriptor where the caller
     // holds one: what its name holds meanwhile is not what is recorded.
     const SInSet atTuneDeck = tuneDeckHeld == kNoFolder ? in : SInSet{tuneDeck, tuneDeckHeld};
-    const SInSet atName = nameHeld == kNoFolder ? in : SInSet{name, nameHeld};
     std::vector<SAsideFolder> aside;
     const CIOResult read = ReadRecordStill(io, in, before, aside);
     if (!read.Ok()) return read;
@@ -540,7 +539,9 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
         // The copy restored, and the TuneDeck put aside, are no builds in
         // progress (a restore installs a build a save left whole): a record
         // that went on naming them would fill with folders no save builds.
-        const SFolderMarks restored = ReadFolderMarks(io, name, in, atName);
+        const SFolderMarks restored =
+            nameHeld == kNoFolder ? ReadFolderMarks(io, name, in)
+                                  : ReadFolderMarks(io, set, CHeldFolder::Borrow(nameHeld, name));
         if (restored.state == ESaveMarks::Complete && restored.mark.folder &&
             restored.ownership != EFolderOwnership::Disproven)
             (void)DropRecordedBuild(record, {restored.mark.number, *restored.mark.folder});

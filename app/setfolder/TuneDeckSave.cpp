@@ -461,7 +461,8 @@ ESaveStep CTuneDeckSave::NumberSave()
     if (!previous.empty()) {
         // Read from the folder pinned, which the save compared: never what
         // the TuneDeck's name holds by then.
-        const SFolderMarks marks = ReadFolderMarks(io, previous, in, Pinned(previous));
+        const SFolderMarks marks =
+            ReadFolderMarks(io, Held(), CHeldFolder::Borrow(pinned.Get(), previous));
         if (marks.state == ESaveMarks::Unknown)
             return FailAndAbandon(marks.error, UnreadableTuneDeckMessage(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
