@@ -3,9 +3,11 @@
 // failed, also where it reads two files in turn and the second is not
 // there, and that reason reaches the line a save says of the folder.
 #include "app/setfolder/FolderMarks.h"
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/Leftovers.h"
 #include "app/setfolder/SaveMarks.h"
 #include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/TuneDeckSnapshot.h"
 #include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "tests/app/setfolder/SetFolderTestFiles.h"
 
@@ -163,6 +165,112 @@ TEST_F(FolderMarksTest, AFolderWhoseMarkCannotBeReadIsKeptWithThatReason)
     EXPECT_EQ(judged.action, ELeftoverAction::KeepAndName);
     EXPECT_EQ(judged.reason, EACCES);
     EXPECT_NE(judged.line.Find(wxS("could not be examined")), wxNOT_FOUND) << judged.line;
+}
+
+// Every reader of a folder's marks and identity, for a folder that cannot
+// be opened (nothing, a file or a link in its place) and for another
+// program's folder put under its name (a copy of the marked one, its marks
+// and all): each answers as it always did, and never reads through the
+// link or takes the copy for the editor's own.
+TEST_F(FolderMarksTest, EachReaderAnswersForAFolderNotThereOrAnother)
+{
+    // The marked folder: a whole build of its own, put aside by a restore,
+    // a removal mark cut short in it.
+    const fs::path marked = set / "Elsewhere";
+    fs::create_directories(marked);
+    setfoldertest::WriteFile(marked / "SONGDB.TDD", "entries");
+    const wxString markedPath = wxString::FromUTF8(marked.string());
+    SSaveMark mark;
+    mark.number = 7;
+    mark.replaces = "none";
+    mark.folder.emplace();
+    ASSERT_TRUE(
+        FolderIdentity(io, markedPath, *mark.folder, setfoldertest::HeldParent(io, markedPath).In())
+            .Ok());
+    setfoldertest::WriteFile(marked / ToNativeName(kBuildMarkName), SaveMarkText(mark));
+    setfoldertest::WriteFile(marked / ToNativeName(kDoneMarkName), SaveMarkText(mark));
+    setfoldertest::WriteFile(marked / ToNativeName(kKeptMarkName), KeptMarkText(*mark.folder));
+    SRemovalMark removal;
+    const std::string removalText = RemovalMarkText(removal);
+    setfoldertest::WriteFile(marked / ToNativeName(kRemovalMarkName),
+                             removalText.substr(0, removalText.size() / 2));
+
+    const fs::path named = set / "TuneDeck.bak";
+    const wxString path = wxString::FromUTF8(named.string());
+    // Each reader's answer, in the order of the rows' answers: the value
+    // (the number of the enumerator, in the order its enum declares them)
+    // and the reason; "none" or "print" for a fingerprint.
+    const auto answers = [&] {
+        const auto said = [](auto value, int reason) {
+            return std::to_string(static_cast<int>(value)) + "/" + std::to_string(reason);
+        };
+        const CHeldFolder parent = setfoldertest::HeldParent(io, path);
+        const SInSet in = parent.In();
+        std::vector<std::string> told;
+        const SFolderMarks marks = ReadFolderMarks(io, path, in);
+        told.push_back(said(marks.state, marks.error) + (marks.own ? " own" : ""));
+        SRemovalMark removing;
+        const auto removalRead = ReadRemovalMark(io, path, removing, in);
+        told.push_back(said(removalRead.value, removalRead.Error()));
+        SFolderIdentity beside;
+        const auto kept = ReadKeptMark(io, path, beside, in);
+        told.push_back(said(kept.value, kept.Error()));
+        told.push_back(std::to_string(HoldsRemovalMark(io, path, in)) +
+                       std::to_string(HoldsCutRemovalMark(io, path, in)));
+        const auto running = BuildRunning(io, path, in);
+        told.push_back(said(running.value, running.Error()));
+        SFolderIdentity identity;
+        const CIOResult identified = FolderIdentity(io, path, identity, in);
+        told.push_back(said(identified.Ok() && identity == *mark.folder, identified.Error()));
+        told.push_back(FolderIdentityText(io, path, in).empty() ? "no text" : "text");
+        const std::string fingerprint = TuneDeckFingerprint(io, path, in);
+        told.push_back(fingerprint.empty() || fingerprint == "none" ? fingerprint : "print");
+        const auto putAside = ReadPutAside(io, path, in);
+        told.push_back(said(putAside.value, putAside.Error()));
+        const auto recorded = RecordedAside(io, path, in);
+        told.push_back(said(recorded.value, recorded.Error()));
+        told.push_back(std::to_string(LocksRefused(io, path, in)));
+        told.push_back(said(MediumNumbersIn(io, in, path), 0));
+        STuneDeckSnapshot snapshot;
+        const auto state = RecordTuneDeckFolder(io, path, snapshot, EContentDigests::Always, in);
+        told.push_back(said(state.value, state.Error()) + " " +
+                       std::to_string(static_cast<int>(snapshot.state)));
+        uint64_t digest = 0;
+        const CIOResult digested = FileDigest(io, path, digest, in);
+        told.push_back(said(digested.Ok(), digested.Error()));
+        return told;
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> told;
+    };
+    const Row rows[] = {
+        {"nothing under the name",
+         [] {},
+         {"0/0", "0/0", "0/0", "00", "0/0", "0/2", "no text", "none", "0/0", "0/0", "0", "2/0",
+          "0/0 1", "0/2"}},
+        {"a file in its place",
+         [&] { setfoldertest::WriteFile(named, "a file"); },
+         {"3/20", "3/20", "3/20", "10", "3/20", "0/20", "no text", "none", "3/20", "0/0", "0",
+          "0/0", "0/0 1", "1/0"}},
+        {"a link in its place",
+         [&] { fs::create_directory_symlink("Elsewhere", named); },
+         {"3/20", "3/20", "3/20", "10", "3/20", "0/20", "no text", "print", "3/20", "0/0", "0",
+          "0/0", "0/0 2", "0/40"}},
+        {"another program's copy put there",
+         [&] { fs::copy(marked, named, fs::copy_options::recursive); },
+         {"2/0", "1/0", "2/0", "11", "0/0", "0/0", "text", "print", "2/0", "0/0", "0", "0/0",
+          "0/0 2", "0/2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::error_code ignored;
+        fs::remove_all(named, ignored);
+        row.make();
+        const std::vector<std::string> told = answers();
+        EXPECT_EQ(told, row.told);
+    }
 }
 
 }  // namespace
