@@ -451,7 +451,7 @@ bool RecordSnapshot(const SBook& book, EContentDigests digests)
     CHeldFolder held;
     if (!held.Hold(io, tuneDeck).Ok()) return false;
     STuneDeckSnapshot snapshot;
-    const bool ok = RecordTuneDeckFolder(io, held.Path(), snapshot, digests, held.In()).value ==
+    const bool ok = RecordTuneDeckFolder(io, held, wxString(), snapshot, digests).value ==
                     ETuneDeckState::Recorded;
     benchmark::DoNotOptimize(snapshot.entries.size());
     return ok;

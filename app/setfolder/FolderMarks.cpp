@@ -7,15 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <wx/filename.h>
 
 const wxChar* const kTuneDeckName = wxS("TuneDeck");
 const wxChar* const kBackupName = wxS("TuneDeck.bak");
@@ -66,13 +63,13 @@ bool IsMarkName(const wxString& name)
                        [&](const wxChar* mark) { return SameNameIgnoringCase(name, mark); });
 }
 
-TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
-                                     size_t limit, const SInSet& in)
+TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const CHeldFolder& folder,
+                                     const wxString& name, std::string& bytes, size_t limit)
 {
     bytes.clear();
-    // Not through a link, and never waiting on a pipe.
+    // Never waiting on a pipe.
     CDescriptor mark;
-    const CIOResult opened = io.OpenInSet(in, path, O_NONBLOCK, mark);
+    const CIOResult opened = folder.OpenFile(io, name, O_NONBLOCK, mark);
     if (!opened.Ok()) {
         if (opened.Error() == ENOENT) return {EMarkFile::Absent};
         if (opened.Error() == ELOOP) return {EMarkFile::NotAMark};
@@ -93,79 +90,77 @@ TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const wxString& path, std
 
 namespace {
 
-// The mark file at path as parse reads its bytes: Present when it is one,
-// NotAMark when it is not, else as ReadMarkBytes found it.
+// The mark file name in folder as parse reads its bytes: Present when it
+// is one, NotAMark when it is not, else as ReadMarkBytes found it.
 template <typename Parse>
-TIOResultOf<EMarkFile> ReadParsedMark(ISetFolderIO& io, const wxString& path, Parse parse,
-                                      const SInSet& in, size_t limit = kMaxMarkSize)
+TIOResultOf<EMarkFile> ReadParsedMark(ISetFolderIO& io, const CHeldFolder& folder,
+                                      const wxString& name, Parse parse,
+                                      size_t limit = kMaxMarkSize)
 {
     std::string bytes;
-    const TIOResultOf<EMarkFile> read = ReadMarkBytes(io, path, bytes, limit, in);
+    const TIOResultOf<EMarkFile> read = ReadMarkBytes(io, folder, name, bytes, limit);
     if (read.value != EMarkFile::Present) return read;
     return {parse(bytes) ? EMarkFile::Present : EMarkFile::NotAMark};
 }
 
-TIOResultOf<EMarkFile> ReadMarkFile(ISetFolderIO& io, const wxString& path, SSaveMark& mark,
-                                    const SInSet& in)
+TIOResultOf<EMarkFile> ReadMarkFile(ISetFolderIO& io, const CHeldFolder& folder,
+                                    const wxString& name, SSaveMark& mark)
 {
-    return ReadParsedMark(
-        io, path, [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); }, in);
+    return ReadParsedMark(io, folder, name,
+                          [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); });
 }
 
 }  // namespace
 
-TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const wxString& folder,
-                                       SRemovalMark& removing, const SInSet& in)
+TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const CHeldFolder& folder,
+                                       SRemovalMark& removing)
 {
     return ReadParsedMark(
-        io, JoinPath(folder, kRemovalMarkName),
-        [&](const std::string& bytes) { return ParseRemovalMark(bytes, removing); }, in,
+        io, folder, kRemovalMarkName,
+        [&](const std::string& bytes) { return ParseRemovalMark(bytes, removing); },
         kMaxRemovalMarkSize);
 }
 
-bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+bool HoldsCutRemovalMark(ISetFolderIO& io, const CHeldFolder& folder)
 {
     std::string bytes;
     SRemovalMark removal;
-    return ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in)
-                   .value == EMarkFile::Present &&
+    return ReadMarkBytes(io, folder, kRemovalMarkName, bytes, kMaxRemovalMarkSize).value ==
+               EMarkFile::Present &&
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const wxString& setFolder,
-                                     SSetRecord& record, const SInSet& in)
+TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const CHeldFolder& set, SSetRecord& record)
 {
     return ReadParsedMark(
-        io, JoinPath(setFolder, kRecordName),
-        [&](const std::string& bytes) { return ParseSetRecord(bytes, record); }, in,
-        kMaxSetRecordSize);
+        io, set, kRecordName,
+        [&](const std::string& bytes) { return ParseSetRecord(bytes, record); }, kMaxSetRecordSize);
 }
 
-TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
-                                          SSaveMark& record, const SInSet& in)
+TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const CHeldFolder& set,
+                                          SSaveMark& record)
 {
     SSetRecord read;
-    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, setFolder, read, in);
+    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, set, read);
     if (found.value != EMarkFile::Present) return found;
     if (!read.tuneDeck) return {EMarkFile::Absent};
     record = *read.tuneDeck;
     return found;
 }
 
-TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
-                                    SFolderIdentity& beside, const SInSet& in)
+TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const CHeldFolder& folder,
+                                    SFolderIdentity& beside)
 {
-    return ReadParsedMark(
-        io, JoinPath(folder, kKeptMarkName),
-        [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); }, in);
+    return ReadParsedMark(io, folder, kKeptMarkName,
+                          [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); });
 }
 
-TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                                              std::vector<SAsideFolder>& aside, const SInSet& in)
+TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const CHeldFolder& set,
+                                              std::vector<SAsideFolder>& aside)
 {
     return ReadParsedMark(
-        io, JoinPath(setFolder, kAsideRecordName),
-        [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); }, in,
+        io, set, kAsideRecordName,
+        [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); },
         kMaxAsideRecordSize);
 }
 
@@ -183,17 +178,16 @@ std::vector<SAsideFolder> NotHeld(const std::vector<SAsideFolder>& aside,
 
 }  // namespace
 
-TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder,
-                                                SSetRecord& record, bool& earlierLeft,
-                                                const SInSet& in)
+TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const CHeldFolder& set,
+                                                SSetRecord& record, bool& earlierLeft)
 {
     earlierLeft = false;
     SSetRecord read;
-    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, setFolder, read, in);
+    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, set, read);
     if (found.value == EMarkFile::Unknown) return found;
     if (found.value != EMarkFile::Present) read = SSetRecord();
     std::vector<SAsideFolder> earlier;
-    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
+    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, set, earlier);
     if (before.value == EMarkFile::Unknown) return before;
     if (before.value == EMarkFile::Present) {
         const std::vector<SAsideFolder> missing = NotHeld(read.aside, earlier);
@@ -215,14 +209,14 @@ bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>
     return NotHeld(record.aside, earlier).empty();
 }
 
-TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                                       std::vector<SAsideFolder>& aside, const SInSet& in)
+TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const CHeldFolder& set,
+                                       std::vector<SAsideFolder>& aside)
 {
     SSetRecord record;
-    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, setFolder, record, in);
+    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, set, record);
     if (found.value == EMarkFile::Unknown) return found;
     std::vector<SAsideFolder> earlier;
-    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, setFolder, earlier, in);
+    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, set, earlier);
     if (before.value == EMarkFile::Unknown) return before;
     if (found.value != EMarkFile::Present && before.value != EMarkFile::Present)
         return found.value == EMarkFile::NotAMark ? found : before;
@@ -231,8 +225,8 @@ TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFold
     return {EMarkFile::Present};
 }
 
-bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
-                   const SFolderIdentity& identity, std::string& fingerprint, const SInSet& in)
+bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const CHeldFolder& folder,
+                   const SFolderIdentity& identity, std::string& fingerprint)
 {
     switch (CompareIdentity(aside.folder, identity)) {
     case EFolderOwnership::Proven: return true;
@@ -241,30 +235,23 @@ bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& 
     }
     // A folder the user moved away, or put another in its place, is not it;
     // nor is one that holds something else now.
-    const wxFileName path(WithoutTrailingSeparator(folder));
-    if (ToNativeName(path.GetFullName()) != aside.name || aside.holds == kUnknownFingerprint)
-        return false;
-    if (fingerprint.empty()) fingerprint = TuneDeckFingerprint(io, folder, in);
+    if (LastPart(folder.Path()) != aside.name || aside.holds == kUnknownFingerprint) return false;
+    if (fingerprint.empty()) fingerprint = TuneDeckFingerprint(io, folder, wxString());
     return !fingerprint.empty() && fingerprint == aside.holds;
 }
 
-namespace {
-
-// Whether the record of folder's SET (read as in says) names folder (looked
-// at as at says) as put aside.
-TIOResultOf<EMarkFile> RecordedAsideAt(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                                       const SInSet& at)
+TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const CHeldFolder& set,
+                                     const CHeldFolder& folder)
 {
-    const wxFileName path(WithoutTrailingSeparator(folder));
     std::vector<SAsideFolder> aside;
-    const TIOResultOf<EMarkFile> read = ReadAsideRecord(io, path.GetPath(), aside, in);
+    const TIOResultOf<EMarkFile> read = ReadAsideRecord(io, set, aside);
     switch (read.value) {
     case EMarkFile::Unknown: return read;
     case EMarkFile::Present: break;
     default: return {EMarkFile::Absent};
     }
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, folder, identity, at);
+    const CIOResult identified = FolderIdentity(io, folder, identity);
     if (!identified.Ok()) {
         if (identified.Error() == ENOENT || identified.Error() == ENOTDIR)
             return {EMarkFile::Absent};
@@ -272,41 +259,21 @@ TIOResultOf<EMarkFile> RecordedAsideAt(ISetFolderIO& io, const wxString& folder,
     }
     std::string fingerprint;
     for (const SAsideFolder& each : aside)
-        if (IsFolderAside(io, each, folder, identity, fingerprint, at)) return {EMarkFile::Present};
+        if (IsFolderAside(io, each, folder, identity, fingerprint)) return {EMarkFile::Present};
     return {EMarkFile::Absent};
-}
-
-// Whether folder (looked at as at says) is a TuneDeck a restore put aside,
-// the records of its SET read as in says.
-TIOResultOf<EMarkFile> PutAsideAt(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                                  const SInSet& at)
-{
-    SFolderIdentity beside;
-    const TIOResultOf<EMarkFile> kept = ReadKeptMark(io, folder, beside, at);
-    if (kept.value == EMarkFile::Present) return kept;
-    const TIOResultOf<EMarkFile> recorded = RecordedAsideAt(io, folder, in, at);
-    // Where both cannot be read, the first reason is said.
-    if (recorded.value == EMarkFile::Present) return recorded;
-    if (kept.value == EMarkFile::Unknown) return kept;
-    return recorded.value != EMarkFile::Absent ? recorded : kept;
-}
-
-}  // namespace
-
-TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
-{
-    return RecordedAsideAt(io, folder, in, in);
-}
-
-TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in)
-{
-    return PutAsideAt(io, folder, in, in);
 }
 
 TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const CHeldFolder& set,
                                     const CHeldFolder& folder)
 {
-    return PutAsideAt(io, folder.Path(), set.In(), folder.In());
+    SFolderIdentity beside;
+    const TIOResultOf<EMarkFile> kept = ReadKeptMark(io, folder, beside);
+    if (kept.value == EMarkFile::Present) return kept;
+    const TIOResultOf<EMarkFile> recorded = RecordedAside(io, set, folder);
+    // Where both cannot be read, the first reason is said.
+    if (recorded.value == EMarkFile::Present) return recorded;
+    if (kept.value == EMarkFile::Unknown) return kept;
+    return recorded.value != EMarkFile::Absent ? recorded : kept;
 }
 
 namespace {
@@ -320,22 +287,19 @@ SFolderMarks UnknownMarks(int reason)
     return marks;
 }
 
-// The marks the record of folder's SET (read as in says) holds for folder
-// (looked at as at says), when it names it.
-SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                           const SInSet& at)
+// The marks the record of the SET set holds for folder, when it names it.
+SFolderMarks RecordedMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeldFolder& folder)
 {
     SFolderMarks marks;
-    const wxFileName path(WithoutTrailingSeparator(folder));
     SSaveMark record;
-    const TIOResultOf<EMarkFile> read = ReadTuneDeckRecord(io, path.GetPath(), record, in);
+    const TIOResultOf<EMarkFile> read = ReadTuneDeckRecord(io, set, record);
     switch (read.value) {
     case EMarkFile::Unknown: return UnknownMarks(read.Error());
     case EMarkFile::Present: break;
     default: return marks;
     }
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, folder, identity, at);
+    const CIOResult identified = FolderIdentity(io, folder, identity);
     if (!identified.Ok()) {
         // What is not there has no marks.
         if (identified.Error() != ENOENT && identified.Error() != ENOTDIR)
@@ -347,7 +311,7 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     // TuneDeck is another folder), proven its own or not.
     const EFolderOwnership ownership = CompareIdentity(*record.folder, identity);
     if (ownership != EFolderOwnership::Proven &&
-        !SameNameIgnoringCase(path.GetFullName(), kTuneDeckName))
+        !SameNameIgnoringCase(FromNativeName(LastPart(folder.Path())), kTuneDeckName))
         return marks;
     marks.state = ESaveMarks::Complete;
     marks.mark = record;
@@ -357,25 +321,22 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const wxString& folder, const SInSe
     return marks;
 }
 
-// The marks of folder (looked at as at says), the record of its SET read
-// as in says.
-SFolderMarks FolderMarksAt(ISetFolderIO& io, const wxString& folder, const SInSet& in,
-                           const SInSet& at)
+}  // namespace
+
+SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeldFolder& folder)
 {
     SFolderMarks marks;
     SSaveMark built;
-    const TIOResultOf<EMarkFile> buildMark =
-        ReadMarkFile(io, JoinPath(folder, kBuildMarkName), built, at);
+    const TIOResultOf<EMarkFile> buildMark = ReadMarkFile(io, folder, kBuildMarkName, built);
     switch (buildMark.value) {
     case EMarkFile::Unknown: return UnknownMarks(buildMark.Error());
     case EMarkFile::Present: break;
     // The TuneDeck a save installed carries its marks in the record.
-    case EMarkFile::Absent: return RecordedMarks(io, folder, in, at);
+    case EMarkFile::Absent: return RecordedMarks(io, set, folder);
     default: return marks;
     }
     SSaveMark done;
-    const TIOResultOf<EMarkFile> doneMark =
-        ReadMarkFile(io, JoinPath(folder, kDoneMarkName), done, at);
+    const TIOResultOf<EMarkFile> doneMark = ReadMarkFile(io, folder, kDoneMarkName, done);
     switch (doneMark.value) {
     case EMarkFile::Unknown: return UnknownMarks(doneMark.Error());
     case EMarkFile::Present:
@@ -391,7 +352,7 @@ SFolderMarks FolderMarksAt(ISetFolderIO& io, const wxString& folder, const SInSe
     }
     marks.mark = built;
     SFolderIdentity identity;
-    if (!FolderIdentity(io, folder, identity, at).Ok())
+    if (!FolderIdentity(io, folder, identity).Ok())
         marks.ownership = EFolderOwnership::Disproven;
     else if (!built.folder)
         marks.ownership = EFolderOwnership::Unprovable;
@@ -401,39 +362,27 @@ SFolderMarks FolderMarksAt(ISetFolderIO& io, const wxString& folder, const SInSe
     return marks;
 }
 
-}  // namespace
-
-SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder, const SInSet& in)
-{
-    return FolderMarksAt(io, folder, in, in);
-}
-
-SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeldFolder& folder)
-{
-    return FolderMarksAt(io, folder.Path(), set.In(), folder.In());
-}
-
-bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+bool HoldsRemovalMark(ISetFolderIO& io, const CHeldFolder& folder)
 {
     std::string bytes;
     const EMarkFile read =
-        ReadMarkBytes(io, JoinPath(folder, kRemovalMarkName), bytes, kMaxRemovalMarkSize, in).value;
+        ReadMarkBytes(io, folder, kRemovalMarkName, bytes, kMaxRemovalMarkSize).value;
     SRemovalMark removal;
     return read == EMarkFile::Unknown ||
            (read == EMarkFile::Present &&
             (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
 }
 
-TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const CHeldFolder& folder)
 {
-    const wxString mark = JoinPath(folder, kBuildMarkName);
     // A mark its save wrote without a lock says nothing by a lock this
     // editor may take on it.
     SSaveMark built;
-    if (ReadMarkFile(io, mark, built, in).value == EMarkFile::Present && built.locksRefused)
+    if (ReadMarkFile(io, folder, kBuildMarkName, built).value == EMarkFile::Present &&
+        built.locksRefused)
         return {EBuildRunning::Untold};
     CDescriptor fd;
-    const CIOResult opened = io.OpenInSet(in, mark, O_NONBLOCK, fd);
+    const CIOResult opened = folder.OpenFile(io, kBuildMarkName, O_NONBLOCK, fd);
     if (!opened.Ok()) {
         if (opened.Error() == ENOENT) return {EBuildRunning::Stopped};
         return {EBuildRunning::Unknown, opened};

@@ -69,83 +69,81 @@ bool IsMarkName(const wxString& name);
 
 // What one mark file holds.
 enum class EMarkFile { Absent, NotAMark, Present, Unknown };
-// Every reading below looks at the paths as in says (SetFolderIO.h): below
-// the SET folder a save holds open.
+// Every reading below looks at a folder held (HeldFolder.h), never through
+// a link: one that could not be held answers as a look by its path would
+// (a folder not there holds no mark; a file in its place cannot be read).
 //
-// The bytes of a mark file (at most limit + 1 of them), never through a
-// link; Unknown with the reason when it cannot be read.
-TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const wxString& path, std::string& bytes,
-                                     size_t limit, const SInSet& in);
+// The bytes of the mark file name in folder (at most limit + 1 of them);
+// Unknown with the reason when it cannot be read.
+TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const CHeldFolder& folder,
+                                     const wxString& name, std::string& bytes, size_t limit);
 // The removal mark of folder: Present (in removing), Absent, NotAMark or
 // Unknown (with the reason).
-TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const wxString& folder,
-                                       SRemovalMark& removing, const SInSet& in);
+TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const CHeldFolder& folder,
+                                       SRemovalMark& removing);
 // Whether folder holds a removal mark that was being written: empty, or the
 // start of one cut short.
-bool HoldsCutRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in);
+bool HoldsCutRemovalMark(ISetFolderIO& io, const CHeldFolder& folder);
 // The mark earlier versions wrote into a TuneDeck a restore put aside (the
 // copy's identity in beside).
-TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const wxString& folder,
-                                    SFolderIdentity& beside, const SInSet& in);
+TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const CHeldFolder& folder,
+                                    SFolderIdentity& beside);
 
-// The record of the SET folder setFolder (SaveMarks.h): Present (in
-// record), Absent, NotAMark or Unknown (with the reason).
-TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const wxString& setFolder,
-                                     SSetRecord& record, const SInSet& in);
+// The record of the SET folder set (SaveMarks.h): Present (in record),
+// Absent, NotAMark or Unknown (with the reason).
+TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const CHeldFolder& set, SSetRecord& record);
 // The record of the folders put aside that earlier versions kept in a file
 // of its own (".TDEditAside"), as ReadSetRecord reads the record.
-TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                                              std::vector<SAsideFolder>& aside, const SInSet& in);
+TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const CHeldFolder& set,
+                                              std::vector<SAsideFolder>& aside);
 // The record as the editor writes it anew: the SET's record (none where
 // there is none, or what is there is none) with the folders put aside that
 // the earlier versions' record names and it does not hold; where it cannot
 // take them all, it takes none of them and earlierLeft says so (that
 // record then stays, and names them). Present when either record is there;
 // Unknown (with the reason) when either cannot be read.
-TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const wxString& setFolder,
-                                                SSetRecord& record, bool& earlierLeft,
-                                                const SInSet& in);
+TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const CHeldFolder& set,
+                                                SSetRecord& record, bool& earlierLeft);
 // Whether record holds every folder earlier names.
 bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>& earlier);
-// The folders restores put aside in the SET folder setFolder, as its
-// records name them: those of its record, then those of the earlier
-// versions' record that it does not hold. Present (in aside) when either
-// record is there, NotAMark when what is under the record's name is none
-// and no earlier record is there, Absent, or Unknown (with the reason)
-// when either cannot be read.
-TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const wxString& setFolder,
-                                       std::vector<SAsideFolder>& aside, const SInSet& in);
-// Whether one folder of that record is the folder at folder (of identity,
-// when it could be examined): the folder of its identity, where the medium
-// proves it; where nothing proves it (a medium that numbers folders anew,
-// no birth time and no generation), the folder under its name, while it
-// holds what it held (fingerprint: of folder, taken only when asked for
-// and kept for the next one; empty when it cannot be recorded).
-bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const wxString& folder,
-                   const SFolderIdentity& identity, std::string& fingerprint, const SInSet& in);
-// Whether the record of folder's SET names it as put aside by a restore:
-// Present, Absent, or Unknown (with the reason).
-TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const wxString& folder, const SInSet& in);
+// The folders restores put aside in the SET folder set, as its records
+// name them: those of its record, then those of the earlier versions'
+// record that it does not hold. Present (in aside) when either record is
+// there, NotAMark when what is under the record's name is none and no
+// earlier record is there, Absent, or Unknown (with the reason) when
+// either cannot be read.
+TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const CHeldFolder& set,
+                                       std::vector<SAsideFolder>& aside);
+// Whether one folder of that record is folder (of identity, when it could
+// be examined): the folder of its identity, where the medium proves it;
+// where nothing proves it (a medium that numbers folders anew, no birth
+// time and no generation), the folder under its name, while it holds what
+// it held (fingerprint: of folder, taken only when asked for and kept for
+// the next one; empty when it cannot be recorded).
+bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const CHeldFolder& folder,
+                   const SFolderIdentity& identity, std::string& fingerprint);
+// Whether the record of the SET set names folder, held in it, as put aside
+// by a restore: Present, Absent, or Unknown (with the reason).
+TIOResultOf<EMarkFile> RecordedAside(ISetFolderIO& io, const CHeldFolder& set,
+                                     const CHeldFolder& folder);
 // Whether folder is a TuneDeck a restore put aside: Present when the mark
-// of an earlier version in it, or the record of its SET, says so; else
+// of an earlier version in it, or the record of its SET set, says so; else
 // Unknown when either cannot be read (with the reason of the first that
 // could not); else as ReadKeptMark found the mark (NotAMark, Absent).
-TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const wxString& folder, const SInSet& in);
-// The same for the folder held (looked at through its descriptor, never by
-// its name again), the records of its SET read in set.
 TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const CHeldFolder& set,
                                     const CHeldFolder& folder);
 
-// The fingerprint (SnapshotFingerprint) of the TuneDeck folder tuneDeck as
-// recorded now, "none" for an empty path; empty when it cannot be
-// recorded. in: where tuneDeck is looked up.
-std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck, const SInSet& in);
+// The fingerprint (SnapshotFingerprint) of the TuneDeck folder name in the
+// folder held in (in itself for an empty name) as recorded now (a link in
+// its place as the link it is); "none" where no folder is there; empty
+// when it cannot be recorded.
+std::string TuneDeckFingerprint(ISetFolderIO& io, const CHeldFolder& in, const wxString& name);
 
-// The TuneDeck in use as the record of the SET folder setFolder names it:
+// The TuneDeck in use as the record of the SET folder set names it:
 // Present (in record), Absent (also where the record names none), NotAMark
 // or Unknown (with the reason).
-TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const wxString& setFolder,
-                                          SSaveMark& record, const SInSet& in);
+TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const CHeldFolder& set,
+                                          SSaveMark& record);
 
 // What the marks of a folder say: no mark of the editor (a folder the
 // editor did not make), a build that was not finished, a whole build, or
@@ -170,17 +168,14 @@ struct SFolderMarks {
 // it is proven the folder the record names; the SET's TuneDeck folder has
 // them in any case, owned as their identity tells (another folder there is
 // as a copy of a marked one: the SET was copied whole, or the TuneDeck put
-// back by hand). No other folder has them: it may be a user's copy.
-[[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const wxString& folder,
-                                           const SInSet& in);
-// The same for the folder held: its marks and its identity read through
-// its descriptor, never by its name again; the record of its SET read in
-// set.
+// back by hand). No other folder has them: it may be a user's copy. The
+// marks and identity of folder are read through its descriptor, never by
+// its name again; the record of its SET in set.
 [[nodiscard]] SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set,
                                            const CHeldFolder& folder);
 // Whether folder holds a removal mark, whole or cut short, whoever wrote
 // it (or that cannot be told).
-bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in);
+bool HoldsRemovalMark(ISetFolderIO& io, const CHeldFolder& folder);
 // Whether a save still builds folder: Running while a save holds the lock
 // of its build mark; Stopped when this editor takes that lock at once;
 // Untold when no lock can tell (the mark says its save could take none, or
@@ -188,4 +183,4 @@ bool HoldsRemovalMark(ISetFolderIO& io, const wxString& folder, const SInSet& in
 // mark cannot be opened or its lock not examined. No clock decides it: a
 // file server's clock, or a corrected one, can say anything.
 enum class EBuildRunning { Stopped, Running, Untold, Unknown };
-TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const wxString& folder, const SInSet& in);
+TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const CHeldFolder& folder);

@@ -17,25 +17,21 @@ CIOResult CHeldFolder::Hold(ISetFolderIO& io, const wxString& folder)
     CDescriptor opened;
     const CIOResult held = io.Open(folder, O_DIRECTORY, opened);
     if (held.Ok()) owned = std::move(opened);
-    return held;
+    return Keep(held);
 }
 
 CIOResult CHeldFolder::HoldAt(ISetFolderIO& io, int folder, const wxString& named)
 {
     Release();
     path = WithoutTrailingSeparator(named);
-    const CIOResult held = io.OpenAt(folder, LastPart(named), O_DIRECTORY, owned);
-    if (!held.Ok()) owned.Reset();
-    return held;
+    return Keep(io.OpenAt(folder, LastPart(named), O_DIRECTORY, owned));
 }
 
 CIOResult CHeldFolder::HoldSame(ISetFolderIO& io, int fd, const wxString& named)
 {
     Release();
     path = WithoutTrailingSeparator(named);
-    const CIOResult held = io.OpenAt(fd, ".", O_DIRECTORY, owned);
-    if (!held.Ok()) owned.Reset();
-    return held;
+    return Keep(io.OpenAt(fd, ".", O_DIRECTORY, owned));
 }
 
 CHeldFolder CHeldFolder::Borrow(int fd, const wxString& folder)
@@ -50,6 +46,14 @@ void CHeldFolder::Release()
 {
     owned.Reset();
     borrowed = kNoFolder;
+    unheld = EBADF;
+}
+
+CIOResult CHeldFolder::Keep(const CIOResult& opened)
+{
+    if (!opened.Ok()) owned.Reset();
+    unheld = opened.Ok() ? EBADF : opened.Error();
+    return opened;
 }
 
 wxString CHeldFolder::Shown(ISetFolderIO& io) const
@@ -85,6 +89,7 @@ wxString CHeldFolder::ShownPath(ISetFolderIO& io, const wxString& shown, bool* m
 
 CIOResult CHeldFolder::Stat(ISetFolderIO& io, const wxString& name, struct stat& status) const
 {
+    if (!IsHeld()) return Holding();
     return io.StatAt(Fd(), ToNativeName(name), status);
 }
 
@@ -121,6 +126,7 @@ CIOResult CHeldFolder::Find(ISetFolderIO& io, const wxString& name, wxString& fo
 CIOResult CHeldFolder::List(ISetFolderIO& io, std::vector<wxString>& names) const
 {
     names.clear();
+    if (!IsHeld()) return Holding();
     std::vector<std::string> native;
     const CIOResult listed = io.ListAt(Fd(), path, native);
     for (const std::string& name : native) names.push_back(FromNativeName(name));
@@ -153,15 +159,22 @@ CIOResult CHeldFolder::Open(ISetFolderIO& io, const wxString& name, CHeldFolder&
 {
     below.Release();
     below.path = Member(name);
-    const CIOResult opened =
-        io.OpenAt(Fd(), ToNativeName(name), O_DIRECTORY | O_NOFOLLOW, below.owned);
-    if (!opened.Ok()) below.owned.Reset();
-    return opened;
+    if (!IsHeld()) return below.Keep(Holding());
+    return below.Keep(io.OpenAt(Fd(), ToNativeName(name), O_DIRECTORY | O_NOFOLLOW, below.owned));
+}
+
+CHeldFolder CHeldFolder::Below(ISetFolderIO& io, const wxString& name) const
+{
+    CHeldFolder below;
+    (void)Open(io, name, below);
+    return below;
 }
 
 CIOResult CHeldFolder::OpenFile(ISetFolderIO& io, const wxString& name, int flags,
                                 CDescriptor& opened) const
 {
+    opened.Reset();
+    if (!IsHeld()) return Holding();
     return io.OpenAt(Fd(), ToNativeName(name), flags | O_NOFOLLOW, opened);
 }
 
@@ -179,7 +192,7 @@ CIOResult CHeldFolder::MakeFolder(ISetFolderIO& io, const wxString& name, CHeldF
 {
     made.Release();
     made.path = Member(name);
-    return io.MakeFolder(made.path, Fd(), &made.owned);
+    return made.Keep(io.MakeFolder(made.path, Fd(), &made.owned));
 }
 
 CIOResult CHeldFolder::MakeFile(ISetFolderIO& io, const wxString& name,

@@ -42,7 +42,8 @@ public:
     // Opens the folder path names (through links on the way, as the user
     // spelt it) through io and holds it, shown by path (its trailing
     // separator aside). Failed, holding nothing, when it cannot be opened
-    // as a folder: a step given it then fails (EBADF).
+    // as a folder: a look given it then fails with that reason, as a look
+    // by its path would (ENOENT where nothing is there).
     [[nodiscard]] CIOResult Hold(ISetFolderIO& io, const wxString& path);
     // The same for the entry of the folder open at folder named by the last
     // part of path, through a link there (as the user made it).
@@ -57,6 +58,9 @@ public:
     void Release();
 
     bool IsHeld() const { return Fd() >= 0; }
+    // Done while it holds a folder; else the reason it holds none (EBADF
+    // where it was never held).
+    CIOResult Holding() const { return IsHeld() ? CIOResult() : CIOResult::Failure(unheld); }
     // The descriptor of the folder, kNoFolder when none is held.
     int Fd() const { return owned.IsOpen() ? owned.Get() : borrowed; }
     // The path it was held by, without a trailing separator: the key of
@@ -92,8 +96,9 @@ public:
     CIOResult ReadSmall(ISetFolderIO& io, const wxString& name, size_t limit,
                         std::string& bytes) const;
     // The folder name in it, held by below: its own descriptor, shown by
-    // Member(name). Never through a link.
+    // Member(name). Never through a link. Below answers with it.
     CIOResult Open(ISetFolderIO& io, const wxString& name, CHeldFolder& below) const;
+    CHeldFolder Below(ISetFolderIO& io, const wxString& name) const;
     // The entry name opened with flags (O_NOFOLLOW added).
     CIOResult OpenFile(ISetFolderIO& io, const wxString& name, int flags,
                        CDescriptor& opened) const;
@@ -136,7 +141,12 @@ public:
     wxString ShownPath(ISetFolderIO& io, const wxString& path, bool* moved = nullptr) const;
 
 private:
+    // Keeps the reason of an opening into owned that failed (owned then
+    // holds nothing); answers with it.
+    CIOResult Keep(const CIOResult& opened);
+
     CDescriptor owned;
     int borrowed = kNoFolder;
+    int unheld = EBADF;
     wxString path;
 };

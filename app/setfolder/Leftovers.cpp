@@ -703,6 +703,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
     if (!ListFolderInSet(io, in, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     std::vector<SReplacedCandidate> found;
+    const CHeldFolder held = CHeldFolder::Borrow(in.within, in.set);
     for (const wxString& name : names) {
         const wxString path = JoinPath(in.set, name);
         if (path == old || !IsLeftoverName(name) ||
@@ -710,10 +711,11 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
-        if (!FolderIdentity(io, path, identity, in).Ok()) continue;
+        const CHeldFolder folder = held.Below(io, name);
+        if (!FolderIdentity(io, folder, identity).Ok()) continue;
         // A removal renames the folder it emptied to "TuneDeck.tmp*" before
         // its mark goes.
-        if (ReadRemovalMark(io, path, removing, in).value == EMarkFile::Present) {
+        if (ReadRemovalMark(io, folder, removing).value == EMarkFile::Present) {
             // A removal begun of the editor's own still tells what the
             // folder held and replaced, though its build marks may be gone.
             if (!IsSameFolder(removing.folder, identity) || removing.holds.empty()) continue;
@@ -728,7 +730,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
             candidate.marks.mark.folder = removing.folder;
             // (A removal mark of an earlier version does not say what the
             // build replaced; its build marks do until they go.)
-            const SFolderMarks built = ReadFolderMarks(io, path, in);
+            const SFolderMarks built = ReadFolderMarks(io, held, folder);
             const bool whole = built.state == ESaveMarks::Complete;
             candidate.marks.mark.replaces = !removing.replaces.empty() ? removing.replaces
                                             : whole                    ? built.mark.replaces
@@ -741,7 +743,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
             continue;
         }
         if (!IsCopyName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(io, path, in);
+        const SFolderMarks marks = ReadFolderMarks(io, held, folder);
         if (marks.state != ESaveMarks::Complete) continue;
         // What it holds now, recorded once: its fingerprint is compared with
         // what its successor replaced, and its removal takes exactly that.
@@ -750,7 +752,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
         // A removal mark being written when a save was killed: nothing was
         // removed yet, the folder is whole.
         found.push_back({path, marks, SnapshotFingerprint(snapshot),
-                         HoldsCutRemovalMark(io, path, in),
+                         HoldsCutRemovalMark(io, folder),
                          RemovalOf(identity, snapshot, marks.mark.replaces)});
     }
     return found;
@@ -1104,11 +1106,13 @@ bool PutAsideBeside(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate
                     const SFolderMarks& successor)
 {
     SFolderIdentity beside;
-    const EMarkFile kept = ReadKeptMark(io, leftover.path, beside, in).value;
+    const CHeldFolder set = CHeldFolder::Borrow(in.within, in.set);
+    const CHeldFolder folder = set.Below(io, FromNativeName(LastPart(leftover.path)));
+    const EMarkFile kept = ReadKeptMark(io, folder, beside).value;
     return kept == EMarkFile::Unknown ||
            (kept == EMarkFile::Present &&
             (!successor.mark.folder || beside == *successor.mark.folder)) ||
-           RecordedAside(io, leftover.path, in).value != EMarkFile::Absent;
+           RecordedAside(io, set, folder).value != EMarkFile::Absent;
 }
 
 // The chain of TuneDecks before a save (old, with oldMarks, the one it
@@ -1151,14 +1155,14 @@ SReplacedChain FollowReplaces(ISetFolderIO& io, const SInSet& in,
 bool PassedOver(ISetFolderIO& io, const CHeldFolder& set, const SReplacedCandidate& build,
                 bool replaced, const wxString& old, const SReplacedChain& chain)
 {
-    const SInSet in = set.In();
+    const CHeldFolder folder = set.Below(io, FromNativeName(LastPart(build.path)));
     const bool offered = !old.empty() && OffersBeside(io, set, build.path, build.marks,
                                                       build.fingerprint, chain.links.front());
     if (replaced || build.removing ||
         (build.marks.ownership == EFolderOwnership::Disproven && !offered) ||
-        ReadPutAside(io, build.path, in).value != EMarkFile::Absent)
+        ReadPutAside(io, set, folder).value != EMarkFile::Absent)
         return false;
-    const EBuildRunning run = BuildRunning(io, build.path, in).value;
+    const EBuildRunning run = BuildRunning(io, folder).value;
     return run != EBuildRunning::Running && run != EBuildRunning::Unknown;
 }
 
@@ -1220,14 +1224,12 @@ bool IsFolderInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, SLe
 CIOResult ReadLeftoverMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeldFolder& held,
                             SGathering& gathering)
 {
-    const wxString& path = held.Path();
-    const SInSet at = held.In();
     SLeftoverFacts& facts = gathering.facts;
     SLeftoverJudgement& judgement = gathering.judgement;
-    const CIOResult identified = FolderIdentity(io, path, judgement.identity, at);
+    const CIOResult identified = FolderIdentity(io, held, judgement.identity);
     if (!identified.Ok()) return identified;
     SRemovalMark removing;
-    const TIOResultOf<EMarkFile> removal = ReadRemovalMark(io, path, removing, at);
+    const TIOResultOf<EMarkFile> removal = ReadRemovalMark(io, held, removing);
     facts.removal = removal.value;
     if (facts.removal == EMarkFile::Unknown) return CIOResult::Failure(removal.Error());
     if (facts.removal == EMarkFile::Present) {
@@ -1251,7 +1253,7 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const CHeldFolder& set, const CHel
     }
     facts.marks = gathering.marks.state;
     facts.ownership = gathering.marks.ownership;
-    facts.cutRemoval = HoldsCutRemovalMark(io, path, at);
+    facts.cutRemoval = HoldsCutRemovalMark(io, held);
     const TIOResultOf<EMarkFile> kept = ReadPutAside(io, set, held);
     facts.kept = kept.value;
     if (facts.kept == EMarkFile::Unknown) return CIOResult::Failure(kept.Error());
@@ -1261,10 +1263,10 @@ CIOResult ReadLeftoverMarks(ISetFolderIO& io, const CHeldFolder& set, const CHel
         SFolderIdentity beside;
         return ParseKeptMark(bytes, beside);
     };
-    judgement.keptMark = MarkEntry(io, at.within, ToNativeName(kKeptMarkName), kMaxMarkSize,
+    judgement.keptMark = MarkEntry(io, held.Fd(), ToNativeName(kKeptMarkName), kMaxMarkSize,
                                    keptMark, judgement.keptMarkEntry)
                              .Ok();
-    const TIOResultOf<EBuildRunning> run = BuildRunning(io, path, at);
+    const TIOResultOf<EBuildRunning> run = BuildRunning(io, held);
     facts.running = run.value;
     facts.runUnexamined = run.Error();
     return CIOResult();
@@ -1339,7 +1341,9 @@ CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const SInSet& in, const wxString
 bool ClaimedByABuild(ISetFolderIO& io, const SInSet& in, const wxString& name)
 {
     SSetRecord record;
-    if (ReadSetRecord(io, in.set, record, in).value != EMarkFile::Present) return false;
+    if (ReadSetRecord(io, CHeldFolder::Borrow(in.within, in.set), record).value !=
+        EMarkFile::Present)
+        return false;
     const std::string native = ToNativeName(name);
     return std::any_of(record.building.begin(), record.building.end(),
                        [&](const SRecordedBuild& build) {
@@ -1420,7 +1424,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
     std::vector<wxString> names;
     std::vector<SAsideFolder> aside;
     if (!ListFolderInSet(io, in, names).Ok()) return;
-    if (ReadAsideRecord(io, set, aside, in).value != EMarkFile::Present) aside.clear();
+    if (ReadAsideRecord(io, Held(), aside).value != EMarkFile::Present) aside.clear();
     const bool full = aside.size() >= kMaxAsideFolders;
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
@@ -1431,13 +1435,14 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
             continue;
         SFolderIdentity identity;
         SFolderIdentity beside;
-        if (!FolderIdentity(io, path, identity, in).Ok() ||
-            ReadKeptMark(io, path, beside, in).value != EMarkFile::Absent)
+        const CHeldFolder folder = Held().Below(io, name);
+        if (!FolderIdentity(io, folder, identity).Ok() ||
+            ReadKeptMark(io, folder, beside).value != EMarkFile::Absent)
             continue;
         std::string fingerprint;
         const bool recorded =
             std::any_of(aside.begin(), aside.end(), [&](const SAsideFolder& each) {
-                return IsFolderAside(io, each, path, identity, fingerprint, in);
+                return IsFolderAside(io, each, folder, identity, fingerprint);
             });
         if (recorded)
             leftBehind.push_back(KeptLine(Shown(path), EKeptBecause::RestoredAside) + '.');

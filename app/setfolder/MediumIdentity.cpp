@@ -1,5 +1,6 @@
 #include "app/setfolder/MediumIdentity.h"
 
+#include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "platform/Descriptor.h"
 
@@ -15,11 +16,12 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const SInSet& in, const wxString& path)
+EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const CHeldFolder& in, const wxString& name)
 {
     CDescriptor entry;
-    if (!io.OpenInSet(in, path, O_PATH, entry).Ok()) return EMediumNumbers::Unknown;
-    return MediumNumbersOf(io, entry.Get(), path);
+    if (!in.OpenFile(io, name.empty() ? wxString(wxS(".")) : name, O_PATH, entry).Ok())
+        return EMediumNumbers::Unknown;
+    return MediumNumbersOf(io, entry.Get(), in.Member(name));
 }
 
 EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path)
@@ -39,47 +41,15 @@ bool KeepsNoGeneration(int error)
            error == ENOSYS;
 }
 
-// The generation of the folder of inode at folder (looked up as in says),
-// into generated and generation, where the file system keeps one and the
-// folder may be opened; failed with the reason where the file system
-// fails to tell it.
-CIOResult ReadGeneration(ISetFolderIO& io, const wxString& folder, const SInSet& in, uint64_t inode,
-                         bool& generated, uint32_t& generation)
-{
-    generated = false;
-    CDescriptor fd;
-    const CIOResult opened = io.OpenInSet(in, folder, O_DIRECTORY | O_NONBLOCK, fd);
-    // A folder its owner may not read tells none (nothing proves it then,
-    // unless its birth does).
-    if (!opened.Ok())
-        return opened.Error() == EACCES || opened.Error() == EPERM ? CIOResult() : opened;
-    uint32_t value = 0;
-    const CIOResult read = io.StatGeneration(fd.Get(), value);
-    if (!read.Ok()) return KeepsNoGeneration(read.Error()) ? CIOResult() : read;
-    struct stat status {};
-    const CIOResult stated = io.StatAt(fd.Get(), std::string(), status);
-    if (!stated.Ok()) return stated;
-    // Another folder under the name by then: its generation is not this
-    // folder's, and none is told.
-    if (status.st_ino != inode) return CIOResult();
-    generated = true;
-    generation = value;
-    return CIOResult();
-}
-
 }  // namespace
 
-CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
-                         const SInSet& in)
+CIOResult FolderIdentity(ISetFolderIO& io, const CHeldFolder& folder, SFolderIdentity& identity)
 {
-    // The entry itself, not through a link, wherever the folder it is in
-    // may be by then (O_PATH: a folder its owner may not read is examined).
-    CDescriptor entry;
-    const CIOResult opened = io.OpenInSet(in, folder, O_PATH, entry);
-    if (!opened.Ok()) return opened;
+    if (!folder.IsHeld()) return folder.Holding();
+    const int fd = folder.Fd();
     SFolderIdentity read;
     struct statx status {};
-    const CIOResult stated = io.StatIdentity(entry.Get(), STATX_INO | STATX_BTIME, status);
+    const CIOResult stated = io.StatIdentity(fd, STATX_INO | STATX_BTIME, status);
     if (stated.Ok()) {
         read.inode = status.stx_ino;
         read.born = (status.stx_mask & STATX_BTIME) != 0;
@@ -93,39 +63,44 @@ CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdenti
         // its numbers.
         if (stated.Error() != ENOSYS && stated.Error() != EPERM) return stated;
         struct stat plain {};
-        const CIOResult plainStated = io.StatAt(entry.Get(), std::string(), plain);
+        const CIOResult plainStated = io.StatAt(fd, std::string(), plain);
         if (!plainStated.Ok()) return plainStated;
         read.inode = plain.st_ino;
     }
     // What the medium keeps decides what any number proves: a medium that
     // cannot be examined proves nothing, and the folder is not identified.
     struct statfs medium {};
-    const CIOResult mediumStated = io.StatMedium(entry.Get(), folder, medium);
+    const CIOResult mediumStated = io.StatMedium(fd, folder.Path(), medium);
     if (!mediumStated.Ok()) return mediumStated;
     read.renumbers =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Renewed;
     // A medium that numbers anew proves nothing by any number: no
     // generation is asked for there.
     if (!read.renumbers) {
-        const CIOResult generation =
-            ReadGeneration(io, folder, in, read.inode, read.generated, read.generation);
-        if (!generation.Ok()) return generation;
+        uint32_t generation = 0;
+        const CIOResult generated = io.StatGeneration(fd, generation);
+        if (generated.Ok()) {
+            read.generated = true;
+            read.generation = generation;
+        } else if (!KeepsNoGeneration(generated.Error())) {
+            return generated;
+        }
     }
     identity = read;
     return CIOResult();
 }
 
-std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+std::string FolderIdentityText(ISetFolderIO& io, const CHeldFolder& folder)
 {
     SFolderIdentity identity;
-    return FolderIdentity(io, folder, identity, in).Ok() ? IdentityText(identity) : std::string();
+    return FolderIdentity(io, folder, identity).Ok() ? IdentityText(identity) : std::string();
 }
 
-bool LocksRefused(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+bool LocksRefused(ISetFolderIO& io, const CHeldFolder& folder)
 {
+    // On a descriptor of its own, let go of at once.
     CDescriptor fd;
-    if (!io.OpenInSet(in, WithoutTrailingSeparator(folder), O_RDONLY | O_DIRECTORY, fd).Ok())
-        return false;
+    if (!folder.OpenFile(io, wxS("."), O_RDONLY | O_DIRECTORY, fd).Ok()) return false;
     const CIOResult locked = io.Lock(fd.Get(), LOCK_SH | LOCK_NB);
     return !locked.Ok() && LocksUnsupported(locked.Error());
 }

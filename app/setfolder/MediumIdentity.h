@@ -11,32 +11,33 @@
 
 #include <wx/string.h>
 
+class CHeldFolder;
 class ISetFolderIO;
 
-// The identity of a folder (not through a link), looked up as in says
-// (SetFolderIO.h); failed with the reason when it cannot be examined: the
-// folder, its medium (whose type says what its numbers prove) or, where
-// the file system keeps one, its generation. An examination that fails
-// proves nothing, so nothing is taken for the editor's own by it. Where
-// the system refuses statx, the inode number alone; the generation where
-// the file system gives it (FS_IOC_GETVERSION: ext2/3/4, btrfs) and the
-// folder may be opened.
-CIOResult FolderIdentity(ISetFolderIO& io, const wxString& folder, SFolderIdentity& identity,
-                         const SInSet& in);
+// The identity of the folder held (HeldFolder.h); failed with the reason
+// when it cannot be examined: the folder (one that could not be held
+// answers with its reason), its medium (whose type says what its numbers
+// prove) or, where the file system keeps one, its generation. An
+// examination that fails proves nothing, so nothing is taken for the
+// editor's own by it. Where the system refuses statx, the inode number
+// alone; the generation where the file system gives it (FS_IOC_GETVERSION:
+// ext2/3/4, btrfs).
+CIOResult FolderIdentity(ISetFolderIO& io, const CHeldFolder& folder, SFolderIdentity& identity);
 // The text of that identity, empty when it cannot be examined.
-std::string FolderIdentityText(ISetFolderIO& io, const wxString& folder, const SInSet& in);
+std::string FolderIdentityText(ISetFolderIO& io, const CHeldFolder& folder);
 // Whether the file system of the entry open at fd (path as the caller
 // knows it) hands out its inode numbers, and makes up its
 // change times, anew at each mount (FAT, exFAT, FUSE): Renewed; Kept on any
 // other; Unknown when that cannot be told.
 EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path);
-// The same for path looked up as in says (below the SET folder held open).
-EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const SInSet& in, const wxString& path);
-// Whether the file system of folder refuses locks (a share mounted without
-// them, some FUSE file systems): a save there cannot be told by its lock.
-// False when a lock is taken, or refused for another reason. The folder is
-// looked up as in says (SetFolderIO.h).
-bool LocksRefused(ISetFolderIO& io, const wxString& folder, const SInSet& in);
+// The same for the entry name of the folder held in (not through a link;
+// in itself for an empty name).
+EMediumNumbers MediumNumbersIn(ISetFolderIO& io, const CHeldFolder& in, const wxString& name);
+// Whether the file system of the folder held refuses locks (a share
+// mounted without them, some FUSE file systems): a save there cannot be
+// told by its lock. False when a lock is taken, or refused for another
+// reason.
+bool LocksRefused(ISetFolderIO& io, const CHeldFolder& folder);
 
 // Whether the folder open at inner, entered from the one open at outer, is
 // a mount point (a medium, or a folder bound there); failed with the

@@ -309,7 +309,7 @@ SReadRecord CSaveFlow::RecordRead(const CSetLock& lock)
     // What the TuneDeck holds as it is read: a save checks that it is
     // still so before it replaces it.
     SReadRecord record;
-    (void)RecordTuneDeckState(IO(), lock.Set().Path(), record.state, lock.Set().In());
+    (void)RecordTuneDeckState(IO(), lock.Set(), record.state);
     // And the highest save number the SET's marks hold: a whole build of a
     // higher one that a save finds was begun since, and is asked about.
     const TIOResultOf<uint64_t> saves = HighestSaveNumber(IO(), lock.Set());
@@ -454,7 +454,7 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
             STuneDeckSnapshot now;
             CHeldFolder looked;
             const TIOResultOf<ETuneDeckState> recorded =
-                lock.Held() ? RecordTuneDeckState(IO(), lock.Set().Path(), now, lock.Set().In())
+                lock.Held() ? RecordTuneDeckState(IO(), lock.Set(), now)
                             : RecordSetTuneDeck(IO(), folder, looked, now);
             const CHeldFolder& set = lock.Held() ? lock.Set() : looked;
             if (recorded.value == ETuneDeckState::Unknown)

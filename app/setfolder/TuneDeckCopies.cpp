@@ -65,6 +65,13 @@ TChangeTime LatestChange(ISetFolderIO& io, const SInSet& in, const wxString& cop
     return latest;
 }
 
+// The member at path of the SET folder held open as in says, held by its
+// name there (never through a link).
+CHeldFolder HeldMember(ISetFolderIO& io, const SInSet& in, const wxString& path)
+{
+    return CHeldFolder::Borrow(in.within, in.set).Below(io, FromNativeName(LastPart(path)));
+}
+
 }  // namespace
 
 std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set,
@@ -93,8 +100,9 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
         // A folder whose removal a save began is no copy, whoever began it
         // (where the medium cannot prove it the editor's own too: it may
         // hold part of a TuneDeck).
-        if (HoldsRemovalMark(io, path, in)) continue;
-        const SFolderMarks marks = ReadFolderMarks(io, path, in);
+        const CHeldFolder folder = set.Below(io, name);
+        if (HoldsRemovalMark(io, folder)) continue;
+        const SFolderMarks marks = ReadFolderMarks(io, set, folder);
         // An unfinished build is no copy, whatever it holds; nor is a whole
         // one whose save holds its lock still. Where no lock tells, a whole
         // build is offered: the swap of a save that still runs puts back
@@ -104,14 +112,14 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         if (marked) {
-            const TIOResultOf<EBuildRunning> run = BuildRunning(io, path, in);
+            const TIOResultOf<EBuildRunning> run = BuildRunning(io, folder);
             if (run.value == EBuildRunning::Unknown && unexamined)
                 unexamined->push_back({path, run.Error()});
             if (run.value == EBuildRunning::Running || run.value == EBuildRunning::Unknown)
                 continue;
         }
         copies.push_back(
-            {marked, marks.mark.number, marked ? TuneDeckFingerprint(io, path, in) : std::string(),
+            {marked, marks.mark.number, marked ? TuneDeckFingerprint(io, set, name) : std::string(),
              marks.mark.replaces, 0, marked ? kNoChangeTime : LatestChange(io, in, path),
              StartsWithIgnoringCase(name, kBuildingName), path});
     }
@@ -153,8 +161,8 @@ wxString FindTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set)
 STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck)
 {
     STuneDeckMarks read;
-    read.marks = ReadFolderMarks(io, tuneDeck, set.In());
-    read.fingerprint = TuneDeckFingerprint(io, tuneDeck, set.In());
+    read.marks = ReadFolderMarks(io, set, HeldMember(io, set.In(), tuneDeck));
+    read.fingerprint = TuneDeckFingerprint(io, set, FromNativeName(LastPart(tuneDeck)));
     return read;
 }
 
@@ -165,7 +173,7 @@ bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy
     if (copyMarks.state != ESaveMarks::Complete) return false;
     // A TuneDeck a restore put aside was in use before the one in use now.
     if (IsAsideName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName()) ||
-        ReadPutAside(io, copy, set.In()).value != EMarkFile::Absent)
+        ReadPutAside(io, set, HeldMember(io, set.In(), copy)).value != EMarkFile::Absent)
         return false;
     // Made to replace exactly the TuneDeck in use: it came after it.
     const std::string& copyReplaces = copyMarks.mark.replaces;
@@ -196,14 +204,17 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const w
     const std::vector<wxString> copies = FindTuneDeckCopies(io, set, &builds);
     if (unexamined)
         for (const SUnexaminedCopy& build : builds)
-            if (OffersBeside(io, set, build.path, ReadFolderMarks(io, build.path, in),
-                             TuneDeckFingerprint(io, build.path, in), own))
+            if (OffersBeside(
+                    io, set, build.path, ReadFolderMarks(io, set, HeldMember(io, in, build.path)),
+                    TuneDeckFingerprint(io, HeldMember(io, in, build.path), wxString()), own))
                 unexamined->push_back(build);
     // The editor's whole builds come first, the highest number first.
     for (const wxString& copy : copies) {
-        const SFolderMarks marks = ReadFolderMarks(io, copy, in);
+        const CHeldFolder held = HeldMember(io, in, copy);
+        const SFolderMarks marks = ReadFolderMarks(io, set, held);
         if (marks.state != ESaveMarks::Complete) break;
-        if (OffersBeside(io, set, copy, marks, TuneDeckFingerprint(io, copy, in), own)) return copy;
+        if (OffersBeside(io, set, copy, marks, TuneDeckFingerprint(io, held, wxString()), own))
+            return copy;
     }
     return wxString();
 }
@@ -214,14 +225,16 @@ TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const wxString& set, c
     // The record of a TuneDeck an earlier save installed keeps its number,
     // whatever folder is the TuneDeck now.
     SSaveMark recorded;
-    if (ReadTuneDeckRecord(io, set, recorded, in).value == EMarkFile::Present)
+    if (ReadTuneDeckRecord(io, CHeldFolder::Borrow(in.within, set), recorded).value ==
+        EMarkFile::Present)
         highest = recorded.number;
     std::vector<wxString> names;
     const CIOResult listed = ListFolderInSet(io, in, names);
     if (!listed.Ok()) return {0, listed};
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
-        const SFolderMarks marks = ReadFolderMarks(io, JoinPath(set, name), in);
+        const SFolderMarks marks =
+            ReadFolderMarks(io, CHeldFolder::Borrow(in.within, set), HeldMember(io, in, name));
         if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
             highest = std::max(highest, marks.mark.number);
     }
@@ -237,7 +250,7 @@ TIOResultOf<uint64_t> HighestSaveNumber(ISetFolderIO& io, const CHeldFolder& set
     TIOResultOf<uint64_t> highest = HighestSaveBeside(io, set.Path(), in);
     // A SET without a TuneDeck: the builds beside it alone.
     if (tuneDeck.empty()) return highest;
-    const SFolderMarks marks = ReadFolderMarks(io, tuneDeck, in);
+    const SFolderMarks marks = ReadFolderMarks(io, set, HeldMember(io, in, tuneDeck));
     if (marks.state == ESaveMarks::Unknown) return {0, CIOResult::Failure(marks.error)};
     if (marks.state != ESaveMarks::None) highest.value = std::max(highest.value, marks.mark.number);
     return highest;
@@ -254,12 +267,13 @@ SBuildSince FindBuildSince(ISetFolderIO& io, const CHeldFolder& set, const wxStr
     const wxString copy =
         tuneDeck.empty() ? FindTuneDeckCopy(io, set) : FindNewerTuneDeckCopy(io, set, tuneDeck);
     if (copy.empty()) return found;
-    const SFolderMarks marks = ReadFolderMarks(io, copy, in);
+    const CHeldFolder held = HeldMember(io, in, copy);
+    const SFolderMarks marks = ReadFolderMarks(io, set, held);
     if (marks.state != ESaveMarks::Complete || marks.mark.number <= known) return found;
     found.copy = copy;
     found.marks = marks;
-    found.situation = ToNativeName(copy) + '\n' + FolderIdentityText(io, copy, in) + '\n' +
-                      SaveMarkText(marks.mark);
+    found.situation =
+        ToNativeName(copy) + '\n' + FolderIdentityText(io, held) + '\n' + SaveMarkText(marks.mark);
     return found;
 }
 
@@ -271,9 +285,11 @@ namespace {
 // moved away, which the SET's record names, no save left there.)
 bool LeftByASave(ISetFolderIO& io, const SInSet& in, const wxString& copy)
 {
-    const SFolderMarks marks = ReadFolderMarks(io, copy, in);
+    const CHeldFolder set = CHeldFolder::Borrow(in.within, in.set);
+    const CHeldFolder held = HeldMember(io, in, copy);
+    const SFolderMarks marks = ReadFolderMarks(io, set, held);
     return marks.state == ESaveMarks::Complete && marks.own && !marks.recorded &&
-           ReadPutAside(io, copy, in).value == EMarkFile::Absent;
+           ReadPutAside(io, set, held).value == EMarkFile::Absent;
 }
 
 // The question that offers the copies in a SET without "TuneDeck" (or
@@ -328,7 +344,8 @@ bool IsEmptyTuneDeck(ISetFolderIO& io, const SInSet& in, const wxString& tuneDec
 // it moved aside ("TuneDeck.bak*").
 bool LeftBesideTheClaimedName(ISetFolderIO& io, const SInSet& in, const wxString& copy)
 {
-    return ReadFolderMarks(io, copy, in).state == ESaveMarks::Complete ||
+    return ReadFolderMarks(io, CHeldFolder::Borrow(in.within, in.set), HeldMember(io, in, copy))
+                   .state == ESaveMarks::Complete ||
            StartsWithIgnoringCase(wxFileName(WithoutTrailingSeparator(copy)).GetFullName(),
                                   kBackupName);
 }
@@ -404,7 +421,8 @@ CIOResult ReadRecordStill(ISetFolderIO& io, const SInSet& in, SSetRecord& held,
                           std::vector<SAsideFolder>& still)
 {
     bool earlierLeft = false;
-    const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, in.set, held, earlierLeft, in);
+    const CHeldFolder set = CHeldFolder::Borrow(in.within, in.set);
+    const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, set, held, earlierLeft);
     if (read.value == EMarkFile::Unknown) return read.result;
     if (read.value != EMarkFile::Present) held = SSetRecord();
     std::vector<wxString> names;
@@ -417,11 +435,12 @@ CIOResult ReadRecordStill(ISetFolderIO& io, const SInSet& in, SSetRecord& held,
         if (kind == EEntryKind::Unknown) return CIOResult();
         if (kind != EEntryKind::Directory) continue;
         SFolderIdentity identity;
-        if (!FolderIdentity(io, path, identity, in).Ok()) return CIOResult();
+        const CHeldFolder folder = set.Below(io, name);
+        if (!FolderIdentity(io, folder, identity).Ok()) return CIOResult();
         std::string fingerprint;
         for (size_t k = 0; k < held.aside.size(); ++k)
             if (!found[k])
-                found[k] = IsFolderAside(io, held.aside[k], path, identity, fingerprint, in);
+                found[k] = IsFolderAside(io, held.aside[k], folder, identity, fingerprint);
     }
     still.clear();
     for (size_t k = 0; k < held.aside.size(); ++k)
@@ -503,14 +522,16 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
     const SInSet in = set.In();
     // Each folder is looked at through its descriptor where the caller
     // holds one: what its name holds meanwhile is not what is recorded.
-    const SInSet atTuneDeck = tuneDeckHeld == kNoFolder ? in : SInSet{tuneDeck, tuneDeckHeld};
+    const CHeldFolder atTuneDeck = tuneDeckHeld == kNoFolder
+                                       ? HeldMember(io, in, tuneDeck)
+                                       : CHeldFolder::Borrow(tuneDeckHeld, tuneDeck);
     std::vector<SAsideFolder> aside;
     const CIOResult read = ReadRecordStill(io, in, before, aside);
     if (!read.Ok()) return read;
     SAsideFolder putAside;
-    const CIOResult identified = FolderIdentity(io, tuneDeck, putAside.folder, atTuneDeck);
+    const CIOResult identified = FolderIdentity(io, atTuneDeck, putAside.folder);
     if (!identified.Ok()) return identified;
-    putAside.holds = TuneDeckFingerprint(io, tuneDeck, atTuneDeck);
+    putAside.holds = TuneDeckFingerprint(io, atTuneDeck, wxString());
     if (putAside.holds.empty()) putAside.holds = kUnknownFingerprint;
     const auto nameOf = [](const wxString& path) {
         return ToNativeName(wxFileName(WithoutTrailingSeparator(path)).GetFullName());
@@ -539,9 +560,9 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
         // The copy restored, and the TuneDeck put aside, are no builds in
         // progress (a restore installs a build a save left whole): a record
         // that went on naming them would fill with folders no save builds.
-        const SFolderMarks restored =
-            nameHeld == kNoFolder ? ReadFolderMarks(io, name, in)
-                                  : ReadFolderMarks(io, set, CHeldFolder::Borrow(nameHeld, name));
+        const SFolderMarks restored = ReadFolderMarks(
+            io, set,
+            nameHeld == kNoFolder ? HeldMember(io, in, name) : CHeldFolder::Borrow(nameHeld, name));
         if (restored.state == ESaveMarks::Complete && restored.mark.folder &&
             restored.ownership != EFolderOwnership::Disproven)
             (void)DropRecordedBuild(record, {restored.mark.number, *restored.mark.folder});
@@ -639,14 +660,17 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     CIOResult held = hold(offer.copy, offer.heldCopy);
     if (held.Ok()) held = hold(inUse, offer.heldTuneDeck);
     if (!held.Ok()) return NotOffered(io, set, std::move(offer), held.Error(), changed);
-    const SFolderMarks copyMarks = ReadFolderMarks(io, offer.copy, in);
+    const CHeldFolder copyHeld = HeldMember(io, in, offer.copy);
+    const CHeldFolder inUseHeld = HeldMember(io, in, inUse);
+    const SFolderMarks copyMarks = ReadFolderMarks(io, set, copyHeld);
     STuneDeckMarks inUseMarks;
     bool still = ExamineTuneDeck(io, offer.copy, in) == ETuneDeckContent::Complete &&
-                 !HoldsRemovalMark(io, offer.copy, in);
+                 !HoldsRemovalMark(io, copyHeld);
     if (!offer.tuneDeck.empty()) {
-        inUseMarks = {TuneDeckFingerprint(io, inUse, in), ReadFolderMarks(io, inUse, in)};
+        inUseMarks = {TuneDeckFingerprint(io, set, FromNativeName(LastPart(inUse))),
+                      ReadFolderMarks(io, set, inUseHeld)};
         still = still && OffersBeside(io, set, offer.copy, copyMarks,
-                                      TuneDeckFingerprint(io, offer.copy, in), inUseMarks);
+                                      TuneDeckFingerprint(io, copyHeld, wxString()), inUseMarks);
     } else {
         still = still &&
                 (copyMarks.state == ESaveMarks::Complete || copyMarks.state == ESaveMarks::None) &&
@@ -659,7 +683,7 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
         // The empty folder is removed only while it is the one asked about.
         offer.situation = inUse.empty() ? std::string("none")
                                         : "empty\n" + ToNativeName(inUse) + '\n' +
-                                              FolderIdentityText(io, inUse, in);
+                                              FolderIdentityText(io, inUseHeld);
     } else {
         // Where the TuneDeck in use would go, as the question says; the
         // restore takes the next free name should this one be taken by then.
@@ -669,12 +693,11 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
                            ? asideName
                            : wxString(kAsideName));
         offer.text = NewerCopyQuestion(offer.copy, copyMarks, inUse, inUseMarks.marks, offer.aside);
-        offer.situation = ToNativeName(inUse) + '\n' + FolderIdentityText(io, inUse, in) + '\n' +
+        offer.situation = ToNativeName(inUse) + '\n' + FolderIdentityText(io, inUseHeld) + '\n' +
                           inUseMarks.fingerprint;
     }
     for (const wxString& each : copies) offer.situation += '\n' + ToNativeName(each);
-    offer.situation +=
-        '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(io, offer.copy, in);
+    offer.situation += '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(io, copyHeld);
     // What was examined by the names is what is held; a look that tells
     // nothing is said with its reason, and nothing is offered.
     const TIOResultOf<bool> asked = NamesHold(io, set.Fd(), offer.copy, inUse,

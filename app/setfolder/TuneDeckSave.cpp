@@ -433,10 +433,11 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     // keeps no locks) this comparison is what keeps another save's work.
     // Recorded through the folder pinned: what is compared is what the
     // save copies from, swaps out and removes.
-    STuneDeckSnapshot now;
+    STuneDeckSnapshot now = STuneDeckSnapshot::None();
     const TIOResultOf<ETuneDeckState> recorded =
-        RecordTuneDeckFolder(io, previous, now, EContentDigests::ByMedium,
-                             previous.empty() ? Held().In() : Pinned(previous));
+        previous.empty() ? TIOResultOf<ETuneDeckState>{}
+                         : RecordTuneDeckFolder(io, CHeldFolder::Borrow(pinned.Get(), previous),
+                                                wxString(), now, EContentDigests::ByMedium);
     if (recorded.value == ETuneDeckState::Unknown)
         return FailAndAbandon(recorded.Error(), UnreadableTuneDeckMessage(previous));
     const TIOResultOf<bool> still = StillPinned();
@@ -525,7 +526,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!made.Ok()) return failedHere(made);
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, building, identity, Build());
+    const CIOResult identified =
+        FolderIdentity(io, CHeldFolder::Borrow(madeFolder.Get(), building), identity);
     if (!identified.Ok()) return FailAndAbandon(identified.Error(), failed);
     // The mark's lock keeps other saves from taking the folder for a
     // leftover; where no lock can be taken, the mark says so. The folder
@@ -534,7 +536,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // theirs, and the folder that holds it is no build of the save's.
     SSaveMark marking = mark;
     marking.folder = identity;
-    marking.locksRefused = LocksRefused(io, building, Build());
+    marking.locksRefused = LocksRefused(io, CHeldFolder::Borrow(madeFolder.Get(), building));
     begunMark = SaveMarkText(marking);
     const CIOResult marked =
         io.WriteMarkIn(madeFolder.Get(), JoinPath(building, kBuildMarkName), begunMark, &lock);
@@ -662,8 +664,8 @@ bool CTuneDeckSave::KeepFolder(const SInSet& from, const SInSet& to, const wxStr
         const bool markName = relative.empty() && IsMarkName(name);
         if (markName) {
             std::string bytes;
-            const TIOResultOf<EMarkFile> mark =
-                ReadMarkBytes(io, source, bytes, MarkFileLimit(name), from);
+            const TIOResultOf<EMarkFile> mark = ReadMarkBytes(
+                io, CHeldFolder::Borrow(from.within, from.set), name, bytes, MarkFileLimit(name));
             if (mark.value == EMarkFile::Unknown) return Fail(mark.Error(), failed);
             if (mark.value == EMarkFile::Present && IsEditorMarkFile(name, bytes)) continue;
         }
@@ -1025,7 +1027,7 @@ void CTuneDeckSave::TakeMarksOut()
         // over: no save can write the record, and so none takes its marks
         // out, while it stays.
         SSetRecord held;
-        if (ReadSetRecord(io, set, held, Held().In()).value == EMarkFile::NotAMark)
+        if (ReadSetRecord(io, Held(), held).value == EMarkFile::NotAMark)
             leftBehind.push_back(wxS("The marks of this save stay in the TuneDeck '") +
                                  DisplayPath(previous) + wxS("' until '") +
                                  DisplayPath(JoinPath(set, kRecordName)) +
@@ -1068,10 +1070,9 @@ CIOResult CTuneDeckSave::WriteInstalledRecord()
     // The record is written whole: what it holds besides (the folders put
     // aside, other saves' builds, builds declined) stays as it is, and a
     // record that cannot be read is not written over.
-    const SInSet in = Held().In();
     SSetRecord record;
     bool earlierLeft = false;
-    const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, set, record, earlierLeft, in);
+    const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, Held(), record, earlierLeft);
     if (read.value == EMarkFile::Unknown) return read.result;
     if (read.value != EMarkFile::Present) record = SSetRecord();
     record.tuneDeck = mark;
@@ -1122,9 +1123,10 @@ void CTuneDeckSave::DropGoneBuilds(SSetRecord& record) const
         if (!io.StatInSet(set, path, in.within, status).Ok()) return;
         if (!S_ISDIR(status.st_mode)) continue;
         SFolderIdentity identity;
-        if (!FolderIdentity(io, path, identity, in).Ok()) return;
+        const CHeldFolder folder = Held().Below(io, name);
+        if (!FolderIdentity(io, folder, identity).Ok()) return;
         present.push_back(identity);
-        const SFolderMarks marks = ReadFolderMarks(io, path, in);
+        const SFolderMarks marks = ReadFolderMarks(io, Held(), folder);
         if (marks.state == ESaveMarks::Unknown) return;
         if (marks.state != ESaveMarks::None) marked.insert(marks.mark.number);
     }
@@ -1160,7 +1162,7 @@ void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
         wxS(", so it did not name the new TuneDeck as a build in progress while it was built; "
             "the build's own marks named it all the same");
     SSetRecord now;
-    const TIOResultOf<EMarkFile> read = ReadSetRecord(io, set, now, Held().In());
+    const TIOResultOf<EMarkFile> read = ReadSetRecord(io, Held(), now);
     switch (read.value) {
     case EMarkFile::Unknown:
         leftBehind.push_back(
@@ -1218,7 +1220,7 @@ void CTuneDeckSave::ForgetBuilding()
     // Else the record as it is now, without this build: a record has one
     // spelling, so the one the save found is written back byte for byte.
     SSetRecord now;
-    const TIOResultOf<EMarkFile> read = ReadSetRecord(io, set, now, Held().In());
+    const TIOResultOf<EMarkFile> read = ReadSetRecord(io, Held(), now);
     if (read.value == EMarkFile::Unknown) {
         leftBehind.push_back(WithReason(stays, read.Error()));
         return;
@@ -1239,8 +1241,8 @@ TIOResultOf<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString
 {
     // Through the folder pinned, whatever its name holds by then.
     STuneDeckSnapshot now;
-    const TIOResultOf<ETuneDeckState> recorded =
-        RecordTuneDeckFolder(io, folder, now, EContentDigests::ByMedium, Pinned(folder));
+    const TIOResultOf<ETuneDeckState> recorded = RecordTuneDeckFolder(
+        io, CHeldFolder::Borrow(pinned.Get(), folder), wxString(), now, EContentDigests::ByMedium);
     if (recorded.value == ETuneDeckState::Unknown) return {ESwapped::Unknown, recorded.result};
     return {recorded.value == ETuneDeckState::Recorded && SameTuneDeckContent(now, compared)
                 ? ESwapped::AsCompared
@@ -1349,7 +1351,8 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.Error())); return;
     }
     SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, old, identity, Pinned(old));
+    const CIOResult identified =
+        FolderIdentity(io, CHeldFolder::Borrow(pinned.Get(), old), identity);
     if (!identified.Ok()) {
         leftBehind.push_back(WithReason(line(old), identified.Error()));
         return;
@@ -1381,9 +1384,8 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
                             replacedMarks.ownership == EFolderOwnership::Unprovable;
     if (replacedMarks.own || unprovable) {
         SSetRecord installed;
-        const bool named =
-            ReadSetRecord(io, set, installed, Held().In()).value == EMarkFile::Present &&
-            installed.tuneDeck == replacedMarks.mark;
+        const bool named = ReadSetRecord(io, Held(), installed).value == EMarkFile::Present &&
+                           installed.tuneDeck == replacedMarks.mark;
         if (replacedMarks.own ||
             (named && !installed.holds.empty() && installed.holds == removal.holds))
             removal.editorsFolders = {std::string()};

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <wx/filename.h>
+#include <wx/arrstr.h>
 
 namespace {
 
@@ -118,12 +118,18 @@ bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest)
     }
 }
 
-CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest, const SInSet& in)
+CIOResult FileDigest(ISetFolderIO& io, const CHeldFolder& folder, const wxString& relative,
+                     uint64_t& digest)
 {
     digest = kEmptyDigest;
-    // Not through a link, and never waiting on a pipe.
+    if (!folder.IsHeld()) return folder.Holding();
+    const wxArrayString parts = wxSplit(relative, '/', '\0');
+    CHeldFolder way = CHeldFolder::Borrow(folder.Fd(), folder.Path());
+    for (size_t k = 0; k + 1 < parts.size(); ++k) way = way.Below(io, parts[k]);
+    // Never waiting on a pipe.
     CDescriptor file;
-    const CIOResult opened = io.OpenInSet(in, path, O_NONBLOCK, file);
+    const CIOResult opened =
+        way.OpenFile(io, parts.empty() ? relative : parts.back(), O_NONBLOCK, file);
     if (!opened.Ok()) return opened;
     struct stat status {};
     const CIOResult stated = io.StatAt(file.Get(), std::string(), status);
@@ -225,11 +231,10 @@ std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot)
     return text;
 }
 
-std::string TuneDeckFingerprint(ISetFolderIO& io, const wxString& tuneDeck, const SInSet& in)
+std::string TuneDeckFingerprint(ISetFolderIO& io, const CHeldFolder& in, const wxString& name)
 {
-    if (tuneDeck.empty()) return "none";
     STuneDeckSnapshot snapshot;
-    if (RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium, in).value !=
+    if (RecordTuneDeckFolder(io, in, name, snapshot, EContentDigests::ByMedium).value !=
         ETuneDeckState::Recorded)
         return std::string();
     return SnapshotFingerprint(snapshot);
@@ -275,23 +280,26 @@ CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
     return CIOResult();
 }
 
-TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                                STuneDeckSnapshot& snapshot, const SInSet& in)
+TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const CHeldFolder& set,
+                                                STuneDeckSnapshot& snapshot)
 {
     snapshot = STuneDeckSnapshot();
     wxString tuneDeck;
-    const CIOResult looked =
-        LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck, in);
+    const CIOResult looked = set.Find(io, kTuneDeckName, tuneDeck);
     if (!looked.Ok()) return {ETuneDeckState::Unknown, looked};
+    if (tuneDeck.empty()) {
+        snapshot = STuneDeckSnapshot::None();
+        return {ETuneDeckState::Recorded};
+    }
     // A TuneDeck that is a link is recorded as the link it is.
-    return RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium, in);
+    return RecordTuneDeckFolder(io, set, tuneDeck, snapshot, EContentDigests::ByMedium);
 }
 
 TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& path,
                                               CHeldFolder& set, STuneDeckSnapshot& snapshot)
 {
     const CIOResult held = set.Hold(io, path);
-    if (held.Ok()) return RecordTuneDeckState(io, set.Path(), snapshot, set.In());
+    if (held.Ok()) return RecordTuneDeckState(io, set, snapshot);
     const bool missing = EntryKind(io, path) == EEntryKind::Missing;
     snapshot = missing ? STuneDeckSnapshot::None() : STuneDeckSnapshot();
     if (missing) return {ETuneDeckState::Recorded};
@@ -305,25 +313,27 @@ EEntryKind SetTuneDeckKind(ISetFolderIO& io, const CHeldFolder& set,
     return recorded.value == ETuneDeckState::Unknown ? EEntryKind::Unknown : EEntryKind::Missing;
 }
 
-TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
-                                                 STuneDeckSnapshot& snapshot,
-                                                 EContentDigests digests, const SInSet& in)
+TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const CHeldFolder& in,
+                                                 const wxString& name, STuneDeckSnapshot& snapshot,
+                                                 EContentDigests digests)
 {
     snapshot = STuneDeckSnapshot();
     // A link in the TuneDeck's place is recorded as the link it is.
-    EEntryKind kind = EEntryKind::Unknown;
-    const CIOResult examined = ExamineEntryInSet(io, in, tuneDeck, false, kind);
-    if (!examined.Ok()) return {ETuneDeckState::Unknown, examined};
+    struct stat status {};
+    const CIOResult stated = in.Stat(io, name, status);
+    const EEntryKind kind = KindFound(stated, status);
+    if (kind == EEntryKind::Unknown) return {ETuneDeckState::Unknown, stated};
     if (kind != EEntryKind::Directory && kind != EEntryKind::Link) {
         snapshot = STuneDeckSnapshot::None();
         return {ETuneDeckState::Recorded};
     }
+    const wxString tuneDeck = name.empty() ? in.Path() : in.Member(name);
     STuneDeckSnapshot recorded;
     recorded.state = STuneDeckSnapshot::EState::Present;
-    recorded.spelling = ToNativeName(wxFileName(WithoutTrailingSeparator(tuneDeck)).GetFullName());
+    recorded.spelling = LastPart(tuneDeck);
     // Where the medium makes change times up at each mount they tell
     // nothing across one.
-    const bool changeTimes = MediumNumbersIn(io, in, tuneDeck) == EMediumNumbers::Kept;
+    const bool changeTimes = MediumNumbersIn(io, in, name) == EMediumNumbers::Kept;
     const bool digest = digests == EContentDigests::Always ||
                         (digests == EContentDigests::ByMedium && !changeTimes);
     std::vector<wxString> marks;
@@ -339,24 +349,27 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxStrin
                 marks.push_back(name);
             recorded.entries.push_back(std::move(entry));
         },
-        in);
+        in.In());
     if (!walked.Ok()) return NotRecorded(snapshot, walked.Error());
+    // What it holds is read through the folder walked, never by its name
+    // again (a link holds nothing of its own to read).
+    const CHeldFolder deck =
+        name.empty() ? CHeldFolder::Borrow(in.Fd(), in.Path()) : in.Below(io, name);
     for (STuneDeckEntry& entry : recorded.entries) {
         if (!digest || entry.kind != EEntryKind::RegularFile) continue;
-        const CIOResult digested =
-            FileDigest(io, JoinPath(tuneDeck, FromNativeName(entry.name)), entry.digest, in);
+        const CIOResult digested = FileDigest(io, deck, FromNativeName(entry.name), entry.digest);
         if (!digested.Ok()) return NotRecorded(snapshot, digested.Error());
         entry.digestKept = true;
     }
-    for (const wxString& name : marks) {
+    for (const wxString& mark : marks) {
         std::string bytes;
         const TIOResultOf<EMarkFile> read =
-            ReadMarkBytes(io, JoinPath(tuneDeck, name), bytes, MarkFileLimit(name), in);
+            ReadMarkBytes(io, deck, mark, bytes, MarkFileLimit(mark));
         if (read.value == EMarkFile::Unknown) return NotRecorded(snapshot, read.Error());
         if (read.value == EMarkFile::Absent) return NotRecorded(snapshot, ENOENT);
-        recorded.marks += ToNativeName(name) + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
-        if (read.value == EMarkFile::Present && IsEditorMarkFile(name, bytes))
-            recorded.markFiles.insert(ToNativeName(name));
+        recorded.marks += ToNativeName(mark) + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
+        if (read.value == EMarkFile::Present && IsEditorMarkFile(mark, bytes))
+            recorded.markFiles.insert(ToNativeName(mark));
     }
     snapshot = std::move(recorded);
     return {ETuneDeckState::Recorded};

@@ -36,6 +36,8 @@
 
 #include <wx/string.h>
 
+class CHeldFolder;
+
 struct STuneDeckSnapshot {
     // Not recorded (it could not be examined, or changed while it was);
     // the SET has no TuneDeck folder; it has one.
@@ -72,9 +74,9 @@ bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
 // Recorded leaves a snapshot that is not Unknown; Changing and Unknown come
 // with the reason.
 enum class ETuneDeckState { Recorded, Changing, Unknown };
-// in: where the SET folder's members are looked up (below it, held open).
-TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString& setFolder,
-                                                STuneDeckSnapshot& snapshot, const SInSet& in);
+// The TuneDeck of the SET folder held set, whatever the case of its name.
+TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const CHeldFolder& set,
+                                                STuneDeckSnapshot& snapshot);
 // The same for the SET folder at path, held open into set for the look (a
 // look before a save, which holds it again under its lock): a folder that
 // is not there holds no TuneDeck; one that cannot be opened cannot be
@@ -89,12 +91,12 @@ EEntryKind SetTuneDeckKind(ISetFolderIO& io, const CHeldFolder& set,
 // Whether a snapshot holds the digest of each file: where the medium keeps
 // no change time (or that cannot be told), always, or never.
 enum class EContentDigests { ByMedium, Always, Never };
-// The same, for the TuneDeck folder tuneDeck of a SET (empty: none).
-// in: where tuneDeck is looked up (below the SET folder held open, part by
-// part).
-TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxString& tuneDeck,
-                                                 STuneDeckSnapshot& snapshot,
-                                                 EContentDigests digests, const SInSet& in);
+// The same, for the TuneDeck folder name in the folder held in (in itself
+// for an empty name; a link in its place as the link it is; no folder
+// there: none).
+TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const CHeldFolder& in,
+                                                 const wxString& name, STuneDeckSnapshot& snapshot,
+                                                 EContentDigests digests);
 // Whether two snapshots show the same content, the spelling of the folder
 // aside: the TuneDeck a swap moved aside (under another name) is compared
 // with the one the save pinned.
@@ -104,9 +106,11 @@ bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
 // for what is no folder its size, modification time and, with changeTimes
 // (the medium keeps them), its change time and inode number.
 STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool changeTimes);
-// The digest (ContentDigest) of a regular file's bytes, not through a
-// link; failed when it cannot be read. in: where path is looked up.
-CIOResult FileDigest(ISetFolderIO& io, const wxString& path, uint64_t& digest, const SInSet& in);
+// The digest (ContentDigest) of the bytes of the regular file at relative
+// below the folder held (each folder on the way opened in the one before
+// it, never through a link); failed when it cannot be read.
+CIOResult FileDigest(ISetFolderIO& io, const CHeldFolder& folder, const wxString& relative,
+                     uint64_t& digest);
 // Reads the open file fd from where it stands to its end, at most limit
 // bytes: into bytes (when given; more than limit: the first limit + 1) and
 // into digest (when given). The one way the saves read a file's bytes;

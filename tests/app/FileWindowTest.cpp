@@ -241,8 +241,7 @@ SFolderIdentity IdentityOf(const fs::path& folder)
     CLocalSetFolderIO io;
     SFolderIdentity identity;
     EXPECT_TRUE(
-        FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
-                       setfoldertest::HeldParent(io, wxString::FromUTF8(folder.string())).In())
+        FolderIdentity(io, setfoldertest::HeldAt(io, wxString::FromUTF8(folder.string())), identity)
             .Ok())
         << folder;
     return identity;
@@ -2265,8 +2264,9 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / ".hidden" / ".file") << "x";
         // What its save made there, as the save records it.
         STuneDeckSnapshot made;
-        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), made, EContentDigests::Never,
-                                       setfoldertest::HeldParent(io, Path(folder)).In())
+        ASSERT_EQ(RecordTuneDeckFolder(io, setfoldertest::HeldParent(io, Path(folder)),
+                                       setfoldertest::NameOf(Path(folder)), made,
+                                       EContentDigests::Never)
                       .value,
                   ETuneDeckState::Recorded);
         SWrittenRecord record{identity, {}};
@@ -2288,8 +2288,9 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         std::ofstream(folder / kBuildMarkName) << SaveMarkText(3);
         std::ofstream(folder / kDoneMarkName) << SaveMarkText(3);
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(io, Path(folder), held, EContentDigests::ByMedium,
-                                       setfoldertest::HeldParent(io, Path(folder)).In())
+        ASSERT_EQ(RecordTuneDeckFolder(io, setfoldertest::HeldParent(io, Path(folder)),
+                                       setfoldertest::NameOf(Path(folder)), held,
+                                       EContentDigests::ByMedium)
                       .value,
                   ETuneDeckState::Recorded);
         std::ofstream(folder / kRemovalMarkName)
@@ -2478,8 +2479,8 @@ TEST_F(FileWindowTest, OnlyWhatTheEditorsOwnSavesLeftGoesWithTheNextSave)
         // the record beside it; it carries none, nor the old one's as kept
         // members.
         const SFolderMarks saved =
-            ReadFolderMarks(io, Path(demo / "TuneDeck"),
-                            setfoldertest::HeldParent(io, Path(demo / "TuneDeck")).In());
+            ReadFolderMarks(io, setfoldertest::HeldParent(io, Path(demo / "TuneDeck")),
+                            setfoldertest::HeldAt(io, Path(demo / "TuneDeck")));
         EXPECT_EQ(saved.state, ESaveMarks::Complete);
         EXPECT_EQ(saved.mark.number, 7u);
         std::set<std::string> marks;
@@ -2681,8 +2682,8 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                         name == setfoldertest::kAsideRecordFile)
                         continue;
                     others.insert(name);
-                    EXPECT_NE(ReadFolderMarks(io, Path(item.path()),
-                                              setfoldertest::HeldParent(io, Path(item.path())).In())
+                    EXPECT_NE(ReadFolderMarks(io, setfoldertest::HeldParent(io, Path(item.path())),
+                                              setfoldertest::HeldAt(io, Path(item.path())))
                                   .state,
                               ESaveMarks::Unfinished)
                         << name;
@@ -2951,9 +2952,10 @@ TEST_F(FileWindowTest, WholeBuildASaveGoesPastIsNamedAndNoLongerOffered)
             EXPECT_THROW(frame->Save(), FailingIO::SKilled);
             frame->SetSetFolderIO(nullptr);
         }
-        EXPECT_EQ(
-            ReadFolderMarks(io, Path(build), setfoldertest::HeldParent(io, Path(build)).In()).state,
-            ESaveMarks::Complete);
+        EXPECT_EQ(ReadFolderMarks(io, setfoldertest::HeldParent(io, Path(build)),
+                                  setfoldertest::HeldAt(io, Path(build)))
+                      .state,
+                  ESaveMarks::Complete);
         if (declined) {
             EXPECT_TRUE(offersTheBuild(other, wxNO));
         }

@@ -215,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The TuneDeck as it was read: nothing changed it since, so the save
     // finds it in the state agreed to, however its tree is made.
     STuneDeckSnapshot opened;
-    Check(RecordTuneDeckState(io, setFolder, opened, in).value == ETuneDeckState::Recorded);
+    Check(RecordTuneDeckState(io, held, opened).value == ETuneDeckState::Recorded);
     CTuneDeckSave save(io, setFolder);
     Check(save.Begin(opened) == ESaveStep::Done);
     ResourceFileExporter exporter(nullptr,
@@ -240,8 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (read.count(relative) != 0 || mark) continue;
         Check(saved.count(member.content) != 0);
     }
-    Check(ReadFolderMarks(io, FromNativeName((set / "TuneDeck").native()), in).state ==
-          ESaveMarks::Complete);
+    Check(ReadFolderMarks(io, held, held.Below(io, kTuneDeckName)).state == ESaveMarks::Complete);
     // Beside the TuneDeck, only the record of the save that installed it.
     for (const auto& item : fs::directory_iterator(set))
         Check(item.path().filename() == "TuneDeck" ||

@@ -145,9 +145,21 @@ public:
     // with that folder and the name: another program acting there, as
     // right after a folder was made and before the save opens it.
     std::function<void(int folder, const std::string& name)> beforeOpenAt;
+    // Whether examinationFault also fails the opening of an entry of a
+    // folder held (OpenAt), by the path that entry has now, as the
+    // readers of marks and records open them.
+    bool entryFaults = true;
     CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override
     {
         if (beforeOpenAt) beforeOpenAt(folder, name);
+        // With entryFaults, an entry of a folder held is examined by the
+        // path it has now.
+        if (entryFaults && !name.empty() && name != ".")
+            if (const int fault =
+                    ExaminationFault(JoinPath(HeldFolderPath(folder), FromNativeName(name)))) {
+                opened.Reset();
+                return CIOResult::Failure(fault);
+            }
         return CLocalSetFolderIO::OpenAt(folder, name, flags, opened);
     }
     CIOResult Lock(int fd, int operation) override

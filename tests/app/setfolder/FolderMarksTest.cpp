@@ -75,32 +75,32 @@ TEST_F(FolderMarksTest, EveryReaderAnswersWithTheReasonOfTheStepThatFailed)
     };
     const auto removalMark = [&] {
         SRemovalMark removing;
-        return ReadRemovalMark(io, folder, removing, setfoldertest::HeldParent(io, folder).In());
+        return ReadRemovalMark(io, setfoldertest::HeldAt(io, folder), removing);
     };
     const auto keptMark = [&] {
         SFolderIdentity beside;
-        return ReadKeptMark(io, folder, beside, setfoldertest::HeldParent(io, folder).In());
+        return ReadKeptMark(io, setfoldertest::HeldAt(io, folder), beside);
     };
     const auto asideFolders = [&] {
         std::vector<SAsideFolder> folders;
-        return ReadAsideRecord(io, setFolder, folders,
-                               setfoldertest::HeldParent(io, setFolder).In());
+        return ReadAsideRecord(io, setfoldertest::Held(io, setFolder), folders);
     };
     const auto tuneDeckRecord = [&] {
         SSaveMark read;
-        return ReadTuneDeckRecord(io, setFolder, read,
-                                  setfoldertest::HeldParent(io, setFolder).In());
+        return ReadTuneDeckRecord(io, setfoldertest::Held(io, setFolder), read);
     };
     const auto bytes = [&] {
         std::string read;
-        return ReadMarkBytes(io, folder + wxS("/") + kKeptMarkName, read, kMaxMarkSize,
-                             setfoldertest::HeldParent(io, folder + wxS("/") + kKeptMarkName).In());
+        return ReadMarkBytes(io, setfoldertest::HeldAt(io, folder), kKeptMarkName, read,
+                             kMaxMarkSize);
     };
     const auto recordedAside = [&] {
-        return RecordedAside(io, folder, setfoldertest::HeldParent(io, folder).In());
+        return RecordedAside(io, setfoldertest::HeldParent(io, folder),
+                             setfoldertest::HeldAt(io, folder));
     };
     const auto putAside = [&] {
-        return ReadPutAside(io, folder, setfoldertest::HeldParent(io, folder).In());
+        return ReadPutAside(io, setfoldertest::HeldParent(io, folder),
+                            setfoldertest::HeldAt(io, folder));
     };
     const Row rows[] = {
         {"a mark's bytes", {{kept, EACCES}}, bytes, EMarkFile::Unknown, EACCES},
@@ -184,9 +184,7 @@ TEST_F(FolderMarksTest, EachReaderAnswersForAFolderNotThereOrAnother)
     mark.number = 7;
     mark.replaces = "none";
     mark.folder.emplace();
-    ASSERT_TRUE(
-        FolderIdentity(io, markedPath, *mark.folder, setfoldertest::HeldParent(io, markedPath).In())
-            .Ok());
+    ASSERT_TRUE(FolderIdentity(io, setfoldertest::HeldAt(io, markedPath), *mark.folder).Ok());
     setfoldertest::WriteFile(marked / ToNativeName(kBuildMarkName), SaveMarkText(mark));
     setfoldertest::WriteFile(marked / ToNativeName(kDoneMarkName), SaveMarkText(mark));
     setfoldertest::WriteFile(marked / ToNativeName(kKeptMarkName), KeptMarkText(*mark.folder));
@@ -204,39 +202,42 @@ TEST_F(FolderMarksTest, EachReaderAnswersForAFolderNotThereOrAnother)
         const auto said = [](auto value, int reason) {
             return std::to_string(static_cast<int>(value)) + "/" + std::to_string(reason);
         };
+        // Each reader of a folder is given it as a save holds it: opened by
+        // its name in the SET held (holding nothing where it cannot be).
         const CHeldFolder parent = setfoldertest::HeldParent(io, path);
-        const SInSet in = parent.In();
+        const CHeldFolder held = parent.Below(io, wxS("TuneDeck.bak"));
         std::vector<std::string> told;
-        const SFolderMarks marks = ReadFolderMarks(io, path, in);
+        const SFolderMarks marks = ReadFolderMarks(io, parent, held);
         told.push_back(said(marks.state, marks.error) + (marks.own ? " own" : ""));
         SRemovalMark removing;
-        const auto removalRead = ReadRemovalMark(io, path, removing, in);
+        const auto removalRead = ReadRemovalMark(io, held, removing);
         told.push_back(said(removalRead.value, removalRead.Error()));
         SFolderIdentity beside;
-        const auto kept = ReadKeptMark(io, path, beside, in);
+        const auto kept = ReadKeptMark(io, held, beside);
         told.push_back(said(kept.value, kept.Error()));
-        told.push_back(std::to_string(HoldsRemovalMark(io, path, in)) +
-                       std::to_string(HoldsCutRemovalMark(io, path, in)));
-        const auto running = BuildRunning(io, path, in);
+        told.push_back(std::to_string(HoldsRemovalMark(io, held)) +
+                       std::to_string(HoldsCutRemovalMark(io, held)));
+        const auto running = BuildRunning(io, held);
         told.push_back(said(running.value, running.Error()));
         SFolderIdentity identity;
-        const CIOResult identified = FolderIdentity(io, path, identity, in);
+        const CIOResult identified = FolderIdentity(io, held, identity);
         told.push_back(said(identified.Ok() && identity == *mark.folder, identified.Error()));
-        told.push_back(FolderIdentityText(io, path, in).empty() ? "no text" : "text");
-        const std::string fingerprint = TuneDeckFingerprint(io, path, in);
+        told.push_back(FolderIdentityText(io, held).empty() ? "no text" : "text");
+        const std::string fingerprint = TuneDeckFingerprint(io, parent, wxS("TuneDeck.bak"));
         told.push_back(fingerprint.empty() || fingerprint == "none" ? fingerprint : "print");
-        const auto putAside = ReadPutAside(io, path, in);
+        const auto putAside = ReadPutAside(io, parent, held);
         told.push_back(said(putAside.value, putAside.Error()));
-        const auto recorded = RecordedAside(io, path, in);
+        const auto recorded = RecordedAside(io, parent, held);
         told.push_back(said(recorded.value, recorded.Error()));
-        told.push_back(std::to_string(LocksRefused(io, path, in)));
-        told.push_back(said(MediumNumbersIn(io, in, path), 0));
+        told.push_back(std::to_string(LocksRefused(io, held)));
+        told.push_back(said(MediumNumbersIn(io, parent, wxS("TuneDeck.bak")), 0));
         STuneDeckSnapshot snapshot;
-        const auto state = RecordTuneDeckFolder(io, path, snapshot, EContentDigests::Always, in);
+        const auto state = RecordTuneDeckFolder(io, parent, wxS("TuneDeck.bak"), snapshot,
+                                                EContentDigests::Always);
         told.push_back(said(state.value, state.Error()) + " " +
                        std::to_string(static_cast<int>(snapshot.state)));
         uint64_t digest = 0;
-        const CIOResult digested = FileDigest(io, path, digest, in);
+        const CIOResult digested = FileDigest(io, parent, wxS("TuneDeck.bak"), digest);
         told.push_back(said(digested.Ok(), digested.Error()));
         return told;
     };

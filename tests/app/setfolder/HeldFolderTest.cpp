@@ -159,6 +159,48 @@ void LeaveWholeBuild(const fs::path& set)
     EXPECT_THROW((void)killed.Commit(), int);
 }
 
+// A folder below a held one that cannot be opened (nothing, a file or a
+// link in its place) holds nothing, and each look given it answers with
+// the reason it could not be opened, as a look by its path would: what is
+// not there holds nothing, rather than failing as a descriptor never held.
+TEST_F(HeldFolderTest, FolderThatCannotBeOpenedAnswersWithItsReason)
+{
+    const fs::path set = root / "A.SET";
+    WriteFile(set / "TuneDeck" / "SONGDB.TDD", "entries");
+    WriteFile(set / "File", "a file");
+    fs::create_directory_symlink(set / "TuneDeck", set / "Link");
+    FailingIO io;
+    CHeldFolder held;
+    ASSERT_TRUE(held.Hold(io, Path(set)).Ok());
+    struct Row {
+        const char* name;
+        int reason;
+    };
+    for (const Row& row : {Row{"Missing", ENOENT}, Row{"File", ENOTDIR}, Row{"Link", ENOTDIR}}) {
+        SCOPED_TRACE(row.name);
+        const CHeldFolder below = held.Below(io, wxString::FromUTF8(row.name));
+        EXPECT_FALSE(below.IsHeld());
+        EXPECT_EQ(below.Holding().Error(), row.reason);
+        EXPECT_EQ(below.Path(), Path(set / row.name));
+        struct stat status {};
+        EXPECT_EQ(below.Stat(io, wxS("SONGDB.TDD"), status).Error(), row.reason);
+        // Nothing is there, as a stat by its path finds it (ENOTDIR too).
+        EXPECT_EQ(below.Kind(io, wxS("SONGDB.TDD")), EEntryKind::Missing);
+        std::vector<wxString> names;
+        EXPECT_EQ(below.List(io, names).Error(), row.reason);
+        std::string bytes;
+        EXPECT_EQ(below.ReadSmall(io, wxS("SONGDB.TDD"), 100, bytes).Error(), row.reason);
+        // Below it, the same.
+        EXPECT_EQ(below.Below(io, wxS("Deeper")).Holding().Error(), row.reason);
+    }
+    const CHeldFolder found = held.Below(io, wxS("TuneDeck"));
+    ASSERT_TRUE(found.Holding().Ok());
+    EXPECT_EQ(found.Kind(io, wxS("SONGDB.TDD")), EEntryKind::RegularFile);
+    CHeldFolder released = held.Below(io, wxS("Missing"));
+    released.Release();
+    EXPECT_EQ(released.Holding().Error(), EBADF);
+}
+
 }  // namespace
 
 // What the held folder shows: where it is now once moved away (another
@@ -298,8 +340,7 @@ TEST_F(HeldFolderTest, SetMovedAfterItsLockIsOfferedAndRestoredWhereItIs)
     // What opening then records of the TuneDeck it reads is the restored
     // one, in the SET the lock holds.
     STuneDeckSnapshot opened;
-    ASSERT_EQ(RecordTuneDeckState(io, lock.Set().Path(), opened, lock.Set().In()).value,
-              ETuneDeckState::Recorded);
+    ASSERT_EQ(RecordTuneDeckState(io, lock.Set(), opened).value, ETuneDeckState::Recorded);
     lock.Release();
     STuneDeckSnapshot inB;
     ASSERT_EQ(setfoldertest::RecordSet(io, Path(b), inB).value, ETuneDeckState::Recorded);
@@ -510,8 +551,7 @@ TEST_F(HeldFolderTest, TuneDeckThatIsALinkIsReadWhereItPoints)
         EXPECT_EQ(member.OpenError(), 0);
         EXPECT_TRUE(member.Get().GetReader().IsDamaged());
         STuneDeckSnapshot snapshot;
-        EXPECT_EQ(RecordTuneDeckState(io, held.Path(), snapshot, held.In()).value,
-                  ETuneDeckState::Recorded);
+        EXPECT_EQ(RecordTuneDeckState(io, held, snapshot).value, ETuneDeckState::Recorded);
         EXPECT_EQ(snapshot.state, STuneDeckSnapshot::EState::Present);
         EXPECT_FALSE(snapshot.entries.empty());
     }

@@ -670,9 +670,7 @@ TEST_F(SaveWriteTest, SaveIsNumberedByTheTuneDeckItCompared)
     const auto installedNumber = [&] {
         CLocalSetFolderIO local;
         SSetRecord record;
-        EXPECT_EQ(ReadSetRecord(local, setFolder, record,
-                                setfoldertest::HeldParent(local, setFolder).In())
-                      .value,
+        EXPECT_EQ(ReadSetRecord(local, setfoldertest::Held(local, setFolder), record).value,
                   EMarkFile::Present);
         return record.tuneDeck ? record.tuneDeck->number : 0;
     };

@@ -215,8 +215,10 @@ void MarkBuild(const fs::path& folder, uint64_t number, bool whole)
 using setfoldertest::AsideNames;
 using setfoldertest::Held;
 using setfoldertest::HeldParent;
+using setfoldertest::HeldAt;
 using setfoldertest::kRecordFile;
 using setfoldertest::kSetUnchanged;
+using setfoldertest::NameOf;
 using setfoldertest::Names;
 using setfoldertest::ReadFile;
 using setfoldertest::RemoveCheckedFolder;
@@ -338,7 +340,7 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
 
         const wxString folder = wxString::FromUTF8(doomed.string());
         SRemovalMark removal;
-        ASSERT_TRUE(FolderIdentity(io, folder, removal.folder, HeldParent(io, folder).In()).Ok());
+        ASSERT_TRUE(FolderIdentity(io, HeldAt(io, folder), removal.folder).Ok());
         removal.holds = std::string(kFingerprintDigits, '0');
         removal.recorded = true;
         ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok());
@@ -1898,8 +1900,8 @@ TEST_F(SetFolderFilesTest, MarksOfAFolder)
         fs::create_directories(folder);
         row.make(folder);
         const SFolderMarks marks =
-            ReadFolderMarks(io, wxString::FromUTF8(folder.string()),
-                            HeldParent(io, wxString::FromUTF8(folder.string())).In());
+            ReadFolderMarks(io, HeldParent(io, wxString::FromUTF8(folder.string())),
+                            HeldAt(io, wxString::FromUTF8(folder.string())));
         EXPECT_EQ(marks.state, row.marks);
         if (row.marks != ESaveMarks::None) {
             EXPECT_EQ(marks.mark.number, row.number);
@@ -1981,7 +1983,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         {"a mark", tuneDeck + wxS("/") + kDoneMarkName,
          [&] {
              const SFolderMarks marks =
-                 ReadFolderMarks(io, tuneDeck, HeldParent(io, tuneDeck).In());
+                 ReadFolderMarks(io, HeldParent(io, tuneDeck), HeldAt(io, tuneDeck));
              return marks.state == ESaveMarks::Unknown ? marks.error : kAnswered;
          }},
         {"a file below the TuneDeck", notes,
@@ -2145,6 +2147,8 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
     CTuneDeckSave save(io, setFolder);
     ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
     const wxString entries = save.GetBuilding() + wxS("/SONGDB.TDD");
+    // The look fails, not the removal of the build that opens it.
+    io.entryFaults = false;
     io.examinationFault = [&](const wxString& path) { return path == entries ? EIO : 0; };
     const bool kept = save.KeepUnread({wxS("songdb.tdd/BANK01.TDD")});
     io.examinationFault = nullptr;
@@ -2210,9 +2214,8 @@ TEST_F(SetFolderFilesTest, RunningSaveKeepsItsBuildFromAnotherSave)
     {
         CTuneDeckSave first(io, setFolder);
         ASSERT_EQ(first.Begin(StateNow(setFolder)), ESaveStep::Done);
-        EXPECT_TRUE(
-            BuildRunning(io, first.GetBuilding(), HeldParent(io, first.GetBuilding()).In()).value ==
-            EBuildRunning::Running);
+        EXPECT_TRUE(BuildRunning(io, HeldAt(io, first.GetBuilding())).value ==
+                    EBuildRunning::Running);
         const std::set<std::string> building = names();
         {
             CTuneDeckSave second(io, setFolder);
@@ -2255,9 +2258,7 @@ TEST_F(SetFolderFilesTest, KilledSaveLeavesABuildTheNextRemovesButNotItsCopy)
     ASSERT_TRUE(fs::is_directory(set / "TuneDeck.new"));
     fs::copy(set / "TuneDeck.new", set / "TuneDeck.new7", fs::copy_options::recursive);
     Touch(set / "TuneDeck.new7" / "MyNotes" / "setlist.txt");
-    EXPECT_EQ(BuildRunning(io, setFolder + wxS("/TuneDeck.new"),
-                           HeldParent(io, setFolder + wxS("/TuneDeck.new")).In())
-                  .value,
+    EXPECT_EQ(BuildRunning(io, HeldAt(io, setFolder + wxS("/TuneDeck.new"))).value,
               EBuildRunning::Stopped);
     CTuneDeckSave next(io, setFolder);
     ASSERT_EQ(next.Begin(StateNow(setFolder)), ESaveStep::Done);
@@ -2283,15 +2284,15 @@ TEST_F(SetFolderFilesTest, SaveNumbersStopAtTheHighestAMarkHolds)
         ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
         ASSERT_EQ(save.Commit(), ESaveStep::Done);
     }
-    const SFolderMarks marks = ReadFolderMarks(io, setFolder + wxS("/TuneDeck"),
-                                               HeldParent(io, setFolder + wxS("/TuneDeck")).In());
+    const SFolderMarks marks = ReadFolderMarks(io, HeldParent(io, setFolder + wxS("/TuneDeck")),
+                                               HeldAt(io, setFolder + wxS("/TuneDeck")));
     EXPECT_EQ(marks.state, ESaveMarks::Complete);
     EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
     {
         CTuneDeckSave killed(io, setFolder);
         ASSERT_EQ(killed.Begin(StateNow(setFolder)), ESaveStep::Done);
-        const SFolderMarks marks =
-            ReadFolderMarks(io, killed.GetBuilding(), HeldParent(io, killed.GetBuilding()).In());
+        const SFolderMarks marks = ReadFolderMarks(io, HeldParent(io, killed.GetBuilding()),
+                                                   HeldAt(io, killed.GetBuilding()));
         EXPECT_EQ(marks.state, ESaveMarks::Unfinished);
         EXPECT_TRUE(marks.own);
         EXPECT_EQ(marks.mark.number, kMaxSaveNumber);
@@ -2316,14 +2317,14 @@ TEST_F(SetFolderFilesTest, CopiesOfTheHighestNumberInTheOrderOfWhatTheyReplaced)
         const fs::path folder = set / name;
         Touch(folder / "SONGDB.TDD" / (std::string("BANK") + name + ".TDD"));
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
-                                   HeldParent(io, wxString::FromUTF8(folder.string())).In())
-                        .Ok());
+        ASSERT_TRUE(
+            FolderIdentity(io, HeldAt(io, wxString::FromUTF8(folder.string())), identity).Ok());
         const std::string replaces =
-            replaced ? TuneDeckFingerprint(
-                           io, wxString::FromUTF8((set / replaced).string()),
-                           HeldParent(io, wxString::FromUTF8((set / replaced).string())).In())
-                     : "none";
+            replaced
+                ? TuneDeckFingerprint(io,
+                                      HeldParent(io, wxString::FromUTF8((set / replaced).string())),
+                                      NameOf(wxString::FromUTF8((set / replaced).string())))
+                : "none";
         const std::string text = SaveMarkText(SSaveMark{kMaxSaveNumber, identity, replaces});
         std::ofstream(folder / kBuildMarkName, std::ios::binary) << text;
         std::ofstream(folder / kDoneMarkName, std::ios::binary) << text;
@@ -2604,21 +2605,21 @@ TEST_F(SetFolderFilesTest, ContentDigestOfBytesAndFiles)
     for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7);
     std::ofstream(file, std::ios::binary) << bytes;
     uint64_t digest = 0;
-    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), digest,
-                           HeldParent(io, wxString::FromUTF8(file.string())).In())
+    ASSERT_TRUE(FileDigest(io, HeldParent(io, wxString::FromUTF8(file.string())),
+                           NameOf(wxString::FromUTF8(file.string())), digest)
                     .Ok());
     EXPECT_EQ(digest, of(bytes));
     bytes[150000] ^= 1;
     std::ofstream(file, std::ios::binary) << bytes;
     uint64_t again = 0;
-    ASSERT_TRUE(FileDigest(io, wxString::FromUTF8(file.string()), again,
-                           HeldParent(io, wxString::FromUTF8(file.string())).In())
+    ASSERT_TRUE(FileDigest(io, HeldParent(io, wxString::FromUTF8(file.string())),
+                           NameOf(wxString::FromUTF8(file.string())), again)
                     .Ok());
     EXPECT_NE(again, digest);
     // A file that cannot be read gives no digest, and its reason.
     io.examinationFault = [](const wxString&) { return EIO; };
-    EXPECT_EQ(FileDigest(io, wxString::FromUTF8(file.string()), again,
-                         HeldParent(io, wxString::FromUTF8(file.string())).In())
+    EXPECT_EQ(FileDigest(io, HeldParent(io, wxString::FromUTF8(file.string())),
+                         NameOf(wxString::FromUTF8(file.string())), again)
                   .Error(),
               EIO);
     io.examinationFault = nullptr;
@@ -2757,7 +2758,7 @@ const wxString kSavedOn = wxS("<saved on>");
 wxString SavedOn(const wxString& folder)
 {
     CLocalSetFolderIO io;
-    const SFolderMarks marks = ReadFolderMarks(io, folder, HeldParent(io, folder).In());
+    const SFolderMarks marks = ReadFolderMarks(io, HeldParent(io, folder), HeldAt(io, folder));
     EXPECT_TRUE(marks.mark.saved.has_value());
     const int64_t saved = marks.mark.saved.value_or(0);
     EXPECT_LE(std::abs(static_cast<int64_t>(std::time(nullptr)) - saved), 600);
@@ -2844,8 +2845,7 @@ TEST_F(SetFolderFilesTest, OfferSaysWhatIsKnownOfTheCopies)
         io.lockFault = [&](const wxString& path) {
             return path == mark || path == secondMark ? row.lockFault : 0;
         };
-        const TIOResultOf<EBuildRunning> answer =
-            BuildRunning(io, build, HeldParent(io, build).In());
+        const TIOResultOf<EBuildRunning> answer = BuildRunning(io, HeldAt(io, build));
         const EBuildRunning run = answer.value;
         const int reason = answer.Error();
         const STuneDeckOffer offer =
@@ -3110,14 +3110,11 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
         }
         SSaveMark written;
         std::string bytes;
-        ASSERT_EQ(
-            ReadMarkBytes(io, wxString::FromUTF8((set / "TuneDeck.new5" / kBuildMarkName).string()),
-                          bytes, kMaxMarkSize,
-                          HeldParent(io, wxString::FromUTF8(
-                                             (set / "TuneDeck.new5" / kBuildMarkName).string()))
-                              .In())
-                .value,
-            EMarkFile::Present);
+        ASSERT_EQ(ReadMarkBytes(io,
+                                HeldAt(io, wxString::FromUTF8((set / "TuneDeck.new5").string())),
+                                kBuildMarkName, bytes, kMaxMarkSize)
+                      .value,
+                  EMarkFile::Present);
         ASSERT_TRUE(ParseSaveMark(bytes, written));
         EXPECT_EQ(written.locksRefused, refusal != 0);
         io.lockRefusal = 0;
@@ -3159,9 +3156,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
     const wxString setFolder = wxString::FromUTF8(set.string());
     const auto identityOf = [&](const fs::path& folder) {
         SFolderIdentity identity;
-        EXPECT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
-                                   HeldParent(io, wxString::FromUTF8(folder.string())).In())
-                        .Ok());
+        EXPECT_TRUE(
+            FolderIdentity(io, HeldAt(io, wxString::FromUTF8(folder.string())), identity).Ok());
         return identity;
     };
     const auto write = [](const fs::path& file, const std::string& bytes) {
@@ -3178,9 +3174,9 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         write(folder / "SONGDB.TDD" / "BANK02.TDD", "part of a bank");
         if (!recorded) return;
         STuneDeckSnapshot made;
-        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
-                                       EContentDigests::Never,
-                                       HeldParent(io, wxString::FromUTF8(folder.string())).In())
+        ASSERT_EQ(RecordTuneDeckFolder(io, HeldParent(io, wxString::FromUTF8(folder.string())),
+                                       NameOf(wxString::FromUTF8(folder.string())), made,
+                                       EContentDigests::Never)
                       .value,
                   ETuneDeckState::Recorded);
         SWrittenRecord record{identity, {}};
@@ -3199,9 +3195,9 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
     const auto removal = [&](const fs::path& folder, const SFolderIdentity& identity) {
         write(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), held,
-                                       EContentDigests::ByMedium,
-                                       HeldParent(io, wxString::FromUTF8(folder.string())).In())
+        ASSERT_EQ(RecordTuneDeckFolder(io, HeldParent(io, wxString::FromUTF8(folder.string())),
+                                       NameOf(wxString::FromUTF8(folder.string())), held,
+                                       EContentDigests::ByMedium)
                       .value,
                   ETuneDeckState::Recorded);
         write(folder / kRemovalMarkName, RemovalMarkText({identity, SnapshotFingerprint(held),
@@ -3221,8 +3217,8 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         write(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
     };
     const auto fingerprintOf = [&](const fs::path& folder) {
-        return TuneDeckFingerprint(io, wxString::FromUTF8(folder.string()),
-                                   HeldParent(io, wxString::FromUTF8(folder.string())).In());
+        return TuneDeckFingerprint(io, HeldParent(io, wxString::FromUTF8(folder.string())),
+                                   NameOf(wxString::FromUTF8(folder.string())));
     };
     struct Row {
         const char* name;
@@ -4097,21 +4093,19 @@ TEST_F(SetFolderFilesTest, SetMovedAwayDuringItsSaveIsSavedAndNamedWhereItIs)
         const fs::path folder = held / "TuneDeck.new5";
         WriteFile(folder / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
-                                   HeldParent(io, wxString::FromUTF8(folder.string())).In())
-                        .Ok());
+        ASSERT_TRUE(
+            FolderIdentity(io, HeldAt(io, wxString::FromUTF8(folder.string())), identity).Ok());
         STuneDeckSnapshot made;
-        ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
-                                       EContentDigests::Never,
-                                       HeldParent(io, wxString::FromUTF8(folder.string())).In())
+        ASSERT_EQ(RecordTuneDeckFolder(io, HeldParent(io, wxString::FromUTF8(folder.string())),
+                                       NameOf(wxString::FromUTF8(folder.string())), made,
+                                       EContentDigests::Never)
                       .value,
                   ETuneDeckState::Recorded);
         // Its mark names a folder of a medium that proves nothing, or this
         // folder, whose record then names what its save made there.
         if (leftover == ELeftover::Unproven) {
-            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity,
-                                       HeldParent(io, wxString::FromUTF8(held.string())).In())
-                            .Ok());
+            ASSERT_TRUE(
+                FolderIdentity(io, HeldAt(io, wxString::FromUTF8(held.string())), identity).Ok());
             identity.renumbers = true;
         } else {
             WriteFile(folder / wxString(kWrittenMarkName).utf8_string(),
@@ -4257,20 +4251,18 @@ TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
         WriteFile(build / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
         SFolderIdentity identity;
         if (row.own) {
-            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(build.string()), identity,
-                                       HeldParent(io, wxString::FromUTF8(build.string())).In())
-                            .Ok());
+            ASSERT_TRUE(
+                FolderIdentity(io, HeldAt(io, wxString::FromUTF8(build.string())), identity).Ok());
             STuneDeckSnapshot made;
-            ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(build.string()), made,
-                                           EContentDigests::Never,
-                                           HeldParent(io, wxString::FromUTF8(build.string())).In())
+            ASSERT_EQ(RecordTuneDeckFolder(io, HeldParent(io, wxString::FromUTF8(build.string())),
+                                           NameOf(wxString::FromUTF8(build.string())), made,
+                                           EContentDigests::Never)
                           .value,
                       ETuneDeckState::Recorded);
             WriteFile(build / wxString(kWrittenMarkName).utf8_string(),
                       WrittenRecordText({identity, made.entries}));
         } else {
-            ASSERT_TRUE(
-                FolderIdentity(io, setFolder, identity, HeldParent(io, setFolder).In()).Ok());
+            ASSERT_TRUE(FolderIdentity(io, HeldAt(io, setFolder), identity).Ok());
             identity.renumbers = true;
         }
         WriteFile(build / wxString(kBuildMarkName).utf8_string(),
@@ -4485,7 +4477,9 @@ TEST_F(SetFolderFilesTest, RestoreRecordsAndSwapsOnlyTheFoldersItHolds)
             EXPECT_EQ(Tree(set / "TuneDeck"), copy);
             EXPECT_EQ(Tree(set / "TuneDeck.old"), inUse);
             EXPECT_EQ(folderId(set / "TuneDeck.old"), inUseId);
-            EXPECT_EQ(ReadPutAside(io, utf8(set / "TuneDeck.old"), Held(io, setFolder).In()).value,
+            EXPECT_EQ(ReadPutAside(io, HeldParent(io, utf8(set / "TuneDeck.old")),
+                                   HeldAt(io, utf8(set / "TuneDeck.old")))
+                          .value,
                       EMarkFile::Present);
         } else {
             EXPECT_EQ(restored.outcome, ERestored::Failed);
@@ -4494,7 +4488,7 @@ TEST_F(SetFolderFilesTest, RestoreRecordsAndSwapsOnlyTheFoldersItHolds)
             EXPECT_TRUE(moves.empty()) << moves.front();
             EXPECT_EQ(Tree(moved), inUse);
             EXPECT_EQ(Tree(set / "TuneDeck.new"), copy);
-            EXPECT_EQ(ReadPutAside(io, utf8(moved), Held(io, setFolder).In()).value,
+            EXPECT_EQ(ReadPutAside(io, HeldParent(io, utf8(moved)), HeldAt(io, utf8(moved))).value,
                       EMarkFile::Absent);
         }
     }
@@ -4564,9 +4558,7 @@ TEST_F(SetFolderFilesTest, KeptMarkOfAnEarlierVersionMovesIntoTheRecord)
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "old entries");
         WriteFile(set / "TuneDeck.bak" / "SONGDB.TDD" / "BANK01.TDD", "the user's entries");
         SFolderIdentity beside;
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(set.string()), beside,
-                                   HeldParent(io, wxString::FromUTF8(set.string())).In())
-                        .Ok());
+        ASSERT_TRUE(FolderIdentity(io, HeldAt(io, wxString::FromUTF8(set.string())), beside).Ok());
         WriteFile(mark, KeptMarkText(beside));
         const auto aside = Tree(set / "TuneDeck.bak");
         FailingIO io;
@@ -4669,16 +4661,17 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
                 const wxString folder = wxString::FromUTF8((set / name).string());
                 WriteFile(set / name / "NOTES.TXT", name);
                 SFolderIdentity identity;
-                ASSERT_TRUE(FolderIdentity(io, folder, identity, HeldParent(io, folder).In()).Ok());
-                aside.push_back(
-                    {identity, TuneDeckFingerprint(io, folder, HeldParent(io, folder).In()), name});
+                ASSERT_TRUE(FolderIdentity(io, HeldAt(io, folder), identity).Ok());
+                aside.push_back({identity,
+                                 TuneDeckFingerprint(io, HeldParent(io, folder), NameOf(folder)),
+                                 name});
             }
             if (row.earlier) {
                 WriteFile(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
             } else {
                 // Whatever else the record holds stays.
                 SSetRecord full;
-                (void)ReadSetRecord(io, setFolder, full, HeldParent(io, setFolder).In());
+                (void)ReadSetRecord(io, Held(io, setFolder), full);
                 full.aside = aside;
                 WriteFile(set / wxString(kRecordName).utf8_string(), SetRecordText(full));
             }
@@ -4705,8 +4698,7 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
             // The one record holds them all, and no longer the TuneDeck
             // put aside as the one in use; the earlier record is gone.
             SSetRecord now;
-            ASSERT_EQ(ReadSetRecord(io, setFolder, now, HeldParent(io, setFolder).In()).value,
-                      EMarkFile::Present);
+            ASSERT_EQ(ReadSetRecord(io, Held(io, setFolder), now).value, EMarkFile::Present);
             EXPECT_EQ(now.aside.size(), kMaxAsideFolders);
             EXPECT_FALSE(now.tuneDeck);
             EXPECT_FALSE(fs::exists(set / wxString(kAsideRecordName).utf8_string()));
@@ -4811,8 +4803,9 @@ TEST_F(SetFolderFilesTest, OnlyABuildNewerThanTheTuneDeckInUseIsOffered)
         FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)));
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     ASSERT_EQ(offer.copy, newerBuild);
-    EXPECT_EQ(ReadFolderMarks(io, newerBuild, HeldParent(io, newerBuild).In()).mark.number, 5u);
-    EXPECT_EQ(ReadFolderMarks(io, tuneDeck, HeldParent(io, tuneDeck).In()).mark.number, 4u);
+    EXPECT_EQ(ReadFolderMarks(io, HeldParent(io, newerBuild), HeldAt(io, newerBuild)).mark.number,
+              5u);
+    EXPECT_EQ(ReadFolderMarks(io, HeldParent(io, tuneDeck), HeldAt(io, tuneDeck)).mark.number, 4u);
     EXPECT_EQ(offer.text,
               wxS("A save that was interrupted left a complete copy of the TuneDeck that is "
                   "newer than the TuneDeck in use.\r\nThe newer copy, written by save 5") +
@@ -4937,8 +4930,7 @@ TEST_F(SetFolderFilesTest, SeventeenRestoresPutSeventeenFoldersAsideAndNoneIsLos
     ASSERT_EQ(held.size(), kMaxAsideFolders);
     EXPECT_EQ(held.front(), "TuneDeck.old");
     SSaveMark record;
-    EXPECT_NE(ReadTuneDeckRecord(io, setFolder, record, HeldParent(io, setFolder).In()).value,
-              EMarkFile::Present);
+    EXPECT_NE(ReadTuneDeckRecord(io, Held(io, setFolder), record).value, EMarkFile::Present);
     for (const char* book : {"after", "and after"}) {
         SCOPED_TRACE(book);
         const SSavedBook saved = SaveBook(local, set, book);
@@ -5152,7 +5144,7 @@ void MakeRecordedRemoval(ISetFolderIO& io, const fs::path& doomed, SRemovalMark&
     WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "old entries");
     WriteFile(doomed / "LISTDB.TDL", "old lists");
     const wxString folder = wxString::FromUTF8(doomed.string());
-    ASSERT_TRUE(FolderIdentity(io, folder, removal.folder, HeldParent(io, folder).In()).Ok());
+    ASSERT_TRUE(FolderIdentity(io, HeldAt(io, folder), removal.folder).Ok());
     removal.holds = std::string(kFingerprintDigits, '0');
     removal.recorded = true;
     ASSERT_TRUE(RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok());
@@ -5274,7 +5266,7 @@ TEST_F(SetFolderFilesTest, RemovalStoppedInAReadOnlyFolderGivesItsModeBack)
             // what was recorded, and the folders are the editor's own.
             FailingIO io;
             SRemovalMark removal;
-            if (!FolderIdentity(io, folder, removal.folder, HeldParent(io, folder).In()).Ok() ||
+            if (!FolderIdentity(io, HeldAt(io, folder), removal.folder).Ok() ||
                 !RecordRemoved(io, HeldParent(io, folder), folder, removal.entries).Ok())
                 return false;
             removal.holds = std::string(kFingerprintDigits, '0');
@@ -5312,13 +5304,13 @@ TEST_F(SetFolderFilesTest, LeftoverWhoseIdentityCannotBeExaminedIsKeptAndNamed)
         WriteFile(folder / "SONGDB.TDD" / "BANK03.TDD", "old bank");
         CLocalSetFolderIO local;
         SFolderIdentity identity;
-        ASSERT_TRUE(FolderIdentity(local, wxString::FromUTF8(folder.string()), identity,
-                                   HeldParent(local, wxString::FromUTF8(folder.string())).In())
-                        .Ok());
+        ASSERT_TRUE(
+            FolderIdentity(local, HeldAt(local, wxString::FromUTF8(folder.string())), identity)
+                .Ok());
         STuneDeckSnapshot held;
-        ASSERT_EQ(RecordTuneDeckFolder(local, wxString::FromUTF8(folder.string()), held,
-                                       EContentDigests::ByMedium,
-                                       HeldParent(local, wxString::FromUTF8(folder.string())).In())
+        ASSERT_EQ(RecordTuneDeckFolder(
+                      local, HeldParent(local, wxString::FromUTF8(folder.string())),
+                      NameOf(wxString::FromUTF8(folder.string())), held, EContentDigests::ByMedium)
                       .value,
                   ETuneDeckState::Recorded);
         WriteFile(folder / kRemovalMarkName, RemovalMarkText({identity, SnapshotFingerprint(held),
@@ -5491,8 +5483,7 @@ TEST_F(SetFolderFilesTest, EmptyFolderAKilledSaveClaimedGoesWithItsBuild)
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
         CLocalSetFolderIO io;
         SSetRecord record;
-        ASSERT_EQ(ReadSetRecord(io, setFolder, record, HeldParent(io, setFolder).In()).value,
-                  EMarkFile::Present);
+        ASSERT_EQ(ReadSetRecord(io, Held(io, setFolder), record).value, EMarkFile::Present);
         EXPECT_EQ(record.building.size(), row.buildRecorded ? 1u : 0u);
     }
 }
@@ -5682,12 +5673,12 @@ TEST_F(SetFolderFilesTest, FolderMadeForABuildGoesWhenTheSaveGivesUpBeforeMarkin
     const wxString setFolder = wxString::FromUTF8(set.string());
     const STuneDeckSnapshot agreed = StateNow(setFolder);
     FailingIO io;
-    io.examinationFault = [](const wxString& path) {
+    io.identityFault = [](const wxString& path) {
         return path.EndsWith(wxS("/TuneDeck.tmp")) ? EIO : 0;
     };
     CTuneDeckSave save(io, setFolder);
     const ESaveStep began = save.Begin(agreed);
-    io.examinationFault = nullptr;
+    io.identityFault = nullptr;
     EXPECT_EQ(began, ESaveStep::Failed);
     EXPECT_TRUE(save.GetLeftBehind().empty())
         << (save.GetLeftBehind().empty() ? std::string() : save.GetLeftBehind()[0].utf8_string());
@@ -5897,7 +5888,7 @@ TEST_F(SetFolderFilesTest, FingerprintCountsWhatIsNoMarkByItsBytes)
     const fs::path tuneDeck = root / "A.SET" / "TuneDeck";
     WriteFile(tuneDeck / "SONGDB.TDD" / "BANK01.TDD", "entries");
     const wxString folder = wxString::FromUTF8(tuneDeck.string());
-    const std::string bare = TuneDeckFingerprint(io, folder, HeldParent(io, folder).In());
+    const std::string bare = TuneDeckFingerprint(io, HeldParent(io, folder), NameOf(folder));
     ASSERT_FALSE(bare.empty());
     struct Row {
         const char* name;
@@ -5915,14 +5906,15 @@ TEST_F(SetFolderFilesTest, FingerprintCountsWhatIsNoMarkByItsBytes)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         WriteFile(tuneDeck / row.file, row.bytes);
-        EXPECT_EQ(TuneDeckFingerprint(io, folder, HeldParent(io, folder).In()) == bare, row.same);
+        EXPECT_EQ(TuneDeckFingerprint(io, HeldParent(io, folder), NameOf(folder)) == bare,
+                  row.same);
         STuneDeckSnapshot snapshot;
-        ASSERT_EQ(RecordTuneDeckFolder(io, folder, snapshot, EContentDigests::ByMedium,
-                                       HeldParent(io, folder).In())
+        ASSERT_EQ(RecordTuneDeckFolder(io, HeldParent(io, folder), NameOf(folder), snapshot,
+                                       EContentDigests::ByMedium)
                       .value,
                   ETuneDeckState::Recorded);
         EXPECT_EQ(SnapshotFingerprint(snapshot),
-                  TuneDeckFingerprint(io, folder, HeldParent(io, folder).In()));
+                  TuneDeckFingerprint(io, HeldParent(io, folder), NameOf(folder)));
         fs::remove_all(tuneDeck / fs::path(row.file).begin()->string());
     }
 }
@@ -5959,12 +5951,13 @@ TEST_F(SetFolderFilesTest, FingerprintOfAKnownTuneDeckStaysAsStored)
     fuse.renumbering = true;
     const wxString folder = wxString::FromUTF8(tuneDeck.string());
     STuneDeckSnapshot snapshot;
-    ASSERT_EQ(RecordTuneDeckFolder(fuse, folder, snapshot, EContentDigests::ByMedium,
-                                   HeldParent(fuse, folder).In())
+    ASSERT_EQ(RecordTuneDeckFolder(fuse, HeldParent(fuse, folder), NameOf(folder), snapshot,
+                                   EContentDigests::ByMedium)
                   .value,
               ETuneDeckState::Recorded);
     EXPECT_EQ(SnapshotFingerprint(snapshot), "97fdd9724c9a8ccc");
-    EXPECT_EQ(TuneDeckFingerprint(fuse, folder, HeldParent(fuse, folder).In()), "97fdd9724c9a8ccc");
+    EXPECT_EQ(TuneDeckFingerprint(fuse, HeldParent(fuse, folder), NameOf(folder)),
+              "97fdd9724c9a8ccc");
 }
 
 // A user's file (or folder) in the TuneDeck under a mark's name, in any
@@ -6117,8 +6110,8 @@ TEST_F(SetFolderFilesTest, InstalledTuneDeckKeepsNoMarkWhereTheReplacedOneStays)
         noMarks();
         // The record beside the TuneDeck speaks for it.
         const SFolderMarks marks =
-            ReadFolderMarks(local, setFolder + wxS("/TuneDeck"),
-                            HeldParent(local, setFolder + wxS("/TuneDeck")).In());
+            ReadFolderMarks(local, HeldParent(local, setFolder + wxS("/TuneDeck")),
+                            HeldAt(local, setFolder + wxS("/TuneDeck")));
         EXPECT_EQ(marks.state, ESaveMarks::Complete);
         EXPECT_TRUE(marks.own);
         const std::map<std::string, std::string> oldTree = Tree(old);
@@ -6317,22 +6310,19 @@ void LeaveUnfinishedBuild(ISetFolderIO& io, const fs::path& folder, bool own, co
 {
     WriteFile(folder / "SONGDB.TDD" / "BANK01.TDD", "part of a bank");
     SFolderIdentity identity;
-    ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(folder.string()), identity,
-                               HeldParent(io, wxString::FromUTF8(folder.string())).In())
-                    .Ok());
+    ASSERT_TRUE(FolderIdentity(io, HeldAt(io, wxString::FromUTF8(folder.string())), identity).Ok());
     STuneDeckSnapshot made;
-    ASSERT_EQ(RecordTuneDeckFolder(io, wxString::FromUTF8(folder.string()), made,
-                                   EContentDigests::Never,
-                                   HeldParent(io, wxString::FromUTF8(folder.string())).In())
+    ASSERT_EQ(RecordTuneDeckFolder(io, HeldParent(io, wxString::FromUTF8(folder.string())),
+                                   NameOf(wxString::FromUTF8(folder.string())), made,
+                                   EContentDigests::Never)
                   .value,
               ETuneDeckState::Recorded);
     if (own) {
         WriteFile(folder / wxString(kWrittenMarkName).utf8_string(),
                   WrittenRecordText({identity, made.entries}));
     } else {
-        ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8(held.string()), identity,
-                                   HeldParent(io, wxString::FromUTF8(held.string())).In())
-                        .Ok());
+        ASSERT_TRUE(
+            FolderIdentity(io, HeldAt(io, wxString::FromUTF8(held.string())), identity).Ok());
         identity.renumbers = true;
     }
     WriteFile(folder / wxString(kBuildMarkName).utf8_string(),
@@ -6450,9 +6440,9 @@ TEST_F(SetFolderFilesTest, RecordTemporaryGoesOnlyWhileItsBytesAreThatRecord)
     const std::string record = ReadFile(set / setfoldertest::kRecordFile);
     ASSERT_FALSE(record.empty());
     SFolderIdentity identity;
-    ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), identity,
-                               HeldParent(io, wxString::FromUTF8((set / "TuneDeck").string())).In())
-                    .Ok());
+    ASSERT_TRUE(
+        FolderIdentity(io, HeldAt(io, wxString::FromUTF8((set / "TuneDeck").string())), identity)
+            .Ok());
     const std::string aside =
         AsideRecordText({SAsideFolder{identity, "0123456789abcdef", "TuneDeck.bak"}});
     WriteFile(root / "outside" / "record", record);

@@ -530,11 +530,11 @@ TEST_F(SetFolderMountTest, CopyUnderAReusedInodeNumberIsKept)
             CLocalSetFolderIO io;
             ASSERT_TRUE(SaveBook(io, set, "first").saved);
             SFolderIdentity first;
-            ASSERT_TRUE(FolderIdentity(io, wxString::FromUTF8((set / "TuneDeck").string()), first,
-                                       setfoldertest::HeldParent(
-                                           io, wxString::FromUTF8((set / "TuneDeck").string()))
-                                           .In())
-                            .Ok());
+            ASSERT_TRUE(
+                FolderIdentity(
+                    io, setfoldertest::HeldAt(io, wxString::FromUTF8((set / "TuneDeck").string())),
+                    first)
+                    .Ok());
             EXPECT_FALSE(first.born);
             EXPECT_TRUE(first.generated);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})
@@ -821,8 +821,7 @@ SSaveMark RecordOf(const fs::path& set)
     CLocalSetFolderIO io;
     SSaveMark record;
     EXPECT_EQ(
-        ReadTuneDeckRecord(io, wxString::FromUTF8(set.string()), record,
-                           setfoldertest::HeldParent(io, wxString::FromUTF8(set.string())).In())
+        ReadTuneDeckRecord(io, setfoldertest::Held(io, wxString::FromUTF8(set.string())), record)
             .value,
         EMarkFile::Present);
     return record;
@@ -876,24 +875,23 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         const SSaveMark record = RecordOf(set);
         ASSERT_TRUE(record.folder.has_value());
         SFolderIdentity identity;
-        ASSERT_TRUE(
-            FolderIdentity(io, tuneDeck, identity, setfoldertest::HeldParent(io, tuneDeck).In())
-                .Ok());
+        ASSERT_TRUE(FolderIdentity(io, setfoldertest::HeldAt(io, tuneDeck), identity).Ok());
         EXPECT_NE(CompareIdentity(*record.folder, identity), EFolderOwnership::Disproven);
-        const SFolderMarks marks =
-            ReadFolderMarks(io, tuneDeck, setfoldertest::HeldParent(io, tuneDeck).In());
+        const SFolderMarks marks = ReadFolderMarks(io, setfoldertest::HeldParent(io, tuneDeck),
+                                                   setfoldertest::HeldAt(io, tuneDeck));
         EXPECT_EQ(marks.state, ESaveMarks::Complete);
         EXPECT_EQ(marks.mark, record);
         std::string output;
         ASSERT_TRUE(RunCommand(
             "cp -a " + (set / "TuneDeck").string() + " " + (set / "TuneDeck.bak").string(), output))
             << output;
-        EXPECT_EQ(ReadFolderMarks(io, wxString::FromUTF8((set / "TuneDeck.bak").string()),
-                                  setfoldertest::HeldParent(
-                                      io, wxString::FromUTF8((set / "TuneDeck.bak").string()))
-                                      .In())
-                      .state,
-                  ESaveMarks::None);
+        EXPECT_EQ(
+            ReadFolderMarks(
+                io,
+                setfoldertest::HeldParent(io, wxString::FromUTF8((set / "TuneDeck.bak").string())),
+                setfoldertest::HeldAt(io, wxString::FromUTF8((set / "TuneDeck.bak").string())))
+                .state,
+            ESaveMarks::None);
         fs::remove_all(set / "TuneDeck.bak");
         // A save killed as it swaps leaves its whole build.
         FailingIO recording;
@@ -911,8 +909,8 @@ TEST_F(SetFolderMountTest, TuneDeckKeepsNoMarkOnceItsSaveIsDone)
         EXPECT_THROW(SaveBook(killing, set, "killed"), FailingIO::SKilled);
         const fs::path build = set / "TuneDeck.new";
         SFolderMarks built =
-            ReadFolderMarks(io, wxString::FromUTF8(build.string()),
-                            setfoldertest::HeldParent(io, wxString::FromUTF8(build.string())).In());
+            ReadFolderMarks(io, setfoldertest::HeldParent(io, wxString::FromUTF8(build.string())),
+                            setfoldertest::HeldAt(io, wxString::FromUTF8(build.string())));
         EXPECT_EQ(built.state, ESaveMarks::Complete);
         EXPECT_EQ(built.mark.number, before + 1);
         EXPECT_EQ(FindNewerTuneDeckCopy(io, Held(io, wxString::FromUTF8(set.string())), tuneDeck),
@@ -990,10 +988,10 @@ TEST_F(SetFolderMountTest, MarksLeftInTheTuneDeckAreFinishedByTheNextSave)
                 EXPECT_TRUE(next.leftBehind.empty());
                 EXPECT_EQ(MarksIn(set / "TuneDeck"), std::set<std::string>{});
                 EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
-                EXPECT_EQ(
-                    ReadFolderMarks(io, tuneDeck, setfoldertest::HeldParent(io, tuneDeck).In())
-                        .mark,
-                    RecordOf(set));
+                EXPECT_EQ(ReadFolderMarks(io, setfoldertest::HeldParent(io, tuneDeck),
+                                          setfoldertest::HeldAt(io, tuneDeck))
+                              .mark,
+                          RecordOf(set));
                 EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
                 EXPECT_EQ(OfferOf(set), STuneDeckOffer::EKind::None);
             }
@@ -1020,9 +1018,7 @@ TEST_F(SetFolderMountTest, TuneDeckThatAnEarlierVersionMarkedIsCleaned)
             MakeSet(set);
             const wxString tuneDeck = wxString::FromUTF8((set / "TuneDeck").string());
             SFolderIdentity identity;
-            ASSERT_TRUE(
-                FolderIdentity(io, tuneDeck, identity, setfoldertest::HeldParent(io, tuneDeck).In())
-                    .Ok());
+            ASSERT_TRUE(FolderIdentity(io, setfoldertest::HeldAt(io, tuneDeck), identity).Ok());
             const std::string marks =
                 row.naming ? SaveMarkText(SSaveMark{5, identity, "none", false}) : SaveMarkText(5);
             for (const wxChar* mark : {kBuildMarkName, kDoneMarkName})

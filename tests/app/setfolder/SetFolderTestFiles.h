@@ -82,6 +82,17 @@ inline CHeldFolder HeldParent(ISetFolderIO& io, const wxString& path)
     return Held(io, FromNativeName(folder.parent_path().native()));
 }
 
+// The last part of path: the name of its entry in the folder that holds it.
+inline wxString NameOf(const wxString& path) { return FromNativeName(LastPart(path)); }
+
+// The folder at path, held in the folder that holds it as a save holds a
+// member of its SET (never through a link; holding nothing, with the
+// reason, where it cannot be opened).
+inline CHeldFolder HeldAt(ISetFolderIO& io, const wxString& path)
+{
+    return HeldParent(io, path).Below(io, NameOf(path));
+}
+
 // Removes the folder at folder as a save does once it checked it: opened
 // then (O_DIRECTORY, not through a link), in the folder that holds it held
 // open (RemoveRecordedFolder).
@@ -133,9 +144,8 @@ inline std::vector<std::string> AsideNames(const std::filesystem::path& set)
 {
     CLocalSetFolderIO io;
     std::vector<SAsideFolder> aside;
-    const EMarkFile read = ReadAsideRecord(io, wxString::FromUTF8(set.string()), aside,
-                                           HeldParent(io, wxString::FromUTF8(set.string())).In())
-                               .value;
+    const EMarkFile read =
+        ReadAsideRecord(io, Held(io, wxString::FromUTF8(set.string())), aside).value;
     EXPECT_TRUE(read == EMarkFile::Present || read == EMarkFile::Absent);
     std::vector<std::string> names;
     for (const SAsideFolder& folder : aside) names.push_back(folder.name);

@@ -54,10 +54,9 @@ protected:
     {
         const wxString folder = wxString::FromUTF8((set / name).string());
         SAsideFolder aside;
-        EXPECT_TRUE(
-            FolderIdentity(io, folder, aside.folder, setfoldertest::HeldParent(io, folder).In())
-                .Ok());
-        aside.holds = TuneDeckFingerprint(io, folder, setfoldertest::HeldParent(io, folder).In());
+        EXPECT_TRUE(FolderIdentity(io, setfoldertest::HeldAt(io, folder), aside.folder).Ok());
+        aside.holds = TuneDeckFingerprint(io, setfoldertest::HeldParent(io, folder),
+                                          setfoldertest::NameOf(folder));
         aside.name = name;
         return aside;
     }
@@ -69,10 +68,8 @@ protected:
     SSetRecord RecordNow()
     {
         SSetRecord record;
-        EXPECT_EQ(
-            ReadSetRecord(io, setFolder, record, setfoldertest::HeldParent(io, setFolder).In())
-                .value,
-            EMarkFile::Present);
+        EXPECT_EQ(ReadSetRecord(io, setfoldertest::Held(io, setFolder), record).value,
+                  EMarkFile::Present);
         return record;
     }
 };
@@ -211,10 +208,8 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     restoring.before = [&](const std::string& step) {
         if (step.rfind("exchange", 0) == 0 || step.rfind("rename", 0) == 0) {
             SSetRecord record;
-            EXPECT_EQ(
-                ReadSetRecord(io, setFolder, record, setfoldertest::HeldParent(io, setFolder).In())
-                    .value,
-                EMarkFile::Present);
+            EXPECT_EQ(ReadSetRecord(io, setfoldertest::Held(io, setFolder), record).value,
+                      EMarkFile::Present);
             atMove.push_back(record);
         }
     };
@@ -307,14 +302,11 @@ TEST_F(SetRecordTest, ABadRecordIsNoneAndNothingGoesOnItsWord)
             WriteFile(set / kRecordFile, bytes);
         }
         SSetRecord read;
-        EXPECT_EQ(
-            ReadSetRecord(io, setFolder, read, setfoldertest::HeldParent(io, setFolder).In()).value,
-            EMarkFile::NotAMark);
+        EXPECT_EQ(ReadSetRecord(io, setfoldertest::Held(io, setFolder), read).value,
+                  EMarkFile::NotAMark);
         SSaveMark inUse;
-        EXPECT_NE(
-            ReadTuneDeckRecord(io, setFolder, inUse, setfoldertest::HeldParent(io, setFolder).In())
-                .value,
-            EMarkFile::Present);
+        EXPECT_NE(ReadTuneDeckRecord(io, setfoldertest::Held(io, setFolder), inUse).value,
+                  EMarkFile::Present);
         const SSavedBook saved = SaveBook(io, set, "second");
         EXPECT_TRUE(saved.saved) << saved.error;
         EXPECT_EQ(Tree(set / "TuneDeck.bak"), users);
@@ -343,9 +335,8 @@ std::optional<SRecordedBuild> BuildBeingMade(ISetFolderIO& io, const fs::path& s
         build.number = mark.number;
         if (named) *named = name;
         EXPECT_TRUE(
-            FolderIdentity(
-                io, wxString::FromUTF8(item.path().string()), build.folder,
-                setfoldertest::HeldParent(io, wxString::FromUTF8(item.path().string())).In())
+            FolderIdentity(io, setfoldertest::HeldAt(io, wxString::FromUTF8(item.path().string())),
+                           build.folder)
                 .Ok());
         return build;
     }
