@@ -11,10 +11,41 @@
 #include <unistd.h>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include "app/ToolkitSymbols.h"
 #endif
 
 namespace {
+
+#ifdef __WXGTK__
+// GTK's own calls on the folder dialog (wxWidgets offers none of these),
+// looked up once in the toolkit wxWidgets has loaded; null where it has none.
+struct SChooserCalls {
+    void* (*widgetFor)(void* dialog, int response) = nullptr;
+    void (*setUseStock)(void* button, int use) = nullptr;
+    void (*setLabel)(void* button, const char* label) = nullptr;
+    char* (*folderOf)(void* chooser) = nullptr;
+    void (*release)(void* text) = nullptr;
+    unsigned long (*connect)(void*, const char*, void (*)(), void*, void*, int) = nullptr;
+    void (*disconnect)(void* instance, unsigned long connection) = nullptr;
+};
+
+const SChooserCalls& ChooserCalls()
+{
+    using ToolkitSymbols::Find;
+    static const SChooserCalls calls = [] {
+        SChooserCalls c;
+        Find(c.widgetFor, "gtk_dialog_get_widget_for_response");
+        Find(c.setUseStock, "gtk_button_set_use_stock");
+        Find(c.setLabel, "gtk_button_set_label");
+        Find(c.folderOf, "gtk_file_chooser_get_current_folder");
+        Find(c.release, "g_free");
+        Find(c.connect, "g_signal_connect_data");
+        Find(c.disconnect, "g_signal_handler_disconnect");
+        return c;
+    }();
+    return calls;
+}
+#endif
 
 // The existing folder nearest to a path: the path itself or the closest of
 // its parents; empty when none exists.
@@ -27,25 +58,17 @@ wxString NearestExistingFolder(const wxString& path)
 
 // Puts a label on the folder dialog's accept button. The GTK dialog
 // carries the stock "Open" button and wxWidgets offers no call to change it,
-// so GTK's own calls are looked up in the toolkit wxWidgets has loaded.
+// so GTK's own calls do it.
 void SetAcceptLabel(wxDirDialog& dialog, const wxString& label)
 {
 #ifdef __WXGTK__
-    using WidgetForResponse = void* (*)(void*, int);
-    using SetUseStock = void (*)(void*, int);
-    using SetLabel = void (*)(void*, const char*);
-    static const auto widgetFor = reinterpret_cast<WidgetForResponse>(
-        dlsym(RTLD_DEFAULT, "gtk_dialog_get_widget_for_response"));
-    static const auto setUseStock =
-        reinterpret_cast<SetUseStock>(dlsym(RTLD_DEFAULT, "gtk_button_set_use_stock"));
-    static const auto setLabel =
-        reinterpret_cast<SetLabel>(dlsym(RTLD_DEFAULT, "gtk_button_set_label"));
+    const SChooserCalls& c = ChooserCalls();
     constexpr int kResponseAccept = -3;  // GTK_RESPONSE_ACCEPT
-    if (!widgetFor || !setLabel || !dialog.GetHandle()) return;
-    void* button = widgetFor(dialog.GetHandle(), kResponseAccept);
+    if (!c.widgetFor || !c.setLabel || !dialog.GetHandle()) return;
+    void* button = c.widgetFor(dialog.GetHandle(), kResponseAccept);
     if (!button) return;
-    if (setUseStock) setUseStock(button, 0);
-    setLabel(button, label.utf8_str());
+    if (c.setUseStock) c.setUseStock(button, 0);
+    c.setLabel(button, label.utf8_str());
 #else
     (void)dialog;
     (void)label;
@@ -57,16 +80,12 @@ void SetAcceptLabel(wxDirDialog& dialog, const wxString& label)
 // folder the dialog shows now (none in GTK's "Recent" view).
 void OnCurrentFolderChanged(void* widget, void* chooser)
 {
-    using FolderOf = char* (*)(void*);
-    using Free = void (*)(void*);
-    static const auto folderOf =
-        reinterpret_cast<FolderOf>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
-    static const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
-    if (!folderOf || !release) return;
-    char* folder = folderOf(widget);
+    const SChooserCalls& c = ChooserCalls();
+    if (!c.folderOf || !c.release) return;
+    char* folder = c.folderOf(widget);
     if (!folder) return;
     static_cast<frmBrowseForSET*>(chooser)->NoteShownFolder(wxString(folder, *wxConvFileName));
-    release(folder);
+    c.release(folder);
 }
 #endif
 
@@ -76,12 +95,10 @@ void OnCurrentFolderChanged(void* widget, void* chooser)
 unsigned long FollowShownFolders(frmBrowseForSET& chooser)
 {
 #ifdef __WXGTK__
-    using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
-    static const auto connect =
-        reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    if (!connect || !chooser.GetHandle()) return 0;
-    return connect(chooser.GetHandle(), "current-folder-changed",
-                   reinterpret_cast<void (*)()>(&OnCurrentFolderChanged), &chooser, nullptr, 0);
+    const SChooserCalls& c = ChooserCalls();
+    if (!c.connect || !chooser.GetHandle()) return 0;
+    return c.connect(chooser.GetHandle(), "current-folder-changed",
+                     reinterpret_cast<void (*)()>(&OnCurrentFolderChanged), &chooser, nullptr, 0);
 #else
     (void)chooser;
     return 0;
@@ -92,11 +109,9 @@ unsigned long FollowShownFolders(frmBrowseForSET& chooser)
 void StopFollowingShownFolders(frmBrowseForSET& chooser, unsigned long connection)
 {
 #ifdef __WXGTK__
-    using Disconnect = void (*)(void*, unsigned long);
-    static const auto disconnect =
-        reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
-    if (disconnect && connection != 0 && chooser.GetHandle())
-        disconnect(chooser.GetHandle(), connection);
+    const SChooserCalls& c = ChooserCalls();
+    if (c.disconnect && connection != 0 && chooser.GetHandle())
+        c.disconnect(chooser.GetHandle(), connection);
 #else
     (void)chooser;
     (void)connection;

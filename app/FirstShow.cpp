@@ -4,7 +4,8 @@
 
 #ifdef __WXGTK__
 #include <X11/Xlib.h>
-#include <dlfcn.h>
+
+#include "app/ToolkitSymbols.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,37 +16,59 @@ void MapFirstShowAtOnce(wxTopLevelWindow& window) { window.SetClientSize(window.
 #ifdef __WXGTK__
 namespace {
 
+struct SRect {
+    int x, y, width, height;
+};
+
+// GTK's, GDK's and Xlib's own calls, looked up once in the toolkit
+// wxWidgets has loaded; null where it has none.
+struct SGdkCalls {
+    void* (*windowOf)(void*) = nullptr;
+    int (*stateOf)(void*) = nullptr;
+    void (*frameOf)(void*, SRect*) = nullptr;
+    int (*widthOf)(void*) = nullptr;
+    int (*heightOf)(void*) = nullptr;
+    void* (*displayOf)(void*) = nullptr;
+    const char* (*typeName)(void*) = nullptr;
+    Display* (*xdisplayOf)(void*) = nullptr;
+    unsigned long (*xidOf)(void*) = nullptr;
+    int (*attributes)(Display*, Window, XWindowAttributes*) = nullptr;
+};
+
+const SGdkCalls& Gdk()
+{
+    using ToolkitSymbols::Find;
+    static const SGdkCalls calls = [] {
+        SGdkCalls c;
+        Find(c.windowOf, "gtk_widget_get_window");
+        Find(c.stateOf, "gdk_window_get_state");
+        Find(c.frameOf, "gdk_window_get_frame_extents");
+        Find(c.widthOf, "gdk_window_get_width");
+        Find(c.heightOf, "gdk_window_get_height");
+        Find(c.displayOf, "gdk_window_get_display");
+        Find(c.typeName, "g_type_name_from_instance");
+        Find(c.xdisplayOf, "gdk_x11_display_get_xdisplay");
+        Find(c.xidOf, "gdk_x11_window_get_xid");
+        Find(c.attributes, "XGetWindowAttributes");
+        return c;
+    }();
+    return calls;
+}
+
 // Whether the X server maps the GDK window and its parents: a window
 // manager maps a new window itself, once it has framed and placed it. True
 // on a display other than X11 (GDK's own state answers there).
 bool ServerMaps(void* gdkWindow)
 {
-    using DisplayOf = void* (*)(void*);
-    using TypeName = const char* (*)(void*);
-    using XDisplayOf = Display* (*)(void*);
-    using XidOf = unsigned long (*)(void*);
-    using Attributes = int (*)(Display*, Window, XWindowAttributes*);
-    // clang-format off
-    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_window_get_display"));
-    static const auto typeName = reinterpret_cast<TypeName>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
-    static const auto xdisplayOf = reinterpret_cast<XDisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
-    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    static const auto attributes = reinterpret_cast<Attributes>(dlsym(RTLD_DEFAULT, "XGetWindowAttributes"));
-    // clang-format on
-    if (!displayOf || !typeName || !xdisplayOf || !xidOf || !attributes) return true;
-    void* display = displayOf(gdkWindow);
-    const char* type = display ? typeName(display) : nullptr;
+    const SGdkCalls& c = Gdk();
+    if (!c.displayOf || !c.typeName || !c.xdisplayOf || !c.xidOf || !c.attributes) return true;
+    void* display = c.displayOf(gdkWindow);
+    const char* type = display ? c.typeName(display) : nullptr;
     if (!type || std::strcmp(type, "GdkX11Display") != 0) return true;
     XWindowAttributes state{};
-    return attributes(xdisplayOf(display), xidOf(gdkWindow), &state) != 0 &&
+    return c.attributes(c.xdisplayOf(display), c.xidOf(gdkWindow), &state) != 0 &&
            state.map_state == IsViewable;
 }
-
-}  // namespace
-#endif
-
-#ifdef __WXGTK__
-namespace {
 
 // Whether the program's rectangle of the window is the frame the window
 // system shows. On a scaled screen a frame border of an odd number of
@@ -69,25 +92,13 @@ bool WindowSystemShows(wxTopLevelWindow& window)
 {
     if (!window.IsShown()) return false;
 #ifdef __WXGTK__
-    // GTK's own calls, looked up in the toolkit wxWidgets has loaded.
-    struct SRect {
-        int x, y, width, height;
-    };
-    using WindowOf = void* (*)(void*);
-    using StateOf = int (*)(void*);
-    using FrameOf = void (*)(void*, SRect*);
-    static const auto windowOf =
-        reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto stateOf =
-        reinterpret_cast<StateOf>(dlsym(RTLD_DEFAULT, "gdk_window_get_state"));
-    static const auto frameOf =
-        reinterpret_cast<FrameOf>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    const SGdkCalls& c = Gdk();
     constexpr int kWithdrawn = 1;  // GDK_WINDOW_STATE_WITHDRAWN
     constexpr int kMaximized = 4;  // GDK_WINDOW_STATE_MAXIMIZED
-    if (!windowOf || !stateOf || !frameOf || !window.GetHandle()) return true;
-    void* gdkWindow = windowOf(window.GetHandle());
+    if (!c.windowOf || !c.stateOf || !c.frameOf || !window.GetHandle()) return true;
+    void* gdkWindow = c.windowOf(window.GetHandle());
     if (!gdkWindow) return false;
-    const int state = stateOf(gdkWindow);
+    const int state = c.stateOf(gdkWindow);
     if ((state & kWithdrawn) != 0 || !ServerMaps(gdkWindow)) return false;
     // A window asked to be maximized is placed once the window manager has
     // maximized it and the program knows that.
@@ -95,7 +106,7 @@ bool WindowSystemShows(wxTopLevelWindow& window)
     if (maximized != window.IsMaximized()) return false;
     // The frame as the server has it, where the program is to know it.
     SRect frame{0, 0, 0, 0};
-    frameOf(gdkWindow, &frame);
+    c.frameOf(gdkWindow, &frame);
     return AtFrame(window.GetScreenRect(), wxRect(frame.x, frame.y, frame.width, frame.height),
                    window.GetContentScaleFactor(), maximized);
 #else
@@ -107,20 +118,12 @@ bool FrameOriginOnScreen(wxTopLevelWindow& window, wxPoint& origin)
 {
     if (!window.IsShown()) return false;
 #ifdef __WXGTK__
-    struct SRect {
-        int x, y, width, height;
-    };
-    using WindowOf = void* (*)(void*);
-    using FrameOf = void (*)(void*, SRect*);
-    // clang-format off
-    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto frameOf = reinterpret_cast<FrameOf>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
-    // clang-format on
-    if (!windowOf || !frameOf || !window.GetHandle()) return false;
-    void* gdkWindow = windowOf(window.GetHandle());
+    const SGdkCalls& c = Gdk();
+    if (!c.windowOf || !c.frameOf || !window.GetHandle()) return false;
+    void* gdkWindow = c.windowOf(window.GetHandle());
     if (!gdkWindow || !ServerMaps(gdkWindow)) return false;
     SRect frame{0, 0, 0, 0};
-    frameOf(gdkWindow, &frame);
+    c.frameOf(gdkWindow, &frame);
     origin = wxPoint(frame.x, frame.y);
     return true;
 #else
@@ -132,21 +135,16 @@ bool FrameOriginOnScreen(wxTopLevelWindow& window, wxPoint& origin)
 wxSize SizeNotTakenIn(wxTopLevelWindow& window)
 {
 #ifdef __WXGTK__
-    using WindowOf = void* (*)(void*);
-    using Extent = int (*)(void*);
-    // clang-format off
-    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto widthOf = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
-    static const auto heightOf = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
-    // clang-format on
-    if (!windowOf || !widthOf || !heightOf || !window.GetHandle() || !window.IsShown()) return {};
-    void* gdkWindow = windowOf(window.GetHandle());
+    const SGdkCalls& c = Gdk();
+    if (!c.windowOf || !c.widthOf || !c.heightOf || !window.GetHandle() || !window.IsShown())
+        return {};
+    void* gdkWindow = c.windowOf(window.GetHandle());
     if (!gdkWindow) return {};
     // The toolkit's window inside the frame, as wxWidgets holds it.
     int width = 0;
     int height = 0;
     window.GTKDoGetSize(&width, &height);
-    return wxSize(widthOf(gdkWindow) - width, heightOf(gdkWindow) - height);
+    return wxSize(c.widthOf(gdkWindow) - width, c.heightOf(gdkWindow) - height);
 #else
     (void)window;
     return {};

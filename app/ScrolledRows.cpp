@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include <dlfcn.h>
+#include "app/ToolkitSymbols.h"
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -207,42 +207,59 @@ bool HoldsFocus(const wxWindow* window)
     return false;
 }
 
+// The toolkit's calls (its headers are not used), looked up once in the
+// running program; null where it has none.
+using ScrollHandler = int (*)(void* widget, void* event, void* control);
+using SetFocusHandler = void (*)(void* window, void* widget, void* rows);
+struct SRowsCalls {
+    int (*send)(void* widget, void* event) = nullptr;
+    unsigned long (*connectScroll)(void* instance, const char* signal, ScrollHandler handler,
+                                   void* data, void* destroy, int flags) = nullptr;
+    unsigned long (*connectFocus)(void* instance, const char* signal, SetFocusHandler handler,
+                                  void* data, void* destroy, int flags) = nullptr;
+    void (*disconnect)(void* instance, unsigned long id) = nullptr;
+    int (*isAncestor)(void* widget, void* ancestor) = nullptr;
+};
+
+const SRowsCalls& RowsCalls()
+{
+    using ToolkitSymbols::Find;
+    static const SRowsCalls calls = [] {
+        SRowsCalls c;
+        Find(c.send, "gtk_widget_event");
+        Find(c.connectScroll, "g_signal_connect_data");
+        Find(c.connectFocus, "g_signal_connect_data");
+        Find(c.disconnect, "g_signal_handler_disconnect");
+        Find(c.isAncestor, "gtk_widget_is_ancestor");
+        return c;
+    }();
+    return calls;
+}
+
 // The toolkit's signal of the wheel over a control, taken before the
 // control's own handling: over a control without the focus the event goes
 // to the rows window, which scrolls as it does under the wheel anywhere
-// else, and the control never sees it. The toolkit's functions are looked
-// up in the running program (its headers are not used).
-using ScrollHandler = int (*)(void* widget, void* event, void* control);
-using ConnectData = unsigned long (*)(void* instance, const char* signal, ScrollHandler handler,
-                                      void* data, void* destroy, int flags);
-using WidgetEvent = int (*)(void* widget, void* event);
-
-WidgetEvent WidgetEventFunction()
-{
-    static const auto send = reinterpret_cast<WidgetEvent>(dlsym(RTLD_DEFAULT, "gtk_widget_event"));
-    return send;
-}
-
+// else, and the control never sees it.
 int OnControlScroll(void*, void* event, void* data)
 {
     auto* control = static_cast<wxWindow*>(data);
     if (HoldsFocus(control)) return 0;
     wxWindow* rows = control->GetParent();
     while (rows && rows->GetName() != kRowsWindowName) rows = rows->GetParent();
-    if (rows && rows->GetHandle() && WidgetEventFunction())
-        (void)WidgetEventFunction()(rows->GetHandle(), event);
+    if (rows && rows->GetHandle() && RowsCalls().send)
+        (void)RowsCalls().send(rows->GetHandle(), event);
     return 1;
 }
 
 void BindWheel(wxWindow* parent)
 {
-    static const auto connect =
-        reinterpret_cast<ConnectData>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    if (!connect || !WidgetEventFunction()) return;
+    const SRowsCalls& c = RowsCalls();
+    if (!c.connectScroll || !c.send) return;
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel()) continue;
         if (TakesWheelAsValue(child) && child->GetHandle())
-            (void)connect(child->GetHandle(), "scroll-event", &OnControlScroll, child, nullptr, 0);
+            (void)c.connectScroll(child->GetHandle(), "scroll-event", &OnControlScroll, child,
+                                  nullptr, 0);
         BindWheel(child);
     }
 }
@@ -252,19 +269,7 @@ void BindWheel(wxWindow* parent)
 // no window of the program (a drop-down's arrow button, which Shift+Tab
 // reaches first): the control of the rows that holds the new focus is
 // scrolled into view.
-using SetFocusHandler = void (*)(void* window, void* widget, void* rows);
-using ConnectFocus = unsigned long (*)(void* instance, const char* signal, SetFocusHandler handler,
-                                       void* data, void* destroy, int flags);
-using Disconnect = void (*)(void* instance, unsigned long id);
-using IsAncestor = int (*)(void* widget, void* ancestor);
 constexpr int kConnectAfter = 1;  // G_CONNECT_AFTER: once the focus has moved
-
-IsAncestor IsAncestorFunction()
-{
-    static const auto isAncestor =
-        reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
-    return isAncestor;
-}
 
 // The innermost window of the program under parent whose toolkit widget is
 // the widget or holds it; null when none does.
@@ -273,7 +278,7 @@ wxWindow* OwnerOf(wxWindow* parent, void* widget)
     for (wxWindow* child : parent->GetChildren()) {
         void* handle = child->GetHandle();
         if (child->IsTopLevel() || !handle) continue;
-        if (handle != widget && !IsAncestorFunction()(widget, handle)) continue;
+        if (handle != widget && !RowsCalls().isAncestor(widget, handle)) continue;
         wxWindow* inner = OwnerOf(child, widget);
         return inner ? inner : child;
     }
@@ -289,19 +294,16 @@ void OnSetFocus(void*, void* widget, void* data)
 
 void FollowFocus(wxScrolledWindow* rows)
 {
-    static const auto connect =
-        reinterpret_cast<ConnectFocus>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    static const auto disconnect =
-        reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    const SRowsCalls& c = RowsCalls();
     wxWindow* top = wxGetTopLevelParent(rows);
     void* window = top ? top->GetHandle() : nullptr;
-    if (!connect || !disconnect || !IsAncestorFunction() || !window) return;
+    if (!c.connectFocus || !c.disconnect || !c.isAncestor || !window) return;
     const unsigned long id =
-        connect(window, "set-focus", &OnSetFocus, rows, nullptr, kConnectAfter);
+        c.connectFocus(window, "set-focus", &OnSetFocus, rows, nullptr, kConnectAfter);
     // The rows go before the window that holds them.
     rows->Bind(wxEVT_DESTROY, [rows, window, id](wxWindowDestroyEvent& event) {
         event.Skip();
-        if (event.GetEventObject() == rows) disconnect(window, id);
+        if (event.GetEventObject() == rows) RowsCalls().disconnect(window, id);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "app/TDPreferences.h"
 #include "app/TDRemap.h"
 #include "app/TDTuneDeckView.h"
+#include "app/ToolkitSymbols.h"
 #include "app/UiSeams.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 #include "songdb/ProductBank.h"
@@ -21,8 +22,6 @@
 #include "songdb/TuneDeckRemapper.h"
 
 #include <set>
-
-#include <dlfcn.h>
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -72,14 +71,12 @@ void TakeLook(wxWindow* to, const wxStaticText* sample)
 // as the toolkit keeps it also while another window (a dialog) is active.
 bool HoldsKeyboardFocus(wxWindow* window)
 {
-    using FocusOf = void* (*)(void* gtkWindow);
-    using IsAncestor = int (*)(void* widget, void* ancestor);
-    static const auto focusOf =
-        reinterpret_cast<FocusOf>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
-    static const auto isAncestor =
-        reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    static void* (*focusOf)(void* gtkWindow) = nullptr;
+    static int (*isAncestor)(void* widget, void* ancestor) = nullptr;
+    static const bool found = ToolkitSymbols::Find(focusOf, "gtk_window_get_focus") &&
+                              ToolkitSymbols::Find(isAncestor, "gtk_widget_is_ancestor");
     wxWindow* const top = wxGetTopLevelParent(window);
-    if (!focusOf || !isAncestor || !top) return false;
+    if (!found || !top) return false;
     void* const focus = focusOf(top->GetHandle());
     void* const own = window->GetHandle();
     return focus && own && (focus == own || isAncestor(focus, own));

@@ -1,10 +1,9 @@
 #include "app/TDFilter.h"
 
 #include "app/DialogKeys.h"
+#include "app/ToolkitSymbols.h"
 
 #include <limits>
-
-#include <dlfcn.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -86,10 +85,9 @@ int OnArrowsOutput(void* spin, void* data)
 {
     const auto* control = static_cast<const CTempoControl*>(data);
     if (!control || !control->ShowsDashes()) return 0;
-    using SetText = void (*)(void*, const char*);
-    static const auto setText =
-        reinterpret_cast<SetText>(dlsym(RTLD_DEFAULT, "gtk_entry_set_text"));
-    if (!setText) return 0;
+    static void (*setText)(void*, const char*) = nullptr;
+    static const bool found = ToolkitSymbols::Find(setText, "gtk_entry_set_text");
+    if (!found) return 0;
     setText(spin, "--");
     return 1;
 }
@@ -100,13 +98,11 @@ int OnArrowsOutput(void* spin, void* data)
 void ShowDashesOnArrows(wxSpinButton* arrows, CTempoControl* control)
 {
 #ifdef __WXGTK__
-    using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
-    using SetNumeric = void (*)(void*, int);
-    static const auto connect =
-        reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    static const auto setNumeric =
-        reinterpret_cast<SetNumeric>(dlsym(RTLD_DEFAULT, "gtk_spin_button_set_numeric"));
-    if (!connect || !setNumeric || !arrows->GetHandle()) return;
+    static unsigned long (*connect)(void*, const char*, void (*)(), void*, void*, int) = nullptr;
+    static void (*setNumeric)(void*, int) = nullptr;
+    static const bool found = ToolkitSymbols::Find(connect, "g_signal_connect_data") &&
+                              ToolkitSymbols::Find(setNumeric, "gtk_spin_button_set_numeric");
+    if (!found || !arrows->GetHandle()) return;
     // A numeric spin part would keep only digits (and a sign below zero).
     setNumeric(arrows->GetHandle(), 0);
     (void)connect(arrows->GetHandle(), "output", reinterpret_cast<void (*)()>(&OnArrowsOutput),

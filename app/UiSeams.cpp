@@ -4,6 +4,7 @@
 #include "app/LabelledControls.h"
 #include "app/ScrolledRows.h"
 #include "app/TitleBarWidth.h"
+#include "app/ToolkitSymbols.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -412,38 +412,43 @@ struct SGtkWindow {
     using SetEllipsize = void (*)(void* label, int mode);
     using Get = int (*)(void* widget);
     using Set = void (*)(void* widget, int value);
-    // clang-format off
-    const Size getSize = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
-    const Size getPosition = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
-    const Resize resize = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
-    const Resize move = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
-    const Position setPosition = reinterpret_cast<Position>(dlsym(RTLD_DEFAULT, "gtk_window_set_position"));
-    const ForAll forAll = reinterpret_cast<ForAll>(dlsym(RTLD_DEFAULT, "gtk_container_forall"));
-    const TypeOf containerType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_container_get_type"));
-    const TypeOf labelType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_label_get_type"));
-    const IsA isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-    const TypeName typeName = reinterpret_cast<TypeName>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
-    const Ellipsize ellipsize = reinterpret_cast<Ellipsize>(dlsym(RTLD_DEFAULT, "gtk_label_get_ellipsize"));
-    const SetEllipsize setEllipsize = reinterpret_cast<SetEllipsize>(dlsym(RTLD_DEFAULT, "gtk_label_set_ellipsize"));
-    const Resize sizeRequest = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
-    const Size getSizeRequest = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
-    const TypeOf entryType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_entry_get_type"));
-    const Get widthChars = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_entry_get_width_chars"));
-    const Set setWidthChars = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_entry_set_width_chars"));
-    const TypeOf scrolledType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
-    const Get minContentHeight = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_min_content_height"));
-    const Set setMinContentHeight = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_min_content_height"));
-    const Get allocatedWidth = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
-    const Size preferredWidth = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
-    const Size preferredHeight = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
-    // clang-format on
-    bool Usable() const
+    Size getSize{}, getPosition{}, getSizeRequest{}, preferredWidth{}, preferredHeight{};
+    Resize resize{}, move{}, sizeRequest{};
+    Position setPosition{};
+    ForAll forAll{};
+    TypeOf containerType{}, labelType{}, entryType{}, scrolledType{};
+    IsA isA{};
+    TypeName typeName{};
+    Ellipsize ellipsize{};
+    SetEllipsize setEllipsize{};
+    Get widthChars{}, minContentHeight{}, allocatedWidth{};
+    Set setWidthChars{}, setMinContentHeight{};
+    // Whether every call was found: none is used otherwise.
+    bool usable = false;
+
+    SGtkWindow()
     {
-        return getSize && getPosition && resize && move && setPosition && forAll && containerType &&
-               labelType && isA && typeName && ellipsize && setEllipsize && sizeRequest &&
-               entryType && widthChars && setWidthChars && scrolledType && minContentHeight &&
-               setMinContentHeight && getSizeRequest && allocatedWidth && preferredWidth &&
-               preferredHeight;
+        using ToolkitSymbols::Find;
+        usable =
+            Find(getSize, "gtk_window_get_size") && Find(getPosition, "gtk_window_get_position") &&
+            Find(resize, "gtk_window_resize") && Find(move, "gtk_window_move") &&
+            Find(setPosition, "gtk_window_set_position") && Find(forAll, "gtk_container_forall") &&
+            Find(containerType, "gtk_container_get_type") &&
+            Find(labelType, "gtk_label_get_type") && Find(isA, "g_type_check_instance_is_a") &&
+            Find(typeName, "g_type_name_from_instance") &&
+            Find(ellipsize, "gtk_label_get_ellipsize") &&
+            Find(setEllipsize, "gtk_label_set_ellipsize") &&
+            Find(sizeRequest, "gtk_widget_set_size_request") &&
+            Find(getSizeRequest, "gtk_widget_get_size_request") &&
+            Find(entryType, "gtk_entry_get_type") &&
+            Find(widthChars, "gtk_entry_get_width_chars") &&
+            Find(setWidthChars, "gtk_entry_set_width_chars") &&
+            Find(scrolledType, "gtk_scrolled_window_get_type") &&
+            Find(minContentHeight, "gtk_scrolled_window_get_min_content_height") &&
+            Find(setMinContentHeight, "gtk_scrolled_window_set_min_content_height") &&
+            Find(allocatedWidth, "gtk_widget_get_allocated_width") &&
+            Find(preferredWidth, "gtk_widget_get_preferred_width") &&
+            Find(preferredHeight, "gtk_widget_get_preferred_height");
     }
 };
 
@@ -594,7 +599,7 @@ void FitChooser(wxDialog& dialog, bool overParent)
 {
     const SGtkWindow& gtk = Gtk();
     void* window = dialog.GetHandle();
-    if (!gtk.Usable() || !window) return;
+    if (!gtk.usable || !window) return;
     const wxTopLevelWindow* parent =
         dialog.GetParent()
             ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(dialog.GetParent()))
@@ -643,7 +648,7 @@ int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show)
     // chooser after a refused folder) is fitted once each time.
     const auto fit = [&dialog](wxShowEvent& event) {
         event.Skip();
-        if (!event.IsShown() || !Gtk().Usable() || !dialog.GetHandle()) return;
+        if (!event.IsShown() || !Gtk().usable || !dialog.GetHandle()) return;
         FitPathBars(dialog);
         FitChooser(dialog, true);
     };
@@ -653,7 +658,7 @@ int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show)
     // are fitted again, and the chooser too.
     const auto refit = [&dialog](wxIdleEvent& event) {
         event.Skip();
-        if (!dialog.IsShown() || !Gtk().Usable() || !dialog.GetHandle()) return;
+        if (!dialog.IsShown() || !Gtk().usable || !dialog.GetHandle()) return;
         FitPathBars(dialog);
         // The toolkit may have grown the chooser to its labels' old width.
         FitChooser(dialog, false);
