@@ -756,10 +756,8 @@ bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& fro
         errno = kSafeSaveUnsupportedError;
         return false;
     }
-    // EEXIST where anything holds the name. What the name holds once it is
-    // opened must be the empty folder made: another program's folder put
-    // there meanwhile is not renamed over, and stays as it is
-    // (kSafeSaveReplacedError).
+    // EEXIST where anything holds the name; kSafeSaveReplacedError where,
+    // once opened, it holds another folder than the empty one made (it stays).
     if (::mkdirat(folder, to.c_str(), S_IRWXU) != 0) return false;
     OnFolderMade(folder, to);
     CDescriptor claimed;

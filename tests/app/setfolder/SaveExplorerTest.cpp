@@ -2988,6 +2988,33 @@ TEST(SaveExplorerSteps, FileCreatedTargetsTheNameItIsToTake)
     }
 }
 
+// A look at the name a rename gave that comes right after it is its look
+// after it, also where the rename numbered steps of its own (a file system
+// that cannot rename without replacing: the folder made under the new name,
+// and its opening).
+TEST(SaveExplorerSteps, LookAfterARenameFollowsItsOwnSteps)
+{
+    const fs::path in =
+        fs::temp_directory_path() / ("tdedit-explorer-look-" + std::to_string(::getpid()));
+    for (const unsigned refused : {0u, kRenameNoReplace}) {
+        SCOPED_TRACE(refused == 0 ? "disk" : "no rename without replacing");
+        fs::remove_all(in);
+        fs::create_directories(in / "from");
+        const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(folder.IsOpen());
+        ExplorerIO io;
+        io.refusedRenameFlags = refused;
+        const int before = io.count;
+        ASSERT_TRUE(io.Rename(wxString::FromUTF8((in / "from").string()),
+                              wxString::FromUTF8((in / "to").string()), folder.Get())
+                        .Ok());
+        EXPECT_EQ(io.count - before, refused == 0 ? 1 : 3);
+        EXPECT_EQ(io.JustRenamed(io.count),
+                  std::vector<std::string>{Narrow(HeldFolderPath(folder.Get())) + "/to"});
+    }
+    fs::remove_all(in);
+}
+
 std::vector<SCase> Cases()
 {
     std::vector<SCase> cases;
