@@ -756,18 +756,20 @@ bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& fro
         errno = kSafeSaveUnsupportedError;
         return false;
     }
-    // EEXIST where anything holds the name.
+    // EEXIST where anything holds the name; kSafeSaveReplacedError where,
+    // once opened, it holds another folder than the empty one made (it stays).
     if (::mkdirat(folder, to.c_str(), S_IRWXU) != 0) return false;
-    const CDescriptor claimed(
-        ::openat(folder, to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    OnFolderMade(folder, to);
+    CDescriptor claimed;
+    if (!OpenFolderMade(folder, to, claimed)) return false;
     struct stat made {};
-    if (claimed.IsOpen() && ::fstat(claimed.Get(), &made) == 0 &&
+    if (::fstat(claimed.Get(), &made) == 0 &&
         RenameAt(folder, from.c_str(), folder, to.c_str(), 0) == 0)
         return true;
     const int reason = errno;
     // The folder made for the name goes again while it is that folder.
     struct stat named {};
-    if (claimed.IsOpen() && ::fstatat(folder, to.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstatat(folder, to.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == made.st_dev && named.st_ino == made.st_ino)
         (void)::unlinkat(folder, to.c_str(), AT_REMOVEDIR);  // an empty folder left is harmless
     errno = reason;

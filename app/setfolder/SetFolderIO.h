@@ -623,9 +623,10 @@ protected:
     // cannot rename without replacing do.
     virtual int RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
                          unsigned flags);
-    // Hears of a folder MakeFolder made, right after it was made and before
-    // it is opened by its name (within: the folder it was made in): tests
-    // change what lies under that name there. Nothing by default.
+    // Hears of a folder MakeFolder made (or a rename made to claim its new
+    // name), right after it was made and before it is opened by its name
+    // (within: the folder it was made in): tests change what lies under
+    // that name there. Nothing by default.
     virtual void OnFolderMade(int within, const std::string& name);
     // Hears of every file written: as it is about to take its name, once it
     // was created (nothing written yet) and once a temporary took its name

@@ -502,12 +502,15 @@ public:
     // The number of the last rename (or swap) and the paths it gave, and
     // the last of the looks at those paths ("stat at") that follow it in a
     // row, as a checked rename looks after it where it moved its folder.
+    // The steps numbered within the rename are its own (where the file
+    // system cannot rename without replacing: the folder made under the new
+    // name, and its opening), so its looks follow the last of them.
     std::pair<int, std::vector<std::string>> lastRename{-1, {}};
     int looksUntil = -1;
     void Gave(int number, std::vector<std::string> paths)
     {
         lastRename = {number, std::move(paths)};
-        looksUntil = number;
+        looksUntil = count - 1;
     }
     // The paths the last rename gave, where every step from it to step at
     // is a look after it.
@@ -2862,6 +2865,12 @@ const SFixedCase kFixedCases[] = {
     // As opening looks for the entries of the empty TuneDeck.
     {"OpeningNamesEntriesAnEmptyTuneDeckLacks", EScenario::RestoreEmpty, EMedium::Renumbering,
      "stat in set", "/A.SET/TuneDeck/SONGDB.TDD", "", ETreatment::FailFromHere, "path-missing"},
+    // As the restore looks after a rename onto the name it claimed (on a
+    // medium that cannot rename without replacing, the folder made under the
+    // new name and opened are the rename's own steps): another program's
+    // folder put there right then is one the rename just gave.
+    {"FolderPutAfterARenameOntoAClaimedName", EScenario::Restore, EMedium::Renumbering, "stat at",
+     "/TuneDeck.old2", "", ETreatment::FolderReplaced, "theirs-changed"},
     // A cp -a copy of a build that holds only its marks, put under its name.
     {"CopyOfABuildOfMarksTakenForTheBuild", EScenario::Save, EMedium::Disk, "lock",
      "/TuneDeck.tmp/.TDEditWritten", "", ETreatment::FolderCopied, "theirs-changed"},
@@ -2977,6 +2986,33 @@ TEST(SaveExplorerSteps, FileCreatedTargetsTheNameItIsToTake)
         EXPECT_EQ(step.path, where + "/" + row.created);
         EXPECT_EQ(step.target, where + "/" + row.target);
     }
+}
+
+// A look at the name a rename gave that comes right after it is its look
+// after it, also where the rename numbered steps of its own (a file system
+// that cannot rename without replacing: the folder made under the new name,
+// and its opening).
+TEST(SaveExplorerSteps, LookAfterARenameFollowsItsOwnSteps)
+{
+    const fs::path in =
+        fs::temp_directory_path() / ("tdedit-explorer-look-" + std::to_string(::getpid()));
+    for (const unsigned refused : {0u, kRenameNoReplace}) {
+        SCOPED_TRACE(refused == 0 ? "disk" : "no rename without replacing");
+        fs::remove_all(in);
+        fs::create_directories(in / "from");
+        const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(folder.IsOpen());
+        ExplorerIO io;
+        io.refusedRenameFlags = refused;
+        const int before = io.count;
+        ASSERT_TRUE(io.Rename(wxString::FromUTF8((in / "from").string()),
+                              wxString::FromUTF8((in / "to").string()), folder.Get())
+                        .Ok());
+        EXPECT_EQ(io.count - before, refused == 0 ? 1 : 3);
+        EXPECT_EQ(io.JustRenamed(io.count),
+                  std::vector<std::string>{Narrow(HeldFolderPath(folder.Get())) + "/to"});
+    }
+    fs::remove_all(in);
 }
 
 std::vector<SCase> Cases()

@@ -365,6 +365,36 @@ TEST_F(SaveWriteTest, RenameNeverReplacesOnAnyFileSystem)
     io.refusedRenameFlags = 0;
 }
 
+// Where the file system cannot rename without replacing, a folder moves
+// only onto the empty folder made for its new name: another program's
+// folder put under that name before it was opened stays as it is, and so
+// does the folder that was to move.
+TEST_F(SaveWriteTest, FolderMovesOnlyOntoTheFolderMadeForItsName)
+{
+    io.refusedRenameFlags = kRenameNoReplace | kRenameExchange;
+    const fs::path in = root / "F";
+    WriteFile(in / "from" / "member.txt", "member");
+    bool planted = false;
+    io.beforeOpenAt = [&](int folder, const std::string& name) {
+        if (planted || name != "to") return;
+        ASSERT_EQ(::unlinkat(folder, "to", AT_REMOVEDIR), 0);
+        WriteFile(in / "to" / "THEIRS.TXT", "theirs");
+        planted = true;
+    };
+    const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    EXPECT_EQ(io.Rename(wxString::FromUTF8((in / "from").string()),
+                        wxString::FromUTF8((in / "to").string()), folder.Get())
+                  .Error(),
+              kSafeSaveReplacedError);
+    io.beforeOpenAt = nullptr;
+    io.refusedRenameFlags = 0;
+    EXPECT_TRUE(planted);
+    EXPECT_EQ(Tree(in), (std::map<std::string, std::string>{{"from/", ""},
+                                                            {"from/member.txt", "member"},
+                                                            {"to/", ""},
+                                                            {"to/THEIRS.TXT", "theirs"}}));
+}
+
 // The records of the SET folder are replaced by records only: on a disk the
 // new one is swapped in and the old one goes; another program's file (or a
 // link) under the record's name stays. A file system that can neither
