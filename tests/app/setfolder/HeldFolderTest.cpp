@@ -567,6 +567,145 @@ TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
     }
 }
 
+// What opening answers for each shape the TuneDeck, its entries and a bank
+// file can take: missing, a file in the place of a folder, a link to
+// nothing, a link that loops (ELOOP), a link the user made to a folder or a
+// file (read where it points), each also in a SET moved away once held and
+// an empty folder put under its old path (everything is looked at in the
+// SET held). The words of what cannot be read keep the system's reason.
+TEST_F(HeldFolderTest, OpeningAnswersForEachShapeOfTheTuneDeck)
+{
+    const auto dir = [](const fs::path& path) { fs::create_directories(path); };
+    const auto bank = [](const fs::path& set) {
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "entries");
+    };
+    using EContent = ETuneDeckContent;
+    struct SRow {
+        const char* name;
+        std::function<void(const fs::path& set)> make;
+        bool readable;
+        EEntryKind tuneDeckKind;  // followed where a link points
+        EContent content;         // the TuneDeck folder's, where it is a folder
+        const char* unreadable;   // what cannot be read ("" for nothing)
+        int reason;
+        size_t files;  // read (bank files, or the one entries file)
+    };
+    const fs::path outside = root / "elsewhere";
+    const std::vector<SRow> rows = {
+        {"no TuneDeck", dir, false, EEntryKind::Missing, EContent::None, "", 0, 0},
+        {"a file in the place of the TuneDeck",
+         [&](const fs::path& set) { WriteFile(set / "TuneDeck", "x"); }, false,
+         EEntryKind::RegularFile, EContent::None, "", 0, 0},
+        {"a TuneDeck that links to nothing",
+         [&](const fs::path& set) {
+             dir(set);
+             fs::create_directory_symlink(root / "nothing", set / "TuneDeck");
+         },
+         false, EEntryKind::Missing, EContent::None, "", 0, 0},
+        {"a TuneDeck that links to itself",
+         [&](const fs::path& set) {
+             dir(set);
+             fs::create_symlink("TuneDeck", set / "TuneDeck");
+         },
+         false, EEntryKind::Unknown, EContent::None, "Cannot read the TuneDeck folder 'TuneDeck/'",
+         ELOOP, 0},
+        {"the user's link to a TuneDeck",
+         [&](const fs::path& set) {
+             WriteFile(outside / "SONGDB.TDD" / "BANK01.TDD", "entries");
+             dir(set);
+             fs::create_directory_symlink(outside, set / "TuneDeck");
+         },
+         true, EEntryKind::Directory, EContent::None, "", 0, 1},
+        {"no entries", [&](const fs::path& set) { dir(set / "TuneDeck"); }, false,
+         EEntryKind::Directory, EContent::None, "", 0, 0},
+        {"an entries file",
+         [&](const fs::path& set) { WriteFile(set / "TuneDeck" / "SONGDB.TDD", "entries"); }, true,
+         EEntryKind::Directory, EContent::Complete, "", 0, 1},
+        {"entries that link to themselves",
+         [&](const fs::path& set) {
+             dir(set / "TuneDeck");
+             fs::create_symlink("SONGDB.TDD", set / "TuneDeck" / "SONGDB.TDD");
+         },
+         false, EEntryKind::Directory, EContent::Unknown, "Cannot read 'TuneDeck/SONGDB.TDD'",
+         ELOOP, 0},
+        {"entries that link to a folder",
+         [&](const fs::path& set) {
+             WriteFile(outside / "BANK01.TDD", "entries");
+             dir(set / "TuneDeck");
+             fs::create_directory_symlink(outside, set / "TuneDeck" / "SONGDB.TDD");
+         },
+         false, EEntryKind::Directory, EContent::Unknown, "Cannot read 'TuneDeck/SONGDB.TDD/'",
+         ENOTDIR, 0},
+        {"an entries folder without bank files",
+         [&](const fs::path& set) { dir(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"); }, false,
+         EEntryKind::Directory, EContent::None, "", 0, 0},
+        {"a bank file", bank, true, EEntryKind::Directory, EContent::Complete, "", 0, 1},
+        {"a bank file that links to itself",
+         [&](const fs::path& set) {
+             dir(set / "TuneDeck" / "SONGDB.TDD");
+             fs::create_symlink("BANK01.TDD", set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+         },
+         false, EEntryKind::Directory, EContent::Unknown,
+         "Cannot read 'TuneDeck/SONGDB.TDD/BANK01.TDD'", ELOOP, 0},
+        {"the user's link to a bank file",
+         [&](const fs::path& set) {
+             WriteFile(root / "elsewhere.TDD", "entries");
+             dir(set / "TuneDeck" / "SONGDB.TDD");
+             fs::create_symlink(root / "elsewhere.TDD",
+                                set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+         },
+         true, EEntryKind::Directory, EContent::Complete, "", 0, 1},
+        {"a bank file that links to nothing",
+         [&](const fs::path& set) {
+             dir(set / "TuneDeck" / "SONGDB.TDD");
+             fs::create_symlink(root / "nothing", set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+         },
+         false, EEntryKind::Directory, EContent::None, "", 0, 0},
+    };
+    for (const SRow& row : rows) {
+        for (const bool moved : {false, true}) {
+            if (moved && std::string(row.name).find("link") != std::string::npos) continue;
+            SCOPED_TRACE(std::string(row.name) + (moved ? ", the SET moved once held" : ""));
+            fs::remove_all(root);
+            const fs::path a = root / "A.SET";
+            const fs::path b = root / "B.SET";
+            row.make(a);
+            CLocalSetFolderIO io;
+            CHeldFolder set;
+            ASSERT_TRUE(set.Hold(io, Path(a)).Ok());
+            if (moved) {
+                fs::rename(a, b);
+                dir(a);
+            }
+            const fs::path where = moved ? b : a;
+            const STuneDeckFound found = ExamineSetTuneDeck(io, set);
+            EXPECT_EQ(found.Readable(), row.readable);
+            // The words name what cannot be read where the SET is.
+            wxString said = wxString::FromUTF8(row.unreadable);
+            said.Replace(wxS("'"), wxS("'") + Path(where) + wxS("/"), false);
+            if (!said.empty()) said = WithReason(said, row.reason);
+            EXPECT_EQ(found.unreadable.utf8_string(), said.utf8_string());
+            EXPECT_EQ(TuneDeckKind(io, set.Path(), set.In()), row.tuneDeckKind);
+            // A copy is never a link.
+            if (row.tuneDeckKind == EEntryKind::Directory && !fs::is_symlink(where / "TuneDeck"))
+                EXPECT_EQ(ExamineTuneDeck(io, set.Member(wxS("TuneDeck")), set.In()), row.content);
+            size_t read = 0;
+            for (const wxString& file : found.entriesKind == EEntryKind::Directory
+                                            ? found.bankFiles
+                                            : std::vector<wxString>{found.entries}) {
+                if (!row.readable) break;
+                CMemberImporter member(io, file, found.members);
+                EXPECT_EQ(member.Import(), 0);
+                EXPECT_EQ(member.OpenError(), 0);
+                // Read: the bytes are no resource file.
+                EXPECT_TRUE(member.Get().GetReader().IsDamaged());
+                ++read;
+            }
+            EXPECT_EQ(read, row.files);
+        }
+    }
+}
+
 // Another program's folder put in the place of the build just as the save
 // gives the build its name: the rename is found to have moved that folder,
 // which goes back under the name it had (or, where it cannot, is named
