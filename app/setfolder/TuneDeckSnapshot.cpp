@@ -281,7 +281,8 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const wxString
     snapshot = STuneDeckSnapshot();
     wxString tuneDeck;
     const CIOResult looked =
-        LookUpMember(io, WithoutTrailingSeparator(setFolder), kTuneDeckName, tuneDeck, in);
+        LookUpMember(io, CHeldFolder::Borrow(in.within, WithoutTrailingSeparator(setFolder)),
+                     kTuneDeckName, tuneDeck);
     if (!looked.Ok()) return {ETuneDeckState::Unknown, looked};
     // A TuneDeck that is a link is recorded as the link it is.
     return RecordTuneDeckFolder(io, tuneDeck, snapshot, EContentDigests::ByMedium, in);
@@ -301,7 +302,7 @@ TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& 
 EEntryKind SetTuneDeckKind(ISetFolderIO& io, const CHeldFolder& set,
                            const TIOResultOf<ETuneDeckState>& recorded)
 {
-    if (set.IsHeld()) return TuneDeckKind(io, set.Path(), set.In());
+    if (set.IsHeld()) return TuneDeckKind(io, set);
     return recorded.value == ETuneDeckState::Unknown ? EEntryKind::Unknown : EEntryKind::Missing;
 }
 
@@ -311,9 +312,15 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxStrin
 {
     snapshot = STuneDeckSnapshot();
     // A link in the TuneDeck's place is recorded as the link it is.
-    EEntryKind kind = EEntryKind::Unknown;
-    const CIOResult examined = ExamineEntryInSet(io, in, tuneDeck, false, kind);
-    if (!examined.Ok()) return {ETuneDeckState::Unknown, examined};
+    // The TuneDeck is the folder in holds itself, or a member of it.
+    const CHeldFolder at = CHeldFolder::Borrow(in.within, in.set);
+    const wxString member = WithoutTrailingSeparator(tuneDeck) == WithoutTrailingSeparator(in.set)
+                                ? wxString()
+                                : LastName(tuneDeck);
+    struct stat found {};
+    const CIOResult examined = tuneDeck.empty() ? CIOResult() : at.Stat(io, member, found);
+    const EEntryKind kind = tuneDeck.empty() ? EEntryKind::Missing : KindFound(examined, found);
+    if (kind == EEntryKind::Unknown) return {ETuneDeckState::Unknown, examined};
     if (kind != EEntryKind::Directory && kind != EEntryKind::Link) {
         snapshot = STuneDeckSnapshot::None();
         return {ETuneDeckState::Recorded};
@@ -328,8 +335,7 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxStrin
                         (digests == EContentDigests::ByMedium && !changeTimes);
     std::vector<wxString> marks;
     const CIOResult walked = VisitTree(
-        io, tuneDeck, wxString(),
-        [&](const wxString& relative, const struct stat& status) {
+        io, at, member, wxString(), [&](const wxString& relative, const struct stat& status) {
             // The folder itself is its spelling.
             if (relative.empty() && S_ISDIR(status.st_mode)) return;
             const wxString name = relative.Mid(1);
@@ -338,8 +344,7 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const wxStrin
                 IsMarkName(name))
                 marks.push_back(name);
             recorded.entries.push_back(std::move(entry));
-        },
-        in);
+        });
     if (!walked.Ok()) return NotRecorded(snapshot, walked.Error());
     for (STuneDeckEntry& entry : recorded.entries) {
         if (!digest || entry.kind != EEntryKind::RegularFile) continue;

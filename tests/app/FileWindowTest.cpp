@@ -2690,10 +2690,8 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                         EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
                     }
                     EXPECT_EQ(name.rfind("TuneDeck.tmp", 0), std::string::npos) << name;
-                    EXPECT_EQ(
-                        ExamineTuneDeck(io, Path(item.path()),
-                                        setfoldertest::HeldParent(io, Path(item.path())).In()),
-                        ETuneDeckContent::Complete)
+                    EXPECT_EQ(ExamineTuneDeck(io, setfoldertest::Held(io, Path(item.path()))),
+                              ETuneDeckContent::Complete)
                         << name;
                 }
                 EXPECT_LE(others.size(),

@@ -203,8 +203,7 @@ TEST_F(HeldFolderTest, ShowsTheFolderWhereItIsNow)
         EXPECT_EQ(held.ShownPath(io, heldBy + wxS("-other/x")), heldBy + wxS("-other/x"));
         // What is looked at below it is looked at in the folder held.
         WriteFile((row.moved ? b : a) / "NOTE.TXT", "x");
-        EXPECT_EQ(EntryKindInSet(io, held.Path(), held.Member(wxS("NOTE.TXT")), held.Fd()),
-                  EEntryKind::RegularFile);
+        EXPECT_EQ(held.Kind(io, wxS("NOTE.TXT")), EEntryKind::RegularFile);
 
         // Borrowed, the descriptor stays open when the borrower goes.
         {
@@ -505,7 +504,7 @@ TEST_F(HeldFolderTest, TuneDeckThatIsALinkIsReadWhereItPoints)
         EXPECT_EQ(found.entriesKind, EEntryKind::Directory);
         ASSERT_EQ(found.bankFiles.size(), 1u);
         // Read: bytes that are no resource file.
-        CMemberImporter member(io, found.bankFiles[0], found.members);
+        CMemberImporter member(io, *found.banks, found.bankFiles[0]);
         EXPECT_EQ(member.Import(), 0);
         EXPECT_EQ(member.OpenError(), 0);
         EXPECT_TRUE(member.Get().GetReader().IsDamaged());
@@ -552,14 +551,15 @@ TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
         ASSERT_TRUE(held.Hold(io, Path(a)).Ok());
         const STuneDeckFound found = ExamineSetTuneDeck(io, held);
         ASSERT_TRUE(found.unreadable.empty()) << found.unreadable;
-        ASSERT_EQ(found.bankFiles, std::vector<wxString>{Path(bank)});
+        ASSERT_EQ(found.bankFiles, std::vector<wxString>{wxS("BANK01.TDD")});
+        EXPECT_EQ(found.banks->Member(found.bankFiles[0]), Path(bank));
         if (row.moved) {
             fs::rename(a, root / "B.SET");
             WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD", "another SET");
         }
         if (row.gone) fs::remove(bank);
         io.set = Path(a);
-        CMemberImporter member(io, found.bankFiles[0], found.members);
+        CMemberImporter member(io, *found.banks, found.bankFiles[0]);
         EXPECT_EQ(member.Import(), 0);
         EXPECT_EQ(member.Get().GetReader().IsDamaged(), row.damaged);
         EXPECT_EQ(member.OpenError(), row.openError);
@@ -685,16 +685,21 @@ TEST_F(HeldFolderTest, OpeningAnswersForEachShapeOfTheTuneDeck)
             said.Replace(wxS("'"), wxS("'") + Path(where) + wxS("/"), false);
             if (!said.empty()) said = WithReason(said, row.reason);
             EXPECT_EQ(found.unreadable.utf8_string(), said.utf8_string());
-            EXPECT_EQ(TuneDeckKind(io, set.Path(), set.In()), row.tuneDeckKind);
+            EXPECT_EQ(TuneDeckKind(io, set), row.tuneDeckKind);
             // A copy is never a link.
-            if (row.tuneDeckKind == EEntryKind::Directory && !fs::is_symlink(where / "TuneDeck"))
-                EXPECT_EQ(ExamineTuneDeck(io, set.Member(wxS("TuneDeck")), set.In()), row.content);
+            CHeldFolder tuneDeck;
+            if (row.tuneDeckKind == EEntryKind::Directory && !fs::is_symlink(where / "TuneDeck")) {
+                ASSERT_TRUE(set.Open(io, wxS("TuneDeck"), tuneDeck).Ok());
+                EXPECT_EQ(ExamineTuneDeck(io, tuneDeck), row.content);
+            }
             size_t read = 0;
             for (const wxString& file : found.entriesKind == EEntryKind::Directory
                                             ? found.bankFiles
                                             : std::vector<wxString>{found.entries}) {
                 if (!row.readable) break;
-                CMemberImporter member(io, file, found.members);
+                CMemberImporter member(
+                    io, found.entriesKind == EEntryKind::Directory ? *found.banks : *found.members,
+                    file);
                 EXPECT_EQ(member.Import(), 0);
                 EXPECT_EQ(member.OpenError(), 0);
                 // Read: the bytes are no resource file.
@@ -1115,6 +1120,13 @@ TEST_F(HeldFolderTest, SwapPutsBackOnlyTheTuneDeckItPinned)
         };
         io.examinationFault = [&](const wxString& path) {
             if (!row.twoSteps && swapped && !acted && path == Path(aside)) act();
+            return 0;
+        };
+        // Looked at in the SET held: as the swap, once it checked its own
+        // mark in the TuneDeck's place, checks what it put aside.
+        io.heldLookFault = [&](const wxString& path) {
+            if (!row.twoSteps && swapped && !acted && path == Path(a / "TuneDeck" / ".TDEditBuild"))
+                act();
             return 0;
         };
         const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a, "anew");

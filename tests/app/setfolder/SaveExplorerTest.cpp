@@ -1061,7 +1061,7 @@ public:
         STuneDeckFound found;
         const EOpenStop stop = flow.LockAndFindTuneDeck(setFolder, folder, lock, found);
         if (stop != EOpenStop::None) {
-            found.through.reset();
+            found.Release();
             lock.Release();
             SayStop(stop);
             return;
@@ -1306,12 +1306,12 @@ private:
     void Read(CSetLock& lock, STuneDeckFound& found)
     {
         const SReadRecord record = flow.RecordRead(lock);
-        std::vector<wxString> opened = found.entriesKind == EEntryKind::Directory
-                                           ? found.bankFiles
-                                           : std::vector<wxString>{found.entries};
+        std::vector<wxString> opened;
+        if (found.entriesKind != EEntryKind::Directory)
+            opened.push_back(found.members->Member(found.entries));
+        for (const wxString& bank : found.bankFiles) opened.push_back(found.banks->Member(bank));
         wxString lists;
-        if (LookUpMember(IO(), found.tuneDeck, wxS("LISTDB.TDL"), lists, found.members).Ok() &&
-            !lists.empty())
+        if (LookUpMember(IO(), *found.members, wxS("LISTDB.TDL"), lists).Ok() && !lists.empty())
             opened.push_back(lists);
         // What the window read is in its book: the next save writes it (in
         // the test, as that save's book).
@@ -1324,7 +1324,7 @@ private:
                 (!other.orBelow.empty() && read && other.id == read))
                 other.excused = true;
         flow.NoteSetMount(folder, lock.Folder());
-        found.through.reset();
+        found.Release();
         lock.Release();
         flow.RememberRead(folder, found.tuneDeck, opened, record);
         setPath = folder;
@@ -2861,7 +2861,7 @@ const SFixedCase kFixedCases[] = {
      "rename", "/TuneDeck.new", "", ETreatment::FolderReplaced, "path-missing"},
     // As opening looks for the entries of the empty TuneDeck.
     {"OpeningNamesEntriesAnEmptyTuneDeckLacks", EScenario::RestoreEmpty, EMedium::Renumbering,
-     "stat in set", "/A.SET/TuneDeck/SONGDB.TDD", "", ETreatment::FailFromHere, "path-missing"},
+     "stat at", "/A.SET/TuneDeck/SONGDB.TDD", "", ETreatment::FailFromHere, "path-missing"},
     // A cp -a copy of a build that holds only its marks, put under its name.
     {"CopyOfABuildOfMarksTakenForTheBuild", EScenario::Save, EMedium::Disk, "lock",
      "/TuneDeck.tmp/.TDEditWritten", "", ETreatment::FolderCopied, "theirs-changed"},
