@@ -519,8 +519,9 @@ TEST_F(HeldFolderTest, TuneDeckThatIsALinkIsReadWhereItPoints)
 // Opening reads the bank files and the lists file below the SET folder it
 // holds, as it examined them: a SET moved away once examined, another put
 // under its old path, is still the one read (there, a bank missing from the
-// other SET would be read as missing). A member that is a link is read where
-// it points, and a member that cannot be read keeps the system's reason.
+// other SET would be read as missing), and so is the TuneDeck examined once
+// another is put under its name. A member that is a link is read where it
+// points, and a member that cannot be read keeps the system's reason.
 TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
 {
     struct SRow {
@@ -530,11 +531,13 @@ TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
         bool gone;        // the bank is removed once examined
         bool damaged;     // what the importer should find: bytes read that are no resource file
         int openError;    // else the reason it keeps
+        bool swapped = false;  // the TuneDeck moved aside and another put under its name
     };
     for (const SRow& row : {SRow{"in place", false, false, false, true, 0},
                             SRow{"moved away", true, false, false, true, 0},
                             SRow{"a link", false, true, false, true, 0},
-                            SRow{"removed", false, false, true, false, ENOENT}}) {
+                            SRow{"removed", false, false, true, false, ENOENT},
+                            SRow{"the TuneDeck swapped", false, false, false, true, 0, true}}) {
         SCOPED_TRACE(row.name);
         fs::remove_all(root);
         const fs::path a = root / "A.SET";
@@ -558,6 +561,10 @@ TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
             WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD", "another SET");
         }
         if (row.gone) fs::remove(bank);
+        if (row.swapped) {
+            fs::rename(a / "TuneDeck", a / "TuneDeck.away");
+            WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD", "another TuneDeck");
+        }
         io.set = Path(a);
         CMemberImporter member(io, *found.banks, found.bankFiles[0]);
         EXPECT_EQ(member.Import(), 0);
@@ -572,7 +579,9 @@ TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
 // nothing, a link that loops (ELOOP), a link the user made to a folder or a
 // file (read where it points), each also in a SET moved away once held and
 // an empty folder put under its old path (everything is looked at in the
-// SET held). The words of what cannot be read keep the system's reason.
+// SET held, a link followed from there: by its path, a link was looked for
+// in the empty folder). The words of what cannot be read keep the system's
+// reason.
 TEST_F(HeldFolderTest, OpeningAnswersForEachShapeOfTheTuneDeck)
 {
     const auto dir = [](const fs::path& path) { fs::create_directories(path); };
@@ -664,7 +673,6 @@ TEST_F(HeldFolderTest, OpeningAnswersForEachShapeOfTheTuneDeck)
     };
     for (const SRow& row : rows) {
         for (const bool moved : {false, true}) {
-            if (moved && std::string(row.name).find("link") != std::string::npos) continue;
             SCOPED_TRACE(std::string(row.name) + (moved ? ", the SET moved once held" : ""));
             fs::remove_all(root);
             const fs::path a = root / "A.SET";
