@@ -3461,12 +3461,14 @@ TEST_F(FileWindowTest, QuestionAboutAChangedSetSaysWhatIsKnown)
              std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
              const wxString notes = Path(demo / "TuneDeck" / "NOTES.TXT");
              io.examinationFault = [&](const wxString& path) { return path == notes ? EIO : 0; };
+             io.heldLookFault = io.examinationFault;
              frame->SetSetFolderIO(&io);
              MessageBoxScript none;
              frame->SetModified(false);
              frame->OpenSET(Path(demo));
              frame->SetSetFolderIO(nullptr);
              io.examinationFault = nullptr;
+             io.heldLookFault = nullptr;
              frame->AddEntry(L"Mine");
          },
          save,
@@ -3856,6 +3858,7 @@ TEST_F(FileWindowTest, MemberGoneDuringTheCheckIsAChange)
         gone = true;
         return ENOENT;
     };
+    io.heldLookFault = io.examinationFault;
     frame->SetSetFolderIO(&io);
     MessageBoxScript boxes({wxNO});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
@@ -4183,6 +4186,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
             CSetLock probe;
             return probe.Take(probing, Path(demo)).value == CSetLock::ETake::Busy ? EIO : 0;
         };
+        io.heldLookFault = io.examinationFault;
         frame->SetSetFolderIO(&io);
         std::vector<wxString> asked;
         SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
@@ -4262,6 +4266,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
         io.examinationFault = [&](const wxString& path) {
             return WithoutTrailingSeparator(path) == failing ? EIO : 0;
         };
+        io.heldLookFault = io.examinationFault;
         frame->SetSetFolderIO(&io);
         MessageBoxScript boxes({wxOK});
         frame->OpenSET(Path(demo));
@@ -4281,6 +4286,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
     ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "LISTDB.TDL"));
     listBoxes->shown.clear();
     io.examinationFault = [&](const wxString& path) { return path == lists ? EIO : 0; };
+    io.heldLookFault = io.examinationFault;
     frame->SetSetFolderIO(&io);
     {
         MessageBoxScript none;
