@@ -429,9 +429,10 @@ public:
     // Opens the SET folder that encloses a ".TDD" file (which need not exist).
     void OpenFile(const wxString& path);
     void OpenSET(const wxString& path);
-    // in: where the file is looked up (below the SET folder held open).
-    void OpenTDD(const wxString& path, const SInSet& in);
-    void OpenTDL(const wxString& path, const SInSet& in);
+    // The file name of the folder held (the SET's TuneDeck, or its entries
+    // folder), read there.
+    void OpenTDD(const CHeldFolder& folder, const wxString& name);
+    void OpenTDL(const CHeldFolder& folder, const wxString& name);
     int LoadStyleNames(const wxString& folder, Lumora::Ordivo::CBank* bank);
     int LoadVPPresetNames(const wxString& folder, Lumora::Ordivo::CBank* bank);
     void FillFactoryStyleNames();

@@ -283,7 +283,7 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     saveFlow.NoteSetMount(setPath, lock.Folder());
     // Everything read: saves may go on while the user reads the messages
     // below, and the folders are let go (a linked TuneDeck's too).
-    found.through.reset();
+    found.Release();
     lock.Release();
     // The messages below show over the window: it names the SET and counts
     // what it shows by then.
@@ -301,15 +301,15 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
 
 frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STuneDeckFound& found)
 {
-    const std::vector<wxString> bankFiles = found.entriesKind == EEntryKind::Directory
-                                                ? found.bankFiles
-                                                : std::vector<wxString>{found.entries};
+    const bool banks = found.entriesKind == EEntryKind::Directory;
+    const std::vector<wxString> files =
+        banks ? found.bankFiles : std::vector<wxString>{found.entries};
     // The busy cursor while the files are read, over a window painted first.
     wxBusyCursor busy;
     ShowReading(folder);
-    // Every file is read below the SET folder the lock holds, the folder
-    // examined: never one put under its name since.
-    for (const wxString& file : bankFiles) OpenTDD(file, found.members);
+    // Every file is read in the folder examined, held since: never one put
+    // under its name since.
+    for (const wxString& file : files) OpenTDD(banks ? *found.banks : *found.members, file);
     wxFileName full;
     full.AssignDir(folder);
     full.MakeAbsolute();
@@ -320,10 +320,9 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     // that could not be read.
     wxString lists;
     EEntryKind listsKind = EEntryKind::Unknown;
-    CIOResult examined =
-        LookUpMember(GetSetFolderIO(), found.tuneDeck, kListsName, lists, found.members);
+    CIOResult examined = found.members->Find(GetSetFolderIO(), kListsName, lists);
     if (examined.Ok())
-        examined = ExamineEntryInSet(GetSetFolderIO(), found.members, lists, true, listsKind);
+        examined = ExamineMember(GetSetFolderIO(), *found.members, lists, true, listsKind);
     const int reason = examined.Error();
     if (listsKind == EEntryKind::Unknown) {
         readProblems.push_back(wxString(kListsName) + wxS(": the file cannot be examined: ") +
@@ -331,7 +330,7 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
         return EListsFile::Unknown;
     }
     if (listsKind != EEntryKind::RegularFile) return EListsFile::Missing;
-    OpenTDL(lists, found.members);
+    OpenTDL(*found.members, lists);
     return EListsFile::Read;
 }
 
@@ -399,13 +398,14 @@ void frmTDEdit::DropUnsupportedEntries()
     RememberSetEntries();
 }
 
-void frmTDEdit::OpenTDD(const wxString& path, const SInSet& in)
+void frmTDEdit::OpenTDD(const CHeldFolder& folder, const wxString& name)
 {
     if (!songsStore) return;
+    const wxString path = folder.Member(name);
     wxLogDebug(wxS("Opening data file '%s'"), path);
-    const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
+    const wxString fileName = DisplayPath(name);
     songsStore->BeginUpdate();
-    CMemberImporter member(GetSetFolderIO(), path, in);
+    CMemberImporter member(GetSetFolderIO(), folder, name);
     ResourceFileImporter& importer = member.Get();
     importer.EnableKind(kKindTuneDeckEntry);
     importer.SetTargetVersion(targetBank ? targetBank->GetOwner() : nullptr);
@@ -451,13 +451,14 @@ void frmTDEdit::OpenTDD(const wxString& path, const SInSet& in)
                static_cast<int>(songsStore->GetCount()));
 }
 
-void frmTDEdit::OpenTDL(const wxString& path, const SInSet& in)
+void frmTDEdit::OpenTDL(const CHeldFolder& folder, const wxString& name)
 {
     if (!listsList) return;
+    const wxString path = folder.Member(name);
     wxLogDebug(wxS("Opening list file '%s'"), path);
-    const wxString fileName = DisplayPath(wxFileName(path).GetFullName());
+    const wxString fileName = DisplayPath(name);
     listsList->Freeze();
-    CMemberImporter member(GetSetFolderIO(), path, in);
+    CMemberImporter member(GetSetFolderIO(), folder, name);
     ResourceFileImporter& importer = member.Get();
     importer.EnableKind(kKindTuneDeckList);
     importer.SetSongsStore(songsStore.get());

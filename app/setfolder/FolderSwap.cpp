@@ -144,7 +144,7 @@ TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).
     wxString name;
-    const CIOResult named = FreeMemberName(io, set.Path(), kBackupName, name, set.Fd());
+    const CIOResult named = set.FreeName(io, kBackupName, name);
     if (!named.Ok()) {
         aside.clear();
         return {EReplaced::NoFreeName, named};

@@ -135,7 +135,20 @@ CIOResult CHeldFolder::List(ISetFolderIO& io, std::vector<wxString>& names) cons
 
 CIOResult CHeldFolder::FreeName(ISetFolderIO& io, const wxString& base, wxString& name) const
 {
-    return FreeMemberName(io, path, base, name, Fd());
+    std::vector<wxString> names;
+    const CIOResult listed = List(io, names);
+    if (!listed.Ok()) return listed;
+    wxString free = base;
+    for (int number = 2;; ++number) {
+        const bool used = std::any_of(names.begin(), names.end(), [&](const wxString& other) {
+            return SameNameIgnoringCase(other, free);
+        });
+        if (!used) {
+            name = free;
+            return CIOResult();
+        }
+        free = base + wxString::Format(wxS("%d"), number);
+    }
 }
 
 CIOResult CHeldFolder::ReadSmall(ISetFolderIO& io, const wxString& name, size_t limit,

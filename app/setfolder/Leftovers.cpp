@@ -403,7 +403,9 @@ TRemovalEnd TakeEditorsName(ISetFolderIO& io, SRemovedFolder& folder, SFolderMov
 {
     if (IsNumbered(FromNativeName(folder.lastName), kTemporaryName)) return std::nullopt;
     wxString temporary;
-    if (!FreeMemberName(io, folder.set, kTemporaryName, temporary, folder.parent).Ok())
+    if (!CHeldFolder::Borrow(folder.parent, folder.set)
+             .FreeName(io, kTemporaryName, temporary)
+             .Ok())
         return std::nullopt;
     const wxString to = JoinPath(folder.set, temporary);
     const TIOResultOf<ERenamedHeld> renamed =
@@ -700,14 +702,14 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
 {
     std::vector<wxString> names;
     // What cannot be listed is said when the leftovers are cleared.
-    if (!ListFolderInSet(io, in, names).Ok()) return {};
+    if (!CHeldFolder::Borrow(in.within, in.set).List(io, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     std::vector<SReplacedCandidate> found;
     const CHeldFolder held = CHeldFolder::Borrow(in.within, in.set);
     for (const wxString& name : names) {
         const wxString path = JoinPath(in.set, name);
         if (path == old || !IsLeftoverName(name) ||
-            EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Directory)
+            CHeldFolder::Borrow(in.within, in.set).Kind(io, name) != EEntryKind::Directory)
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
@@ -1423,7 +1425,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
     const SInSet in = Held().In();
     std::vector<wxString> names;
     std::vector<SAsideFolder> aside;
-    if (!ListFolderInSet(io, in, names).Ok()) return;
+    if (!Held().List(io, names).Ok()) return;
     if (ReadAsideRecord(io, Held(), aside).value != EMarkFile::Present) aside.clear();
     const bool full = aside.size() >= kMaxAsideFolders;
     std::sort(names.begin(), names.end());
@@ -1431,7 +1433,7 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
         const wxString path = JoinPath(set, name);
         if (path == old || path == tuneDeck || Contains(carried, path) ||
             (!IsLeftoverName(name) && !IsAsideName(name)) ||
-            EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Directory)
+            Held().Kind(io, name) != EEntryKind::Directory)
             continue;
         SFolderIdentity identity;
         SFolderIdentity beside;
@@ -1556,7 +1558,7 @@ wxString LeftoverWords(ELeftoverAction action)
 bool CLeftovers::ListSet(std::vector<wxString>& names)
 {
     // The SET folder the save holds, where its renames go.
-    const CIOResult listed = ListFolderInSet(io, Held().In(), names);
+    const CIOResult listed = Held().List(io, names);
     if (listed.Ok()) return true;
     leftBehind.push_back(WithReason(wxS("The SET folder '") +
                                         DisplayPath(WithTrailingSeparator(Shown(set))) +
@@ -1697,7 +1699,7 @@ wxString CLeftovers::MovedLine(const wxString& changed, const wxString& keptIn,
     wxString text = changed + wxS(" was moved away by another program while it was removed");
     text += keptIn.empty() ? wxString(wxS(", so it was kept"))
                            : wxS(", so it was kept in '") + DisplayPath(Shown(keptIn)) + wxS("'");
-    if (EntryKindInSet(io, set, folder, Held().Fd()) != EEntryKind::Missing)
+    if (Held().Kind(io, LastName(folder)) != EEntryKind::Missing)
         text += wxS("; the folder now in '") + DisplayPath(Shown(folder)) +
                 wxS("' is not it, so it was left as it is");
     return text;

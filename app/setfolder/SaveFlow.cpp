@@ -292,7 +292,7 @@ EOpenStop CSaveFlow::LockAndFindTuneDeck(const wxString& path, const wxString& f
     found = ExamineSetTuneDeck(IO(), lock.Set());
     if (!found.unreadable.empty()) {
         // Said with the SET free for others' saves, and let go.
-        found.through.reset();
+        found.Release();
         lock.Release();
         user->Ask(found.unreadable, wxOK | wxICON_ERROR, ESetAsked::Message);
         return EOpenStop::Silent;

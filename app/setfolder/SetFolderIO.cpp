@@ -1,5 +1,6 @@
 #include "app/setfolder/SetFolderIO.h"
 
+#include "app/setfolder/FolderMarks.h"
 #include "app/setfolder/HeldFolder.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 
@@ -100,6 +101,9 @@ bool ByNameIgnoringCase(const wxString& a, const wxString& b)
 }
 
 // The path a descriptor was opened with, empty when it cannot be told.
+// The entries of a TuneDeck: a file, or a folder of bank files.
+const wxChar* const kEntriesName = wxS("SONGDB.TDD");
+
 wxString DescriptorPath(int fd)
 {
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -265,6 +269,8 @@ std::string LastPart(const wxString& path)
     return ToPath(WithoutTrailingSeparator(path)).filename().string();
 }
 
+wxString LastName(const wxString& path) { return FromNativeName(LastPart(path)); }
+
 wxString WithTrailingSeparator(const wxString& path)
 {
     return EndsWithSeparator(path) ? path : path + kSeparator;
@@ -360,54 +366,33 @@ wxString NameByCase(std::vector<wxString> names, const wxString& name)
     return wxString();
 }
 
-namespace {
-
-// The path in folder of NameByCase; empty when there is none.
-wxString MemberByCase(const wxString& folder, std::vector<wxString> names, const wxString& name)
+CIOResult LookUpMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
+                       wxString& path)
 {
-    const wxString spelt = NameByCase(std::move(names), name);
-    return spelt.empty() ? spelt : JoinPath(folder, spelt);
+    wxString found;
+    const CIOResult looked = folder.Find(io, name, found);
+    path = found.empty() ? found : folder.Member(found);
+    return looked;
 }
 
-}  // namespace
-
-CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
-                       wxString& path, const SInSet& in, wxString* unexamined)
+CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
+                        bool follow, EEntryKind& kind, struct stat* found)
 {
-    path.clear();
-    // No folder names no member.
-    if (folder.empty()) return CIOResult();
-    const wxString exact = JoinPath(folder, name);
-    // A link counts as the member it is, wherever it points.
-    struct stat status {};
-    const CIOResult stated = io.StatInSet(in.set, exact, in.within, status);
-    const EEntryKind kind = KindFound(stated, status);
-    if (kind == EEntryKind::Unknown) {
-        if (unexamined) *unexamined = exact;
-        return stated;
+    kind = EEntryKind::Missing;
+    if (name.empty()) return CIOResult();
+    struct stat own {};
+    struct stat& status = found ? *found : own;
+    CIOResult stated = folder.Stat(io, name, status);
+    kind = KindFound(stated, status);
+    if (follow && kind == EEntryKind::Link) {
+        // Where the link points, as the user made it: opened through the
+        // link in the folder held.
+        CDescriptor target;
+        stated = io.OpenAt(folder.Fd(), ToNativeName(name), O_PATH, target);
+        if (stated.Ok()) stated = io.StatAt(target.Get(), std::string(), status);
+        kind = KindFound(stated, status);
     }
-    std::vector<wxString> names;
-    if (kind != EEntryKind::Missing) {
-        // A medium that ignores case (FAT, exFAT) finds the member under
-        // any spelling: it is named as the folder spells it, so that a
-        // rename onto that name keeps the user's spelling. Where the folder
-        // cannot be listed, the name that was found stands.
-        path = exact;
-        if (!ListFolderBelow(io, in, folder, names).Ok() ||
-            std::find(names.begin(), names.end(), name) != names.end())
-            return CIOResult();
-        const wxString spelt = MemberByCase(folder, names, name);
-        if (!spelt.empty()) path = spelt;
-        return CIOResult();
-    }
-    const CIOResult listed = ListFolderBelow(io, in, folder, names);
-    // A folder that cannot be listed may have any members.
-    if (!listed.Ok()) {
-        if (unexamined) *unexamined = WithTrailingSeparator(folder);
-        return listed;
-    }
-    path = MemberByCase(folder, names, name);
-    return CIOResult();
+    return kind == EEntryKind::Unknown ? stated : CIOResult();
 }
 
 wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name)
@@ -418,50 +403,32 @@ wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& na
     const EEntryKind kind = KindFound(io.Stat(exact, false, status), status);
     if (kind != EEntryKind::Missing) return kind == EEntryKind::Unknown ? wxString() : exact;
     std::vector<wxString> names;
-    return ListFolder(io, folder, names).Ok() ? MemberByCase(folder, names, name) : wxString();
+    if (!ListFolder(io, folder, names).Ok()) return wxString();
+    const wxString spelt = NameByCase(names, name);
+    return spelt.empty() ? spelt : JoinPath(folder, spelt);
 }
 
-CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths,
-                        const SInSet& in, wxString* unexamined)
+CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vector<wxString>& names,
+                        wxString* unexamined)
 {
-    paths.clear();
-    std::vector<wxString> names;
-    const CIOResult listed = ListFolderBelow(io, in, folder, names);
+    names.clear();
+    std::vector<wxString> all;
+    const CIOResult listed = entries.List(io, all);
     if (!listed.Ok()) {
-        if (unexamined) *unexamined = WithTrailingSeparator(folder);
+        if (unexamined) *unexamined = WithTrailingSeparator(entries.Path());
         return listed;
     }
-    for (const wxString& name : SelectBankFiles(names)) {
-        const wxString path = JoinPath(folder, name);
+    for (const wxString& name : SelectBankFiles(all)) {
         // A bank file that cannot be examined may hold entries.
         EEntryKind kind = EEntryKind::Unknown;
-        const CIOResult stated = ExamineEntryInSet(io, in, path, true, kind);
+        const CIOResult stated = ExamineMember(io, entries, name, true, kind);
         if (kind == EEntryKind::Unknown) {
-            if (unexamined) *unexamined = path;
+            if (unexamined) *unexamined = entries.Member(name);
             return stated;
         }
-        if (kind == EEntryKind::RegularFile) paths.push_back(path);
+        if (kind == EEntryKind::RegularFile) names.push_back(name);
     }
     return CIOResult();
-}
-
-CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
-                         wxString& name, int within)
-{
-    std::vector<std::string> names;
-    const CIOResult listed = io.ListAt(within, folder, names);
-    if (!listed.Ok()) return listed;
-    wxString free = base;
-    for (int number = 2;; ++number) {
-        const bool used = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
-            return SameNameIgnoringCase(FromNativeName(other), free);
-        });
-        if (!used) {
-            name = free;
-            return CIOResult();
-        }
-        free = base + wxString::Format(wxS("%d"), number);
-    }
 }
 
 namespace {
@@ -486,98 +453,57 @@ CIOResult ReadWholeFile(ISetFolderIO& io, int file, std::vector<uint8_t>& bytes)
 
 }  // namespace
 
-ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in)
+ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const CHeldFolder& tuneDeck)
 {
     wxString entries;
-    if (!LookUpMember(io, folder, wxS("SONGDB.TDD"), entries, in).Ok())
-        return ETuneDeckContent::Unknown;
+    if (!tuneDeck.Find(io, kEntriesName, entries).Ok()) return ETuneDeckContent::Unknown;
     if (entries.empty()) return ETuneDeckContent::None;
     EEntryKind kind = EEntryKind::Unknown;
-    (void)ExamineEntryInSet(io, in, entries, true, kind);
+    (void)ExamineMember(io, tuneDeck, entries, true, kind);
     if (kind == EEntryKind::Unknown) return ETuneDeckContent::Unknown;
     if (kind == EEntryKind::RegularFile) return ETuneDeckContent::Complete;
     if (kind != EEntryKind::Directory) return ETuneDeckContent::None;
-    std::vector<wxString> banks;
-    if (!ListBankFiles(io, entries, banks, in).Ok()) return ETuneDeckContent::Unknown;
-    return banks.empty() ? ETuneDeckContent::None : ETuneDeckContent::Complete;
+    CHeldFolder banks;
+    std::vector<wxString> names;
+    if (!tuneDeck.Open(io, entries, banks).Ok() || !ListBankFiles(io, banks, names).Ok())
+        return ETuneDeckContent::Unknown;
+    return names.empty() ? ETuneDeckContent::None : ETuneDeckContent::Complete;
 }
 
-EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSet& in)
+EEntryKind TuneDeckKind(ISetFolderIO& io, const CHeldFolder& set)
 {
     wxString tuneDeck;
-    if (!LookUpMember(io, WithoutTrailingSeparator(setFolder), wxS("TuneDeck"), tuneDeck, in).Ok())
-        return EEntryKind::Unknown;
+    if (!set.Find(io, kTuneDeckName, tuneDeck).Ok()) return EEntryKind::Unknown;
     if (tuneDeck.empty()) return EEntryKind::Missing;
     // Through a link, where it points.
     EEntryKind kind = EEntryKind::Unknown;
-    (void)ExamineEntryInSet(io, in, tuneDeck, true, kind);
+    (void)ExamineMember(io, set, tuneDeck, true, kind);
     return kind;
 }
 
-CIOResult VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
-                    const std::function<void(const wxString&, const struct stat&)>& visit,
-                    const SInSet& in)
+CIOResult VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
+                    const wxString& relative,
+                    const std::function<void(const wxString&, const struct stat&)>& visit)
 {
     struct stat status {};
-    const CIOResult stated = io.StatInSet(in.set, path, in.within, status);
+    const CIOResult stated = folder.Stat(io, name, status);
     if (!stated.Ok()) return stated;
     visit(relative, status);
     if (!S_ISDIR(status.st_mode)) return CIOResult();
+    // Down by descriptor: the folder just examined, opened below the one
+    // held (the folder held itself for an empty name).
+    CHeldFolder below;
+    const CIOResult opened = name.empty() ? CIOResult() : folder.Open(io, name, below);
+    const CHeldFolder& walked = name.empty() ? folder : below;
     std::vector<wxString> names;
-    const CIOResult listed = ListFolderBelow(io, in, path, names);
+    const CIOResult listed = opened.Ok() ? walked.List(io, names) : opened;
     if (!listed.Ok()) return listed;
     std::sort(names.begin(), names.end());
-    for (const wxString& name : names) {
-        const CIOResult below =
-            VisitTree(io, JoinPath(path, name), relative + wxS("/") + name, visit, in);
-        if (!below.Ok()) return below;
+    for (const wxString& each : names) {
+        const CIOResult visited = VisitTree(io, walked, each, relative + wxS("/") + each, visit);
+        if (!visited.Ok()) return visited;
     }
     return CIOResult();
-}
-
-CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names)
-{
-    names.clear();
-    std::vector<std::string> held;
-    const CIOResult listed = io.ListAt(in.within, in.set, held);
-    for (const std::string& name : held) names.push_back(FromNativeName(name));
-    return listed;
-}
-
-CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
-                          std::vector<wxString>& names)
-{
-    // The SET folder itself is listed through the descriptor held.
-    if (WithoutTrailingSeparator(folder) == WithoutTrailingSeparator(in.set))
-        return ListFolderInSet(io, in, names);
-    names.clear();
-    CDescriptor fd;
-    const CIOResult opened = io.OpenInSet(in, folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fd);
-    if (!opened.Ok()) return opened;
-    std::vector<std::string> held;
-    const CIOResult listed = io.ListAt(fd.Get(), folder, held);
-    for (const std::string& name : held) names.push_back(FromNativeName(name));
-    return listed;
-}
-
-CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, bool follow,
-                            EEntryKind& kind)
-{
-    kind = EEntryKind::Missing;
-    if (path.empty()) return CIOResult();
-    struct stat status {};
-    const CIOResult stated = io.StatInSet(in.set, path, in.within, status);
-    kind = KindFound(stated, status);
-    if (follow && kind == EEntryKind::Link) return ExamineEntry(io, path, true, kind);
-    return kind == EEntryKind::Unknown ? stated : CIOResult();
-}
-
-EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within)
-{
-    if (path.empty()) return EEntryKind::Missing;
-    struct stat status {};
-    const CIOResult stated = io.StatInSet(set, path, within, status);
-    return KindFound(stated, status);
 }
 
 wxString HeldFolderPath(int folder)
@@ -599,76 +525,74 @@ wxString UnreadableTuneDeckMessage(const wxString& tuneDeck)
 STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
 {
     STuneDeckFound found;
-    const SInSet in = set.In();
     // A folder that cannot be listed may hold its members under other
     // spellings: that is no "no TuneDeck".
-    const CIOResult looked = LookUpMember(io, set.Path(), wxS("TuneDeck"), found.tuneDeck, in);
+    wxString name;
+    const CIOResult looked = set.Find(io, kTuneDeckName, name);
     if (!looked.Ok()) {
-        found.tuneDeck.clear();
         found.unreadable = WithReason(UnreadableSetMessage(set.Shown(io)), looked.Error());
         return found;
     }
-    EEntryKind kind = EEntryKind::Missing;
-    const CIOResult stated = ExamineEntryInSet(io, in, found.tuneDeck, true, kind);
-    if (!stated.Ok()) {
+    if (name.empty()) return found;
+    found.tuneDeck = set.Member(name);
+    const auto unreadableTuneDeck = [&](const CIOResult& failed) {
         found.unreadable = WithReason(UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck)),
-                                      stated.Error());
+                                      failed.Error());
         return found;
-    }
+    };
+    EEntryKind kind = EEntryKind::Missing;
+    const CIOResult stated = ExamineMember(io, set, name, true, kind);
+    if (!stated.Ok()) return unreadableTuneDeck(stated);
     if (kind != EEntryKind::Directory) {
         found.tuneDeck.clear();
         return found;
     }
-    // A TuneDeck that is a link is read where it points, opened through the
-    // link in the SET held; the look-ups go below the folder it opened.
-    found.members = in;
-    if (EntryKindInSet(io, in.set, found.tuneDeck, in.within) == EEntryKind::Link) {
-        found.through = std::make_shared<CHeldFolder>();
-        const CIOResult held = found.through->HoldAt(io, in.within, found.tuneDeck);
-        if (!held.Ok()) {
-            found.unreadable = WithReason(
-                UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck)), held.Error());
-            return found;
-        }
-        found.members = found.through->In();
-    }
-    const SInSet& below = found.members;
+    // Held from here: opened below the SET held, or, where the TuneDeck is
+    // a link the user made, through the link there.
+    found.members = std::make_shared<CHeldFolder>();
+    const CHeldFolder& tuneDeck = *found.members;
+    const CIOResult held = set.Kind(io, name) == EEntryKind::Link
+                               ? found.members->HoldAt(io, set.Fd(), found.tuneDeck)
+                               : set.Open(io, name, *found.members);
+    if (!held.Ok()) return unreadableTuneDeck(held);
     // What could not be read is named: the TuneDeck folder, where the
     // entries cannot be looked for in it, else the entries, their folder or
     // the bank file that could not be examined.
+    const wxString folder = WithTrailingSeparator(found.tuneDeck);
     wxString unexamined;
-    CIOResult examined =
-        LookUpMember(io, found.tuneDeck, wxS("SONGDB.TDD"), found.entries, below, &unexamined);
+    CIOResult examined = tuneDeck.Find(io, kEntriesName, found.entries);
     if (!examined.Ok()) {
         found.entriesKind = EEntryKind::Unknown;
         // The entries are named only where the TuneDeck's listing shows
         // them: a look at a name that fails says nothing of whether it is
         // there, and what could not be read is then the TuneDeck folder.
         std::vector<wxString> names;
-        if (unexamined != WithTrailingSeparator(found.tuneDeck) &&
-            (!ListFolderBelow(io, below, found.tuneDeck, names).Ok() ||
-             MemberByCase(found.tuneDeck, names, wxS("SONGDB.TDD")).empty()))
-            unexamined = WithTrailingSeparator(found.tuneDeck);
+        unexamined = tuneDeck.List(io, names).Ok() && !NameByCase(names, kEntriesName).empty()
+                         ? tuneDeck.Member(kEntriesName)
+                         : folder;
     } else {
-        examined = ExamineEntryInSet(io, below, found.entries, true, found.entriesKind);
-        unexamined = found.entries;
+        examined = ExamineMember(io, tuneDeck, found.entries, true, found.entriesKind);
+        unexamined = tuneDeck.Member(found.entries);
     }
     if (found.entriesKind == EEntryKind::Directory) {
-        examined = ListBankFiles(io, found.entries, found.bankFiles, below, &unexamined);
+        found.banks = std::make_shared<CHeldFolder>();
+        examined = tuneDeck.Open(io, found.entries, *found.banks);
+        unexamined = WithTrailingSeparator(unexamined);
+        if (examined.Ok()) examined = ListBankFiles(io, *found.banks, found.bankFiles, &unexamined);
         if (!examined.Ok()) found.entriesKind = EEntryKind::Unknown;
     }
     if (found.entriesKind == EEntryKind::Unknown)
         found.unreadable = WithReason(
-            unexamined == WithTrailingSeparator(found.tuneDeck)
+            unexamined == folder
                 ? UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck))
                 : wxS("Cannot read '") + DisplayPath(set.ShownPath(io, unexamined)) + wxS("'"),
             examined.Error());
     return found;
 }
 
-CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const wxString& member,
-                                 const SInSet& where)
-    : io(folderIO), path(member), in(where),
+CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const CHeldFolder& in,
+                                 const wxString& member)
+    : io(folderIO), folder(in), name(member),
       importer(std::make_unique<Lumora::Ordivo::ResourceFileImporter>(false))
 {
     // A member cut short gives every item that lies wholly inside it.
@@ -680,16 +604,10 @@ CMemberImporter::~CMemberImporter() = default;
 int CMemberImporter::Import()
 {
     // A member that is a link is read where it points, as the user made it:
-    // followed from its folder, found below the folder held.
+    // followed from the folder held.
+    const int follow = folder.Kind(io, name) == EEntryKind::Link ? 0 : O_NOFOLLOW;
     CDescriptor file;
-    CIOResult read;
-    if (EntryKindInSet(io, in.set, path, in.within) == EEntryKind::Link) {
-        CDescriptor folder;
-        read = io.OpenInSet(in, wxFileName(path).GetPath(), O_PATH | O_DIRECTORY, folder);
-        if (read.Ok()) read = io.OpenAt(folder.Get(), LastPart(path), O_NONBLOCK, file);
-    } else {
-        read = io.OpenInSet(in, path, O_RDONLY | O_NONBLOCK, file);
-    }
+    CIOResult read = io.OpenAt(folder.Fd(), ToNativeName(name), O_NONBLOCK | follow, file);
     if (read.Ok()) read = ReadWholeFile(io, file.Get(), bytes);
     if (!read.Ok()) {
         readError = read.Error();

@@ -163,6 +163,8 @@ wxString WithoutTrailingSeparator(const wxString& path);
 // The last part of a path, as the file system holds it: the name by which
 // an entry is looked up in the folder held open that holds it.
 std::string LastPart(const wxString& path);
+// The same as text.
+wxString LastName(const wxString& path);
 // The path with a trailing separator.
 wxString WithTrailingSeparator(const wxString& path);
 // The message of a SET folder that cannot be listed (without the reason).
@@ -224,44 +226,38 @@ bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b);
 // The names of the entries of a folder (files and folders, no "." or
 // "..").
 CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& names);
-// The member of folder named name: the exact name when it exists, else the
-// first entry (in name order) whose name differs only in ASCII case; path
-// is the full path, empty when there is none (always for an empty folder).
-// Failed when the folder exists but cannot be listed: nothing can then be
-// said about its members. in: where folder is looked up (below the SET
-// folder held open, as ListFolderBelow does). unexamined (when given) is
-// set, on a failure, to what could not be examined: the member under that
-// name, or the folder (with a trailing separator).
-CIOResult LookUpMember(ISetFolderIO& io, const wxString& folder, const wxString& name,
-                       wxString& path, const SInSet& in, wxString* unexamined = nullptr);
+// The member name of folder as CHeldFolder::Find spells it, as its path
+// (folder.Member); empty when there is none. Failed as Find fails.
+CIOResult LookUpMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
+                       wxString& path);
 // The same by the paths alone, for the folders opening reads names from
 // (no step of a save): empty also when the folder cannot be listed or
 // the member examined.
 wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name);
-// The bank files of a "SONGDB.TDD" folder as full paths, in name order;
-// failed when the folder or one of its bank files cannot be examined. Only
-// regular files count (a link to one too). in: where folder is looked up
-// (below the SET folder held open). unexamined (when given) is set, on a
-// failure, to what could not be examined: the folder or that bank file.
-CIOResult ListBankFiles(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& paths,
-                        const SInSet& in, wxString* unexamined = nullptr);
-// A name for a new folder inside folder that nothing there uses yet: base,
-// else base followed by 2, 3, ..., into name; failed when the folder
-// cannot be listed. within: the descriptor of folder held open, which is
-// listed whatever folder's path names by then.
-CIOResult FreeMemberName(ISetFolderIO& io, const wxString& folder, const wxString& base,
-                         wxString& name, int within);
-// What a folder holds: a TuneDeck that opening can read (a "SONGDB.TDD"
-// file, or a "SONGDB.TDD" folder with at least one bank file), none, or
-// unknown when the folder or its "SONGDB.TDD" cannot be listed or examined.
-// in: where folder is looked up.
+// What the member name of folder is, as ExamineEntry tells it, looked at
+// in the folder held; where it is a link and follow is asked, what the
+// link points to, opened through it there. status (when given): what the
+// look found.
+CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
+                        bool follow, EEntryKind& kind, struct stat* status = nullptr);
+// The names of the bank files of a "SONGDB.TDD" folder held, in name
+// order; failed when the folder or one of its bank files cannot be
+// examined. Only regular files count (a link to one too). unexamined
+// (when given) is set, on a failure, to what could not be examined: the
+// folder (with a trailing separator) or that bank file.
+CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vector<wxString>& names,
+                        wxString* unexamined = nullptr);
+// What a folder held holds: a TuneDeck that opening can read (a
+// "SONGDB.TDD" file, or a "SONGDB.TDD" folder with at least one bank
+// file), none, or unknown when the folder or its "SONGDB.TDD" cannot be
+// listed or examined.
 enum class ETuneDeckContent { Complete, None, Unknown };
-ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const wxString& folder, const SInSet& in);
-// What the TuneDeck folder of a SET is, whatever the case of its name:
-// Unknown also when the SET folder cannot be listed,
-// since it may then hold its TuneDeck under another spelling. in: where the
-// SET folder's members are looked up.
-EEntryKind TuneDeckKind(ISetFolderIO& io, const wxString& setFolder, const SInSet& in);
+ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const CHeldFolder& tuneDeck);
+// What the TuneDeck folder of the SET folder held is (through a link,
+// where it points), whatever the case of its name: Unknown also when the
+// SET folder cannot be listed, since it may then hold its TuneDeck under
+// another spelling.
+EEntryKind TuneDeckKind(ISetFolderIO& io, const CHeldFolder& set);
 
 // The kind an examination found: stated, the result of a stat into status.
 EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
@@ -269,49 +265,35 @@ EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
 // when it cannot be examined (a path that is not there is Missing, no
 // failure).
 CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind);
-// ExamineEntry of path looked up as in says: below the SET folder held
-// open, part by part, never through a link on the way; the last part, where
-// it is a link and follow is asked, is followed where it points (by its
-// path: what a link names lies outside what the held folder answers for).
-CIOResult ExamineEntryInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, bool follow,
-                            EEntryKind& kind);
-// EntryKind of path (not through a link), looked up as
-// ISetFolderIO::StatInSet does.
-EEntryKind EntryKindInSet(ISetFolderIO& io, const wxString& set, const wxString& path, int within);
-// ListFolder of the SET folder held open as in says.
-CIOResult ListFolderInSet(ISetFolderIO& io, const SInSet& in, std::vector<wxString>& names);
-// ListFolder of a folder below the SET folder, looked up as
-// ISetFolderIO::OpenInSet does (never through a link).
-CIOResult ListFolderBelow(ISetFolderIO& io, const SInSet& in, const wxString& folder,
-                          std::vector<wxString>& names);
 // The path of the folder a descriptor holds open, as it is named now;
 // empty when it cannot be told (the folder was removed, or is out of this
 // process's reach).
 wxString HeldFolderPath(int folder);
-// Calls visit for path (relative: its name as the caller gives it) and then
-// for everything below it, in name order, relative paths with "/" between
-// parts; links are entries, never followed. Failed when anything cannot be
-// examined or listed.
-// in: where path is looked up (below the SET folder held open, part by part).
+// Calls visit for the member name of folder (the folder itself for an
+// empty name), as relative, and then for everything below it, in name
+// order, relative paths with "/" between parts; links are entries, never
+// followed. It goes down by descriptor, each folder opened below the one
+// before. Failed when anything cannot be examined or listed.
 CIOResult
-VisitTree(ISetFolderIO& io, const wxString& path, const wxString& relative,
-          const std::function<void(const wxString& relative, const struct stat& status)>& visit,
-          const SInSet& in);
+VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
+          const wxString& relative,
+          const std::function<void(const wxString& relative, const struct stat& status)>& visit);
 
 // What opening finds of a SET's TuneDeck, by examination alone: the
-// TuneDeck folder (empty when the SET has none as a folder), its entries
-// ("SONGDB.TDD") with their kind and, for a folder, its bank files; and the
-// message (with the system's reason) of an examination that failed, empty
-// when none did.
+// TuneDeck folder (empty when the SET has none as a folder), held, the name
+// of its entries ("SONGDB.TDD" as it spells it) with their kind and, for a
+// folder, that folder held and its bank files; and the message (with the
+// system's reason) of an examination that failed, empty when none did.
 struct STuneDeckFound {
     wxString tuneDeck;
-    // Where its members are read: below the SET folder held open, or,
-    // where the TuneDeck is a link the user made, below the folder it
-    // points to, opened through it and held by through.
-    SInSet members;
-    std::shared_ptr<CHeldFolder> through;
+    // The TuneDeck folder, where its members are read: opened below the SET
+    // folder held, or, where the TuneDeck is a link the user made, through
+    // the link there.
+    std::shared_ptr<CHeldFolder> members;
     wxString entries;
     EEntryKind entriesKind = EEntryKind::Missing;
+    // A "SONGDB.TDD" folder, opened below members, and its bank files' names.
+    std::shared_ptr<CHeldFolder> banks;
     std::vector<wxString> bankFiles;
     wxString unreadable;
     // Whether there is something that opening can read.
@@ -319,6 +301,12 @@ struct STuneDeckFound {
     {
         return unreadable.empty() && (entriesKind == EEntryKind::RegularFile ||
                                       (entriesKind == EEntryKind::Directory && !bankFiles.empty()));
+    }
+    // Lets go of the folders held (once everything was read).
+    void Release()
+    {
+        members.reset();
+        banks.reset();
     }
 };
 // The SET folder set is the one held open: everything in it is looked up
@@ -328,13 +316,13 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set);
 // (without the reason).
 wxString UnreadableTuneDeckMessage(const wxString& tuneDeck);
 
-// An importer over one member of a SET, whatever the bytes of its name.
-// Looked up as in says: below the SET folder held open (never through a
-// link on the way; a member that is itself a link is read where it points,
-// as the user made it), the bytes read here.
+// An importer over the member name of a folder held, whatever the bytes of
+// its name: opened there (a member that is itself a link is read where it
+// points, as the user made it), the bytes read here. The folder outlives
+// the importer.
 class CMemberImporter {
 public:
-    CMemberImporter(ISetFolderIO& io, const wxString& path, const SInSet& in);
+    CMemberImporter(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name);
     ~CMemberImporter();
     CMemberImporter(const CMemberImporter&) = delete;
     CMemberImporter& operator=(const CMemberImporter&) = delete;
@@ -348,8 +336,8 @@ public:
 
 private:
     ISetFolderIO& io;
-    wxString path;
-    SInSet in;
+    const CHeldFolder& folder;
+    wxString name;
     std::vector<uint8_t> bytes;
     int readError = 0;
     std::unique_ptr<Lumora::Ordivo::ResourceFileImporter> importer;

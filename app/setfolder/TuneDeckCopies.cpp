@@ -25,43 +25,42 @@ namespace {
 using TChangeTime = std::pair<int64_t, int64_t>;
 constexpr TChangeTime kNoChangeTime{std::numeric_limits<int64_t>::min(), 0};
 
-// The modification time of path (a link: of what it names), looked up as in
-// says; kNoChangeTime when it cannot be examined.
-TChangeTime ChangeTime(ISetFolderIO& io, const SInSet& in, const wxString& path)
+// The modification time of the member name of folder (a link: of what it
+// names); kNoChangeTime when it cannot be examined.
+TChangeTime ChangeTime(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name)
 {
-    if (path.empty()) return kNoChangeTime;
     struct stat status {};
-    CIOResult stated = io.StatInSet(in.set, path, in.within, status);
-    if (stated.Ok() && S_ISLNK(status.st_mode)) stated = io.Stat(path, true, status);
-    if (!stated.Ok()) return kNoChangeTime;
+    EEntryKind kind = EEntryKind::Unknown;
+    if (!ExamineMember(io, folder, name, true, kind, &status).Ok() || kind == EEntryKind::Missing)
+        return kNoChangeTime;
     return {static_cast<int64_t>(status.st_mtim.tv_sec),
             static_cast<int64_t>(status.st_mtim.tv_nsec)};
 }
 
 // When a copy of a TuneDeck last changed: the latest change of its entries
 // (the "SONGDB.TDD" file, or that folder and its bank files) and lists file.
-TChangeTime LatestChange(ISetFolderIO& io, const SInSet& in, const wxString& copy)
+TChangeTime LatestChange(ISetFolderIO& io, const CHeldFolder& copy)
 {
     TChangeTime latest = kNoChangeTime;
-    const auto take = [&](const wxString& path) {
-        latest = std::max(latest, ChangeTime(io, in, path));
-    };
     const auto member = [&](const wxString& name) {
-        wxString path;
-        return LookUpMember(io, copy, name, path, in).Ok() ? path : wxString();
+        wxString found;
+        return copy.Find(io, name, found).Ok() ? found : wxString();
     };
-    const auto kind = [&](const wxString& path) {
+    const auto kind = [&](const wxString& name) {
         EEntryKind found = EEntryKind::Unknown;
-        (void)ExamineEntryInSet(io, in, path, true, found);
+        (void)ExamineMember(io, copy, name, true, found);
         return found;
     };
     const wxString entries = member(wxS("SONGDB.TDD"));
-    take(entries);
-    std::vector<wxString> banks;
-    if (kind(entries) == EEntryKind::Directory && ListBankFiles(io, entries, banks, in).Ok())
-        for (const wxString& bank : banks) take(bank);
+    latest = std::max(latest, ChangeTime(io, copy, entries));
+    CHeldFolder banks;
+    std::vector<wxString> names;
+    if (kind(entries) == EEntryKind::Directory && copy.Open(io, entries, banks).Ok() &&
+        ListBankFiles(io, banks, names).Ok())
+        for (const wxString& bank : names) latest = std::max(latest, ChangeTime(io, banks, bank));
     const wxString lists = member(wxS("LISTDB.TDL"));
-    if (kind(lists) == EEntryKind::RegularFile) take(lists);
+    if (kind(lists) == EEntryKind::RegularFile)
+        latest = std::max(latest, ChangeTime(io, copy, lists));
     return latest;
 }
 
@@ -79,7 +78,7 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
 {
     const SInSet in = set.In();
     std::vector<wxString> names;
-    if (!ListFolderInSet(io, in, names).Ok()) return {};
+    if (!set.List(io, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     struct SCopy {
         bool marked;  // a whole build of the editor, of save number
@@ -94,8 +93,9 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
     std::vector<SCopy> copies;
     for (const wxString& name : names) {
         const wxString path = set.Member(name);
+        CHeldFolder copy;
         if ((!IsCopyName(name) && !IsAsideName(name)) ||
-            EntryKindInSet(io, in.set, path, in.within) != EEntryKind::Directory)
+            set.Kind(io, name) != EEntryKind::Directory || !set.Open(io, name, copy).Ok())
             continue;
         // A folder whose removal a save began is no copy, whoever began it
         // (where the medium cannot prove it the editor's own too: it may
@@ -108,7 +108,7 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
         // build is offered: the swap of a save that still runs puts back
         // whatever a restore put in its place.
         if ((marks.state != ESaveMarks::Complete && marks.state != ESaveMarks::None) ||
-            ExamineTuneDeck(io, path, in) != ETuneDeckContent::Complete)
+            ExamineTuneDeck(io, copy) != ETuneDeckContent::Complete)
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         if (marked) {
@@ -120,7 +120,7 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
         }
         copies.push_back(
             {marked, marks.mark.number, marked ? TuneDeckFingerprint(io, set, name) : std::string(),
-             marks.mark.replaces, 0, marked ? kNoChangeTime : LatestChange(io, in, path),
+             marks.mark.replaces, 0, marked ? kNoChangeTime : LatestChange(io, copy),
              StartsWithIgnoringCase(name, kBuildingName), path});
     }
     // Past the highest number saves keep it: a build made to replace
@@ -219,8 +219,10 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const w
     return wxString();
 }
 
-TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const wxString& set, const SInSet& in)
+TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const CHeldFolder& held)
 {
+    const wxString& set = held.Path();
+    const SInSet in = held.In();
     uint64_t highest = 0;
     // The record of a TuneDeck an earlier save installed keeps its number,
     // whatever folder is the TuneDeck now.
@@ -229,7 +231,7 @@ TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const wxString& set, c
         EMarkFile::Present)
         highest = recorded.number;
     std::vector<wxString> names;
-    const CIOResult listed = ListFolderInSet(io, in, names);
+    const CIOResult listed = held.List(io, names);
     if (!listed.Ok()) return {0, listed};
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
@@ -245,9 +247,9 @@ TIOResultOf<uint64_t> HighestSaveNumber(ISetFolderIO& io, const CHeldFolder& set
 {
     const SInSet in = set.In();
     wxString tuneDeck;
-    const CIOResult looked = LookUpMember(io, set.Path(), kTuneDeckName, tuneDeck, in);
+    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, tuneDeck);
     if (!looked.Ok()) return {0, looked};
-    TIOResultOf<uint64_t> highest = HighestSaveBeside(io, set.Path(), in);
+    TIOResultOf<uint64_t> highest = HighestSaveBeside(io, set);
     // A SET without a TuneDeck: the builds beside it alone.
     if (tuneDeck.empty()) return highest;
     const SFolderMarks marks = ReadFolderMarks(io, set, HeldMember(io, in, tuneDeck));
@@ -332,11 +334,12 @@ wxString RestoreQuestion(ISetFolderIO& io, const SInSet& in, const std::vector<w
 // all: what a save or a restore makes under the name to rename its folder
 // onto, where the file system cannot rename without replacing. A folder
 // that cannot be listed is not called empty.
-bool IsEmptyTuneDeck(ISetFolderIO& io, const SInSet& in, const wxString& tuneDeck)
+bool IsEmptyTuneDeck(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck)
 {
+    CHeldFolder held;
     std::vector<wxString> names;
-    return EntryKindInSet(io, in.set, tuneDeck, in.within) == EEntryKind::Directory &&
-           ListFolderBelow(io, in, tuneDeck, names).Ok() && names.empty();
+    return set.Open(io, LastName(tuneDeck), held).Ok() && held.List(io, names).Ok() &&
+           names.empty();
 }
 
 // Whether copy is what a save that was stopped before it named its build
@@ -417,21 +420,20 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 // of the folders put aside the ones still in the SET, under any name of its
 // members (all of them where that cannot be told). Failed, with the reason,
 // when a record cannot be read.
-CIOResult ReadRecordStill(ISetFolderIO& io, const SInSet& in, SSetRecord& held,
+CIOResult ReadRecordStill(ISetFolderIO& io, const CHeldFolder& set, SSetRecord& held,
                           std::vector<SAsideFolder>& still)
 {
     bool earlierLeft = false;
-    const CHeldFolder set = CHeldFolder::Borrow(in.within, in.set);
     const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, set, held, earlierLeft);
     if (read.value == EMarkFile::Unknown) return read.result;
     if (read.value != EMarkFile::Present) held = SSetRecord();
     std::vector<wxString> names;
     still = held.aside;
-    if (held.aside.empty() || !ListFolderInSet(io, in, names).Ok()) return CIOResult();
+    if (held.aside.empty() || !set.List(io, names).Ok()) return CIOResult();
     std::vector<bool> found(held.aside.size(), false);
     for (const wxString& name : names) {
-        const wxString path = JoinPath(in.set, name);
-        const EEntryKind kind = EntryKindInSet(io, in.set, path, in.within);
+        const wxString path = set.Member(name);
+        const EEntryKind kind = set.Kind(io, name);
         if (kind == EEntryKind::Unknown) return CIOResult();
         if (kind != EEntryKind::Directory) continue;
         SFolderIdentity identity;
@@ -526,7 +528,7 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
                                        ? HeldMember(io, in, tuneDeck)
                                        : CHeldFolder::Borrow(tuneDeckHeld, tuneDeck);
     std::vector<SAsideFolder> aside;
-    const CIOResult read = ReadRecordStill(io, in, before, aside);
+    const CIOResult read = ReadRecordStill(io, set, before, aside);
     if (!read.Ok()) return read;
     SAsideFolder putAside;
     const CIOResult identified = FolderIdentity(io, atTuneDeck, putAside.folder);
@@ -618,7 +620,7 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     offer.tuneDeck = found.tuneDeck;
     std::vector<SUnexaminedCopy> unexamined;
     std::vector<wxString> copies;
-    const bool empty = !found.tuneDeck.empty() && IsEmptyTuneDeck(io, in, found.tuneDeck);
+    const bool empty = !found.tuneDeck.empty() && IsEmptyTuneDeck(io, set, found.tuneDeck);
     if (found.tuneDeck.empty() || empty) copies = FindTuneDeckCopies(io, set, &unexamined);
     // An empty TuneDeck folder beside what a save leaves is the one it made
     // to rename its build onto: the TuneDeck is missing, and the newest
@@ -655,7 +657,7 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     const wxString& inUse = offer.tuneDeck.empty() ? offer.emptyTuneDeck : offer.tuneDeck;
     const auto hold = [&](const wxString& folder, CDescriptor& held) {
         return folder.empty() ? CIOResult()
-                              : io.OpenInSet(in, folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK, held);
+                              : set.OpenFile(io, LastName(folder), O_DIRECTORY | O_NONBLOCK, held);
     };
     CIOResult held = hold(offer.copy, offer.heldCopy);
     if (held.Ok()) held = hold(inUse, offer.heldTuneDeck);
@@ -664,7 +666,8 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     const CHeldFolder inUseHeld = HeldMember(io, in, inUse);
     const SFolderMarks copyMarks = ReadFolderMarks(io, set, copyHeld);
     STuneDeckMarks inUseMarks;
-    bool still = ExamineTuneDeck(io, offer.copy, in) == ETuneDeckContent::Complete &&
+    bool still = ExamineTuneDeck(io, CHeldFolder::Borrow(offer.heldCopy.Get(), offer.copy)) ==
+                     ETuneDeckContent::Complete &&
                  !HoldsRemovalMark(io, copyHeld);
     if (!offer.tuneDeck.empty()) {
         inUseMarks = {TuneDeckFingerprint(io, set, FromNativeName(LastPart(inUse))),
@@ -674,7 +677,7 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     } else {
         still = still &&
                 (copyMarks.state == ESaveMarks::Complete || copyMarks.state == ESaveMarks::None) &&
-                (inUse.empty() || IsEmptyTuneDeck(io, in, inUse));
+                (inUse.empty() || IsEmptyTuneDeck(io, set, inUse));
     }
     if (!still) return NotOffered(io, set, std::move(offer), 0, changed);
     offer.kind = STuneDeckOffer::EKind::Offer;
@@ -688,10 +691,8 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
         // Where the TuneDeck in use would go, as the question says; the
         // restore takes the next free name should this one be taken by then.
         wxString asideName;
-        offer.aside =
-            set.Member(FreeMemberName(io, set.Path(), kAsideName, asideName, set.Fd()).Ok()
-                           ? asideName
-                           : wxString(kAsideName));
+        offer.aside = set.Member(
+            set.FreeName(io, kAsideName, asideName).Ok() ? asideName : wxString(kAsideName));
         offer.text = NewerCopyQuestion(offer.copy, copyMarks, inUse, inUseMarks.marks, offer.aside);
         offer.situation = ToNativeName(inUse) + '\n' + FolderIdentityText(io, inUseHeld) + '\n' +
                           inUseMarks.fingerprint;
@@ -873,7 +874,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
                    : RestoreFailed(WithReason(UnreadableSetMessage(setFolder), asked.Error()));
     // The TuneDeck in use goes aside under a name that says what it is.
     wxString freeName;
-    const CIOResult named = FreeMemberName(io, setFolder, kAsideName, freeName, within);
+    const CIOResult named = set.FreeName(io, kAsideName, freeName);
     if (!named.Ok())
         return RestoreFailed(WithReason(UnreadableSetMessage(setFolder), named.Error()));
     const wxString old = set.Member(freeName);

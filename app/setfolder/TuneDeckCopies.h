@@ -67,10 +67,10 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const w
 
 // The highest number of a save that the SET's record of its TuneDeck and
 // the marks of the builds beside it (whole or not) hold, in the SET folder
-// set as in says: every save that begins later numbers its build above it
-// and above the TuneDeck's own marks. Failed, with the reason, when the SET
+// set held: every save that begins later numbers its build above it and
+// above the TuneDeck's own marks. Failed, with the reason, when the SET
 // cannot be listed.
-TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const wxString& set, const SInSet& in);
+TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const CHeldFolder& set);
 // The same, the marks of the SET's TuneDeck folder included, in the SET
 // folder set held open: a whole build of a higher number was begun after
 // this was taken, whatever any clock says. Failed, with the reason, when

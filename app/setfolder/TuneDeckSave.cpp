@@ -51,22 +51,19 @@ wxString ResolvedFolder(ISetFolderIO& io, const wxString& path)
     return io.ResolvePath(path, resolved).Ok() ? resolved : WithoutTrailingSeparator(path);
 }
 
-// Whether the entry a descriptor holds open is the one path (in the SET
-// folder set) names, not through a link, looked up below the SET folder
-// held open: where the swap renames.
-// False also when either cannot be examined, with the reason (none when it
-// is another).
-TIOResultOf<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const CHeldFolder& set,
-                              const wxString& path)
+// Whether the entry name of the folder held (with below: the entry below of
+// the folder name there, opened not through a link) is, right then, the
+// entry open at held (not through a link). False also when either cannot
+// be examined, with the reason (none when it is another).
+TIOResultOf<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const CHeldFolder& folder,
+                              const wxString& name, const wxString& below = wxString())
 {
-    struct stat open {};
-    struct stat named {};
     if (!held.IsOpen()) return {false};
-    const CIOResult openStated = io.StatAt(held.Get(), std::string(), open);
-    if (!openStated.Ok()) return {false, openStated};
-    const CIOResult namedStated = io.StatInSet(set.Path(), path, set.Fd(), named);
-    if (!namedStated.Ok()) return {false, namedStated};
-    return {open.st_dev == named.st_dev && open.st_ino == named.st_ino};
+    if (below.empty()) return folder.Holds(io, name, held.Get());
+    CHeldFolder inside;
+    const CIOResult opened = folder.Open(io, name, inside);
+    if (!opened.Ok()) return {false, opened};
+    return inside.Holds(io, below, held.Get());
 }
 
 // A free name in the folder open at within (to) for a member of the old
@@ -79,10 +76,10 @@ CIOResult FreeNameBesideMarks(ISetFolderIO& io, const wxString& to, const wxStri
                               wxString& target, int within)
 {
     if (SameNameIgnoringCase(name, kRemovedName))
-        return FreeMemberName(io, to, name, target, within);
+        return CHeldFolder::Borrow(within, to).FreeName(io, name, target);
     for (int number = 2;; ++number) {
         const wxString numbered = name + wxString::Format(wxS("%d"), number);
-        const CIOResult named = FreeMemberName(io, to, numbered, target, within);
+        const CIOResult named = CHeldFolder::Borrow(within, to).FreeName(io, numbered, target);
         if (!named.Ok() || target == numbered) return named;
     }
 }
@@ -395,12 +392,12 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
     const SInSet in = Held().In();
-    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, previous, in);
+    const CIOResult looked = LookUpMember(io, Held(), kTuneDeckName, previous);
     if (!looked.Ok()) return FailAndAbandon(looked.Error(), Unreadable());
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
     EEntryKind kind = EEntryKind::Unknown;
-    const int examined = ExamineEntryInSet(io, in, previous, false, kind).Error();
+    const int examined = ExamineMember(io, Held(), LastName(previous), false, kind).Error();
     if (kind == EEntryKind::Unknown)
         return FailAndAbandon(examined, UnreadableTuneDeckMessage(previous));
     if (kind == EEntryKind::Link) {
@@ -458,7 +455,6 @@ ESaveStep CTuneDeckSave::NumberSave()
     // This save's number follows every number that the marks in the SET
     // hold.
     uint64_t highest = 0;
-    const SInSet in = Held().In();
     if (!previous.empty()) {
         // Read from the folder pinned, which the save compared: never what
         // the TuneDeck's name holds by then.
@@ -481,7 +477,7 @@ ESaveStep CTuneDeckSave::NumberSave()
     // Past the SET's record of its TuneDeck and every build beside it: a
     // window that took the highest number as it read the SET tells this
     // build one begun since.
-    const TIOResultOf<uint64_t> beside = HighestSaveBeside(io, set, in);
+    const TIOResultOf<uint64_t> beside = HighestSaveBeside(io, Held());
     if (!beside.result.Ok()) return FailAndAbandon(beside.Error(), Unreadable());
     highest = std::max(highest, beside.value);
     // The numbers stay within what a mark can hold: past the highest, saves
@@ -514,8 +510,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     wxString temporary;
     CIOResult made;
     for (int tries = 1;; ++tries) {
-        const CIOResult temporaryNamed =
-            FreeMemberName(io, set, kTemporaryName, temporary, setLock.Folder());
+        const CIOResult temporaryNamed = Held().FreeName(io, kTemporaryName, temporary);
         if (!temporaryNamed.Ok()) return FailAndAbandon(temporaryNamed.Error(), Unreadable());
         made = io.MakeFolder(JoinPath(set, temporary), setLock.Folder(), &madeFolder);
         if (made.Error() == kSafeSaveReplacedError) TakenBeforeOpened(JoinPath(set, temporary));
@@ -546,11 +541,11 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // replaces steps aside to where the file system cannot swap in one
     // step, are claimed in the record before either is made.
     wxString name;
-    const CIOResult named = FreeMemberName(io, set, kBuildingName, name, setLock.Folder());
+    const CIOResult named = Held().FreeName(io, kBuildingName, name);
     if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
     std::vector<std::string> claimed = {ToNativeName(name)};
     wxString aside;
-    if (!previous.empty() && FreeMemberName(io, set, kBackupName, aside, setLock.Folder()).Ok())
+    if (!previous.empty() && Held().FreeName(io, kBackupName, aside).Ok())
         claimed.push_back(ToNativeName(aside));
     RecordBuilding(claimed);
     // What the save makes in it is recorded from now on, in the build
@@ -610,16 +605,15 @@ CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folde
 TIOResultOf<bool> CTuneDeckSave::StillPinned() const
 {
     wxString now;
-    const SInSet in = Held().In();
-    const CIOResult looked = LookUpMember(io, set, kTuneDeckName, now, in);
+    const CIOResult looked = LookUpMember(io, Held(), kTuneDeckName, now);
     if (!looked.Ok()) return {false, looked};
     EEntryKind kind = EEntryKind::Unknown;
-    const CIOResult examined = ExamineEntryInSet(io, in, now, false, kind);
+    const CIOResult examined = ExamineMember(io, Held(), LastName(now), false, kind);
     if (kind == EEntryKind::Unknown) return {false, examined};
     if (previous.empty()) return {kind != EEntryKind::Directory && kind != EEntryKind::Link};
     // Looked up where the swap renames: in the SET folder the lock holds.
     if (now != previous) return {false};
-    const TIOResultOf<bool> still = IsHeldEntry(io, pinned, Held(), now);
+    const TIOResultOf<bool> still = IsHeldEntry(io, pinned, Held(), LastName(now));
     // What is gone is not the folder pinned.
     if (still.Error() == ENOENT || still.Error() == ENOTDIR) return {false};
     return still;
@@ -646,7 +640,7 @@ bool CTuneDeckSave::KeepFolder(const SInSet& from, const SInSet& to, const wxStr
     // view's root): every member is looked at, opened and copied below
     // those descriptors, never by a path walked again from the SET.
     std::vector<wxString> names;
-    const CIOResult listed = ListFolderInSet(io, from, names);
+    const CIOResult listed = CHeldFolder::Borrow(from.within, from.set).List(io, names);
     // What cannot be listed cannot be kept: the old folder stays.
     if (!listed.Ok()) return Fail(listed.Error(), UnreadableTuneDeckMessage(from.set));
     std::sort(names.begin(), names.end());
@@ -676,7 +670,8 @@ bool CTuneDeckSave::KeepFolder(const SInSet& from, const SInSet& to, const wxStr
         if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
-        const CIOResult matched = LookUpMember(io, to.set, name, match, to);
+        const CIOResult matched =
+            LookUpMember(io, CHeldFolder::Borrow(to.within, to.set), name, match);
         if (!matched.Ok()) return Fail(matched.Error(), failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
@@ -709,9 +704,9 @@ bool CTuneDeckSave::KeepFolder(const SInSet& from, const SInSet& to, const wxStr
         // there), it stays, and the member goes under the next free name.
         CIOResult copied;
         for (int tries = 1;; ++tries) {
-            const CIOResult named = markName
-                                        ? FreeNameBesideMarks(io, to.set, name, target, to.within)
-                                        : FreeMemberName(io, to.set, name, target, to.within);
+            const CIOResult named =
+                markName ? FreeNameBesideMarks(io, to.set, name, target, to.within)
+                         : CHeldFolder::Borrow(to.within, to.set).FreeName(io, name, target);
             if (!named.Ok()) return Fail(named.Error(), failed);
             copied = io.Copy(source, JoinPath(to.set, target), &record, from.within, to.within);
             if (copied.Error() != EEXIST || tries >= kKeepNameTries ||
@@ -879,7 +874,7 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     // Another save put its TuneDeck there since the check (where no lock
     // kept it out): it stays, and so does the SET. Another program's entry
     // that is no folder stays too, said as what the user is to move.
-    const EEntryKind holder = TuneDeckKind(io, set, Held().In());
+    const EEntryKind holder = TuneDeckKind(io, Held());
     const bool another =
         (reason == ENOTEMPTY || reason == EEXIST) && holder == EEntryKind::Directory;
     const wxString moved = building;
@@ -951,7 +946,7 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
         // (put there between the two renames) is said as what to move; the
         // folders beside the TuneDeck are named, the two the message names
         // aside.
-        if (IsNoFolder(TuneDeckKind(io, set, Held().In()))) leftBehind.push_back(NotAFolderLine());
+        if (IsNoFolder(TuneDeckKind(io, Held()))) leftBehind.push_back(NotAFolderLine());
         std::vector<wxString> said;
         if (outcome.value == EReplaced::Stuck) said = {moved, old};
         NameWhatStays(said);
@@ -1112,7 +1107,7 @@ void CTuneDeckSave::DropGoneBuilds(SSetRecord& record) const
     // the record names it) and no entry holds a name it claimed.
     const SInSet in = Held().In();
     std::vector<wxString> names;
-    if (!ListFolderInSet(io, in, names).Ok()) return;
+    if (!Held().List(io, names).Ok()) return;
     std::vector<SFolderIdentity> present;
     std::set<uint64_t> marked;
     std::set<std::string> held;
@@ -1261,10 +1256,10 @@ TIOResultOf<CTuneDeckSave::ESwapped> CTuneDeckSave::CheckSwap(const wxString& ol
     };
     // In the TuneDeck's place: this save's build, its mark the one it holds.
     const TIOResultOf<bool> built =
-        IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName));
+        IsHeldEntry(io, lock, Held(), LastName(previous), kBuildMarkName);
     if (!built.value) return notSwapped(built.result);
     // Moved aside: the folder pinned, holding what was compared.
-    const TIOResultOf<bool> aside = IsHeldEntry(io, pinned, Held(), old);
+    const TIOResultOf<bool> aside = IsHeldEntry(io, pinned, Held(), LastName(old));
     if (!aside.value) return notSwapped(aside.result);
     return HoldsCompared(old);
 }
@@ -1280,8 +1275,8 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
     // the two names go back as the swap left them.
     wxString aside;
     wxString from = old;
-    const bool built = IsHeldEntry(io, lock, Held(), JoinPath(previous, kBuildMarkName)).value;
-    const bool named = !built || IsHeldEntry(io, pinned, Held(), old).value;
+    const bool built = IsHeldEntry(io, lock, Held(), LastName(previous), kBuildMarkName).value;
+    const bool named = !built || IsHeldEntry(io, pinned, Held(), LastName(old)).value;
     const TIOResultOf<EReplaced> back =
         !built  ? ReplaceFolder(io, Held(), from, previous, aside)
         : named ? ReplaceFolder(io, Held(), from, previous, aside, {pinned.Get(), madeFolder.Get()})
@@ -1326,7 +1321,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
                              wxS("', was changed by another program while it was saved, so it "
                                  "was kept.");
-    if (!IsHeldEntry(io, pinned, Held(), old).value) {
+    if (!IsHeldEntry(io, pinned, Held(), LastName(old)).value) {
         // Where the folder pinned went, as the system tells: nothing is
         // written into, or removed from, either.
         const wxString now = HeldFolderPath(pinned.Get());
@@ -1462,7 +1457,7 @@ wxString CTuneDeckSave::BuildGoneLine() const
     if (marked && held.st_nlink != 0 && !movedTo.empty())
         text += wxS(" to '") + DisplayPath(movedTo) + wxS("'");
     // Nothing is said of a name that cannot be examined.
-    const EEntryKind now = EntryKindInSet(io, set, building, setLock.Folder());
+    const EEntryKind now = Held().Kind(io, LastName(building));
     if (now == EEntryKind::Missing || now == EEntryKind::Unknown) return text;
     return text + wxS("; the folder now in '") + DisplayPath(building) +
            wxS("' is not this save's, so it was left as it is");

@@ -309,7 +309,7 @@ TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& 
 EEntryKind SetTuneDeckKind(ISetFolderIO& io, const CHeldFolder& set,
                            const TIOResultOf<ETuneDeckState>& recorded)
 {
-    if (set.IsHeld()) return TuneDeckKind(io, set.Path(), set.In());
+    if (set.IsHeld()) return TuneDeckKind(io, set);
     return recorded.value == ETuneDeckState::Unknown ? EEntryKind::Unknown : EEntryKind::Missing;
 }
 
@@ -338,8 +338,7 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const CHeldFo
                         (digests == EContentDigests::ByMedium && !changeTimes);
     std::vector<wxString> marks;
     const CIOResult walked = VisitTree(
-        io, tuneDeck, wxString(),
-        [&](const wxString& relative, const struct stat& status) {
+        io, in, name, wxString(), [&](const wxString& relative, const struct stat& status) {
             // The folder itself is its spelling.
             if (relative.empty() && S_ISDIR(status.st_mode)) return;
             const wxString name = relative.Mid(1);
@@ -348,8 +347,7 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const CHeldFo
                 IsMarkName(name))
                 marks.push_back(name);
             recorded.entries.push_back(std::move(entry));
-        },
-        in.In());
+        });
     if (!walked.Ok()) return NotRecorded(snapshot, walked.Error());
     // What it holds is read through the folder walked, never by its name
     // again (a link holds nothing of its own to read).

@@ -2691,10 +2691,8 @@ TEST_F(FileWindowTest, KillAtEveryStepLeavesTheOldOrTheNewBook)
                         EXPECT_FALSE(fs::exists(item.path() / kRemovalMarkName)) << name;
                     }
                     EXPECT_EQ(name.rfind("TuneDeck.tmp", 0), std::string::npos) << name;
-                    EXPECT_EQ(
-                        ExamineTuneDeck(io, Path(item.path()),
-                                        setfoldertest::HeldParent(io, Path(item.path())).In()),
-                        ETuneDeckContent::Complete)
+                    EXPECT_EQ(ExamineTuneDeck(io, setfoldertest::Held(io, Path(item.path()))),
+                              ETuneDeckContent::Complete)
                         << name;
                 }
                 EXPECT_LE(others.size(),
@@ -3465,12 +3463,14 @@ TEST_F(FileWindowTest, QuestionAboutAChangedSetSaysWhatIsKnown)
              std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
              const wxString notes = Path(demo / "TuneDeck" / "NOTES.TXT");
              io.examinationFault = [&](const wxString& path) { return path == notes ? EIO : 0; };
+             io.heldLookFault = io.examinationFault;
              frame->SetSetFolderIO(&io);
              MessageBoxScript none;
              frame->SetModified(false);
              frame->OpenSET(Path(demo));
              frame->SetSetFolderIO(nullptr);
              io.examinationFault = nullptr;
+             io.heldLookFault = nullptr;
              frame->AddEntry(L"Mine");
          },
          save,
@@ -3860,6 +3860,7 @@ TEST_F(FileWindowTest, MemberGoneDuringTheCheckIsAChange)
         gone = true;
         return ENOENT;
     };
+    io.heldLookFault = io.examinationFault;
     frame->SetSetFolderIO(&io);
     MessageBoxScript boxes({wxNO});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
@@ -4187,6 +4188,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
             CSetLock probe;
             return probe.Take(probing, Path(demo)).value == CSetLock::ETake::Busy ? EIO : 0;
         };
+        io.heldLookFault = io.examinationFault;
         frame->SetSetFolderIO(&io);
         std::vector<wxString> asked;
         SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
@@ -4266,6 +4268,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
         io.examinationFault = [&](const wxString& path) {
             return WithoutTrailingSeparator(path) == failing ? EIO : 0;
         };
+        io.heldLookFault = io.examinationFault;
         frame->SetSetFolderIO(&io);
         MessageBoxScript boxes({wxOK});
         frame->OpenSET(Path(demo));
@@ -4285,6 +4288,7 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
     ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "LISTDB.TDL"));
     listBoxes->shown.clear();
     io.examinationFault = [&](const wxString& path) { return path == lists ? EIO : 0; };
+    io.heldLookFault = io.examinationFault;
     frame->SetSetFolderIO(&io);
     {
         MessageBoxScript none;

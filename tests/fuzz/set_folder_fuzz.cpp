@@ -184,12 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CHeldFolder held;
     Check(held.Hold(io, setFolder).Ok());
     const SInSet in = held.In();
-    const wxString tuneDeck = FindMember(io, setFolder, wxS("TuneDeck"));
-    const wxString entriesFolder = FindMember(io, tuneDeck, wxS("SONGDB.TDD"));
-    std::vector<wxString> banks;
-    Check(ListBankFiles(io, entriesFolder, banks, in).Ok());
+    const STuneDeckFound tuneDeck = ExamineSetTuneDeck(io, held);
+    Check(tuneDeck.unreadable.empty() && tuneDeck.banks);
+    const std::vector<wxString>& banks = tuneDeck.bankFiles;
     std::set<std::string> found;
-    for (const wxString& bank : banks) found.insert(ToNativeName(bank));
+    for (const wxString& bank : banks) found.insert(ToNativeName(tuneDeck.banks->Member(bank)));
     std::set<wxString> read;
     std::vector<std::shared_ptr<SingleResourceStorage>> entries;
     for (const SMember& member : members) {
@@ -201,12 +200,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(!isBank || found.count(path) == 1);
     }
     for (const wxString& bank : banks) {
-        CMemberImporter importer(io, bank, in);
+        CMemberImporter importer(io, *tuneDeck.banks, bank);
         importer.Get().EnableKind(kKindTuneDeckEntry);
         const int count = importer.Import();
         Check(count >= 0 && size_t(count) == importer.Get().GetCount());
         if (!importer.Get().GetReader().IsOpen()) continue;
-        read.insert(wxS("SONGDB.TDD/") + bank.AfterLast('/'));
+        read.insert(wxS("SONGDB.TDD/") + bank);
         for (const auto& storage : importer.Get().GetStorages())
             if (std::dynamic_pointer_cast<SingleTDSongStorage>(storage)) entries.push_back(storage);
     }

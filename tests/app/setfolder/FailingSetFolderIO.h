@@ -38,6 +38,9 @@
 class FailingIO : public CLocalSetFolderIO {
 public:
     std::function<int(const wxString& path)> examinationFault;
+    // The same for the looks at an entry of a folder held open (StatAt,
+    // OpenAt), by the path the system names the entry by now.
+    std::function<int(const wxString& path)> heldLookFault;
     std::function<int(const wxString& path)> mediumFault;
     std::function<int(const wxString& path)> identityFault;
     int lockRefusal = 0;
@@ -139,6 +142,7 @@ public:
             if (lookFailures > 0) --lookFailures;
             return CIOResult::Failure(EIO);
         }
+        if (const int fault = HeldLookFault(folder, name)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::StatAt(folder, name, status);
     }
     // Runs before every opening of an entry of a folder held open (OpenAt)
@@ -160,6 +164,8 @@ public:
                 opened.Reset();
                 return CIOResult::Failure(fault);
             }
+        opened.Reset();
+        if (const int fault = HeldLookFault(folder, name)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::OpenAt(folder, name, flags, opened);
     }
     CIOResult Lock(int fd, int operation) override
@@ -269,6 +275,17 @@ private:
     int ExaminationFault(const wxString& path) const
     {
         return examinationFault ? examinationFault(path) : 0;
+    }
+    // heldLookFault's answer for the entry name of the folder open at
+    // folder (the folder itself for an empty name or "."), by the path the
+    // system names it by now.
+    int HeldLookFault(int folder, const std::string& name) const
+    {
+        if (!heldLookFault) return 0;
+        const wxString held = HeldFolderPath(folder);
+        return heldLookFault(name.empty() || name == "." || held.empty()
+                                 ? held
+                                 : JoinPath(held, FromNativeName(name)));
     }
     int IdentityFault(int fd) const
     {

@@ -245,8 +245,7 @@ TEST_F(HeldFolderTest, ShowsTheFolderWhereItIsNow)
         EXPECT_EQ(held.ShownPath(io, heldBy + wxS("-other/x")), heldBy + wxS("-other/x"));
         // What is looked at below it is looked at in the folder held.
         WriteFile((row.moved ? b : a) / "NOTE.TXT", "x");
-        EXPECT_EQ(EntryKindInSet(io, held.Path(), held.Member(wxS("NOTE.TXT")), held.Fd()),
-                  EEntryKind::RegularFile);
+        EXPECT_EQ(held.Kind(io, wxS("NOTE.TXT")), EEntryKind::RegularFile);
 
         // Borrowed, the descriptor stays open when the borrower goes.
         {
@@ -546,7 +545,7 @@ TEST_F(HeldFolderTest, TuneDeckThatIsALinkIsReadWhereItPoints)
         EXPECT_EQ(found.entriesKind, EEntryKind::Directory);
         ASSERT_EQ(found.bankFiles.size(), 1u);
         // Read: bytes that are no resource file.
-        CMemberImporter member(io, found.bankFiles[0], found.members);
+        CMemberImporter member(io, *found.banks, found.bankFiles[0]);
         EXPECT_EQ(member.Import(), 0);
         EXPECT_EQ(member.OpenError(), 0);
         EXPECT_TRUE(member.Get().GetReader().IsDamaged());
@@ -560,8 +559,9 @@ TEST_F(HeldFolderTest, TuneDeckThatIsALinkIsReadWhereItPoints)
 // Opening reads the bank files and the lists file below the SET folder it
 // holds, as it examined them: a SET moved away once examined, another put
 // under its old path, is still the one read (there, a bank missing from the
-// other SET would be read as missing). A member that is a link is read where
-// it points, and a member that cannot be read keeps the system's reason.
+// other SET would be read as missing), and so is the TuneDeck examined once
+// another is put under its name. A member that is a link is read where it
+// points, and a member that cannot be read keeps the system's reason.
 TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
 {
     struct SRow {
@@ -571,11 +571,13 @@ TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
         bool gone;        // the bank is removed once examined
         bool damaged;     // what the importer should find: bytes read that are no resource file
         int openError;    // else the reason it keeps
+        bool swapped = false;  // the TuneDeck moved aside and another put under its name
     };
     for (const SRow& row : {SRow{"in place", false, false, false, true, 0},
                             SRow{"moved away", true, false, false, true, 0},
                             SRow{"a link", false, true, false, true, 0},
-                            SRow{"removed", false, false, true, false, ENOENT}}) {
+                            SRow{"removed", false, false, true, false, ENOENT},
+                            SRow{"the TuneDeck swapped", false, false, false, true, 0, true}}) {
         SCOPED_TRACE(row.name);
         fs::remove_all(root);
         const fs::path a = root / "A.SET";
@@ -592,18 +594,168 @@ TEST_F(HeldFolderTest, MembersAreReadBelowTheSetHeld)
         ASSERT_TRUE(held.Hold(io, Path(a)).Ok());
         const STuneDeckFound found = ExamineSetTuneDeck(io, held);
         ASSERT_TRUE(found.unreadable.empty()) << found.unreadable;
-        ASSERT_EQ(found.bankFiles, std::vector<wxString>{Path(bank)});
+        ASSERT_EQ(found.bankFiles, std::vector<wxString>{wxS("BANK01.TDD")});
+        EXPECT_EQ(found.banks->Member(found.bankFiles[0]), Path(bank));
         if (row.moved) {
             fs::rename(a, root / "B.SET");
             WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD", "another SET");
         }
         if (row.gone) fs::remove(bank);
+        if (row.swapped) {
+            fs::rename(a / "TuneDeck", a / "TuneDeck.away");
+            WriteFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK02.TDD", "another TuneDeck");
+        }
         io.set = Path(a);
-        CMemberImporter member(io, found.bankFiles[0], found.members);
+        CMemberImporter member(io, *found.banks, found.bankFiles[0]);
         EXPECT_EQ(member.Import(), 0);
         EXPECT_EQ(member.Get().GetReader().IsDamaged(), row.damaged);
         EXPECT_EQ(member.OpenError(), row.openError);
         EXPECT_EQ(io.byPath, std::vector<std::string>{});
+    }
+}
+
+// What opening answers for each shape the TuneDeck, its entries and a bank
+// file can take: missing, a file in the place of a folder, a link to
+// nothing, a link that loops (ELOOP), a link the user made to a folder or a
+// file (read where it points), each also in a SET moved away once held and
+// an empty folder put under its old path (everything is looked at in the
+// SET held, a link followed from there: by its path, a link was looked for
+// in the empty folder). The words of what cannot be read keep the system's
+// reason.
+TEST_F(HeldFolderTest, OpeningAnswersForEachShapeOfTheTuneDeck)
+{
+    const auto dir = [](const fs::path& path) { fs::create_directories(path); };
+    const auto bank = [](const fs::path& set) {
+        WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "entries");
+    };
+    using EContent = ETuneDeckContent;
+    struct SRow {
+        const char* name;
+        std::function<void(const fs::path& set)> make;
+        bool readable;
+        EEntryKind tuneDeckKind;  // followed where a link points
+        EContent content;         // the TuneDeck folder's, where it is a folder
+        const char* unreadable;   // what cannot be read ("" for nothing)
+        int reason;
+        size_t files;  // read (bank files, or the one entries file)
+    };
+    const fs::path outside = root / "elsewhere";
+    const std::vector<SRow> rows = {
+        {"no TuneDeck", dir, false, EEntryKind::Missing, EContent::None, "", 0, 0},
+        {"a file in the place of the TuneDeck",
+         [&](const fs::path& set) { WriteFile(set / "TuneDeck", "x"); }, false,
+         EEntryKind::RegularFile, EContent::None, "", 0, 0},
+        {"a TuneDeck that links to nothing",
+         [&](const fs::path& set) {
+             dir(set);
+             fs::create_directory_symlink(root / "nothing", set / "TuneDeck");
+         },
+         false, EEntryKind::Missing, EContent::None, "", 0, 0},
+        {"a TuneDeck that links to itself",
+         [&](const fs::path& set) {
+             dir(set);
+             fs::create_symlink("TuneDeck", set / "TuneDeck");
+         },
+         false, EEntryKind::Unknown, EContent::None, "Cannot read the TuneDeck folder 'TuneDeck/'",
+         ELOOP, 0},
+        {"the user's link to a TuneDeck",
+         [&](const fs::path& set) {
+             WriteFile(outside / "SONGDB.TDD" / "BANK01.TDD", "entries");
+             dir(set);
+             fs::create_directory_symlink(outside, set / "TuneDeck");
+         },
+         true, EEntryKind::Directory, EContent::None, "", 0, 1},
+        {"no entries", [&](const fs::path& set) { dir(set / "TuneDeck"); }, false,
+         EEntryKind::Directory, EContent::None, "", 0, 0},
+        {"an entries file",
+         [&](const fs::path& set) { WriteFile(set / "TuneDeck" / "SONGDB.TDD", "entries"); }, true,
+         EEntryKind::Directory, EContent::Complete, "", 0, 1},
+        {"entries that link to themselves",
+         [&](const fs::path& set) {
+             dir(set / "TuneDeck");
+             fs::create_symlink("SONGDB.TDD", set / "TuneDeck" / "SONGDB.TDD");
+         },
+         false, EEntryKind::Directory, EContent::Unknown, "Cannot read 'TuneDeck/SONGDB.TDD'",
+         ELOOP, 0},
+        {"entries that link to a folder",
+         [&](const fs::path& set) {
+             WriteFile(outside / "BANK01.TDD", "entries");
+             dir(set / "TuneDeck");
+             fs::create_directory_symlink(outside, set / "TuneDeck" / "SONGDB.TDD");
+         },
+         false, EEntryKind::Directory, EContent::Unknown, "Cannot read 'TuneDeck/SONGDB.TDD/'",
+         ENOTDIR, 0},
+        {"an entries folder without bank files",
+         [&](const fs::path& set) { dir(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"); }, false,
+         EEntryKind::Directory, EContent::None, "", 0, 0},
+        {"a bank file", bank, true, EEntryKind::Directory, EContent::Complete, "", 0, 1},
+        {"a bank file that links to itself",
+         [&](const fs::path& set) {
+             dir(set / "TuneDeck" / "SONGDB.TDD");
+             fs::create_symlink("BANK01.TDD", set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+         },
+         false, EEntryKind::Directory, EContent::Unknown,
+         "Cannot read 'TuneDeck/SONGDB.TDD/BANK01.TDD'", ELOOP, 0},
+        {"the user's link to a bank file",
+         [&](const fs::path& set) {
+             WriteFile(root / "elsewhere.TDD", "entries");
+             dir(set / "TuneDeck" / "SONGDB.TDD");
+             fs::create_symlink(root / "elsewhere.TDD",
+                                set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+         },
+         true, EEntryKind::Directory, EContent::Complete, "", 0, 1},
+        {"a bank file that links to nothing",
+         [&](const fs::path& set) {
+             dir(set / "TuneDeck" / "SONGDB.TDD");
+             fs::create_symlink(root / "nothing", set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD");
+         },
+         false, EEntryKind::Directory, EContent::None, "", 0, 0},
+    };
+    for (const SRow& row : rows) {
+        for (const bool moved : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (moved ? ", the SET moved once held" : ""));
+            fs::remove_all(root);
+            const fs::path a = root / "A.SET";
+            const fs::path b = root / "B.SET";
+            row.make(a);
+            CLocalSetFolderIO io;
+            CHeldFolder set;
+            ASSERT_TRUE(set.Hold(io, Path(a)).Ok());
+            if (moved) {
+                fs::rename(a, b);
+                dir(a);
+            }
+            const fs::path where = moved ? b : a;
+            const STuneDeckFound found = ExamineSetTuneDeck(io, set);
+            EXPECT_EQ(found.Readable(), row.readable);
+            // The words name what cannot be read where the SET is.
+            wxString said = wxString::FromUTF8(row.unreadable);
+            said.Replace(wxS("'"), wxS("'") + Path(where) + wxS("/"), false);
+            if (!said.empty()) said = WithReason(said, row.reason);
+            EXPECT_EQ(found.unreadable.utf8_string(), said.utf8_string());
+            EXPECT_EQ(TuneDeckKind(io, set), row.tuneDeckKind);
+            // A copy is never a link.
+            CHeldFolder tuneDeck;
+            if (row.tuneDeckKind == EEntryKind::Directory && !fs::is_symlink(where / "TuneDeck")) {
+                ASSERT_TRUE(set.Open(io, wxS("TuneDeck"), tuneDeck).Ok());
+                EXPECT_EQ(ExamineTuneDeck(io, tuneDeck), row.content);
+            }
+            size_t read = 0;
+            for (const wxString& file : found.entriesKind == EEntryKind::Directory
+                                            ? found.bankFiles
+                                            : std::vector<wxString>{found.entries}) {
+                if (!row.readable) break;
+                CMemberImporter member(
+                    io, found.entriesKind == EEntryKind::Directory ? *found.banks : *found.members,
+                    file);
+                EXPECT_EQ(member.Import(), 0);
+                EXPECT_EQ(member.OpenError(), 0);
+                // Read: the bytes are no resource file.
+                EXPECT_TRUE(member.Get().GetReader().IsDamaged());
+                ++read;
+            }
+            EXPECT_EQ(read, row.files);
+        }
     }
 }
 
@@ -1016,6 +1168,13 @@ TEST_F(HeldFolderTest, SwapPutsBackOnlyTheTuneDeckItPinned)
         };
         io.examinationFault = [&](const wxString& path) {
             if (!row.twoSteps && swapped && !acted && path == Path(aside)) act();
+            return 0;
+        };
+        // Looked at in the SET held: as the swap, once it checked its own
+        // mark in the TuneDeck's place, checks what it put aside.
+        io.heldLookFault = [&](const wxString& path) {
+            if (!row.twoSteps && swapped && !acted && path == Path(a / "TuneDeck" / ".TDEditBuild"))
+                act();
             return 0;
         };
         const setfoldertest::SSavedBook out = setfoldertest::SaveBook(io, a, "anew");

@@ -258,7 +258,8 @@ TEST(LeftoverDecisionTest, TheFirstRuleThatAppliesDecides)
 }
 
 // The local file system where another program acts once: at the second
-// look (a stat in the SET) at the path at, once armed.
+// look (a stat in the SET, by its path or by its name in the folder held)
+// at the path at, once armed.
 class ActingOnceIO : public FailingIO {
 public:
     wxString at;
@@ -268,14 +269,23 @@ public:
     CIOResult StatInSet(const wxString& set, const wxString& path, int within,
                         struct stat& status) override
     {
+        Look(path);
+        return FailingIO::StatInSet(set, path, within, status);
+    }
+    CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
+    {
+        if (!name.empty()) Look(JoinPath(HeldFolderPath(folder), FromNativeName(name)));
+        return FailingIO::StatAt(folder, name, status);
+    }
+
+private:
+    void Look(const wxString& path)
+    {
         if (armed && !acted && path == at && ++looks == 2) {
             acted = true;
             act();
         }
-        return FailingIO::StatInSet(set, path, within, status);
     }
-
-private:
     int looks = 0;
 };
 

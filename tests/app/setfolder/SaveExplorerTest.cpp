@@ -1064,7 +1064,7 @@ public:
         STuneDeckFound found;
         const EOpenStop stop = flow.LockAndFindTuneDeck(setFolder, folder, lock, found);
         if (stop != EOpenStop::None) {
-            found.through.reset();
+            found.Release();
             lock.Release();
             SayStop(stop);
             return;
@@ -1309,12 +1309,12 @@ private:
     void Read(CSetLock& lock, STuneDeckFound& found)
     {
         const SReadRecord record = flow.RecordRead(lock);
-        std::vector<wxString> opened = found.entriesKind == EEntryKind::Directory
-                                           ? found.bankFiles
-                                           : std::vector<wxString>{found.entries};
+        std::vector<wxString> opened;
+        if (found.entriesKind != EEntryKind::Directory)
+            opened.push_back(found.members->Member(found.entries));
+        for (const wxString& bank : found.bankFiles) opened.push_back(found.banks->Member(bank));
         wxString lists;
-        if (LookUpMember(IO(), found.tuneDeck, wxS("LISTDB.TDL"), lists, found.members).Ok() &&
-            !lists.empty())
+        if (LookUpMember(IO(), *found.members, wxS("LISTDB.TDL"), lists).Ok() && !lists.empty())
             opened.push_back(lists);
         // What the window read is in its book: the next save writes it (in
         // the test, as that save's book).
@@ -1327,7 +1327,7 @@ private:
                 (!other.orBelow.empty() && read && other.id == read))
                 other.excused = true;
         flow.NoteSetMount(folder, lock.Folder());
-        found.through.reset();
+        found.Release();
         lock.Release();
         flow.RememberRead(folder, found.tuneDeck, opened, record);
         setPath = folder;
@@ -2857,14 +2857,14 @@ const SFixedCase kFixedCases[] = {
     {"BuildKilledAsItsDoneMarkIsCreated", EScenario::TwoWindows, EMedium::Disk, "create",
      "/TuneDeck.new/.TDEditDone", "", ETreatment::Kill, "passed-over"},
     // As the restore records the TuneDeck it puts aside.
-    {"RestoreRecordsTheFolderUnderTheName", EScenario::Restore, EMedium::Disk, "open in set",
+    {"RestoreRecordsTheFolderUnderTheName", EScenario::Restore, EMedium::Disk, "open at",
      "/A.SET/TuneDeck", "record", ETreatment::AwayAndBack, "theirs-changed"},
     // As the restore renames the copy onto the name the empty TuneDeck left.
     {"RestoreNamesTheEmptyTuneDeckItRemoved", EScenario::RestoreEmpty, EMedium::Renumbering,
      "rename", "/TuneDeck.new", "", ETreatment::FolderReplaced, "path-missing"},
     // As opening looks for the entries of the empty TuneDeck.
     {"OpeningNamesEntriesAnEmptyTuneDeckLacks", EScenario::RestoreEmpty, EMedium::Renumbering,
-     "stat in set", "/A.SET/TuneDeck/SONGDB.TDD", "", ETreatment::FailFromHere, "path-missing"},
+     "stat at", "/A.SET/TuneDeck/SONGDB.TDD", "", ETreatment::FailFromHere, "path-missing"},
     // As the restore looks after a rename onto the name it claimed (on a
     // medium that cannot rename without replacing, the folder made under the
     // new name and opened are the rename's own steps): another program's

@@ -150,7 +150,7 @@ public:
         std::vector<wxString> opened = found.bankFiles;
         opened.push_back(JoinPath(found.tuneDeck, wxS("LISTDB.TDL")));
         flow.NoteSetMount(folder, lock.Folder());
-        found.through.reset();
+        found.Release();
         lock.Release();
         flow.RememberRead(folder, found.tuneDeck, opened, record);
         return EOpenStop::None;

@@ -283,23 +283,20 @@ TEST_F(SetFolderFilesTest, BankFilesAreRegularFilesInNameOrder)
     Touch(root / "bank01.tdd");
     Touch(root / "LISTDB.TDL");
     fs::create_directories(root / "BANK03.TDD");  // a folder is no bank file
-    std::vector<wxString> paths;
-    ASSERT_TRUE(ListBankFiles(io, Root(), paths, HeldParent(io, Root()).In()).Ok());
-    const std::vector<wxString> expected = {JoinPath(Root(), wxS("bank01.tdd")),
-                                            JoinPath(Root(), wxS("BANK02.TDD"))};
-    EXPECT_EQ(paths, expected);
-    EXPECT_FALSE(ListBankFiles(io, JoinPath(Root(), wxS("missing")), paths,
-                               HeldParent(io, JoinPath(Root(), wxS("missing"))).In())
-                     .Ok());
-    EXPECT_TRUE(paths.empty());
+    std::vector<wxString> names;
+    ASSERT_TRUE(ListBankFiles(io, Held(io, Root()), names).Ok());
+    const std::vector<wxString> expected = {wxS("bank01.tdd"), wxS("BANK02.TDD")};
+    EXPECT_EQ(names, expected);
+    EXPECT_FALSE(ListBankFiles(io, Held(io, JoinPath(Root(), wxS("missing"))), names).Ok());
+    EXPECT_TRUE(names.empty());
 }
 
-TEST_F(SetFolderFilesTest, FreeMemberNameAvoidsEveryCase)
+TEST_F(SetFolderFilesTest, FreeNameAvoidsEveryCase)
 {
     const CHeldFolder held = Held(io, Root());
     const auto freeName = [&] {
         wxString name;
-        EXPECT_TRUE(FreeMemberName(io, Root(), wxS("TuneDeck.new"), name, held.Fd()).Ok());
+        EXPECT_TRUE(held.FreeName(io, wxS("TuneDeck.new"), name).Ok());
         return name;
     };
     EXPECT_EQ(freeName(), wxS("TuneDeck.new"));
@@ -1923,6 +1920,9 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     const wxString entries = tuneDeck + wxS("/SONGDB.TDD");
     const wxString bank = entries + wxS("/BANK01.TDD");
     const wxString notes = tuneDeck + wxS("/NOTES.TXT");
+    // Held before any look fails, as opening holds them.
+    const CHeldFolder heldTuneDeck = Held(io, tuneDeck);
+    const CHeldFolder heldEntries = Held(io, entries);
     // Each answers the reason it gave with no answer (kAnswered where it
     // answered): in its result, or in errno where the answer is a file's
     // kind; a TuneDeck's content is no answer without a reason (kUnsaid).
@@ -1946,38 +1946,31 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
         {"the bank files", bank,
          [&] {
              std::vector<wxString> banks;
-             const CIOResult listed =
-                 ListBankFiles(io, entries, banks, HeldParent(io, entries).In());
+             const CIOResult listed = ListBankFiles(io, heldEntries, banks);
              return byResult(!listed.Ok(), listed);
          }},
         {"a TuneDeck's bank file", bank,
          [&] {
-             return ExamineTuneDeck(io, tuneDeck, HeldParent(io, tuneDeck).In()) ==
-                            ETuneDeckContent::Unknown
-                        ? kUnsaid
-                        : kAnswered;
+             return ExamineTuneDeck(io, heldTuneDeck) == ETuneDeckContent::Unknown ? kUnsaid
+                                                                                   : kAnswered;
          },
          kUnsaid},
         {"a TuneDeck's entries", entries,
          [&] {
-             return ExamineTuneDeck(io, tuneDeck, HeldParent(io, tuneDeck).In()) ==
-                            ETuneDeckContent::Unknown
-                        ? kUnsaid
-                        : kAnswered;
+             return ExamineTuneDeck(io, heldTuneDeck) == ETuneDeckContent::Unknown ? kUnsaid
+                                                                                   : kAnswered;
          },
          kUnsaid},
         {"a member by its name", notes,
          [&] {
              wxString path;
-             const CIOResult looked =
-                 LookUpMember(io, tuneDeck, wxS("NOTES.TXT"), path, HeldParent(io, tuneDeck).In());
+             const CIOResult looked = LookUpMember(io, heldTuneDeck, wxS("NOTES.TXT"), path);
              return byResult(!looked.Ok(), looked);
          }},
         {"a listing", tuneDeck,
          [&] {
              wxString path;
-             const CIOResult looked =
-                 LookUpMember(io, tuneDeck, wxS("notes.txt"), path, HeldParent(io, tuneDeck).In());
+             const CIOResult looked = LookUpMember(io, heldTuneDeck, wxS("notes.txt"), path);
              return byResult(!looked.Ok(), looked);
          }},
         {"a mark", tuneDeck + wxS("/") + kDoneMarkName,
@@ -1997,9 +1990,11 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         io.examinationFault = [&](const wxString& path) { return path == row.failing ? EIO : 0; };
+        io.heldLookFault = io.examinationFault;
         errno = 0;
         const int reason = row.noAnswer();
         io.examinationFault = nullptr;
+        io.heldLookFault = nullptr;
         EXPECT_EQ(reason, row.reason);
     }
 
@@ -2083,6 +2078,7 @@ TEST_F(SetFolderFilesTest, OpeningNamesWhatItCouldNotRead)
             if (looked == entries) failed = row.listingFails;
             return looked == entries || (failed && looked == tuneDeck) ? EIO : 0;
         };
+        failing.heldLookFault = failing.examinationFault;
         const wxString setFolder = wxString::FromUTF8(set.string());
         const STuneDeckFound found = ExamineSetTuneDeck(failing, Held(failing, setFolder));
         EXPECT_EQ(found.unreadable,
@@ -2103,6 +2099,7 @@ TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
     const wxString setFolder = wxString::FromUTF8(set.string());
     FailingIO failing;
     failing.examinationFault = [](const wxString&) { return EIO; };
+    failing.heldLookFault = failing.examinationFault;
     FailingIO plain;
     const STuneDeckFound unread = ExamineSetTuneDeck(failing, Held(failing, setFolder));
     EXPECT_EQ(unread.unreadable, WithReason(UnreadableSetMessage(setFolder), EIO));
@@ -2112,6 +2109,7 @@ TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
     EXPECT_EQ(setfoldertest::RecordSet(plain, setFolder, state).value, ETuneDeckState::Recorded);
 
     failing.examinationFault = nullptr;
+    failing.heldLookFault = nullptr;
     failing.lockRefusal = EIO;
     CSetLock refused;
     EXPECT_EQ(refused.Take(failing, setFolder).value, CSetLock::ETake::Failed);
@@ -3995,6 +3993,7 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         ASSERT_TRUE(saving.begun);
         // Once, as the swap checks the folder it moved aside.
         bool failed = false;
+        bool checking = false;
         saving.io.before = [&](const std::string& kind, const wxString&) {
             if (kind != "exchange") return;
             saving.io.examinationFault = [&](const wxString& path) {
@@ -4002,9 +4001,18 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
                 failed = true;
                 return EIO;
             };
+            // In the SET held: once the swap checked its own mark in the
+            // TuneDeck's place.
+            saving.io.heldLookFault = [&](const wxString& path) {
+                if (path == setFolder + wxS("/TuneDeck/.TDEditBuild")) checking = true;
+                if (!checking || failed || path != saving.built) return 0;
+                failed = true;
+                return EIO;
+            };
         };
         EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
         saving.io.examinationFault = nullptr;
+        saving.io.heldLookFault = nullptr;
         saving.save.ReleaseLocks();
         EXPECT_TRUE(failed);
         EXPECT_EQ(saving.save.GetError(),
