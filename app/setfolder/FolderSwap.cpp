@@ -144,7 +144,7 @@ TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).
     wxString name;
-    const CIOResult named = FreeMemberName(io, set.Path(), kBackupName, name, set.Fd());
+    const CIOResult named = set.FreeName(io, kBackupName, name);
     if (!named.Ok()) {
         aside.clear();
         return {EReplaced::NoFreeName, named};
@@ -164,12 +164,14 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
     CDescriptor targetOpened;
     constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK;
     if (held.target < 0) {
-        const CIOResult opened = io.OpenInSet(set.In(), target, kFlags, targetOpened);
+        const CIOResult opened =
+            set.OpenFile(io, FromNativeName(LastPart(target)), kFlags, targetOpened);
         if (!opened.Ok()) return {EReplaced::AsideFailed, opened};
         held.target = targetOpened.Get();
     }
     if (held.folder < 0) {
-        const CIOResult opened = io.OpenInSet(set.In(), folder, kFlags, folderOpened);
+        const CIOResult opened =
+            set.OpenFile(io, FromNativeName(LastPart(folder)), kFlags, folderOpened);
         if (!opened.Ok()) return {EReplaced::PutBack, opened};
         held.folder = folderOpened.Get();
     }
