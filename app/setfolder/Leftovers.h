@@ -117,10 +117,6 @@ CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_
 // else with the reason.
 CIOResult RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
                      const std::function<bool(const std::string& bytes)>& isMark);
-// Opens the folder at folder as a removal does: by its name in the SET
-// folder set holds open, never through a link.
-CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
-                    CDescriptor& opened);
 // Whether bytes are whole, or what a write of whole cut short leaves: the
 // mark a save wrote, or began to (an isMark of MarkEntry and RemoveMark).
 std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole);
