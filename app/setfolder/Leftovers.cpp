@@ -1045,15 +1045,6 @@ wxString KeptSentence(const SLeftoverJudgement& judgement)
 
 }  // namespace
 
-wxString ShownInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& path,
-                    wxString* setNow)
-{
-    bool moved = false;
-    const wxString shown = set.ShownPath(io, path, &moved);
-    if (moved && setNow) *setNow = set.Shown(io);
-    return shown;
-}
-
 wxString SayWhereTheSetIs(ISetFolderIO& io, const CHeldFolder& set, const wxString& text,
                           const std::set<wxString>& spellings)
 {
@@ -1746,9 +1737,9 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
 
 wxString CLeftovers::Shown(const wxString& path) const
 {
-    wxString now;
-    const wxString shown = ShownInSet(io, Held(), path, &now);
-    if (!now.empty()) shownAs.insert(now);
+    bool moved = false;
+    const wxString shown = Held().ShownPath(io, path, &moved);
+    if (moved) shownAs.insert(Held().Shown(io));
     return shown;
 }
 

@@ -234,7 +234,7 @@ CTuneDeckSave::~CTuneDeckSave() { ReleaseLocks(); }
 
 void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
 {
-    const wxString now = ShownInSet(io, Held(), set);
+    const wxString now = Held().ShownPath(io, set);
     if (now == set) return;
     const wxString from = WithTrailingSeparator(set);
     std::vector<wxString*> paths = {&building, &built, &previous};
