@@ -307,12 +307,6 @@ std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole)
     };
 }
 
-CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
-                    CDescriptor& opened)
-{
-    return io.OpenAt(set.Fd(), LastPart(folder), O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, opened);
-}
-
 namespace {
 
 // How a step of a removal ends it (the folder staying where it is), or
@@ -528,28 +522,28 @@ SRemovalMark RemovalOf(const SFolderIdentity& identity, const STuneDeckSnapshot&
     return removal;
 }
 
-// What the folder at path (looked up as in says) holds, recorded through
-// descriptors as a snapshot records it, each file with its digest where
-// digests is set or change times prove nothing there. Failed when anything
-// cannot be examined.
-CIOResult RecordHeld(ISetFolderIO& io, const wxString& path, const SInSet& in, bool digests,
+// What the folder holds, recorded through descriptors (its own opened anew
+// through the one held) as a snapshot records it, each file with its
+// digest where digests is set or change times prove nothing there. Failed
+// when anything cannot be examined.
+CIOResult RecordHeld(ISetFolderIO& io, const CHeldFolder& folder, bool digests,
                      STuneDeckSnapshot& held)
 {
     held = STuneDeckSnapshot();
-    CDescriptor fd;
+    CHeldFolder fd;
     struct statfs medium {};
-    const CIOResult opened = io.OpenInSet(in, path, O_DIRECTORY | O_NONBLOCK, fd);
+    const CIOResult opened = fd.HoldSame(io, folder.Fd(), folder.Path());
     if (!opened.Ok()) return opened;
-    const CIOResult stated = io.StatMedium(fd.Get(), path, medium);
+    const CIOResult stated = io.StatMedium(fd.Fd(), folder.Path(), medium);
     if (!stated.Ok()) return stated;
     const bool changeTimes =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Kept;
     held.state = STuneDeckSnapshot::EState::Present;
-    const CIOResult recorded = RecordOpenFolder(io, fd.Get(), std::string(), changeTimes,
+    const CIOResult recorded = RecordOpenFolder(io, fd.Fd(), std::string(), changeTimes,
                                                 digests || !changeTimes, held.entries);
     // The fingerprint leaves out only what is a mark by its bytes.
     if (recorded.Ok())
-        NoteMarkFiles(io, fd.Get(), held);
+        NoteMarkFiles(io, fd.Fd(), held);
     else
         held = STuneDeckSnapshot();
     return recorded;
@@ -700,16 +694,15 @@ struct SReplacedCandidate {
 std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& in,
                                                const wxString& old)
 {
+    const CHeldFolder held = CHeldFolder::Borrow(in.within, in.set);
     std::vector<wxString> names;
     // What cannot be listed is said when the leftovers are cleared.
-    if (!CHeldFolder::Borrow(in.within, in.set).List(io, names).Ok()) return {};
+    if (!held.List(io, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     std::vector<SReplacedCandidate> found;
-    const CHeldFolder held = CHeldFolder::Borrow(in.within, in.set);
     for (const wxString& name : names) {
         const wxString path = JoinPath(in.set, name);
-        if (path == old || !IsLeftoverName(name) ||
-            CHeldFolder::Borrow(in.within, in.set).Kind(io, name) != EEntryKind::Directory)
+        if (path == old || !IsLeftoverName(name) || held.Kind(io, name) != EEntryKind::Directory)
             continue;
         SRemovalMark removing;
         SFolderIdentity identity;
@@ -750,7 +743,7 @@ std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& i
         // What it holds now, recorded once: its fingerprint is compared with
         // what its successor replaced, and its removal takes exactly that.
         STuneDeckSnapshot snapshot;
-        if (!RecordHeld(io, path, in, false, snapshot).Ok()) continue;
+        if (!RecordHeld(io, folder, false, snapshot).Ok()) continue;
         // A removal mark being written when a save was killed: nothing was
         // removed yet, the folder is whole.
         found.push_back({path, marks, SnapshotFingerprint(snapshot),
@@ -963,7 +956,9 @@ CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString
                         std::vector<STuneDeckEntry>& entries)
 {
     STuneDeckSnapshot held;
-    const CIOResult recorded = RecordHeld(io, folder, set.In(), false, held);
+    CHeldFolder opened;
+    CIOResult recorded = set.Open(io, FromNativeName(LastPart(folder)), opened);
+    if (recorded.Ok()) recorded = RecordHeld(io, opened, false, held);
     entries = held.entries;
     return recorded;
 }
@@ -1049,15 +1044,6 @@ wxString KeptSentence(const SLeftoverJudgement& judgement)
 }
 
 }  // namespace
-
-wxString ShownInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& path,
-                    wxString* setNow)
-{
-    bool moved = false;
-    const wxString shown = set.ShownPath(io, path, &moved);
-    if (moved && setNow) *setNow = set.Shown(io);
-    return shown;
-}
 
 wxString SayWhereTheSetIs(ISetFolderIO& io, const CHeldFolder& set, const wxString& text,
                           const std::set<wxString>& spellings)
@@ -1282,36 +1268,34 @@ bool CarriesMarks(const SLeftoverFacts& facts)
            facts.cutRemoval;
 }
 
-// What the folder at path holds: what a removal of it may take, and what
+// What the folder holds: what a removal of it may take, and what
 // is told of it; each file with its digest but in a whole build (which is
 // only ever left, named or offered), to tell the members a build kept from
 // the TuneDeck.
-CIOResult RecordLeftover(ISetFolderIO& io, const SInSet& in, const wxString& path,
-                         SGathering& gathering)
+CIOResult RecordLeftover(ISetFolderIO& io, const CHeldFolder& folder, SGathering& gathering)
 {
     SLeftoverFacts& facts = gathering.facts;
     const bool whole = facts.marks == ESaveMarks::Complete && !facts.cutRemoval &&
                        facts.removal != EMarkFile::Present;
-    const CIOResult recorded = RecordHeld(io, path, in, !whole, gathering.held);
+    const CIOResult recorded = RecordHeld(io, folder, !whole, gathering.held);
     if (recorded.Ok()) facts.onlyMarks = OnlyMarks(gathering.held);
     return recorded;
 }
 
-// What its save made in the folder at path, as the record in it says, when
+// What its save made in the folder, as the record in it says, when
 // the record is of this very folder; read, as its marks are, in the folder
 // held open in the SET the save holds: whether the folder holds that alone,
 // or one file besides that the save was writing last. Failed with the
 // reason where the marks the save wrote cannot be told.
-CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const SInSet& in, const wxString& path,
-                              SGathering& gathering)
+CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const CHeldFolder& folder, SGathering& gathering)
 {
     SLeftoverFacts& facts = gathering.facts;
-    CDescriptor fd;
+    CHeldFolder fd;
     STuneDeckEntry record;
-    CIOResult read = io.OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fd);
+    CIOResult read = fd.HoldSame(io, folder.Fd(), folder.Path());
     if (read.Ok())
         read = MarkEntry(
-            io, fd.Get(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
+            io, fd.Fd(), ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
             [&](const std::string& bytes) {
                 return ParseWrittenRecord(bytes, gathering.written) &&
                        CompareIdentity(gathering.written.folder, gathering.judgement.identity) ==
@@ -1320,12 +1304,12 @@ CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const SInSet& in, const wxString
             record);
     // Only marks by their names, and by their bytes too.
     if (facts.onlyMarks)
-        facts.onlyMarks = fd.IsOpen() && MarksAreMarks(io, fd.Get(), gathering.held);
+        facts.onlyMarks = fd.IsHeld() && MarksAreMarks(io, fd.Fd(), gathering.held);
     facts.writesRecorded = read.Ok();
     if (!read.Ok() && read.Error() != ENOENT && read.Error() != kNotRecordedError)
         facts.writesUnexamined = read.Error();
     if (!facts.writesRecorded || gathering.marks.state == ESaveMarks::None) return CIOResult();
-    const CIOResult gathered = GatherBuildMarks(io, fd.Get(), gathering.held, gathering.marks.mark,
+    const CIOResult gathered = GatherBuildMarks(io, fd.Fd(), gathering.held, gathering.marks.mark,
                                                 gathering.written, gathering.ownMarks);
     if (!gathered.Ok()) return gathered;
     const std::vector<std::string> others =
@@ -1511,9 +1495,9 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     facts.claimedName = ClaimedByABuild(io, in, name);
     const bool marked = CarriesMarks(facts);
     if (!marked && !facts.temporaryName && !facts.claimedName) return judged();
-    const CIOResult recorded = RecordLeftover(io, held.In(), path, gathering);
+    const CIOResult recorded = RecordLeftover(io, held, gathering);
     if (!recorded.Ok()) return marked ? unexamined(recorded.Error()) : judged();
-    const CIOResult made = ReadWhatItsSaveMade(io, held.In(), path, gathering);
+    const CIOResult made = ReadWhatItsSaveMade(io, held, gathering);
     if (!made.Ok()) {
         facts.unexamined = made.Error();
         return judged();
@@ -1756,9 +1740,9 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
 
 wxString CLeftovers::Shown(const wxString& path) const
 {
-    wxString now;
-    const wxString shown = ShownInSet(io, Held(), path, &now);
-    if (!now.empty()) shownAs.insert(now);
+    bool moved = false;
+    const wxString shown = Held().ShownPath(io, path, &moved);
+    if (moved) shownAs.insert(Held().Shown(io));
     return shown;
 }
 

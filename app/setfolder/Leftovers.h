@@ -117,10 +117,6 @@ CIOResult MarkEntry(ISetFolderIO& io, int folder, const std::string& name, size_
 // else with the reason.
 CIOResult RemoveMark(ISetFolderIO& io, int folder, const std::string& name, size_t limit,
                      const std::function<bool(const std::string& bytes)>& isMark);
-// Opens the folder at folder as a removal does: by its name in the SET
-// folder set holds open, never through a link.
-CIOResult OpenInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,
-                    CDescriptor& opened);
 // Whether bytes are whole, or what a write of whole cut short leaves: the
 // mark a save wrote, or began to (an isMark of MarkEntry and RemoveMark).
 std::function<bool(const std::string&)> WrittenOrBegun(const std::string& whole);
@@ -223,19 +219,12 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
 // did not confirm, or an empty folder another program put, is none.
 wxString LeftoverWords(ELeftoverAction action);
 
-// Where path (the SET folder set, or a path below it) is now, as the SET
-// folder held open names it (CHeldFolder::ShownPath): a SET moved away
-// while a save held it (another perhaps put under its name) is shown where
-// it is; path itself where nothing else is known. setNow (when given):
-// where the SET folder is now, when path was shown there.
-wxString ShownInSet(ISetFolderIO& io, const CHeldFolder& set, const wxString& path,
-                    wxString* setNow = nullptr);
 // text with every quoted path of the SET folder, by any of the paths
 // spellings (set.Path() among them), or below it, said where the SET is
-// now (ShownInSet): words made before the SET was moved away name the
-// folder where it is, never another put under its old name. A quoted path
-// is changed only whole, or up to a separator ("A.SET" is never
-// "A.SET-moved").
+// now (CHeldFolder::ShownPath): words made before the SET was moved away
+// name the folder where it is, never another put under its old name. A
+// quoted path is changed only whole, or up to a separator ("A.SET" is
+// never "A.SET-moved").
 wxString SayWhereTheSetIs(ISetFolderIO& io, const CHeldFolder& set, const wxString& text,
                           const std::set<wxString>& spellings = {});
 

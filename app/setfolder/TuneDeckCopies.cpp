@@ -118,10 +118,10 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
             if (run.value == EBuildRunning::Running || run.value == EBuildRunning::Unknown)
                 continue;
         }
-        copies.push_back(
-            {marked, marks.mark.number, marked ? TuneDeckFingerprint(io, set, name) : std::string(),
-             marks.mark.replaces, 0, marked ? kNoChangeTime : LatestChange(io, copy),
-             StartsWithIgnoringCase(name, kBuildingName), path});
+        copies.push_back({marked, marks.mark.number,
+                          marked ? TuneDeckFingerprint(io, set, name) : std::string(),
+                          marks.mark.replaces, 0, marked ? kNoChangeTime : LatestChange(io, copy),
+                          StartsWithIgnoringCase(name, kBuildingName), path});
     }
     // Past the highest number saves keep it: a build made to replace
     // another of its number comes after it, and after what that one came

@@ -66,20 +66,19 @@ TIOResultOf<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const C
     return inside.Holds(io, below, held.Get());
 }
 
-// A free name in the folder open at within (to) for a member of the old
+// A free name in the folder to for a member of the old
 // TuneDeck under a mark's name: a name the build writes its own marks
 // under, or a removal its mark, would make the build look marked, so the
 // member takes the first numbered name (".TDEditDone2", ...) nothing there
 // uses. The hidden folder of earlier versions' removals is written by no
 // save: a member of that name keeps it where it is free.
-CIOResult FreeNameBesideMarks(ISetFolderIO& io, const wxString& to, const wxString& name,
-                              wxString& target, int within)
+CIOResult FreeNameBesideMarks(ISetFolderIO& io, const CHeldFolder& to, const wxString& name,
+                              wxString& target)
 {
-    if (SameNameIgnoringCase(name, kRemovedName))
-        return CHeldFolder::Borrow(within, to).FreeName(io, name, target);
+    if (SameNameIgnoringCase(name, kRemovedName)) return to.FreeName(io, name, target);
     for (int number = 2;; ++number) {
         const wxString numbered = name + wxString::Format(wxS("%d"), number);
-        const CIOResult named = CHeldFolder::Borrow(within, to).FreeName(io, numbered, target);
+        const CIOResult named = to.FreeName(io, numbered, target);
         if (!named.Ok() || target == numbered) return named;
     }
 }
@@ -232,7 +231,7 @@ CTuneDeckSave::~CTuneDeckSave() { ReleaseLocks(); }
 
 void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
 {
-    const wxString now = ShownInSet(io, Held(), set);
+    const wxString now = Held().ShownPath(io, set);
     if (now == set) return;
     const wxString from = WithTrailingSeparator(set);
     std::vector<wxString*> paths = {&building, &built, &previous};
@@ -391,15 +390,15 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
 {
     // A SET whose listing fails may hold its TuneDeck under another
     // spelling: saving beside it would leave two.
-    const SInSet in = Held().In();
-    const CIOResult looked = LookUpMember(io, Held(), kTuneDeckName, previous);
-    if (!looked.Ok()) return FailAndAbandon(looked.Error(), Unreadable());
     // A TuneDeck that cannot be examined is not absent: a second one beside
     // it would lose its members.
-    EEntryKind kind = EEntryKind::Unknown;
-    const int examined = ExamineMember(io, Held(), LastName(previous), false, kind).Error();
+    wxString name;
+    const TIOResultOf<EEntryKind> found = FindTuneDeck(name);
+    const EEntryKind kind = found.value;
+    previous = name.empty() ? wxString() : Held().Member(name);
     if (kind == EEntryKind::Unknown)
-        return FailAndAbandon(examined, UnreadableTuneDeckMessage(previous));
+        return FailAndAbandon(found.Error(),
+                              name.empty() ? Unreadable() : UnreadableTuneDeckMessage(previous));
     if (kind == EEntryKind::Link) {
         // The swap would put a folder in the link's place: the user's link
         // (and where it points) is no folder of the save's to replace.
@@ -417,7 +416,7 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     // that one, and only that one is removed once it was moved aside. The
     // descriptor keeps its identity (an unreferenced folder's inode number
     // may change on some file systems).
-    const CIOResult opened = io.OpenInSet(in, previous, O_DIRECTORY, pinned);
+    const CIOResult opened = Held().OpenFile(io, name, O_DIRECTORY, pinned);
     if (!opened.Ok()) return FailAndAbandon(opened.Error(), UnreadableTuneDeckMessage(previous));
     return ESaveStep::Done;
 }
@@ -602,16 +601,25 @@ CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folde
     return io.OpenAt(madeFolder.Get(), ToNativeName(member), O_DIRECTORY | O_NOFOLLOW, folder);
 }
 
+TIOResultOf<EEntryKind> CTuneDeckSave::FindTuneDeck(wxString& name) const
+{
+    const CIOResult looked = Held().Find(io, kTuneDeckName, name);
+    if (!looked.Ok() || name.empty())
+        return {looked.Ok() ? EEntryKind::Missing : EEntryKind::Unknown, looked};
+    struct stat status {};
+    const CIOResult examined = Held().Stat(io, name, status);
+    return {KindFound(examined, status), examined};
+}
+
 TIOResultOf<bool> CTuneDeckSave::StillPinned() const
 {
-    wxString now;
-    const CIOResult looked = LookUpMember(io, Held(), kTuneDeckName, now);
-    if (!looked.Ok()) return {false, looked};
-    EEntryKind kind = EEntryKind::Unknown;
-    const CIOResult examined = ExamineMember(io, Held(), LastName(now), false, kind);
-    if (kind == EEntryKind::Unknown) return {false, examined};
+    wxString name;
+    const TIOResultOf<EEntryKind> found = FindTuneDeck(name);
+    const EEntryKind kind = found.value;
+    if (kind == EEntryKind::Unknown) return {false, found.result};
     if (previous.empty()) return {kind != EEntryKind::Directory && kind != EEntryKind::Link};
     // Looked up where the swap renames: in the SET folder the lock holds.
+    const wxString now = Held().Member(name);
     if (now != previous) return {false};
     const TIOResultOf<bool> still = IsHeldEntry(io, pinned, Held(), LastName(now));
     // What is gone is not the folder pinned.
@@ -633,21 +641,19 @@ bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
     return false;
 }
 
-bool CTuneDeckSave::KeepFolder(const SInSet& from, const SInSet& to, const wxString& relative,
-                               const std::set<wxString>& read)
+bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
+                               const wxString& relative, const std::set<wxString>& read)
 {
-    // The old folder and the folder of the build are each held open (the
-    // view's root): every member is looked at, opened and copied below
-    // those descriptors, never by a path walked again from the SET.
+    // The old folder and the folder of the build are each held open: every
+    // member is looked at, opened and copied below those descriptors, never
+    // by a path walked again from the SET.
     std::vector<wxString> names;
-    const CIOResult listed = CHeldFolder::Borrow(from.within, from.set).List(io, names);
+    const CIOResult listed = from.List(io, names);
     // What cannot be listed cannot be kept: the old folder stays.
-    if (!listed.Ok()) return Fail(listed.Error(), UnreadableTuneDeckMessage(from.set));
-    std::sort(names.begin(), names.end());
+    if (!listed.Ok()) return Fail(listed.Error(), UnreadableTuneDeckMessage(from.Path()));
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
         if (read.count(member) != 0) continue;
-        const wxString source = JoinPath(from.set, name);
         const wxString failed = wxS("Error keeping '") + DisplayPath(member) +
                                 wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
                                 wxS("'");
@@ -658,42 +664,40 @@ bool CTuneDeckSave::KeepFolder(const SInSet& from, const SInSet& to, const wxStr
         const bool markName = relative.empty() && IsMarkName(name);
         if (markName) {
             std::string bytes;
-            const TIOResultOf<EMarkFile> mark = ReadMarkBytes(
-                io, CHeldFolder::Borrow(from.within, from.set), name, bytes, MarkFileLimit(name));
+            const TIOResultOf<EMarkFile> mark =
+                ReadMarkBytes(io, from, name, bytes, MarkFileLimit(name));
             if (mark.value == EMarkFile::Unknown) return Fail(mark.Error(), failed);
             if (mark.value == EMarkFile::Present && IsEditorMarkFile(name, bytes)) continue;
         }
         struct stat status {};
-        const CIOResult kindExamined = io.StatInSet(from.set, source, from.within, status);
+        const CIOResult kindExamined =
+            io.StatInSet(from.Path(), from.Member(name), from.Fd(), status);
         const EEntryKind kind = KindFound(kindExamined, status);
         // What cannot be examined cannot be kept as what it is.
         if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
         const bool folder = kind == EEntryKind::Directory;
         wxString match;
-        const CIOResult matched =
-            LookUpMember(io, CHeldFolder::Borrow(to.within, to.set), name, match);
+        const CIOResult matched = to.Find(io, name, match);
         if (!matched.Ok()) return Fail(matched.Error(), failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
-        const CIOResult matchKindExamined = io.StatInSet(to.set, match, to.within, status);
+        const CIOResult matchKindExamined =
+            io.StatInSet(to.Path(), to.Member(match), to.Fd(), status);
         const EEntryKind matchKind =
             match.empty() ? EEntryKind::Missing : KindFound(matchKindExamined, status);
         if (matchKind == EEntryKind::Unknown) return Fail(matchKindExamined.Error(), failed);
         if (folder && matchKind == EEntryKind::Directory) {
             // Both held open from here, each opened below the folder held.
-            CDescriptor fromFolder;
-            CDescriptor toFolder;
-            CIOResult opened =
-                io.OpenInSet(from, source, O_RDONLY | O_DIRECTORY | O_NONBLOCK, fromFolder);
-            if (opened.Ok())
-                opened = io.OpenInSet(to, match, O_RDONLY | O_DIRECTORY | O_NONBLOCK, toFolder);
+            CHeldFolder fromFolder;
+            CHeldFolder toFolder;
+            CIOResult opened = from.Open(io, name, fromFolder);
+            if (opened.Ok()) opened = to.Open(io, match, toFolder);
             if (!opened.Ok()) return Fail(opened.Error(), failed);
-            if (!KeepFolder({source, fromFolder.Get()}, {match, toFolder.Get()}, member, read))
-                return false;
+            if (!KeepFolder(fromFolder, toFolder, member, read)) return false;
             continue;
         }
         wxString target;
-        const wxString within = to.set.Mid(building.length());
+        const wxString within = to.Path().Mid(building.length());
         const auto keptAs = [&](const wxString& as) {
             wxString path = within.empty() ? as : within.Mid(1) + wxS("/") + as;
             path.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
@@ -704,11 +708,10 @@ bool CTuneDeckSave::KeepFolder(const SInSet& from, const SInSet& to, const wxStr
         // there), it stays, and the member goes under the next free name.
         CIOResult copied;
         for (int tries = 1;; ++tries) {
-            const CIOResult named =
-                markName ? FreeNameBesideMarks(io, to.set, name, target, to.within)
-                         : CHeldFolder::Borrow(to.within, to.set).FreeName(io, name, target);
+            const CIOResult named = markName ? FreeNameBesideMarks(io, to, name, target)
+                                             : to.FreeName(io, name, target);
             if (!named.Ok()) return Fail(named.Error(), failed);
-            copied = io.Copy(source, JoinPath(to.set, target), &record, from.within, to.within);
+            copied = from.CopyTo(io, name, to, target, &record);
             if (copied.Error() != EEXIST || tries >= kKeepNameTries ||
                 record.Names(ToNativeName(keptAs(target))))
                 break;
@@ -1105,23 +1108,23 @@ void CTuneDeckSave::DropGoneBuilds(SSetRecord& record) const
     // Where identities prove nothing (no folder proven the build), a build
     // is gone where no folder carries its marks (a build is marked before
     // the record names it) and no entry holds a name it claimed.
-    const SInSet in = Held().In();
+    const CHeldFolder setFolder = Held();
     std::vector<wxString> names;
-    if (!Held().List(io, names).Ok()) return;
+    if (!setFolder.List(io, names).Ok()) return;
     std::vector<SFolderIdentity> present;
     std::set<uint64_t> marked;
     std::set<std::string> held;
     for (const wxString& name : names) {
         held.insert(ToNativeName(name));
-        const wxString path = JoinPath(set, name);
         struct stat status {};
-        if (!io.StatInSet(set, path, in.within, status).Ok()) return;
+        if (!setFolder.Stat(io, name, status).Ok()) return;
         if (!S_ISDIR(status.st_mode)) continue;
+        CHeldFolder folder;
         SFolderIdentity identity;
-        const CHeldFolder folder = Held().Below(io, name);
-        if (!FolderIdentity(io, folder, identity).Ok()) return;
+        if (!setFolder.Open(io, name, folder).Ok() || !FolderIdentity(io, folder, identity).Ok())
+            return;
         present.push_back(identity);
-        const SFolderMarks marks = ReadFolderMarks(io, Held(), folder);
+        const SFolderMarks marks = ReadFolderMarks(io, setFolder, folder);
         if (marks.state == ESaveMarks::Unknown) return;
         if (marks.state != ESaveMarks::None) marked.insert(marks.mark.number);
     }
@@ -1483,9 +1486,12 @@ ESaveStep CTuneDeckSave::AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>&
                                  wxS(", so the save did not go on"));
 }
 
-SInSet CTuneDeckSave::Pinned(const wxString& folder) const { return {folder, pinned.Get()}; }
+CHeldFolder CTuneDeckSave::Pinned(const wxString& folder) const
+{
+    return CHeldFolder::Borrow(pinned.Get(), folder);
+}
 
-SInSet CTuneDeckSave::Build() const { return {building, madeFolder.Get()}; }
+CHeldFolder CTuneDeckSave::Build() const { return CHeldFolder::Borrow(madeFolder.Get(), building); }
 
 bool CTuneDeckSave::IsOwnBuild() const
 {

@@ -255,6 +255,10 @@ private:
     // the folder's identity; false with the reason when it cannot be
     // examined.
     TIOResultOf<bool> StillPinned() const;
+    // The TuneDeck's name in the SET folder the lock holds (empty for none)
+    // and what it is (not through a link); Unknown with the reason when the
+    // SET, or the TuneDeck, cannot be examined.
+    TIOResultOf<EEntryKind> FindTuneDeck(wxString& name) const;
     // Whether the swap moved aside the folder Begin pinned, still holding
     // what Begin compared, and put this save's build in its place (with
     // the reason where it cannot be told).
@@ -299,15 +303,15 @@ private:
     bool IsOwnBuild() const;
     // Where the folder pinned (under the name folder) is looked at: through
     // its descriptor, the folder itself the view's root.
-    SInSet Pinned(const wxString& folder) const;
+    CHeldFolder Pinned(const wxString& folder) const;
     // Where the build is looked at: through the folder made for it, held
     // open, the folder itself the view's root (under the name building).
-    SInSet Build() const;
-    // Copies the members of the old folder held open as from says (the
-    // folder pinned, or a folder below it, relative to it) that are not in
-    // read into the folder of the build held open as to says.
-    [[nodiscard]] bool KeepFolder(const SInSet& from, const SInSet& to, const wxString& relative,
-                                  const std::set<wxString>& read);
+    CHeldFolder Build() const;
+    // Copies the members of the old folder from (the folder pinned, or a
+    // folder below it at relative) that are not in read into the folder to
+    // of the build.
+    [[nodiscard]] bool KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
+                                  const wxString& relative, const std::set<wxString>& read);
     // Removes the TuneDeck the swap moved aside (old); where it stays, it
     // is named in leftBehind.
     void RemoveOld(const wxString& old);

@@ -2832,7 +2832,7 @@ struct SFixedCase {
 };
 const SFixedCase kFixedCases[] = {
     // As the save begins copying the user's files.
-    {"CopyOfTheUsersFilesFromAnotherFolder", EScenario::FirstSave, EMedium::Disk, "open in set",
+    {"CopyOfTheUsersFilesFromAnotherFolder", EScenario::FirstSave, EMedium::Disk, "open at",
      "/A.SET/TuneDeck", "copy", ETreatment::AwayAndBack, "bytes-lost"},
     {"FolderMadeTakenFromAnotherProgram", EScenario::Save, EMedium::Disk, "made", "/TuneDeck.tmp",
      "", ETreatment::FolderReplaced, "theirs-changed"},
