@@ -53,17 +53,24 @@ wxString ResolvedFolder(ISetFolderIO& io, const wxString& path)
 
 // Whether the entry name of the folder held (with below: the entry below of
 // the folder name there, opened not through a link) is, right then, the
-// entry open at held (not through a link). False also when either cannot
-// be examined, with the reason (none when it is another).
+// entry open at held (not through a link). The entry held is examined
+// first and the name last: the swap that follows goes by the name, so what
+// the name holds is the last thing looked at before it. False also when
+// either cannot be examined, with the reason (none when it is another).
 TIOResultOf<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const CHeldFolder& folder,
                               const wxString& name, const wxString& below = wxString())
 {
     if (!held.IsOpen()) return {false};
-    if (below.empty()) return folder.Holds(io, name, held.Get());
+    struct stat open {};
+    const CIOResult openStated = io.StatAt(held.Get(), std::string(), open);
+    if (!openStated.Ok()) return {false, openStated};
+    struct stat named {};
     CHeldFolder inside;
-    const CIOResult opened = folder.Open(io, name, inside);
-    if (!opened.Ok()) return {false, opened};
-    return inside.Holds(io, below, held.Get());
+    CIOResult namedStated =
+        below.empty() ? folder.Stat(io, name, named) : folder.Open(io, name, inside);
+    if (namedStated.Ok() && !below.empty()) namedStated = inside.Stat(io, below, named);
+    if (!namedStated.Ok()) return {false, namedStated};
+    return {open.st_dev == named.st_dev && open.st_ino == named.st_ino};
 }
 
 // A free name in the folder to for a member of the old
