@@ -311,7 +311,7 @@ SFolderMarks RecordedMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeld
     // TuneDeck is another folder), proven its own or not.
     const EFolderOwnership ownership = CompareIdentity(*record.folder, identity);
     if (ownership != EFolderOwnership::Proven &&
-        !SameNameIgnoringCase(FromNativeName(LastPart(folder.Path())), kTuneDeckName))
+        !SameNameIgnoringCase(LastName(folder.Path()), kTuneDeckName))
         return marks;
     marks.state = ESaveMarks::Complete;
     marks.mark = record;

@@ -164,14 +164,12 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
     CDescriptor targetOpened;
     constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK;
     if (held.target < 0) {
-        const CIOResult opened =
-            set.OpenFile(io, FromNativeName(LastPart(target)), kFlags, targetOpened);
+        const CIOResult opened = set.OpenFile(io, LastName(target), kFlags, targetOpened);
         if (!opened.Ok()) return {EReplaced::AsideFailed, opened};
         held.target = targetOpened.Get();
     }
     if (held.folder < 0) {
-        const CIOResult opened =
-            set.OpenFile(io, FromNativeName(LastPart(folder)), kFlags, folderOpened);
+        const CIOResult opened = set.OpenFile(io, LastName(folder), kFlags, folderOpened);
         if (!opened.Ok()) return {EReplaced::PutBack, opened};
         held.folder = folderOpened.Get();
     }

@@ -957,7 +957,7 @@ CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString
 {
     STuneDeckSnapshot held;
     CHeldFolder opened;
-    CIOResult recorded = set.Open(io, FromNativeName(LastPart(folder)), opened);
+    CIOResult recorded = set.Open(io, LastName(folder), opened);
     if (recorded.Ok()) recorded = RecordHeld(io, opened, false, held);
     entries = held.entries;
     return recorded;
@@ -1095,7 +1095,7 @@ bool PutAsideBeside(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate
 {
     SFolderIdentity beside;
     const CHeldFolder set = CHeldFolder::Borrow(in.within, in.set);
-    const CHeldFolder folder = set.Below(io, FromNativeName(LastPart(leftover.path)));
+    const CHeldFolder folder = set.Below(io, LastName(leftover.path));
     const EMarkFile kept = ReadKeptMark(io, folder, beside).value;
     return kept == EMarkFile::Unknown ||
            (kept == EMarkFile::Present &&
@@ -1143,7 +1143,7 @@ SReplacedChain FollowReplaces(ISetFolderIO& io, const SInSet& in,
 bool PassedOver(ISetFolderIO& io, const CHeldFolder& set, const SReplacedCandidate& build,
                 bool replaced, const wxString& old, const SReplacedChain& chain)
 {
-    const CHeldFolder folder = set.Below(io, FromNativeName(LastPart(build.path)));
+    const CHeldFolder folder = set.Below(io, LastName(build.path));
     const bool offered = !old.empty() && OffersBeside(io, set, build.path, build.marks,
                                                       build.fingerprint, chain.links.front());
     if (replaced || build.removing ||
@@ -1406,7 +1406,6 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
     // a restore gives (it may not hold them). A folder of the mark an
     // earlier version wrote is left to Judge, which moves that mark into
     // the record.
-    const SInSet in = Held().In();
     std::vector<wxString> names;
     std::vector<SAsideFolder> aside;
     if (!Held().List(io, names).Ok()) return;

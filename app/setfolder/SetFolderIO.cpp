@@ -101,9 +101,6 @@ bool ByNameIgnoringCase(const wxString& a, const wxString& b)
 }
 
 // The path a descriptor was opened with, empty when it cannot be told.
-// The entries of a TuneDeck: a file, or a folder of bank files.
-const wxChar* const kEntriesName = wxS("SONGDB.TDD");
-
 wxString DescriptorPath(int fd)
 {
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -114,6 +111,8 @@ wxString DescriptorPath(int fd)
 }
 
 }  // namespace
+
+const wxChar* const kEntriesName = wxS("SONGDB.TDD");
 
 bool LocksUnsupported(int error)
 {

@@ -137,6 +137,9 @@ int NoSpaceError(const wxString& path);
 
 // --- Pure helpers on names and paths
 
+// The entries of a TuneDeck: a file, or a folder of bank files.
+extern const wxChar* const kEntriesName;
+
 // A SET folder's name: at least one character before a final ".set" in any
 // case (".set" alone is none).
 bool IsSetFolderName(const wxString& name);

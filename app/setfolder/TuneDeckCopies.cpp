@@ -51,7 +51,7 @@ TChangeTime LatestChange(ISetFolderIO& io, const CHeldFolder& copy)
         (void)ExamineMember(io, copy, name, true, found);
         return found;
     };
-    const wxString entries = member(wxS("SONGDB.TDD"));
+    const wxString entries = member(kEntriesName);
     latest = std::max(latest, ChangeTime(io, copy, entries));
     CHeldFolder banks;
     std::vector<wxString> names;
@@ -68,7 +68,7 @@ TChangeTime LatestChange(ISetFolderIO& io, const CHeldFolder& copy)
 // name there (never through a link).
 CHeldFolder HeldMember(ISetFolderIO& io, const SInSet& in, const wxString& path)
 {
-    return CHeldFolder::Borrow(in.within, in.set).Below(io, FromNativeName(LastPart(path)));
+    return CHeldFolder::Borrow(in.within, in.set).Below(io, LastName(path));
 }
 
 }  // namespace
@@ -76,7 +76,6 @@ CHeldFolder HeldMember(ISetFolderIO& io, const SInSet& in, const wxString& path)
 std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set,
                                          std::vector<SUnexaminedCopy>* unexamined)
 {
-    const SInSet in = set.In();
     std::vector<wxString> names;
     if (!set.List(io, names).Ok()) return {};
     std::sort(names.begin(), names.end());
@@ -100,9 +99,8 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
         // A folder whose removal a save began is no copy, whoever began it
         // (where the medium cannot prove it the editor's own too: it may
         // hold part of a TuneDeck).
-        const CHeldFolder folder = set.Below(io, name);
-        if (HoldsRemovalMark(io, folder)) continue;
-        const SFolderMarks marks = ReadFolderMarks(io, set, folder);
+        if (HoldsRemovalMark(io, copy)) continue;
+        const SFolderMarks marks = ReadFolderMarks(io, set, copy);
         // An unfinished build is no copy, whatever it holds; nor is a whole
         // one whose save holds its lock still. Where no lock tells, a whole
         // build is offered: the swap of a save that still runs puts back
@@ -112,14 +110,14 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
             continue;
         const bool marked = marks.state == ESaveMarks::Complete;
         if (marked) {
-            const TIOResultOf<EBuildRunning> run = BuildRunning(io, folder);
+            const TIOResultOf<EBuildRunning> run = BuildRunning(io, copy);
             if (run.value == EBuildRunning::Unknown && unexamined)
                 unexamined->push_back({path, run.Error()});
             if (run.value == EBuildRunning::Running || run.value == EBuildRunning::Unknown)
                 continue;
         }
         copies.push_back({marked, marks.mark.number,
-                          marked ? TuneDeckFingerprint(io, set, name) : std::string(),
+                          marked ? TuneDeckFingerprint(io, copy, wxString()) : std::string(),
                           marks.mark.replaces, 0, marked ? kNoChangeTime : LatestChange(io, copy),
                           StartsWithIgnoringCase(name, kBuildingName), path});
     }
@@ -162,7 +160,7 @@ STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const CHeldFolder& set, const
 {
     STuneDeckMarks read;
     read.marks = ReadFolderMarks(io, set, HeldMember(io, set.In(), tuneDeck));
-    read.fingerprint = TuneDeckFingerprint(io, set, FromNativeName(LastPart(tuneDeck)));
+    read.fingerprint = TuneDeckFingerprint(io, set, LastName(tuneDeck));
     return read;
 }
 
@@ -221,22 +219,18 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const w
 
 TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const CHeldFolder& held)
 {
-    const wxString& set = held.Path();
-    const SInSet in = held.In();
     uint64_t highest = 0;
     // The record of a TuneDeck an earlier save installed keeps its number,
     // whatever folder is the TuneDeck now.
     SSaveMark recorded;
-    if (ReadTuneDeckRecord(io, CHeldFolder::Borrow(in.within, set), recorded).value ==
-        EMarkFile::Present)
+    if (ReadTuneDeckRecord(io, held, recorded).value == EMarkFile::Present)
         highest = recorded.number;
     std::vector<wxString> names;
     const CIOResult listed = held.List(io, names);
     if (!listed.Ok()) return {0, listed};
     for (const wxString& name : names) {
         if (!IsLeftoverName(name)) continue;
-        const SFolderMarks marks =
-            ReadFolderMarks(io, CHeldFolder::Borrow(in.within, set), HeldMember(io, in, name));
+        const SFolderMarks marks = ReadFolderMarks(io, held, held.Below(io, name));
         if (marks.state == ESaveMarks::Unfinished || marks.state == ESaveMarks::Complete)
             highest = std::max(highest, marks.mark.number);
     }
@@ -662,15 +656,15 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     CIOResult held = hold(offer.copy, offer.heldCopy);
     if (held.Ok()) held = hold(inUse, offer.heldTuneDeck);
     if (!held.Ok()) return NotOffered(io, set, std::move(offer), held.Error(), changed);
-    const CHeldFolder copyHeld = HeldMember(io, in, offer.copy);
-    const CHeldFolder inUseHeld = HeldMember(io, in, inUse);
+    // What is said of them is read through the folders held.
+    const CHeldFolder copyHeld = CHeldFolder::Borrow(offer.heldCopy.Get(), offer.copy);
+    const CHeldFolder inUseHeld = CHeldFolder::Borrow(offer.heldTuneDeck.Get(), inUse);
     const SFolderMarks copyMarks = ReadFolderMarks(io, set, copyHeld);
     STuneDeckMarks inUseMarks;
-    bool still = ExamineTuneDeck(io, CHeldFolder::Borrow(offer.heldCopy.Get(), offer.copy)) ==
-                     ETuneDeckContent::Complete &&
+    bool still = ExamineTuneDeck(io, copyHeld) == ETuneDeckContent::Complete &&
                  !HoldsRemovalMark(io, copyHeld);
     if (!offer.tuneDeck.empty()) {
-        inUseMarks = {TuneDeckFingerprint(io, set, FromNativeName(LastPart(inUse))),
+        inUseMarks = {TuneDeckFingerprint(io, inUseHeld, wxString()),
                       ReadFolderMarks(io, set, inUseHeld)};
         still = still && OffersBeside(io, set, offer.copy, copyMarks,
                                       TuneDeckFingerprint(io, copyHeld, wxString()), inUseMarks);

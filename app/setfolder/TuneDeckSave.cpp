@@ -30,7 +30,6 @@ constexpr int kKeepNameTries = 8;
 constexpr int kMakeTries = 8;
 
 // The folder of the entries in a build.
-const wxChar* const kEntriesFolderName = wxS("SONGDB.TDD");
 
 // When another program's folder took the build's name: as the save renamed
 // the build.
@@ -438,7 +437,7 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     // save copies from, swaps out and removes.
     STuneDeckSnapshot now = STuneDeckSnapshot::None();
     const TIOResultOf<ETuneDeckState> recorded =
-        previous.empty() ? TIOResultOf<ETuneDeckState>{}
+        previous.empty() ? TIOResultOf<ETuneDeckState>{ETuneDeckState::Recorded}
                          : RecordTuneDeckFolder(io, CHeldFolder::Borrow(pinned.Get(), previous),
                                                 wxString(), now, EContentDigests::ByMedium);
     if (recorded.value == ETuneDeckState::Unknown)
@@ -582,9 +581,9 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // Held as it is made too: the exporter writes the bank files into this
     // very folder (OpenBuilding), never into another put under its name.
     const CIOResult entriesMade =
-        io.MakeFolder(JoinPath(building, kEntriesFolderName), madeFolder.Get(), &entriesFolder);
+        io.MakeFolder(JoinPath(building, kEntriesName), madeFolder.Get(), &entriesFolder);
     if (!entriesMade.Ok()) return failedHere(entriesMade);
-    record.Made(madeFolder.Get(), ToNativeName(kEntriesFolderName), entriesFolder.Get(), nullptr);
+    record.Made(madeFolder.Get(), ToNativeName(kEntriesName), entriesFolder.Get(), nullptr);
     return ESaveStep::Done;
 }
 
@@ -601,7 +600,7 @@ CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folde
 {
     folder.Reset();
     if (building.empty() || !madeFolder.IsOpen()) return CIOResult::Failure(ENOENT);
-    if (member.empty() || (member == kEntriesFolderName && entriesFolder.IsOpen())) {
+    if (member.empty() || (member == kEntriesName && entriesFolder.IsOpen())) {
         folder.Reset(::dup(member.empty() ? madeFolder.Get() : entriesFolder.Get()));
         return CIOResult::OfCall(folder.IsOpen());
     }

@@ -336,23 +336,27 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const CHeldFo
     const bool changeTimes = MediumNumbersIn(io, in, name) == EMediumNumbers::Kept;
     const bool digest = digests == EContentDigests::Always ||
                         (digests == EContentDigests::ByMedium && !changeTimes);
+    // A folder is held once and walked and read through that descriptor,
+    // never by its name again; a link is walked as the entry it is (it
+    // holds nothing of its own to read).
+    const bool folder = kind == EEntryKind::Directory;
+    const CHeldFolder deck = name.empty() ? CHeldFolder::Borrow(in.Fd(), in.Path())
+                             : folder     ? in.Below(io, name)
+                                          : CHeldFolder();
     std::vector<wxString> marks;
-    const CIOResult walked = VisitTree(
-        io, in, name, wxString(), [&](const wxString& relative, const struct stat& status) {
-            // The folder itself is its spelling.
-            if (relative.empty() && S_ISDIR(status.st_mode)) return;
-            const wxString name = relative.Mid(1);
-            STuneDeckEntry entry = EntryOf(ToNativeName(name), status, changeTimes);
-            if (entry.kind == EEntryKind::RegularFile && name.find('/') == wxString::npos &&
-                IsMarkName(name))
-                marks.push_back(name);
-            recorded.entries.push_back(std::move(entry));
-        });
+    const CIOResult walked =
+        VisitTree(io, folder ? deck : in, folder ? wxString() : name, wxString(),
+                  [&](const wxString& relative, const struct stat& status) {
+                      // The folder itself is its spelling.
+                      if (relative.empty() && S_ISDIR(status.st_mode)) return;
+                      const wxString member = relative.Mid(1);
+                      STuneDeckEntry entry = EntryOf(ToNativeName(member), status, changeTimes);
+                      if (entry.kind == EEntryKind::RegularFile &&
+                          member.find('/') == wxString::npos && IsMarkName(member))
+                          marks.push_back(member);
+                      recorded.entries.push_back(std::move(entry));
+                  });
     if (!walked.Ok()) return NotRecorded(snapshot, walked.Error());
-    // What it holds is read through the folder walked, never by its name
-    // again (a link holds nothing of its own to read).
-    const CHeldFolder deck =
-        name.empty() ? CHeldFolder::Borrow(in.Fd(), in.Path()) : in.Below(io, name);
     for (STuneDeckEntry& entry : recorded.entries) {
         if (!digest || entry.kind != EEntryKind::RegularFile) continue;
         const CIOResult digested = FileDigest(io, deck, FromNativeName(entry.name), entry.digest);

@@ -156,15 +156,13 @@ public:
     CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override
     {
         if (beforeOpenAt) beforeOpenAt(folder, name);
+        opened.Reset();
         // With entryFaults, an entry of a folder held is examined by the
         // path it has now.
         if (entryFaults && !name.empty() && name != ".")
             if (const int fault =
-                    ExaminationFault(JoinPath(HeldFolderPath(folder), FromNativeName(name)))) {
-                opened.Reset();
+                    ExaminationFault(JoinPath(HeldFolderPath(folder), FromNativeName(name))))
                 return CIOResult::Failure(fault);
-            }
-        opened.Reset();
         if (const int fault = HeldLookFault(folder, name)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::OpenAt(folder, name, flags, opened);
     }
