@@ -2865,6 +2865,11 @@ const SFixedCase kFixedCases[] = {
     // As opening looks for the entries of the empty TuneDeck.
     {"OpeningNamesEntriesAnEmptyTuneDeckLacks", EScenario::RestoreEmpty, EMedium::Renumbering,
      "stat at", "/A.SET/TuneDeck/SONGDB.TDD", "", ETreatment::FailFromHere, "path-missing"},
+    // As the save checks, right before the swap, that the TuneDeck's name
+    // still holds the folder it pinned: another program's folder put under
+    // the name while the folder held is looked at.
+    {"NameLookedAtLastBeforeTheSwap", EScenario::FirstSave, EMedium::Disk, "stat at",
+     "/A.SET/TuneDeck/", "exchange", ETreatment::AwayAndBack, "theirs-changed"},
     // As the restore looks after a rename onto the name it claimed (on a
     // medium that cannot rename without replacing, the folder made under the
     // new name and opened are the rename's own steps): another program's
@@ -2896,10 +2901,13 @@ TEST_P(SaveExplorerFixedTest, FoundUntilMended)
     const std::vector<SStep> steps = explorer.Steps(found, said);
     if (fixed.what[0] != '\0') {
         // (A folder's path as a step names it, with or without its
-        // trailing separator.)
+        // trailing separator; a fixed path that ends in one names the look
+        // at the folder held itself, not at its name.)
+        const bool heldItself =
+            fixed.path[0] != '\0' && fixed.path[std::strlen(fixed.path) - 1] == '/';
         const auto matches = [&](const SStep& candidate) {
             std::string path = candidate.path;
-            if (path.size() > 1 && path.back() == '/') path.pop_back();
+            if (!heldItself && path.size() > 1 && path.back() == '/') path.pop_back();
             return candidate.what == fixed.what && path.size() >= std::strlen(fixed.path) &&
                    path.compare(path.size() - std::strlen(fixed.path), std::string::npos,
                                 fixed.path) == 0;
