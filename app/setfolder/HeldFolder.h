@@ -6,8 +6,8 @@
 // string that each step resolves anew: a SET moved away while a step runs,
 // and another folder put under its old name, leaves every later step
 // working in the folder that was checked. What a step looks at below it,
-// it looks up below the descriptor (SInSet, ISetFolderIO::StatInSet and
-// OpenInSet), part by part, never through a link.
+// it looks up below the descriptor by one name at a time (the steps
+// below), never through a link.
 //
 // The path is kept for two uses only: as the key by which paths below the
 // folder are told from others (JoinPath(Path(), name) is below it), and

@@ -408,7 +408,7 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
            wxS("' in use now is opened; ") + stay;
 }
 
-// The record of the SET folder as in says, as a restore finds it: what it
+// The record of the SET folder set, as a restore finds it: what it
 // holds (with what the earlier versions' record of folders put aside names,
 // SaveMarks.h; none when there is no record, or what is there is none), and
 // of the folders put aside the ones still in the SET, under any name of its

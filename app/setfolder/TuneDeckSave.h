@@ -301,11 +301,10 @@ private:
     // Whether the folder building names in the SET folder the lock holds
     // is, right then, the build this save holds.
     bool IsOwnBuild() const;
-    // Where the folder pinned (under the name folder) is looked at: through
-    // its descriptor, the folder itself the view's root.
+    // The folder pinned (under the name folder), held by its descriptor.
     CHeldFolder Pinned(const wxString& folder) const;
-    // Where the build is looked at: through the folder made for it, held
-    // open, the folder itself the view's root (under the name building).
+    // The build: the folder made for it, held by its descriptor (under the
+    // name building).
     CHeldFolder Build() const;
     // Copies the members of the old folder from (the folder pinned, or a
     // folder below it at relative) that are not in read into the folder to
