@@ -28,23 +28,15 @@ namespace {
 // The toolkit's calls that set what the bus says of a widget, looked up at
 // run time as the tool bars' are (none where the toolkit is not GTK).
 struct SAccessibleCalls {
-    using AccessibleOf = void* (*)(void*);
-    using SetText = void (*)(void*, const char*);
-    using GetText = const char* (*)(void*);
-    using SetRole = void (*)(void*, int);
-    using FocusOf = void* (*)(void*);
-    using WeakPointer = void (*)(void*, void**);
-    using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
-    using Disconnect = void (*)(void*, unsigned long);
-    AccessibleOf accessible = nullptr;
-    SetText setDescription = nullptr;
-    GetText getDescription = nullptr;
-    SetRole setRole = nullptr;
-    FocusOf windowFocus = nullptr;
-    WeakPointer addWeakPointer = nullptr;
-    WeakPointer removeWeakPointer = nullptr;
-    Connect connect = nullptr;
-    Disconnect disconnect = nullptr;
+    void* (*accessible)(void*) = nullptr;
+    void (*setDescription)(void*, const char*) = nullptr;
+    const char* (*getDescription)(void*) = nullptr;
+    void (*setRole)(void*, int) = nullptr;
+    void* (*windowFocus)(void*) = nullptr;
+    void (*addWeakPointer)(void*, void**) = nullptr;
+    void (*removeWeakPointer)(void*, void**) = nullptr;
+    unsigned long (*connect)(void*, const char*, void*, void*, void*, int) = nullptr;
+    void (*disconnect)(void*, unsigned long) = nullptr;
 };
 
 using ToolkitSymbols::Find;

@@ -13,34 +13,11 @@ namespace {
 // the library is loaded with wxWidgets, and its headers are not needed for
 // these few calls.
 using TypeOf = unsigned long (*)();
-using IsA = int (*)(void* instance, unsigned long type);
 using ChildOf = void* (*)(void* widget);
-using ForAll = void (*)(void* container, void (*callback)(void* widget, void* data), void* data);
-using ItemCount = int (*)(void* toolbar);
-using NthItem = void* (*)(void* toolbar, int n);
-using ItemIndex = int (*)(void* toolbar, void* item);
-using ChildFocus = int (*)(void* widget, int direction);
 using WidgetFlag = int (*)(void* widget);
-using SetFlag = void (*)(void* widget, int value);
-using SetName = void (*)(void* accessible, const char* name);
-using GetName = const char* (*)(void* accessible);
 using FocusHandler = int (*)(void* toolbar, int direction, void* data);
-using Connect = unsigned long (*)(void* instance, const char* signal, FocusHandler handler,
-                                  void* data, void* destroy, int flags);
-using Lookup = unsigned (*)(const char* name, unsigned long type);
-using DisconnectMatched = unsigned (*)(void* instance, int mask, unsigned signal, unsigned detail,
-                                       void* closure, void* function, void* data);
 using SetFocusHandler = void (*)(void* window, void* widget, void* data);
-using ConnectSetFocus = unsigned long (*)(void* instance, const char* signal,
-                                          SetFocusHandler handler, void* data, void* destroy,
-                                          int flags);
-using AncestorOf = void* (*)(void* widget, unsigned long type);
-using ObjectCall = void* (*)(void* object);
-using Release = void (*)(void* object);
-using GetData = void* (*)(void* object, const char* key);
-using SetData = void (*)(void* object, const char* key, void* data);
 using IdleCall = int (*)(void* data);
-using AddIdle = unsigned (*)(int priority, IdleCall function, void* data, void (*destroy)(void*));
 
 // GtkDirectionType: the two directions of Tab.
 constexpr int kTabForward = 0;
@@ -52,50 +29,36 @@ constexpr int kMatchData = 16;
 constexpr int kPriorityDefault = 0;
 
 struct SToolkit {
-    TypeOf toolbarType = nullptr;
-    TypeOf toolButtonType = nullptr;
-    TypeOf containerType = nullptr;
-    IsA isA = nullptr;
-    ChildOf binChild = nullptr;
-    ForAll forAll = nullptr;
-    ItemCount itemCount = nullptr;
-    NthItem nthItem = nullptr;
-    ItemIndex itemIndex = nullptr;
-    ChildOf focusChild = nullptr;
-    ChildFocus childFocus = nullptr;
-    WidgetFlag mapped = nullptr;
-    SetFlag setCanFocus = nullptr;
-    ChildOf accessible = nullptr;
-    SetName setName = nullptr;
-    GetName getName = nullptr;
-    Connect connect = nullptr;
-    TypeOf widgetType = nullptr;
-    Lookup lookup = nullptr;
-    DisconnectMatched disconnectMatched = nullptr;
-    TypeOf toolItemType = nullptr;
-    TypeOf toggleButtonType = nullptr;
-    ChildOf windowFocus = nullptr;
-    ChildOf parent = nullptr;
-    WidgetFlag sensitive = nullptr;
-    WidgetFlag visible = nullptr;
-    WidgetFlag inDestruction = nullptr;
-    AncestorOf ancestor = nullptr;
-    ObjectCall ref = nullptr;
-    Release unref = nullptr;
-    GetData getData = nullptr;
-    SetData setData = nullptr;
-    ConnectSetFocus connectSetFocus = nullptr;
-    AddIdle addIdle = nullptr;
-
-    bool Complete() const
-    {
-        return toolbarType && toolButtonType && containerType && isA && binChild && forAll &&
-               itemCount && nthItem && itemIndex && focusChild && childFocus && mapped &&
-               setCanFocus && accessible && setName && getName && connect && widgetType && lookup &&
-               disconnectMatched && toolItemType && toggleButtonType && windowFocus && parent &&
-               sensitive && visible && inDestruction && ancestor && ref && unref && getData &&
-               setData && connectSetFocus && addIdle;
-    }
+    TypeOf toolbarType{}, toolButtonType{}, containerType{}, widgetType{}, toolItemType{},
+        toggleButtonType{};
+    int (*isA)(void* instance, unsigned long type) = nullptr;
+    ChildOf binChild{}, focusChild{}, accessible{}, windowFocus{}, parent{};
+    void (*forAll)(void* container, void (*callback)(void* widget, void* data),
+                   void* data) = nullptr;
+    int (*itemCount)(void* toolbar) = nullptr;
+    void* (*nthItem)(void* toolbar, int n) = nullptr;
+    int (*itemIndex)(void* toolbar, void* item) = nullptr;
+    int (*childFocus)(void* widget, int direction) = nullptr;
+    WidgetFlag mapped{}, sensitive{}, visible{}, inDestruction{};
+    void (*setCanFocus)(void* widget, int value) = nullptr;
+    void (*setName)(void* accessible, const char* name) = nullptr;
+    const char* (*getName)(void* accessible) = nullptr;
+    unsigned long (*connect)(void* instance, const char* signal, FocusHandler handler, void* data,
+                             void* destroy, int flags) = nullptr;
+    unsigned (*lookup)(const char* name, unsigned long type) = nullptr;
+    unsigned (*disconnectMatched)(void* instance, int mask, unsigned signal, unsigned detail,
+                                  void* closure, void* function, void* data) = nullptr;
+    void* (*ancestor)(void* widget, unsigned long type) = nullptr;
+    void* (*ref)(void* object) = nullptr;
+    void (*unref)(void* object) = nullptr;
+    void* (*getData)(void* object, const char* key) = nullptr;
+    void (*setData)(void* object, const char* key, void* data) = nullptr;
+    unsigned long (*connectSetFocus)(void* instance, const char* signal, SetFocusHandler handler,
+                                     void* data, void* destroy, int flags) = nullptr;
+    unsigned (*addIdle)(int priority, IdleCall function, void* data,
+                        void (*destroy)(void*)) = nullptr;
+    // Whether every call was found: none is used otherwise.
+    bool complete = false;
 };
 
 using ToolkitSymbols::Find;
@@ -104,40 +67,35 @@ const SToolkit& Toolkit()
 {
     static const SToolkit toolkit = [] {
         SToolkit t;
-        Find(t.toolbarType, "gtk_toolbar_get_type");
-        Find(t.toolButtonType, "gtk_tool_button_get_type");
-        Find(t.containerType, "gtk_container_get_type");
-        Find(t.isA, "g_type_check_instance_is_a");
-        Find(t.binChild, "gtk_bin_get_child");
-        Find(t.forAll, "gtk_container_forall");
-        Find(t.itemCount, "gtk_toolbar_get_n_items");
-        Find(t.nthItem, "gtk_toolbar_get_nth_item");
-        Find(t.itemIndex, "gtk_toolbar_get_item_index");
-        Find(t.focusChild, "gtk_container_get_focus_child");
-        Find(t.childFocus, "gtk_widget_child_focus");
-        Find(t.mapped, "gtk_widget_get_mapped");
-        Find(t.setCanFocus, "gtk_widget_set_can_focus");
-        Find(t.accessible, "gtk_widget_get_accessible");
-        Find(t.setName, "atk_object_set_name");
-        Find(t.getName, "atk_object_get_name");
-        Find(t.connect, "g_signal_connect_data");
-        Find(t.widgetType, "gtk_widget_get_type");
-        Find(t.lookup, "g_signal_lookup");
-        Find(t.disconnectMatched, "g_signal_handlers_disconnect_matched");
-        Find(t.toolItemType, "gtk_tool_item_get_type");
-        Find(t.toggleButtonType, "gtk_toggle_button_get_type");
-        Find(t.windowFocus, "gtk_window_get_focus");
-        Find(t.parent, "gtk_widget_get_parent");
-        Find(t.sensitive, "gtk_widget_is_sensitive");
-        Find(t.visible, "gtk_widget_get_visible");
-        Find(t.inDestruction, "gtk_widget_in_destruction");
-        Find(t.ancestor, "gtk_widget_get_ancestor");
-        Find(t.ref, "g_object_ref");
-        Find(t.unref, "g_object_unref");
-        Find(t.getData, "g_object_get_data");
-        Find(t.setData, "g_object_set_data");
-        Find(t.connectSetFocus, "g_signal_connect_data");
-        Find(t.addIdle, "g_idle_add_full");
+        t.complete =
+            Find(t.toolbarType, "gtk_toolbar_get_type") &&
+            Find(t.toolButtonType, "gtk_tool_button_get_type") &&
+            Find(t.containerType, "gtk_container_get_type") &&
+            Find(t.isA, "g_type_check_instance_is_a") && Find(t.binChild, "gtk_bin_get_child") &&
+            Find(t.forAll, "gtk_container_forall") &&
+            Find(t.itemCount, "gtk_toolbar_get_n_items") &&
+            Find(t.nthItem, "gtk_toolbar_get_nth_item") &&
+            Find(t.itemIndex, "gtk_toolbar_get_item_index") &&
+            Find(t.focusChild, "gtk_container_get_focus_child") &&
+            Find(t.childFocus, "gtk_widget_child_focus") &&
+            Find(t.mapped, "gtk_widget_get_mapped") &&
+            Find(t.setCanFocus, "gtk_widget_set_can_focus") &&
+            Find(t.accessible, "gtk_widget_get_accessible") &&
+            Find(t.setName, "atk_object_set_name") && Find(t.getName, "atk_object_get_name") &&
+            Find(t.connect, "g_signal_connect_data") && Find(t.widgetType, "gtk_widget_get_type") &&
+            Find(t.lookup, "g_signal_lookup") &&
+            Find(t.disconnectMatched, "g_signal_handlers_disconnect_matched") &&
+            Find(t.toolItemType, "gtk_tool_item_get_type") &&
+            Find(t.toggleButtonType, "gtk_toggle_button_get_type") &&
+            Find(t.windowFocus, "gtk_window_get_focus") &&
+            Find(t.parent, "gtk_widget_get_parent") &&
+            Find(t.sensitive, "gtk_widget_is_sensitive") &&
+            Find(t.visible, "gtk_widget_get_visible") &&
+            Find(t.inDestruction, "gtk_widget_in_destruction") &&
+            Find(t.ancestor, "gtk_widget_get_ancestor") && Find(t.ref, "g_object_ref") &&
+            Find(t.unref, "g_object_unref") && Find(t.getData, "g_object_get_data") &&
+            Find(t.setData, "g_object_set_data") &&
+            Find(t.connectSetFocus, "g_signal_connect_data") && Find(t.addIdle, "g_idle_add_full");
         return t;
     }();
     return toolkit;
@@ -335,7 +293,7 @@ void TellTheBusWhatCanBeUsed(wxWindow* window)
 {
     const SToolkit& t = Toolkit();
     const SStateCalls& c = StateCalls();
-    if (!window || !window->GetHandle() || !t.Complete() || !c.canFocus || !c.notify ||
+    if (!window || !window->GetHandle() || !t.complete || !c.canFocus || !c.notify ||
         c.sensitive <= 0 || c.enabled <= 0)
         return;
     TellStates(window->GetHandle(), nullptr);
@@ -346,7 +304,7 @@ void KeepFocusInWindow(wxWindow* window)
     const SToolkit& t = Toolkit();
     wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
     void* handle = top ? top->GetHandle() : nullptr;
-    if (!handle || !t.Complete() || t.getData(handle, kKeepsFocus)) return;
+    if (!handle || !t.complete || t.getData(handle, kKeepsFocus)) return;
     t.setData(handle, kKeepsFocus, handle);
     (void)t.connectSetFocus(handle, "set-focus", &OnSetFocus, nullptr, nullptr, 0);
 }
@@ -364,7 +322,7 @@ void CReachableToolBar::SetFocus()
 {
     // The bar's own widget takes no focus: its first tool that can does.
     const SToolkit& t = Toolkit();
-    void* toolbar = t.Complete() ? FindToolbar(GetHandle()) : nullptr;
+    void* toolbar = t.complete ? FindToolbar(GetHandle()) : nullptr;
     if (!toolbar || !t.childFocus(toolbar, kTabForward)) wxToolBar::SetFocus();
 }
 
@@ -372,7 +330,7 @@ bool CReachableToolBar::Realize()
 {
     const bool realized = wxToolBar::Realize();
     const SToolkit& t = Toolkit();
-    void* toolbar = t.Complete() ? FindToolbar(GetHandle()) : nullptr;
+    void* toolbar = t.complete ? FindToolbar(GetHandle()) : nullptr;
     if (!toolbar) return realized;
     for (size_t pos = 0; pos < GetToolsCount(); ++pos) {
         const wxToolBarToolBase* tool = GetToolByPos(static_cast<int>(pos));
@@ -418,7 +376,7 @@ void CReachableToolBar::DoEnableTool(wxToolBarToolBase* tool, bool enable)
 void MakeComboOneTabStop(wxWindow* combo)
 {
     const SToolkit& t = Toolkit();
-    if (!combo || !combo->GetHandle() || !t.Complete()) return;
+    if (!combo || !combo->GetHandle() || !t.complete) return;
     // The toolkit's combo box with a text holds the text and, beside it, a
     // toggle button that drops the list down; only the text keeps the focus.
     // The button still takes a click, and Alt+Down in the text still drops
@@ -440,7 +398,7 @@ void MakeComboOneTabStop(wxWindow* combo)
 void* ToolWidget(wxToolBar* bar, int toolId)
 {
     const SToolkit& t = Toolkit();
-    if (!bar || !t.Complete()) return nullptr;
+    if (!bar || !t.complete) return nullptr;
     void* toolbar = FindToolbar(bar->GetHandle());
     const int pos = bar->GetToolPos(toolId);
     if (!toolbar || pos == wxNOT_FOUND) return nullptr;
@@ -452,7 +410,7 @@ void* ToolWidget(wxToolBar* bar, int toolId)
 wxString AccessibleName(void* widget)
 {
     const SToolkit& t = Toolkit();
-    void* accessible = widget && t.Complete() ? t.accessible(widget) : nullptr;
+    void* accessible = widget && t.complete ? t.accessible(widget) : nullptr;
     const char* name = accessible ? t.getName(accessible) : nullptr;
     return name ? wxString::FromUTF8(name) : wxString();
 }
@@ -460,6 +418,6 @@ wxString AccessibleName(void* widget)
 void SetAccessibleName(void* widget, const wxString& name)
 {
     const SToolkit& t = Toolkit();
-    void* accessible = widget && t.Complete() ? t.accessible(widget) : nullptr;
+    void* accessible = widget && t.complete ? t.accessible(widget) : nullptr;
     if (accessible) t.setName(accessible, name.utf8_str());
 }

@@ -121,8 +121,6 @@ public:
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult suggested) override;
 
-    ResDataObject* GetResData() const { return resData; }
-
 private:
     // Has the owner process the event at once; the result it left.
     template <typename Event>

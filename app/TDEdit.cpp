@@ -71,12 +71,6 @@ constexpr int kCellMargin = 8;
 constexpr long kLongestFocusReturnMs = 1000;
 constexpr unsigned long kFocusReturnPollMs = 5;
 
-// A font of the swiss family; the face only where the system has it.
-wxFont MakeFont(const wxString& face, int points, bool bold)
-{
-    return MakeDialogFont(face, points, bold);
-}
-
 // A pane at least as large as its sizer needs it, with its border.
 wxSize PaneMinimum(wxWindow* pane)
 {
@@ -327,17 +321,17 @@ void frmTDEdit::CreateBookPanel()
     bookSizer->Add(headerSizer, 0, wxEXPAND | wxALL, 0);
     auto* bookCaption = new wxStaticText(bookPanel, wxID_STATIC, wxS("Book"), wxDefaultPosition,
                                          wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
-    bookCaption->SetFont(MakeFont(wxS("Verdana"), 10, true));
+    bookCaption->SetFont(MakeDialogFont(wxS("Verdana"), 10, true));
     headerSizer->Add(bookCaption, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     targetLabel = new wxStaticText(bookPanel, wxID_STATIC, wxS("Target: Arvo XXX"),
                                    wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
-    targetLabel->SetFont(MakeFont(wxS("Tahoma"), 8, false));
+    targetLabel->SetFont(MakeDialogFont(wxS("Tahoma"), 8, false));
     headerSizer->Add(targetLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
 
     dataList = new Lumora::Pellis::wxVirtualReport(
         bookPanel, ID_DATA_LIST, wxDefaultPosition, wxSize(100, 100),
         wxBORDER_NONE | wxLC_VRULES | wxLC_SORT_ASCENDING, wxDefaultValidator, wxS("listctrl"));
-    dataList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
+    dataList->SetFont(MakeDialogFont(wxS("Tahoma"), 10, false));
     bookSizer->Add(dataList, 1, wxEXPAND, 5);
     NameCurrentRowOnTheBus(dataList, bookCaption);
     Lumora::Pellis::ReturnActivatesCurrentRow(dataList);
@@ -353,7 +347,7 @@ void frmTDEdit::CreateBookCounters(wxBoxSizer* bookSizer)
     auto* leftGroup = new wxBoxSizer(wxHORIZONTAL);
     countersSizer->Add(leftGroup, 1, wxALIGN_CENTER_VERTICAL, 0);
     filterButton = new CExactFitButton(bookPanel, ID_MENU_FILTER, wxS("Filter..."), wxS("button"));
-    filterButton->SetFont(MakeFont(wxS("Microsoft Sans Serif"), 8, false));
+    filterButton->SetFont(MakeDialogFont(wxS("Microsoft Sans Serif"), 8, false));
     leftGroup->Add(filterButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
     filterCheck = new wxCheckBox(bookPanel, ID_FILTER_CHECK, wxS("Filtered:"), wxDefaultPosition,
                                  wxDefaultSize, wxCHK_2STATE, wxDefaultValidator, wxS("check"));
@@ -401,13 +395,13 @@ void frmTDEdit::CreateListsPanel()
     listsPanel->SetSizer(listsSizer);
     listsCaption = new wxStaticText(listsPanel, wxID_STATIC, wxS("Custom Lists"), wxDefaultPosition,
                                     wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
-    listsCaption->SetFont(MakeFont(wxS("Verdana"), 10, true));
+    listsCaption->SetFont(MakeDialogFont(wxS("Verdana"), 10, true));
     listsSizer->Add(listsCaption, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 3);
     listsList = new wxListView(listsPanel, ID_LISTS_LIST, wxDefaultPosition, wxSize(100, 100),
                                wxBORDER_NONE | wxLC_REPORT | wxLC_EDIT_LABELS | wxLC_NO_HEADER |
                                    wxLC_SINGLE_SEL,
                                wxDefaultValidator, wxS("listCtrl"));
-    listsList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
+    listsList->SetFont(MakeDialogFont(wxS("Tahoma"), 10, false));
     Lumora::Pellis::KeysSelectAtOnce(listsList);
     NameCurrentRowOnTheBus(listsList, listsCaption);
     listsSizer->Add(listsList, 1, wxEXPAND, 0);
@@ -428,12 +422,12 @@ void frmTDEdit::CreateCurrentPanel()
     auto* currentSizer = new wxBoxSizer(wxVERTICAL);
     currentPanel->SetSizer(currentSizer);
     auto* currentCaption = new wxStaticText(currentPanel, wxID_STATIC, wxS("Selected List"));
-    currentCaption->SetFont(MakeFont(wxS("Verdana"), 10, true));
+    currentCaption->SetFont(MakeDialogFont(wxS("Verdana"), 10, true));
     currentSizer->Add(currentCaption, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 3);
     currentList = new Lumora::Pellis::wxVirtualReport(
         currentPanel, ID_CURRENT_LIST, wxDefaultPosition, wxSize(100, 100),
         wxBORDER_NONE | wxLC_VIRTUAL, wxDefaultValidator, wxS("listctrl"));
-    currentList->SetFont(MakeFont(wxS("Tahoma"), 10, false));
+    currentList->SetFont(MakeDialogFont(wxS("Tahoma"), 10, false));
     currentSizer->Add(currentList, 1, wxEXPAND, 5);
     NameCurrentRowOnTheBus(currentList, currentCaption);
     Lumora::Pellis::ReturnActivatesCurrentRow(currentList);
@@ -1065,7 +1059,7 @@ void frmTDEdit::KeepNormalRect()
 
 void frmTDEdit::OnPanelSize(wxSizeEvent& event)
 {
-    GetEventHandler()->AddPendingEvent(wxCommandEvent(EVT_FIT_LISTS_COLUMN));
+    QueueFitListsColumn();
     event.Skip();
 }
 

@@ -286,8 +286,7 @@ void frmTDEdit::CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>&
             refused.push_back(entry->GetName(0));
     }
     if (refused.empty()) return;
-    ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
-                       wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+    ListMessageBox box(this);
     box.SetContents(
         3, wxGetApp().GetAppName(),
         wxS("The following entries are not supported in the current Target\nand will be discarded."),
@@ -810,7 +809,7 @@ void frmTDEdit::Move(int direction, wxWindow* list)
 
 void frmTDEdit::OnSplitterSashPosChanged(wxSplitterEvent& event)
 {
-    GetEventHandler()->AddPendingEvent(wxCommandEvent(EVT_FIT_LISTS_COLUMN));
+    QueueFitListsColumn();
     event.Skip();
 }
 

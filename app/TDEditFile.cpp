@@ -341,8 +341,7 @@ void frmTDEdit::ReportReadProblems()
     saveFlow.NoteReadInPart(setPath);
     std::vector<std::wstring> lines;
     for (const wxString& line : readProblems) lines.push_back(line.ToStdWstring());
-    ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
-                       wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+    ListMessageBox box(this);
     box.SetContents(kListKindOk, wxGetApp().GetAppName(),
                     wxS("Some of the TuneDeck data could not be read and is missing:"), lines);
     box.ShowModal();
@@ -548,8 +547,7 @@ int frmTDEdit::ShowEntriesMessage(const std::vector<std::shared_ptr<SingleTDSong
     std::vector<std::wstring> names;
     for (const auto& entry : entries)
         if (entry) names.push_back(entry->GetName(0));
-    ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
-                       wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+    ListMessageBox box(this);
     box.SetContents(kind, wxGetApp().GetAppName(), message, names);
     box.SetDefaultButton(defaultButton);
     return box.ShowModal();

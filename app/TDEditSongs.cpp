@@ -53,18 +53,14 @@ bool frmTDEdit::CollectSelectedSongs(wxWindow* list,
 {
     out.clear();
     if (!list) return false;
-    if (list == dataList && dataView) {
-        for (Lumora::Pellis::IVirtualRow* row = dataList->GetFirstSelected(); row;
+    const auto collect = [&out](Lumora::Pellis::wxVirtualReport* report, const auto& view) {
+        for (Lumora::Pellis::IVirtualRow* row = report->GetFirstSelected(); row;
              row = row->GetNextSelected())
-            if (auto entry = dataView->GetSong(row)) out.push_back(entry);
+            if (auto entry = view.GetSong(row)) out.push_back(entry);
         return true;
-    }
-    if (list == currentList && listView) {
-        for (Lumora::Pellis::IVirtualRow* row = currentList->GetFirstSelected(); row;
-             row = row->GetNextSelected())
-            if (auto entry = listView->GetSong(row)) out.push_back(entry);
-        return true;
-    }
+    };
+    if (list == dataList && dataView) return collect(dataList, *dataView);
+    if (list == currentList && listView) return collect(currentList, *listView);
     return false;
 }
 

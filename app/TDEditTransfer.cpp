@@ -237,8 +237,7 @@ void frmTDEdit::ShowImportOutcome(const std::vector<SongPtr>& imported, size_t r
                            NotTakenLine(cancelled, wxS("file"), wxS("files"), wxS("not imported")),
                        wxGetApp().GetAppName(), wxOK | wxICON_INFORMATION, this);
     if (!report.empty()) {
-        ListMessageBox box(this, ListMessageBox::kDialogId, wxS("<Set Title>"), wxDefaultPosition,
-                           wxSize(400, 300), wxCAPTION | wxCLOSE_BOX | wxRESIZE_BORDER);
+        ListMessageBox box(this);
         box.SetContents(3, wxGetApp().GetAppName(),
                         wxS("Some tags of the imported files were not taken:"), report);
         RunModalDialog(box);

@@ -4,6 +4,7 @@
 #include "app/ToolkitSymbols.h"
 
 #include <limits>
+#include <tuple>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -54,14 +55,6 @@ int StepDown(int value)
 {
     const int next = value - 1;
     return next == frmTDFilter::kLowestTempo - 1 ? 0 : next;
-}
-
-// The row's controls enabled as its box is ticked.
-void EnableControls(wxWindow* control, CTempoControl* from, CTempoControl* to, bool enable)
-{
-    if (control) control->Enable(enable);
-    if (from) from->Enable(enable);
-    if (to) to->Enable(enable);
 }
 
 // The spin part of a tempo field: only the mouse uses it. The keyboard
@@ -320,16 +313,14 @@ void frmTDFilter::CreateControls()
     auto [tempoBox, tempoValues] =
         addRow(ID_TEMPO_CHECK, wxS("Tempo:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     tempoCheck = tempoBox;
-    tempoValues->Add(new wxStaticText(this, wxID_STATIC, wxS("from")), 0, kValueFlags, 2);
-    tempoFrom.Create(this, ID_TEMPO_FROM);
-    tempoValues->Add(tempoFrom.GetText(), 0, kValueFlags, 2);
-    tempoValues->Add(tempoFrom.GetArrows(), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    tempoValues->Add(new wxStaticText(this, wxID_STATIC, wxS("to")), 0, kValueFlags, 2);
-    tempoTo.Create(this, ID_TEMPO_TO);
-    tempoValues->Add(tempoTo.GetText(), 0, kValueFlags, 2);
-    tempoValues->Add(tempoTo.GetArrows(), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    tempoFrom.GetText()->Bind(wxEVT_KEY_DOWN, &frmTDFilter::OnTempoKey, this);
-    tempoTo.GetText()->Bind(wxEVT_KEY_DOWN, &frmTDFilter::OnTempoKey, this);
+    for (auto [word, field, id] : {std::make_tuple(wxS("from"), &tempoFrom, ID_TEMPO_FROM),
+                                   std::make_tuple(wxS("to"), &tempoTo, ID_TEMPO_TO)}) {
+        tempoValues->Add(new wxStaticText(this, wxID_STATIC, word), 0, kValueFlags, 2);
+        field->Create(this, id);
+        tempoValues->Add(field->GetText(), 0, kValueFlags, 2);
+        tempoValues->Add(field->GetArrows(), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+        field->GetText()->Bind(wxEVT_KEY_DOWN, &frmTDFilter::OnTempoKey, this);
+    }
 
     mainSizer->Add(
         new wxStaticLine(this, ID_BOTTOM_LINE, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
@@ -443,7 +434,12 @@ wxIcon frmTDFilter::GetIconResource(const wxString&) { return wxNullIcon; }
 void frmTDFilter::EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* tempoControl)
 {
     const bool ticked = box->GetValue();
-    EnableControls(control, tempoControl, tempoControl == &tempoFrom ? &tempoTo : nullptr, ticked);
+    if (control) control->Enable(ticked);
+    if (tempoControl) {
+        // The tempo row's two fields go together.
+        tempoFrom.Enable(ticked);
+        tempoTo.Enable(ticked);
+    }
     if (!ticked) return;
     if (control)
         control->SetFocus();
@@ -473,39 +469,17 @@ int SteppedValue(const CTempoControl& control)
 
 }  // namespace
 
-void frmTDFilter::StepFrom(bool up)
+void frmTDFilter::Step(CTempoControl& control, bool up)
 {
-    const int from = SteppedValue(tempoFrom);
-    if (up) {
-        if (from >= tempoFrom.GetMax()) return;
-        const int next = StepUp(from);
-        if (next > tempoTo.GetValue()) return;
-        tempoFrom.SetValue(next);
-        return;
-    }
-    if (from <= 0) return;
-    const int next = StepDown(from);
+    const bool from = &control == &tempoFrom;
+    const int value = SteppedValue(control);
+    if (up ? value >= control.GetMax() : value <= 0) return;
+    const int next = up ? StepUp(value) : StepDown(value);
+    if (from ? up && next > tempoTo.GetValue() : !up && next < tempoFrom.GetValue()) return;
     if (next > 0)
-        tempoFrom.SetValue(next);
+        control.SetValue(next);
     else
-        tempoFrom.ShowDashes();
-}
-
-void frmTDFilter::StepTo(bool up)
-{
-    const int to = SteppedValue(tempoTo);
-    if (up) {
-        if (to >= tempoTo.GetMax()) return;
-        tempoTo.SetValue(StepUp(to));
-        return;
-    }
-    if (to <= 0) return;
-    const int next = StepDown(to);
-    if (next < tempoFrom.GetValue()) return;
-    if (next > 0)
-        tempoTo.SetValue(next);
-    else
-        tempoTo.ShowDashes();
+        control.ShowDashes();
 }
 
 void frmTDFilter::StepByArrow(wxSpinEvent& event, CTempoControl& control, bool up)
@@ -515,10 +489,7 @@ void frmTDFilter::StepByArrow(wxSpinEvent& event, CTempoControl& control, bool u
     // has set its own position back.
     event.Veto();
     control.HoldArrows(true);
-    if (&control == &tempoFrom)
-        StepFrom(up);
-    else
-        StepTo(up);
+    Step(control, up);
     control.HoldArrows(false);
     CallAfter([&control] { control.SyncArrows(); });
 }
@@ -547,10 +518,7 @@ void frmTDFilter::OnTempoKey(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    if (event.GetEventObject() == tempoFrom.GetText())
-        StepFrom(up);
-    else
-        StepTo(up);
+    Step(event.GetEventObject() == tempoFrom.GetText() ? tempoFrom : tempoTo, up);
 }
 
 void frmTDFilter::OnClearAllClick(wxCommandEvent&) { ClearAll(); }

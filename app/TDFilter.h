@@ -139,9 +139,9 @@ private:
     void OnMeterCheck(wxCommandEvent& event);
     void OnTempoCheck(wxCommandEvent& event);
     // The arrow rules of "from" and "to", for the spin buttons and the keys:
-    // within the range, "--" stepping up to the lowest tempo.
-    void StepFrom(bool up);
-    void StepTo(bool up);
+    // within the range, "--" stepping up to the lowest tempo, "from" never
+    // above "to" nor "to" below "from".
+    void Step(CTempoControl& control, bool up);
     void StepByArrow(wxSpinEvent& event, CTempoControl& control, bool up);
     void OnTempoKey(wxKeyEvent& event);
     void OnFromUp(wxSpinEvent& event);

@@ -12,7 +12,6 @@
 #include <unordered_map>
 
 #include <wx/debug.h>
-#include <wx/log.h>
 
 using Lumora::Ordivo::CBank;
 using Lumora::Ordivo::CProductVersion;
@@ -585,16 +584,8 @@ void TDTuneDeckView::select(const std::vector<Entry>* entries)
 
 void TDTuneDeckView::select(const Entry& entry)
 {
-    if (!report) return;
-    report->SelectAll(false);
-    if (!entry) return;
-    for (size_t index = 0; index < rows.size(); ++index) {
-        if (rows[index] != entry) continue;
-        if (IVirtualRow* row = report->GetRow(static_cast<int>(index)))
-            row->Select(true);
-        else
-            wxLogDebug(wxS("TDTuneDeckView::select(): no row"));
-    }
+    const std::vector<Entry> one{entry};
+    select(entry ? &one : nullptr);
 }
 
 void TDTuneDeckView::SetFilter(const CSongFilter& criteria)

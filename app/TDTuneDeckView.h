@@ -264,7 +264,6 @@ public:
     // Shows another custom list, or none (the caller then refreshes the
     // report itself: no viewable is left to announce the change).
     void SetList(const std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>& shown);
-    const std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>& GetList() const { return list; }
     Entry GetSong(Lumora::Pellis::IVirtualRow* row) const;
     void InitFields();
 

@@ -235,15 +235,14 @@ int ShowMessageDialog(const wxString& message, const wxString& caption, long sty
         style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
     // The dialog puts each line into a label of its own; a carriage return
     // left at a line's end would show as one more, empty line.
-    wxString lines(message);
-    lines.Replace(wxS("\r\n"), wxS("\n"));
+    wxString text(message);
+    text.Replace(wxS("\r\n"), wxS("\n"));
     // The labels do not wrap: lines wider than the room beside the icon
     // are broken, so that the box fits the work area.
     const wxSize icon = wxArtProvider::GetSizeHint(wxART_MESSAGE_BOX);
     const int iconRoom = (style & wxICON_NONE) ? 0 : std::max(icon.x, kLeastIconWidth) + kIconGap;
-    lines = WrapToWidth(lines, std::max(BoxRoom(parent) - 2 * kRowMargin - iconRoom, 1));
-    wxString text(message);
-    text.Replace(wxS("\r\n"), wxS("\n"));
+    const wxString lines =
+        WrapToWidth(text, std::max(BoxRoom(parent) - 2 * kRowMargin - iconRoom, 1));
     CMessageDialog dialog(parent, text, lines, caption, style);
     switch (dialog.ShowModal()) {
     case wxID_OK: return wxOK;
@@ -402,27 +401,18 @@ namespace {
 struct SGtkWindow {
     using Size = void (*)(void*, int*, int*);
     using Resize = void (*)(void*, int, int);
-    using Position = void (*)(void*, int);
-    using Each = void (*)(void* widget, void* data);
-    using ForAll = void (*)(void* container, Each each, void* data);
     using TypeOf = unsigned long (*)();
-    using IsA = int (*)(void* instance, unsigned long type);
-    using TypeName = const char* (*)(void* instance);
-    using Ellipsize = int (*)(void* label);
-    using SetEllipsize = void (*)(void* label, int mode);
     using Get = int (*)(void* widget);
     using Set = void (*)(void* widget, int value);
     Size getSize{}, getPosition{}, getSizeRequest{}, preferredWidth{}, preferredHeight{};
     Resize resize{}, move{}, sizeRequest{};
-    Position setPosition{};
-    ForAll forAll{};
+    void (*setPosition)(void*, int){};
+    void (*forAll)(void* container, void (*each)(void* widget, void* data), void* data){};
     TypeOf containerType{}, labelType{}, entryType{}, scrolledType{};
-    IsA isA{};
-    TypeName typeName{};
-    Ellipsize ellipsize{};
-    SetEllipsize setEllipsize{};
-    Get widthChars{}, minContentHeight{}, allocatedWidth{};
-    Set setWidthChars{}, setMinContentHeight{};
+    int (*isA)(void* instance, unsigned long type){};
+    const char* (*typeName)(void* instance){};
+    Get ellipsize{}, widthChars{}, minContentHeight{}, allocatedWidth{};
+    Set setEllipsize{}, setWidthChars{}, setMinContentHeight{};
     // Whether every call was found: none is used otherwise.
     bool usable = false;
 
@@ -525,13 +515,18 @@ void FitPathBarLabels(void* widget, void* data)
     gtk.forAll(widget, &FitButtonLabels, &room);
 }
 
+// The top-level window a chooser shows over; null when none.
+const wxTopLevelWindow* ChooserParent(const wxDialog& dialog)
+{
+    return dialog.GetParent()
+               ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(dialog.GetParent()))
+               : nullptr;
+}
+
 // The room a chooser has: the work area, less a frame like its parent's.
 wxSize ChooserRoom(const wxDialog& dialog)
 {
-    const wxTopLevelWindow* parent =
-        dialog.GetParent()
-            ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(dialog.GetParent()))
-            : nullptr;
+    const wxTopLevelWindow* parent = ChooserParent(dialog);
     if (!parent) return WorkAreaOf(nullptr).GetSize();
     return RoomInsideFrame(parent, parent->GetSize() - parent->GetClientSize());
 }
@@ -600,10 +595,7 @@ void FitChooser(wxDialog& dialog, bool overParent)
     const SGtkWindow& gtk = Gtk();
     void* window = dialog.GetHandle();
     if (!gtk.usable || !window) return;
-    const wxTopLevelWindow* parent =
-        dialog.GetParent()
-            ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(dialog.GetParent()))
-            : nullptr;
+    const wxTopLevelWindow* parent = ChooserParent(dialog);
     const wxRect area = WorkAreaOf(parent);
     const wxSize frame = parent ? parent->GetSize() - parent->GetClientSize() : wxSize(0, 0);
     const wxSize room = ChooserRoom(dialog);
