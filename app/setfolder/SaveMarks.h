@@ -265,10 +265,24 @@ constexpr size_t kMaxMadeNameBytes = 4095;
 constexpr size_t kMaxMadeFoldersSize = 16u << 20;
 // The bytes of the line that names the folder made of name in a record.
 size_t MadeFolderLineSize(const std::string& name);
+// The widest record read: every list full, every name of 255 bytes, and
+// the folders made.
+constexpr size_t kMaxSetRecordSize = (32u << 10) + kMaxMadeFoldersSize;
+// What one mark file holds.
+enum class EMarkFile { Absent, NotAMark, Present, Unknown };
+class CHeldFolder;
+class CIOResult;
+class ISetFolderIO;
+template <typename T>
+struct TIOResultOf;
+
 // The record of a SET folder: the TuneDeck in use (none after a restore,
 // until a save installs one), the builds in progress, the builds declined
-// and the folders put aside.
-struct SSetRecord {
+// and the folders put aside. Its text is read and written here (the reader
+// is fuzzed alone); its file in the SET folder is read and written in
+// FolderMarks.cpp.
+class CSetRecord {
+public:
     std::optional<SSaveMark> tuneDeck;
     std::vector<SRecordedBuild> building;
     std::vector<SRecordedBuild> declined;
@@ -279,20 +293,42 @@ struct SSetRecord {
     // numbers its folders anew, it tells the save that replaces that
     // TuneDeck that the folders made are still the ones its save made.
     std::string holds = {};
-    bool operator==(const SSetRecord& other) const
+
+    // The text; empty when it would not fit its reader (a list too long, a
+    // name too long or empty, a TuneDeck that names no folder). A
+    // TuneDeck's "locks refused" is not part of it: no build runs there.
+    std::string Text() const;
+    // Takes bytes for the record; false (the record unchanged) when they
+    // are not exactly the text of one.
+    [[nodiscard]] bool Parse(const std::string& bytes);
+    // Reads the record of the SET folder set: Present, Absent, NotAMark or
+    // Unknown (with the reason); the record is empty unless Present.
+    TIOResultOf<EMarkFile> Read(ISetFolderIO& io, const CHeldFolder& set);
+    // The record as the editor writes it anew: Read, with the folders put
+    // aside that the earlier versions' record names and this one does not
+    // hold; where it cannot take them all, it takes none of them and
+    // earlierLeft says so (that record then stays, and names them). Present
+    // when either record is there; Unknown (with the reason) when either
+    // cannot be read.
+    TIOResultOf<EMarkFile> ReadWithEarlier(ISetFolderIO& io, const CHeldFolder& set,
+                                           bool& earlierLeft);
+    // Writes the record into the SET folder set (ISetFolderIO::WriteRecord),
+    // whole, in place of the one there; then takes out the record of
+    // folders put aside that earlier versions kept (".TDEditAside") where
+    // this one names every folder it names. Failed, with the reason, when
+    // the record cannot be written (EOVERFLOW: it would not fit its reader).
+    CIOResult Write(ISetFolderIO& io, const CHeldFolder& set) const;
+    // Takes build (its number and folder, whatever names it claimed) out of
+    // the builds in progress; false when the record names no such build.
+    bool DropBuild(const SRecordedBuild& build);
+    // Whether a build in progress claimed name (its bytes in the SET).
+    bool Claims(const std::string& name) const;
+    bool operator==(const CSetRecord& other) const
     {
         return tuneDeck == other.tuneDeck && made == other.made && holds == other.holds &&
                building == other.building && declined == other.declined && aside == other.aside;
     }
 };
-// The widest record read: every list full, every name of 255 bytes, and
-// the folders made.
-constexpr size_t kMaxSetRecordSize = (32u << 10) + kMaxMadeFoldersSize;
-// The text of a record; empty when it would not fit its reader (a list too
-// long, a name too long or empty, a TuneDeck that names no folder). A
-// TuneDeck's "locks refused" is not part of it: no build runs there.
-std::string SetRecordText(const SSetRecord& record);
-[[nodiscard]] bool ParseSetRecord(const std::string& bytes, SSetRecord& record);
 // The record of the folders put aside that earlier versions kept in a file
 // of its own, and the widest one read.
 constexpr size_t kMaxAsideRecordSize = 12u << 10;
