@@ -122,36 +122,13 @@ TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const CHeldFolder& fold
         kMaxRemovalMarkSize);
 }
 
-namespace {
-
-// The removal mark of folder as read (Present where a file is there),
-// whether it is whole and whether it begins as one does.
-EMarkFile ReadRemovalBytes(ISetFolderIO& io, const CHeldFolder& folder, bool& whole, bool& begun)
+bool HoldsCutRemovalMark(ISetFolderIO& io, const CHeldFolder& folder)
 {
     std::string bytes;
     SRemovalMark removal;
-    const EMarkFile read =
-        ReadMarkBytes(io, folder, kRemovalMarkName, bytes, kMaxRemovalMarkSize).value;
-    whole = read == EMarkFile::Present && ParseRemovalMark(bytes, removal);
-    begun = read == EMarkFile::Present && IsMarkBeginning(bytes, true);
-    return read;
-}
-
-}  // namespace
-
-bool HoldsCutRemovalMark(ISetFolderIO& io, const CHeldFolder& folder)
-{
-    bool whole = false;
-    bool begun = false;
-    return ReadRemovalBytes(io, folder, whole, begun) == EMarkFile::Present && begun && !whole;
-}
-
-bool HoldsRemovalMark(ISetFolderIO& io, const CHeldFolder& folder)
-{
-    bool whole = false;
-    bool begun = false;
-    const EMarkFile read = ReadRemovalBytes(io, folder, whole, begun);
-    return read == EMarkFile::Unknown || whole || begun;
+    return ReadMarkBytes(io, folder, kRemovalMarkName, bytes, kMaxRemovalMarkSize).value ==
+               EMarkFile::Present &&
+           IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
 TIOResultOf<EMarkFile> CSetRecord::Read(ISetFolderIO& io, const CHeldFolder& set)
@@ -403,6 +380,17 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set, const CHe
         marks.ownership = CompareIdentity(*built.folder, identity);
     marks.own = marks.ownership == EFolderOwnership::Proven;
     return marks;
+}
+
+bool HoldsRemovalMark(ISetFolderIO& io, const CHeldFolder& folder)
+{
+    std::string bytes;
+    const EMarkFile read =
+        ReadMarkBytes(io, folder, kRemovalMarkName, bytes, kMaxRemovalMarkSize).value;
+    SRemovalMark removal;
+    return read == EMarkFile::Unknown ||
+           (read == EMarkFile::Present &&
+            (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
 }
 
 TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const CHeldFolder& folder)

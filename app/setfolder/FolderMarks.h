@@ -1,8 +1,9 @@
 // The folders of the editor's saves in a ".SET" folder and the marks they
 // carry, as found on disk: the names of the folders a save builds and
-// leaves, the reading of the marks in a folder (SaveMarks.h holds their
-// text, MediumIdentity.h the identity of a folder), the fingerprint of a
-// TuneDeck, and whether a save still builds a folder.
+// leaves, the reading of the marks in a folder and of the record of the
+// SET (CSetRecord::Read and Write are defined here; SaveMarks.h holds
+// their text, MediumIdentity.h the identity of a folder), the fingerprint
+// of a TuneDeck, and whether a save still builds a folder.
 #pragma once
 
 #include "app/setfolder/MediumIdentity.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <utility>
 
 const char kUnknownFingerprint[] = "unknown";
 
@@ -145,7 +144,7 @@ bool BeginsAs(const std::string& bytes, const char* head)
     return bytes.compare(0, common, head, 0, common) == 0;
 }
 
-// The line key + identity, and its reading, at moved past it.
+// The line key + identity, and its reading (at moved past it).
 std::string IdentityLine(const char* key, const SFolderIdentity& identity)
 {
     return key + IdentityText(identity) + "\n";
@@ -168,9 +167,9 @@ bool TakeFingerprint(const std::string& bytes, size_t& at, const char* key,
            IsFingerprint(fingerprint);
 }
 
-// The lines of a save's marks after head: the number, then, but in the
-// form of earlier versions, "folder", "replaces", "saved" and "locks
-// refused" where the mark has them.
+// The lines of a save's marks after head, and their reading: the number,
+// then (but in the form of earlier versions) "folder", "replaces", and
+// "saved" and "locks refused" where the mark has them.
 std::string MarkLinesText(const char* head, const SSaveMark& mark)
 {
     std::string text = head + std::to_string(mark.number) + "\n";
@@ -542,20 +541,19 @@ bool IsInstalledFingerprint(const std::string& text)
     return IsFingerprint(text) && text != "none" && text != kUnknownFingerprint;
 }
 
-// The lines of a build the record names under key; empty where they would
-// not fit the reader (a build declined claims no name).
-std::string RecordedBuildText(const char* key, const SRecordedBuild& build)
+// Adds the lines of a build the record names under key to text; false
+// where they would not fit the reader (a build declined claims no name).
+bool AddRecordedBuild(std::string& text, const char* key, const SRecordedBuild& build)
 {
-    const bool claimsWritten =
-        build.claimed.size() <= (key == kBuildingKey ? kMaxClaimedNames : 0) &&
-        std::all_of(build.claimed.begin(), build.claimed.end(), [](const std::string& name) {
-            return !name.empty() && name.size() <= kMaxClaimedNameBytes;
-        });
-    if (!claimsWritten) return std::string();
-    std::string text =
-        key + std::to_string(build.number) + "\n" + IdentityLine(kFolderKey, build.folder);
+    const size_t claims = key == kBuildingKey ? kMaxClaimedNames : 0;
+    if (build.claimed.size() > claims ||
+        std::any_of(build.claimed.begin(), build.claimed.end(), [](const std::string& name) {
+            return name.empty() || name.size() > kMaxClaimedNameBytes;
+        }))
+        return false;
+    text += key + std::to_string(build.number) + "\n" + IdentityLine(kFolderKey, build.folder);
     for (const std::string& name : build.claimed) text += kClaimedKey + HexName(name) + "\n";
-    return text;
+    return true;
 }
 
 // The lines of the TuneDeck in use (without the record's head); empty
@@ -638,13 +636,10 @@ std::string CSetRecord::Text() const
     const std::string inUse = TuneDeckText(*this);
     if (inUse.empty()) return std::string();
     std::string text = kRecordHead + inUse;
-    for (const auto& [key, builds] :
-         {std::make_pair(kBuildingKey, &building), std::make_pair(kDeclinedKey, &declined)})
-        for (const SRecordedBuild& build : *builds) {
-            const std::string lines = RecordedBuildText(key, build);
-            if (lines.empty()) return std::string();
-            text += lines;
-        }
+    for (const SRecordedBuild& build : building)
+        if (!AddRecordedBuild(text, kBuildingKey, build)) return std::string();
+    for (const SRecordedBuild& build : declined)
+        if (!AddRecordedBuild(text, kDeclinedKey, build)) return std::string();
     for (const SAsideFolder& folder : aside) {
         if (!IsAsideWritten(folder)) return std::string();
         text += kAsideKey + HexName(folder.name) + "\n" + IdentityLine(kFolderKey, folder.folder) +
@@ -703,6 +698,37 @@ bool CSetRecord::Parse(const std::string& bytes)
     if (read.Text() != bytes) return false;
     *this = std::move(read);
     return true;
+}
+
+bool CSetRecord::AddBuilding(const SSaveMark& mark, const std::vector<std::string>& claimed)
+{
+    if (building.size() >= kMaxRecordedBuilds || !mark.folder) return false;
+    SRecordedBuild build{mark.number, *mark.folder};
+    for (const std::string& name : claimed)
+        if (!name.empty() && name.size() <= kMaxClaimedNameBytes &&
+            build.claimed.size() < kMaxClaimedNames)
+            build.claimed.push_back(name);
+    building.push_back(std::move(build));
+    return true;
+}
+
+void CSetRecord::Install(const SSaveMark& mark, const std::vector<std::string>& madeFolders,
+                         const std::string& fingerprint)
+{
+    tuneDeck = mark;
+    // Every folder made, however many: the record's bound is that of the
+    // removal mark that takes them.
+    made.clear();
+    size_t madeSize = 0;
+    for (const std::string& name : madeFolders) {
+        if (name.size() > kMaxMadeNameBytes ||
+            madeSize + MadeFolderLineSize(name) > kMaxMadeFoldersSize)
+            continue;
+        madeSize += MadeFolderLineSize(name);
+        made.push_back(name);
+    }
+    holds = IsInstalledFingerprint(fingerprint) ? fingerprint : std::string();
+    if (mark.folder) (void)DropBuild({mark.number, *mark.folder});
 }
 
 bool CSetRecord::DropBuild(const SRecordedBuild& build)

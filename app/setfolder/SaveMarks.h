@@ -318,6 +318,16 @@ public:
     // this one names every folder it names. Failed, with the reason, when
     // the record cannot be written (EOVERFLOW: it would not fit its reader).
     CIOResult Write(ISetFolderIO& io, const CHeldFolder& set) const;
+    // Names the build of mark as in progress, with the names claimed (those
+    // the record can hold); false when it holds kMaxRecordedBuilds already.
+    bool AddBuilding(const SSaveMark& mark, const std::vector<std::string>& claimed);
+    // Names the TuneDeck the save of mark installed: the folders its save
+    // made there (every one within kMaxMadeFoldersSize, each name within
+    // kMaxMadeNameBytes) and the fingerprint of what it held (none where
+    // that is no fingerprint of a folder); its build is in progress no
+    // longer.
+    void Install(const SSaveMark& mark, const std::vector<std::string>& madeFolders,
+                 const std::string& fingerprint);
     // Takes build (its number and folder, whatever names it claimed) out of
     // the builds in progress; false when the record names no such build.
     bool DropBuild(const SRecordedBuild& build);

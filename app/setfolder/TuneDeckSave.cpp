@@ -1078,27 +1078,15 @@ CIOResult CTuneDeckSave::WriteInstalledRecord()
     bool earlierLeft = false;
     const TIOResultOf<EMarkFile> read = record.ReadWithEarlier(io, Held(), earlierLeft);
     if (read.value == EMarkFile::Unknown) return read.result;
-    record.tuneDeck = mark;
     // The folders it made as copies of those it kept, for the save that
-    // replaces this TuneDeck to tell from folders the user puts there: every
-    // one, however many (the record's bound is that of the removal mark
-    // that takes them).
-    record.made.clear();
-    size_t madeSize = 0;
-    for (const STuneDeckEntry& entry : this->record.Entries()) {
-        if (entry.kind != EEntryKind::Directory || entry.name.size() > kMaxMadeNameBytes ||
-            madeSize + MadeFolderLineSize(entry.name) > kMaxMadeFoldersSize ||
-            !InKept(FromNativeName(entry.name)))
-            continue;
-        madeSize += MadeFolderLineSize(entry.name);
-        record.made.push_back(entry.name);
-    }
+    // replaces this TuneDeck to tell from folders the user puts there.
+    std::vector<std::string> made;
+    for (const STuneDeckEntry& entry : this->record.Entries())
+        if (entry.kind == EEntryKind::Directory && InKept(FromNativeName(entry.name)))
+            made.push_back(entry.name);
     // What it holds as this save wrote it, the marks aside: as the save
     // that replaces it records it, where nothing proves which folder it is.
-    record.holds = SnapshotFingerprint(Written());
-    if (record.holds == kUnknownFingerprint || record.holds == "none") record.holds.clear();
-    // This save's build is no longer in progress: it is the TuneDeck.
-    (void)record.DropBuild({mark.number, *mark.folder});
+    record.Install(mark, made, SnapshotFingerprint(Written()));
     DropGoneBuilds(record);
     return record.Write(io, Held());
 }
@@ -1178,16 +1166,10 @@ void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
     case EMarkFile::Absent:
     case EMarkFile::Present: break;
     }
-    if (now.building.size() >= kMaxRecordedBuilds) {
+    if (!now.AddBuilding(mark, claimed)) {
         leftBehind.push_back(BuildUnheldLine(set));
         return;
     }
-    SRecordedBuild building{mark.number, *mark.folder};
-    for (const std::string& name : claimed)
-        if (!name.empty() && name.size() <= kMaxClaimedNameBytes &&
-            building.claimed.size() < kMaxClaimedNames)
-            building.claimed.push_back(name);
-    now.building.push_back(std::move(building));
     const CIOResult written = now.Write(io, Held());
     // A write that failed may have named the record all the same (a flush
     // of the SET folder that fails once it took its name): a save that

@@ -573,3 +573,110 @@ TEST_F(SetRecordTest, TheInstalledRecordDropsOnlyBuildsProvenGone)
         EXPECT_EQ(after.declined, row.dropped ? std::vector<SRecordedBuild>{} : before.declined);
     }
 }
+
+// Records as the editor's versions wrote them, byte for byte: each reads,
+// is written back as the same bytes, and the record written into the SET
+// folder is exactly those bytes (and reads back as the record read).
+TEST_F(SetRecordTest, RecordsWrittenBeforeReadAndWriteBackByteForByte)
+{
+    const std::string inUse = "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\n"
+                              "replaces 0123456789abcdef\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"the TuneDeck alone, without when it was saved", inUse},
+        {"the TuneDeck with when it was saved", inUse + "saved -1700000000\n"},
+        {"a TuneDeck on a medium that numbers its folders anew",
+         "TDEdit tunedeck\n12\nfolder 7 renumbered\n"
+         "replaces none\n"},
+        {"no TuneDeck after a restore", "TDEdit tunedeck\nnone\n"},
+        {"the folders made, as earlier versions named them",
+         inUse + "made 5a5f524f\nmade 4630312f494e4e4552\n"},
+        {"what the TuneDeck held, then the folders made",
+         inUse + "holds fedcba9876543210\nmade 5a5f524f\n"},
+        {"builds in progress, one with the names it claimed, and builds declined",
+         "TDEdit tunedeck\nnone\nbuild 9\nfolder 1300-1700000100.000000000\n"
+         "claimed 54756e654465636b2e6e6577\nclaimed 54756e654465636b2e62616b\n"
+         "build 10\nfolder 66 generation 3\n"
+         "declined 7\nfolder 77 renumbered\n"},
+        {"folders put aside, a name with a byte no text holds",
+         inUse + "aside 54756e654465636b2e6f6c64\nfolder 12-1700000000.000000001\n"
+                 "holds 0123456789abcdef\n"
+                 "aside 54756e654465636b2e6f6c6431ff\nfolder 7 renumbered\nholds unknown\n"},
+        {"every part at once", inUse + "saved 1700000000\nholds fedcba9876543210\nmade 41\n"
+                                       "build 9\nfolder 1300-1700000100.000000000\nclaimed 41\n"
+                                       "declined 7\nfolder 77 renumbered\n"
+                                       "aside 42\nfolder 12-1700000000.000000001\nholds none\n"},
+    };
+    fs::create_directories(set);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSetRecord record;
+        ASSERT_TRUE(record.Parse(row.bytes));
+        EXPECT_EQ(record.Text(), row.bytes);
+        ASSERT_TRUE(record.Write(io, setfoldertest::Held(io, setFolder)).Ok());
+        EXPECT_EQ(ReadFile(set / kRecordFile), row.bytes);
+        EXPECT_EQ(RecordNow(), record);
+    }
+}
+
+// What a save puts into the record: the build it names in progress, with
+// only the names the record can hold, none once it holds as many builds as
+// it may; and the TuneDeck it installs, with every folder made that fits
+// (one too long, or past the bound, is left out, and those after it still
+// go in), what it held only where that is a fingerprint of a folder, and
+// its build no longer in progress.
+TEST(SetRecordEdits, ASaveNamesWhatTheRecordCanHold)
+{
+    SSaveMark mark{12, SFolderIdentity{}, "none", false};
+    mark.folder->inode = 1300;
+    mark.folder->renumbers = true;
+    const std::string longName(kMaxClaimedNameBytes + 1, 'x');
+    CSetRecord record;
+    ASSERT_TRUE(record.AddBuilding(mark, {"", "TuneDeck.new", longName, "TuneDeck.bak", "more"}));
+    ASSERT_EQ(record.building.size(), 1u);
+    EXPECT_EQ(record.building[0].number, 12u);
+    EXPECT_EQ(record.building[0].folder, *mark.folder);
+    EXPECT_EQ(record.building[0].claimed,
+              (std::vector<std::string>{"TuneDeck.new", "TuneDeck.bak"}));
+    EXPECT_FALSE(record.Text().empty());
+
+    CSetRecord full;
+    full.building.assign(kMaxRecordedBuilds, SRecordedBuild{1, *mark.folder});
+    EXPECT_FALSE(full.AddBuilding(mark, {}));
+    EXPECT_EQ(full.building.size(), kMaxRecordedBuilds);
+
+    // As many folders of the longest name as fit, less one; then one too
+    // long, a shorter one that fits, one of the longest that no longer
+    // does, and a short one that still does.
+    const std::string longest(kMaxMadeNameBytes, 'f');
+    std::vector<std::string> made(kMaxMadeFoldersSize / MadeFolderLineSize(longest) - 1, longest);
+    const size_t fitting = made.size();
+    const std::string shorter(kMaxMadeNameBytes / 2, 's');
+    made.insert(made.end(), {std::string(kMaxMadeNameBytes + 1, 'n'), shorter, longest, "Z"});
+    const struct {
+        const char* name;
+        std::string fingerprint;
+        std::string holds;
+    } rows[] = {
+        {"what it held", "fedcba9876543210", "fedcba9876543210"},
+        {"not examined whole", kUnknownFingerprint, ""},
+        {"no TuneDeck", "none", ""},
+        {"not recorded", "", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSetRecord installed = record;
+        installed.Install(mark, made, row.fingerprint);
+        EXPECT_EQ(installed.tuneDeck, mark);
+        EXPECT_TRUE(installed.building.empty());
+        ASSERT_EQ(installed.made.size(), fitting + 2);
+        EXPECT_EQ(installed.made[fitting], shorter);
+        EXPECT_EQ(installed.made.back(), "Z");
+        EXPECT_EQ(installed.holds, row.holds);
+        CSetRecord back;
+        ASSERT_TRUE(back.Parse(installed.Text()));
+        EXPECT_EQ(back, installed);
+    }
+}
