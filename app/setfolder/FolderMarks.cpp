@@ -1,6 +1,7 @@
 #include "app/setfolder/FolderMarks.h"
 
 #include "app/setfolder/HeldFolder.h"
+#include "app/setfolder/Leftovers.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
 #include "platform/Descriptor.h"
@@ -130,18 +131,19 @@ bool HoldsCutRemovalMark(ISetFolderIO& io, const CHeldFolder& folder)
            IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
 }
 
-TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const CHeldFolder& set, SSetRecord& record)
+TIOResultOf<EMarkFile> CSetRecord::Read(ISetFolderIO& io, const CHeldFolder& set)
 {
+    *this = CSetRecord();
     return ReadParsedMark(
-        io, set, kRecordName,
-        [&](const std::string& bytes) { return ParseSetRecord(bytes, record); }, kMaxSetRecordSize);
+        io, set, kRecordName, [&](const std::string& bytes) { return Parse(bytes); },
+        kMaxSetRecordSize);
 }
 
 TIOResultOf<EMarkFile> ReadTuneDeckRecord(ISetFolderIO& io, const CHeldFolder& set,
                                           SSaveMark& record)
 {
-    SSetRecord read;
-    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, set, read);
+    CSetRecord read;
+    const TIOResultOf<EMarkFile> found = read.Read(io, set);
     if (found.value != EMarkFile::Present) return found;
     if (!read.tuneDeck) return {EMarkFile::Absent};
     record = *read.tuneDeck;
@@ -153,15 +155,6 @@ TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const CHeldFolder& folder,
 {
     return ReadParsedMark(io, folder, kKeptMarkName,
                           [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); });
-}
-
-TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const CHeldFolder& set,
-                                              std::vector<SAsideFolder>& aside)
-{
-    return ReadParsedMark(
-        io, set, kAsideRecordName,
-        [&](const std::string& bytes) { return ParseAsideRecord(bytes, aside); },
-        kMaxAsideRecordSize);
 }
 
 namespace {
@@ -176,52 +169,79 @@ std::vector<SAsideFolder> NotHeld(const std::vector<SAsideFolder>& aside,
     return missing;
 }
 
+// The record of the folders put aside that earlier versions kept in a file
+// of its own (".TDEditAside") in the SET folder set, as CSetRecord::Read
+// reads the record: in missing, the folders it names that record does not
+// hold.
+TIOResultOf<EMarkFile> ReadEarlierAside(ISetFolderIO& io, const CHeldFolder& set,
+                                        const CSetRecord& record,
+                                        std::vector<SAsideFolder>& missing)
+{
+    std::vector<SAsideFolder> earlier;
+    const TIOResultOf<EMarkFile> read = ReadParsedMark(
+        io, set, kAsideRecordName,
+        [&](const std::string& bytes) { return ParseAsideRecord(bytes, earlier); },
+        kMaxAsideRecordSize);
+    missing = read.value == EMarkFile::Present ? NotHeld(record.aside, earlier)
+                                               : std::vector<SAsideFolder>();
+    return read;
+}
+
 }  // namespace
 
-TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const CHeldFolder& set,
-                                                SSetRecord& record, bool& earlierLeft)
+TIOResultOf<EMarkFile> CSetRecord::ReadWithEarlier(ISetFolderIO& io, const CHeldFolder& set,
+                                                   bool& earlierLeft)
 {
     earlierLeft = false;
-    SSetRecord read;
-    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, set, read);
+    const TIOResultOf<EMarkFile> found = Read(io, set);
     if (found.value == EMarkFile::Unknown) return found;
-    if (found.value != EMarkFile::Present) read = SSetRecord();
-    std::vector<SAsideFolder> earlier;
-    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, set, earlier);
+    std::vector<SAsideFolder> missing;
+    const TIOResultOf<EMarkFile> before = ReadEarlierAside(io, set, *this, missing);
     if (before.value == EMarkFile::Unknown) return before;
-    if (before.value == EMarkFile::Present) {
-        const std::vector<SAsideFolder> missing = NotHeld(read.aside, earlier);
-        // Where the record cannot take them all, it takes none: the earlier
-        // record stays, and goes on naming them.
-        if (read.aside.size() + missing.size() <= kMaxAsideFolders)
-            read.aside.insert(read.aside.end(), missing.begin(), missing.end());
-        else
-            earlierLeft = true;
-    }
-    record = std::move(read);
+    // Where the record cannot take them all, it takes none: the earlier
+    // record stays, and goes on naming them.
+    if (aside.size() + missing.size() <= kMaxAsideFolders)
+        aside.insert(aside.end(), missing.begin(), missing.end());
+    else
+        earlierLeft = true;
     if (found.value == EMarkFile::Present || before.value == EMarkFile::Present)
         return {EMarkFile::Present};
     return found;
 }
 
-bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>& earlier)
+CIOResult CSetRecord::Write(ISetFolderIO& io, const CHeldFolder& set) const
 {
-    return NotHeld(record.aside, earlier).empty();
+    const std::string text = Text();
+    if (text.empty()) return CIOResult::Failure(EOVERFLOW);
+    const CIOResult written = io.WriteRecord(set.Member(kRecordName), text, set.Fd());
+    if (!written.Ok()) return written;
+    // The earlier versions' record of the folders put aside goes once this
+    // one names every folder it names, and only while it is, right then,
+    // such a record: a file of another under its name stays, and so does a
+    // record this one could not take whole (it goes on naming its folders).
+    // Where it cannot go now, it is read with this one, and the next record
+    // written takes it out.
+    (void)RemoveMark(io, set.Fd(), ToNativeName(kAsideRecordName), kMaxAsideRecordSize,
+                     [&](const std::string& bytes) {
+                         std::vector<SAsideFolder> earlier;
+                         return ParseAsideRecord(bytes, earlier) && NotHeld(aside, earlier).empty();
+                     });
+    return CIOResult();
 }
 
 TIOResultOf<EMarkFile> ReadAsideRecord(ISetFolderIO& io, const CHeldFolder& set,
                                        std::vector<SAsideFolder>& aside)
 {
-    SSetRecord record;
-    const TIOResultOf<EMarkFile> found = ReadSetRecord(io, set, record);
+    CSetRecord record;
+    const TIOResultOf<EMarkFile> found = record.Read(io, set);
     if (found.value == EMarkFile::Unknown) return found;
-    std::vector<SAsideFolder> earlier;
-    const TIOResultOf<EMarkFile> before = ReadEarlierAsideRecord(io, set, earlier);
+    std::vector<SAsideFolder> missing;
+    const TIOResultOf<EMarkFile> before = ReadEarlierAside(io, set, record, missing);
     if (before.value == EMarkFile::Unknown) return before;
     if (found.value != EMarkFile::Present && before.value != EMarkFile::Present)
         return found.value == EMarkFile::NotAMark ? found : before;
     aside = record.aside;
-    for (SAsideFolder& each : NotHeld(record.aside, earlier)) aside.push_back(std::move(each));
+    aside.insert(aside.end(), missing.begin(), missing.end());
     return {EMarkFile::Present};
 }
 

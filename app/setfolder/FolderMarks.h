@@ -1,8 +1,9 @@
 // The folders of the editor's saves in a ".SET" folder and the marks they
 // carry, as found on disk: the names of the folders a save builds and
-// leaves, the reading of the marks in a folder (SaveMarks.h holds their
-// text, MediumIdentity.h the identity of a folder), the fingerprint of a
-// TuneDeck, and whether a save still builds a folder.
+// leaves, the reading of the marks in a folder and of the record of the
+// SET (CSetRecord::Read and Write are defined here; SaveMarks.h holds
+// their text, MediumIdentity.h the identity of a folder), the fingerprint
+// of a TuneDeck, and whether a save still builds a folder.
 #pragma once
 
 #include "app/setfolder/MediumIdentity.h"
@@ -67,8 +68,6 @@ bool IsAsideName(const wxString& name);
 // any case.
 bool IsMarkName(const wxString& name);
 
-// What one mark file holds.
-enum class EMarkFile { Absent, NotAMark, Present, Unknown };
 // Every reading below looks at a folder held (HeldFolder.h), never through
 // a link: one that could not be held answers as a look by its path would
 // (a folder not there holds no mark; a file in its place cannot be read).
@@ -89,23 +88,6 @@ bool HoldsCutRemovalMark(ISetFolderIO& io, const CHeldFolder& folder);
 TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const CHeldFolder& folder,
                                     SFolderIdentity& beside);
 
-// The record of the SET folder set (SaveMarks.h): Present (in record),
-// Absent, NotAMark or Unknown (with the reason).
-TIOResultOf<EMarkFile> ReadSetRecord(ISetFolderIO& io, const CHeldFolder& set, SSetRecord& record);
-// The record of the folders put aside that earlier versions kept in a file
-// of its own (".TDEditAside"), as ReadSetRecord reads the record.
-TIOResultOf<EMarkFile> ReadEarlierAsideRecord(ISetFolderIO& io, const CHeldFolder& set,
-                                              std::vector<SAsideFolder>& aside);
-// The record as the editor writes it anew: the SET's record (none where
-// there is none, or what is there is none) with the folders put aside that
-// the earlier versions' record names and it does not hold; where it cannot
-// take them all, it takes none of them and earlierLeft says so (that
-// record then stays, and names them). Present when either record is there;
-// Unknown (with the reason) when either cannot be read.
-TIOResultOf<EMarkFile> ReadSetRecordWithEarlier(ISetFolderIO& io, const CHeldFolder& set,
-                                                SSetRecord& record, bool& earlierLeft);
-// Whether record holds every folder earlier names.
-bool HoldsEarlierAside(const SSetRecord& record, const std::vector<SAsideFolder>& earlier);
 // The folders restores put aside in the SET folder set, as its records
 // name them: those of its record, then those of the earlier versions'
 // record that it does not hold. Present (in aside) when either record is

@@ -1326,16 +1326,9 @@ CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const CHeldFolder& folder, SGath
 // claims nothing.
 bool ClaimedByABuild(ISetFolderIO& io, const SInSet& in, const wxString& name)
 {
-    SSetRecord record;
-    if (ReadSetRecord(io, CHeldFolder::Borrow(in.within, in.set), record).value !=
-        EMarkFile::Present)
-        return false;
-    const std::string native = ToNativeName(name);
-    return std::any_of(record.building.begin(), record.building.end(),
-                       [&](const SRecordedBuild& build) {
-                           return std::find(build.claimed.begin(), build.claimed.end(), native) !=
-                                  build.claimed.end();
-                       });
+    CSetRecord record;
+    return record.Read(io, CHeldFolder::Borrow(in.within, in.set)).value == EMarkFile::Present &&
+           record.Claims(ToNativeName(name));
 }
 
 // What a removal of the folder takes where nothing else said so: what it
@@ -1692,7 +1685,7 @@ void CLeftovers::MoveKeptMark(const wxString& folder, int judged, const STuneDec
 {
     // The fact goes into the SET's record first: a save killed between the
     // two steps leaves it said twice, never lost.
-    SSetRecord before;
+    CSetRecord before;
     bool held = false;
     if (!RecordPutAside(io, Held(), folder, folder, wxString(), false, before, held).Ok()) return;
     // A full record cannot hold it: its mark goes on naming it.
@@ -1721,8 +1714,8 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
             std::vector<SAsideFolder> folders;
             return ParseAsideRecord(bytes, folders);
         }
-        SSetRecord record;
-        return ParseSetRecord(bytes, record);
+        CSetRecord record;
+        return record.Parse(bytes);
     };
     const CIOResult gone = RemoveMark(io, in.within, ToNativeName(name),
                                       aside ? kMaxAsideRecordSize : kMaxSetRecordSize, isRecord);

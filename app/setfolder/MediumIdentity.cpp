@@ -33,6 +33,8 @@ EMediumNumbers MediumNumbersOf(ISetFolderIO& io, int fd, const wxString& path)
 
 namespace {
 
+constexpr unsigned kMountId = 0x00001000U;  // STATX_MNT_ID
+
 // Whether a generation that could not be read is one the file system does
 // not keep (rather than one it failed to tell).
 bool KeepsNoGeneration(int error)
@@ -105,17 +107,12 @@ bool LocksRefused(ISetFolderIO& io, const CHeldFolder& folder)
     return !locked.Ok() && LocksUnsupported(locked.Error());
 }
 
-// Whether the folder open at inner, entered from the one open at outer, is
-// a mount point: the root of a mount, or of another mount than outer's (a
-// medium, or a folder bound there); by the devices alone where the system
-// does not tell mounts. Failed with the reason when either cannot be
-// examined: nothing is entered then.
 TIOResultOf<bool> IsMountPointAt(ISetFolderIO& io, int outer, int inner)
 {
     struct statx out {};
     struct statx in {};
+    // Where the system does not tell mounts, by the devices alone.
     constexpr unsigned kMountRoot = 0x00002000;  // STATX_ATTR_MOUNT_ROOT
-    constexpr unsigned kMountId = 0x00001000U;   // STATX_MNT_ID
     const CIOResult outStated = io.StatIdentity(outer, kMountId, out);
     const CIOResult inStated = outStated.Ok() ? io.StatIdentity(inner, kMountId, in) : outStated;
     if (inStated.Ok()) {
@@ -214,7 +211,6 @@ bool ParseMountLine(const std::string& line, uint64_t id, SMountPlace& place)
 // while it is mounted, however mounts lie over one another.
 CIOResult CLocalSetFolderIO::StatMount(int fd, SMountPlace& mount)
 {
-    constexpr unsigned kMountId = 0x00001000U;  // STATX_MNT_ID
     struct statx status {};
     if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, kMountId, &status) != 0)
         return CIOResult::Failure(errno);

@@ -16,6 +16,7 @@ const char kRemovalHead[] = "TDEdit removal\n";
 const char kKeptHead[] = "TDEdit kept\n";
 const char kAsideHead[] = "TDEdit aside\n";
 const char kOfferedHead[] = "TDEdit offered\n";
+const char kWrittenHead[] = "TDEdit written\n";
 const char kFolderKey[] = "folder ";
 const char kReplacesKey[] = "replaces ";
 const char kHoldsKey[] = "holds ";
@@ -23,6 +24,8 @@ const char kBesideKey[] = "beside ";
 const char kNameKey[] = "name ";
 const char kLocksRefused[] = "locks refused";
 const char kSavedKey[] = "saved ";
+const char kRecordedKey[] = "recorded ";
+const char kHexDigits[] = "0123456789abcdef";
 // Enough for every number up to kMaxSaveNumber.
 constexpr size_t kMaxMarkDigits = 19;
 // A time of a mark: a sign and the 19 digits of a 64-bit number.
@@ -76,6 +79,40 @@ bool IsFingerprint(const std::string& text)
            });
 }
 
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The bytes of a name in lower-case hexadecimal.
+std::string HexName(const std::string& name)
+{
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 15];
+    }
+    return text;
+}
+
+// The name of such hexadecimal digits: at least one byte, at most longest.
+bool ParseHexName(const std::string& hex, std::string& name, size_t longest = kMaxAsideNameBytes)
+{
+    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 2 * longest) return false;
+    std::string read;
+    for (size_t k = 0; k < hex.size(); k += 2) {
+        const int high = HexValue(hex[k]);
+        const int low = HexValue(hex[k + 1]);
+        if (high < 0 || low < 0) return false;
+        read += static_cast<char>(high << 4 | low);
+    }
+    name = std::move(read);
+    return true;
+}
+
 // The line key + value; false when line is no such line.
 bool TakeKeyed(const std::string& line, const char* key, std::string& value)
 {
@@ -85,16 +122,34 @@ bool TakeKeyed(const std::string& line, const char* key, std::string& value)
     return true;
 }
 
-// The bytes after head, when they start with it and fit a mark.
-bool TakeHead(const std::string& bytes, const char* head, size_t& at)
+// Whether the line at at begins with key.
+bool At(const std::string& bytes, size_t at, const char* key)
 {
-    const std::string start(head);
-    if (bytes.size() > kMaxMarkSize || bytes.compare(0, start.size(), start) != 0) return false;
-    at = start.size();
+    return bytes.compare(at, std::strlen(key), key) == 0;
+}
+
+// The bytes after head, when they start with it and are at most limit.
+bool TakeHead(const std::string& bytes, const char* head, size_t limit, size_t& at)
+{
+    if (bytes.size() > limit || !At(bytes, 0, head)) return false;
+    at = std::strlen(head);
     return true;
 }
 
-// The line key + identity, at moved past it.
+// Whether bytes begin as head does (all of it, or as much as they hold):
+// what a write of that mark cut short leaves.
+bool BeginsAs(const std::string& bytes, const char* head)
+{
+    const size_t common = std::min(bytes.size(), std::strlen(head));
+    return bytes.compare(0, common, head, 0, common) == 0;
+}
+
+// The line key + identity, and its reading (at moved past it).
+std::string IdentityLine(const char* key, const SFolderIdentity& identity)
+{
+    return key + IdentityText(identity) + "\n";
+}
+
 bool TakeIdentityLine(const std::string& bytes, size_t& at, const char* key,
                       SFolderIdentity& identity)
 {
@@ -103,60 +158,43 @@ bool TakeIdentityLine(const std::string& bytes, size_t& at, const char* key,
     return TakeLine(bytes, at, line) && TakeKeyed(line, key, text) && ParseIdentity(text, identity);
 }
 
-}  // namespace
-
-bool IsMarkBeginning(const std::string& bytes, bool removal)
+// The line key + fingerprint, at moved past it.
+bool TakeFingerprint(const std::string& bytes, size_t& at, const char* key,
+                     std::string& fingerprint)
 {
-    const std::string head = removal ? kRemovalHead : kMarkHead;
-    const size_t common = std::min(bytes.size(), head.size());
-    return bytes.size() <= (removal ? kMaxRemovalMarkSize : kMaxMarkSize) &&
-           bytes.compare(0, common, head, 0, common) == 0;
+    std::string line;
+    return TakeLine(bytes, at, line) && TakeKeyed(line, key, fingerprint) &&
+           IsFingerprint(fingerprint);
 }
 
-namespace {
-
+// The lines of a save's marks after head, and their reading: the number,
+// then (but in the form of earlier versions) "folder", "replaces", and
+// "saved" and "locks refused" where the mark has them.
 std::string MarkLinesText(const char* head, const SSaveMark& mark)
 {
     std::string text = head + std::to_string(mark.number) + "\n";
     if (!mark.folder) return text;
-    text += kFolderKey + IdentityText(*mark.folder) + "\n" + kReplacesKey + mark.replaces + "\n";
+    text += IdentityLine(kFolderKey, *mark.folder) + kReplacesKey + mark.replaces + "\n";
     if (mark.saved) text += kSavedKey + std::to_string(*mark.saved) + "\n";
     if (mark.locksRefused) text += kLocksRefused + std::string("\n");
     return text;
 }
 
-}  // namespace
-
-std::string SaveMarkText(const SSaveMark& mark) { return MarkLinesText(kMarkHead, mark); }
-
-std::string SaveMarkText(uint64_t number)
-{
-    SSaveMark mark;
-    mark.number = number;
-    return SaveMarkText(mark);
-}
-
-namespace {
-
-// The lines of a save's marks after head (number, then "folder",
-// "replaces" and "locks refused" where the form has them), read into mark.
 bool ParseMarkLines(const std::string& bytes, const char* head, SSaveMark& mark)
 {
     size_t at = 0;
-    if (!TakeHead(bytes, head, at)) return false;
+    if (!TakeHead(bytes, head, kMaxMarkSize, at)) return false;
     std::string line;
     SSaveMark read;
     if (!TakeLine(bytes, at, line) || !ParseNumber(line, read.number)) return false;
     if (at < bytes.size()) {
         SFolderIdentity folder;
-        std::string replaces;
-        if (!TakeIdentityLine(bytes, at, kFolderKey, folder) || !TakeLine(bytes, at, line) ||
-            !TakeKeyed(line, kReplacesKey, replaces) || !IsFingerprint(replaces))
+        if (!TakeIdentityLine(bytes, at, kFolderKey, folder) ||
+            !TakeFingerprint(bytes, at, kReplacesKey, read.replaces))
             return false;
         read.folder = folder;
-        read.replaces = replaces;
         std::string saved;
-        if (at < bytes.size() && bytes.compare(at, sizeof(kSavedKey) - 1, kSavedKey) == 0) {
+        if (at < bytes.size() && At(bytes, at, kSavedKey)) {
             int64_t seconds = 0;
             if (!TakeLine(bytes, at, line) || !TakeKeyed(line, kSavedKey, saved) ||
                 !ParseSeconds(saved, seconds))
@@ -172,26 +210,6 @@ bool ParseMarkLines(const std::string& bytes, const char* head, SSaveMark& mark)
     mark = read;
     return true;
 }
-
-}  // namespace
-
-bool ParseSaveMark(const std::string& bytes, SSaveMark& mark)
-{
-    return ParseMarkLines(bytes, kMarkHead, mark);
-}
-
-bool ParseSaveMark(const std::string& bytes, uint64_t& number)
-{
-    SSaveMark mark;
-    if (!ParseSaveMark(bytes, mark)) return false;
-    number = mark.number;
-    return true;
-}
-
-namespace {
-
-const char kRecordedKey[] = "recorded ";
-const char kHexDigits[] = "0123456789abcdef";
 
 std::string TimeText(int64_t seconds, long nanoseconds)
 {
@@ -222,13 +240,7 @@ std::string EntryText(const STuneDeckEntry& entry)
     } else {
         text += '-';
     }
-    text += ' ';
-    for (const char c : entry.name) {
-        const auto byte = static_cast<unsigned char>(c);
-        text += kHexDigits[byte >> 4];
-        text += kHexDigits[byte & 15];
-    }
-    return text;
+    return text + ' ' + HexName(entry.name);
 }
 
 // A time "seconds.nanoseconds" as TimeText writes it (the spelling is
@@ -248,13 +260,6 @@ bool ParseTime(const std::string& text, int64_t& seconds, long& nanoseconds)
     seconds = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     nanoseconds = static_cast<long>(fraction);
     return true;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // The entry of one line; false when it is no such line, exactly as
@@ -302,25 +307,69 @@ bool ParseEntry(const std::string& line, STuneDeckEntry& entry)
         }
         read.digestKept = true;
     }
-    const std::string& hex = fields[5];
-    if (hex.empty() || hex.size() % 2 != 0) return false;
-    for (size_t k = 0; k < hex.size(); k += 2) {
-        const int high = HexValue(hex[k]);
-        const int low = HexValue(hex[k + 1]);
-        if (high < 0 || low < 0) return false;
-        read.name += static_cast<char>(high << 4 | low);
-    }
+    // A line is within its mark, and so is its name.
+    if (!ParseHexName(fields[5], read.name, kMaxRemovalMarkSize)) return false;
     // One spelling per entry.
     if (EntryText(read) != line) return false;
     entry = std::move(read);
     return true;
 }
 
+bool IsAsideWritten(const SAsideFolder& aside)
+{
+    return !aside.name.empty() && aside.name.size() <= kMaxAsideNameBytes &&
+           IsFingerprint(aside.holds);
+}
+
+// The widest record of folders aside written reads back.
+static_assert(sizeof(kAsideHead) - 1 +
+                      kMaxAsideFolders * (sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
+                                          sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1 +
+                                          sizeof(kNameKey) - 1 + 2 * kMaxAsideNameBytes + 1) <=
+                  kMaxAsideRecordSize,
+              "a record of folders aside must fit its reader");
+
 }  // namespace
+
+bool IsMarkBeginning(const std::string& bytes, bool removal)
+{
+    return bytes.size() <= (removal ? kMaxRemovalMarkSize : kMaxMarkSize) &&
+           BeginsAs(bytes, removal ? kRemovalHead : kMarkHead);
+}
+
+bool BeginsAsAMark(const std::string& bytes)
+{
+    if (bytes.size() > kMaxRemovalMarkSize) return false;
+    for (const char* head : {kMarkHead, kRemovalHead, kWrittenHead, kKeptHead, kOfferedHead})
+        if (BeginsAs(bytes, head)) return true;
+    return false;
+}
+
+std::string SaveMarkText(const SSaveMark& mark) { return MarkLinesText(kMarkHead, mark); }
+
+std::string SaveMarkText(uint64_t number)
+{
+    SSaveMark mark;
+    mark.number = number;
+    return SaveMarkText(mark);
+}
+
+bool ParseSaveMark(const std::string& bytes, SSaveMark& mark)
+{
+    return ParseMarkLines(bytes, kMarkHead, mark);
+}
+
+bool ParseSaveMark(const std::string& bytes, uint64_t& number)
+{
+    SSaveMark mark;
+    if (!ParseSaveMark(bytes, mark)) return false;
+    number = mark.number;
+    return true;
+}
 
 std::string RemovalMarkText(const SRemovalMark& mark)
 {
-    std::string text = kRemovalHead + std::string(kFolderKey) + IdentityText(mark.folder) + "\n";
+    std::string text = kRemovalHead + IdentityLine(kFolderKey, mark.folder);
     if (mark.holds.empty()) return text;
     text += kHoldsKey + mark.holds + "\n";
     if (!mark.replaces.empty()) text += kReplacesKey + mark.replaces + "\n";
@@ -337,21 +386,15 @@ bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
 {
     size_t at = 0;
     SRemovalMark read;
-    if (bytes.size() > kMaxRemovalMarkSize ||
-        bytes.compare(0, sizeof(kRemovalHead) - 1, kRemovalHead) != 0)
+    if (!TakeHead(bytes, kRemovalHead, kMaxRemovalMarkSize, at) ||
+        !TakeIdentityLine(bytes, at, kFolderKey, read.folder))
         return false;
-    at = sizeof(kRemovalHead) - 1;
-    if (!TakeIdentityLine(bytes, at, kFolderKey, read.folder)) return false;
-    std::string line;
-    if (at < bytes.size() &&
-        (!TakeLine(bytes, at, line) || !TakeKeyed(line, kHoldsKey, read.holds) ||
-         !IsFingerprint(read.holds)))
-        return false;
-    if (at < bytes.size() && bytes.compare(at, sizeof(kReplacesKey) - 1, kReplacesKey) == 0 &&
-        (!TakeLine(bytes, at, line) || !TakeKeyed(line, kReplacesKey, read.replaces) ||
-         !IsFingerprint(read.replaces)))
+    if (at < bytes.size() && !TakeFingerprint(bytes, at, kHoldsKey, read.holds)) return false;
+    if (at < bytes.size() && At(bytes, at, kReplacesKey) &&
+        !TakeFingerprint(bytes, at, kReplacesKey, read.replaces))
         return false;
     if (at < bytes.size()) {
+        std::string line;
         std::string count;
         uint64_t entries = 0;
         if (!TakeLine(bytes, at, line) || !TakeKeyed(line, kRecordedKey, count) ||
@@ -369,26 +412,9 @@ bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
     return true;
 }
 
-namespace {
-
-const char kWrittenHead[] = "TDEdit written\n";
-
-}  // namespace
-
-bool BeginsAsAMark(const std::string& bytes)
-{
-    if (bytes.size() > kMaxRemovalMarkSize) return false;
-    for (const char* head : {kMarkHead, kRemovalHead, kWrittenHead, kKeptHead, kOfferedHead}) {
-        const size_t length = std::strlen(head);
-        const size_t common = std::min(bytes.size(), length);
-        if (bytes.compare(0, common, head, 0, common) == 0) return true;
-    }
-    return false;
-}
-
 std::string WrittenRecordHead(const SFolderIdentity& folder)
 {
-    return kWrittenHead + std::string(kFolderKey) + IdentityText(folder) + "\n";
+    return kWrittenHead + IdentityLine(kFolderKey, folder);
 }
 
 std::string WrittenRecordLine(const STuneDeckEntry& entry) { return EntryText(entry) + "\n"; }
@@ -402,12 +428,11 @@ std::string WrittenRecordText(const SWrittenRecord& record)
 
 bool ParseWrittenRecord(const std::string& bytes, SWrittenRecord& record)
 {
-    if (bytes.size() > kMaxRemovalMarkSize ||
-        bytes.compare(0, sizeof(kWrittenHead) - 1, kWrittenHead) != 0)
-        return false;
-    size_t at = sizeof(kWrittenHead) - 1;
+    size_t at = 0;
     SWrittenRecord read;
-    if (!TakeIdentityLine(bytes, at, kFolderKey, read.folder)) return false;
+    if (!TakeHead(bytes, kWrittenHead, kMaxRemovalMarkSize, at) ||
+        !TakeIdentityLine(bytes, at, kFolderKey, read.folder))
+        return false;
     std::string line;
     // A later line of a name says what became of that entry (a file begun,
     // then written): it takes the earlier one's place.
@@ -427,15 +452,15 @@ bool ParseWrittenRecord(const std::string& bytes, SWrittenRecord& record)
 
 std::string KeptMarkText(const SFolderIdentity& beside)
 {
-    return kKeptHead + std::string(kBesideKey) + IdentityText(beside) + "\n";
+    return kKeptHead + IdentityLine(kBesideKey, beside);
 }
 
 bool ParseKeptMark(const std::string& bytes, SFolderIdentity& beside)
 {
     size_t at = 0;
     SFolderIdentity read;
-    if (!TakeHead(bytes, kKeptHead, at) || !TakeIdentityLine(bytes, at, kBesideKey, read) ||
-        at != bytes.size())
+    if (!TakeHead(bytes, kKeptHead, kMaxMarkSize, at) ||
+        !TakeIdentityLine(bytes, at, kBesideKey, read) || at != bytes.size())
         return false;
     beside = read;
     return true;
@@ -445,88 +470,31 @@ std::string OfferedMarkText() { return kOfferedHead; }
 
 bool ParseOfferedMark(const std::string& bytes) { return bytes == kOfferedHead; }
 
-namespace {
-
-// The bytes of a name in lower-case hexadecimal.
-std::string HexName(const std::string& name)
-{
-    std::string text;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        text += kHexDigits[byte >> 4];
-        text += kHexDigits[byte & 15];
-    }
-    return text;
-}
-
-// The name of such hexadecimal digits: at least one byte, at most longest.
-bool ParseHexName(const std::string& hex, std::string& name, size_t longest = kMaxAsideNameBytes)
-{
-    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 2 * longest) return false;
-    std::string read;
-    for (size_t k = 0; k < hex.size(); k += 2) {
-        const int high = HexValue(hex[k]);
-        const int low = HexValue(hex[k + 1]);
-        if (high < 0 || low < 0) return false;
-        read += static_cast<char>(high << 4 | low);
-    }
-    name = std::move(read);
-    return true;
-}
-
-bool IsAsideWritten(const SAsideFolder& aside)
-{
-    return !aside.name.empty() && aside.name.size() <= kMaxAsideNameBytes &&
-           IsFingerprint(aside.holds);
-}
-
-// The lines of one folder of the earlier versions' record of the folders
-// aside; empty when it would not fit its reader.
-std::string AsideFolderText(const SAsideFolder& aside)
-{
-    if (!IsAsideWritten(aside)) return std::string();
-    return kFolderKey + IdentityText(aside.folder) + "\n" + kHoldsKey + aside.holds + "\n" +
-           kNameKey + HexName(aside.name) + "\n";
-}
-
-// The widest record written reads back.
-static_assert(sizeof(kAsideHead) - 1 +
-                      kMaxAsideFolders * (sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
-                                          sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1 +
-                                          sizeof(kNameKey) - 1 + 2 * kMaxAsideNameBytes + 1) <=
-                  kMaxAsideRecordSize,
-              "a record of folders aside must fit its reader");
-
-}  // namespace
-
 std::string AsideRecordText(const std::vector<SAsideFolder>& aside)
 {
     if (aside.size() > kMaxAsideFolders) return std::string();
     std::string text = kAsideHead;
     for (const SAsideFolder& folder : aside) {
-        const std::string lines = AsideFolderText(folder);
-        if (lines.empty()) return std::string();
-        text += lines;
+        if (!IsAsideWritten(folder)) return std::string();
+        text += IdentityLine(kFolderKey, folder.folder) + kHoldsKey + folder.holds + "\n" +
+                kNameKey + HexName(folder.name) + "\n";
     }
     return text;
 }
 
 bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside)
 {
-    if (bytes.size() > kMaxAsideRecordSize ||
-        bytes.compare(0, sizeof(kAsideHead) - 1, kAsideHead) != 0)
-        return false;
-    size_t at = sizeof(kAsideHead) - 1;
+    size_t at = 0;
+    if (!TakeHead(bytes, kAsideHead, kMaxAsideRecordSize, at)) return false;
     std::vector<SAsideFolder> read;
     while (at < bytes.size()) {
         if (read.size() == kMaxAsideFolders) return false;
         SAsideFolder folder;
         std::string line;
         std::string hex;
-        if (!TakeIdentityLine(bytes, at, kFolderKey, folder.folder) || !TakeLine(bytes, at, line) ||
-            !TakeKeyed(line, kHoldsKey, folder.holds) || !IsFingerprint(folder.holds) ||
-            !TakeLine(bytes, at, line) || !TakeKeyed(line, kNameKey, hex) ||
-            !ParseHexName(hex, folder.name))
+        if (!TakeIdentityLine(bytes, at, kFolderKey, folder.folder) ||
+            !TakeFingerprint(bytes, at, kHoldsKey, folder.holds) || !TakeLine(bytes, at, line) ||
+            !TakeKeyed(line, kNameKey, hex) || !ParseHexName(hex, folder.name))
             return false;
         read.push_back(std::move(folder));
     }
@@ -539,32 +507,15 @@ bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside
 namespace {
 
 // The record of a SET: its head, then the TuneDeck in use (its number, or
-// "none"; with a number the lines of its marks), then each build in
-// progress, each build declined and each folder put aside, in that order.
+// "none"; with a number the lines of its marks, what it held and the
+// folders its save made), then each build in progress with the names it
+// claimed, each build declined and each folder put aside, in that order.
 const char kNoTuneDeck[] = "none";
 const char kBuildingKey[] = "build ";
 const char kDeclinedKey[] = "declined ";
 const char kAsideKey[] = "aside ";
 const char kClaimedKey[] = "claimed ";
 const char kMadeKey[] = "made ";
-
-// The lines of a build the record names under key.
-std::string RecordedBuildText(const char* key, const SRecordedBuild& build)
-{
-    std::string text =
-        key + std::to_string(build.number) + "\n" + kFolderKey + IdentityText(build.folder) + "\n";
-    for (const std::string& name : build.claimed) text += kClaimedKey + HexName(name) + "\n";
-    return text;
-}
-
-// Whether the names a build claims are within what a record holds.
-bool ClaimsWritten(const SRecordedBuild& build)
-{
-    return build.claimed.size() <= kMaxClaimedNames &&
-           std::all_of(build.claimed.begin(), build.claimed.end(), [](const std::string& name) {
-               return !name.empty() && name.size() <= kMaxClaimedNameBytes;
-           });
-}
 
 // The widest record written reads back.
 constexpr size_t kMaxRecordedBuildLines =
@@ -590,12 +541,84 @@ bool IsInstalledFingerprint(const std::string& text)
     return IsFingerprint(text) && text != "none" && text != kUnknownFingerprint;
 }
 
-// The build of the lines at at, after the key line's value number.
-bool ParseRecordedBuild(const std::string& bytes, size_t& at, const std::string& number,
-                        SRecordedBuild& build)
+// Adds the lines of a build the record names under key to text; false
+// where they would not fit the reader (a build declined claims no name).
+bool AddRecordedBuild(std::string& text, const char* key, const SRecordedBuild& build)
 {
-    return ParseNumber(number, build.number) &&
-           TakeIdentityLine(bytes, at, kFolderKey, build.folder);
+    const size_t claims = key == kBuildingKey ? kMaxClaimedNames : 0;
+    if (build.claimed.size() > claims ||
+        std::any_of(build.claimed.begin(), build.claimed.end(), [](const std::string& name) {
+            return name.empty() || name.size() > kMaxClaimedNameBytes;
+        }))
+        return false;
+    text += key + std::to_string(build.number) + "\n" + IdentityLine(kFolderKey, build.folder);
+    for (const std::string& name : build.claimed) text += kClaimedKey + HexName(name) + "\n";
+    return true;
+}
+
+// The lines of the TuneDeck in use (without the record's head); empty
+// where they would not fit the reader.
+std::string TuneDeckText(const CSetRecord& record)
+{
+    if (!record.tuneDeck) {
+        if (!record.made.empty() || !record.holds.empty()) return std::string();
+        return kNoTuneDeck + std::string("\n");
+    }
+    if (!record.tuneDeck->folder || !IsFingerprint(record.tuneDeck->replaces)) return std::string();
+    SSaveMark inUse = *record.tuneDeck;
+    inUse.locksRefused = false;
+    std::string text = MarkLinesText("", inUse);
+    if (!record.holds.empty()) {
+        if (!IsInstalledFingerprint(record.holds)) return std::string();
+        text += kHoldsKey + record.holds + "\n";
+    }
+    size_t madeSize = 0;
+    for (const std::string& folder : record.made) {
+        madeSize += MadeFolderLineSize(folder);
+        if (folder.empty() || folder.size() > kMaxMadeNameBytes || madeSize > kMaxMadeFoldersSize)
+            return std::string();
+        text += kMadeKey + HexName(folder) + "\n";
+    }
+    return text;
+}
+
+// The TuneDeck in use of the record's lines at at (after its head), at
+// moved past the lines of its marks.
+bool ParseTuneDeck(const std::string& bytes, size_t& at, CSetRecord& read)
+{
+    std::string line;
+    if (!TakeLine(bytes, at, line)) return false;
+    if (line == kNoTuneDeck) return true;
+    // The lines of the TuneDeck's marks end where the first list begins.
+    size_t end = at;
+    while (end < bytes.size() && !At(bytes, end, kBuildingKey) && !At(bytes, end, kDeclinedKey) &&
+           !At(bytes, end, kAsideKey) && !At(bytes, end, kMadeKey) && !At(bytes, end, kHoldsKey)) {
+        const size_t next = bytes.find('\n', end);
+        if (next == std::string::npos) return false;
+        end = next + 1;
+    }
+    SSaveMark inUse;
+    if (end > kMaxMarkSize ||
+        !ParseMarkLines(std::string(kMarkHead) + line + "\n" + bytes.substr(at, end - at),
+                        kMarkHead, inUse) ||
+        !inUse.folder || inUse.locksRefused)
+        return false;
+    read.tuneDeck = inUse;
+    at = end;
+    return true;
+}
+
+// The build of the lines at at, after the key line's value number, into
+// builds (at most kMaxRecordedBuilds of them).
+bool ParseRecordedBuild(const std::string& bytes, size_t& at, const std::string& number,
+                        std::vector<SRecordedBuild>& builds)
+{
+    SRecordedBuild build;
+    if (builds.size() == kMaxRecordedBuilds || !ParseNumber(number, build.number) ||
+        !TakeIdentityLine(bytes, at, kFolderKey, build.folder))
+        return false;
+    builds.push_back(std::move(build));
+    return true;
 }
 
 }  // namespace
@@ -605,83 +628,35 @@ size_t MadeFolderLineSize(const std::string& name)
     return sizeof(kMadeKey) - 1 + 2 * name.size() + 1;
 }
 
-std::string SetRecordText(const SSetRecord& record)
+std::string CSetRecord::Text() const
 {
-    if (record.building.size() > kMaxRecordedBuilds ||
-        record.declined.size() > kMaxRecordedBuilds || record.aside.size() > kMaxAsideFolders)
+    if (building.size() > kMaxRecordedBuilds || declined.size() > kMaxRecordedBuilds ||
+        aside.size() > kMaxAsideFolders)
         return std::string();
-    std::string text;
-    if (record.tuneDeck) {
-        if (!record.tuneDeck->folder || !IsFingerprint(record.tuneDeck->replaces))
-            return std::string();
-        SSaveMark inUse = *record.tuneDeck;
-        inUse.locksRefused = false;
-        text = MarkLinesText(kRecordHead, inUse);
-        if (!record.holds.empty()) {
-            if (!IsInstalledFingerprint(record.holds)) return std::string();
-            text += kHoldsKey + record.holds + "\n";
-        }
-        size_t madeSize = 0;
-        for (const std::string& folder : record.made) {
-            madeSize += MadeFolderLineSize(folder);
-            if (folder.empty() || folder.size() > kMaxMadeNameBytes ||
-                madeSize > kMaxMadeFoldersSize)
-                return std::string();
-            text += kMadeKey + HexName(folder) + "\n";
-        }
-    } else {
-        if (!record.made.empty() || !record.holds.empty()) return std::string();
-        text = kRecordHead + std::string(kNoTuneDeck) + "\n";
-    }
-    for (const SRecordedBuild& build : record.building) {
-        if (!ClaimsWritten(build)) return std::string();
-        text += RecordedBuildText(kBuildingKey, build);
-    }
-    for (const SRecordedBuild& build : record.declined) {
-        if (!build.claimed.empty()) return std::string();
-        text += RecordedBuildText(kDeclinedKey, build);
-    }
-    for (const SAsideFolder& aside : record.aside) {
-        if (!IsAsideWritten(aside)) return std::string();
-        text += kAsideKey + HexName(aside.name) + "\n" + kFolderKey + IdentityText(aside.folder) +
-                "\n" + kHoldsKey + aside.holds + "\n";
+    const std::string inUse = TuneDeckText(*this);
+    if (inUse.empty()) return std::string();
+    std::string text = kRecordHead + inUse;
+    for (const SRecordedBuild& build : building)
+        if (!AddRecordedBuild(text, kBuildingKey, build)) return std::string();
+    for (const SRecordedBuild& build : declined)
+        if (!AddRecordedBuild(text, kDeclinedKey, build)) return std::string();
+    for (const SAsideFolder& folder : aside) {
+        if (!IsAsideWritten(folder)) return std::string();
+        text += kAsideKey + HexName(folder.name) + "\n" + IdentityLine(kFolderKey, folder.folder) +
+                kHoldsKey + folder.holds + "\n";
     }
     return text;
 }
 
-bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
+bool CSetRecord::Parse(const std::string& bytes)
 {
-    if (bytes.size() > kMaxSetRecordSize ||
-        bytes.compare(0, sizeof(kRecordHead) - 1, kRecordHead) != 0)
+    size_t at = 0;
+    CSetRecord read;
+    if (!TakeHead(bytes, kRecordHead, kMaxSetRecordSize, at) || !ParseTuneDeck(bytes, at, read))
         return false;
-    size_t at = sizeof(kRecordHead) - 1;
-    SSetRecord read;
     size_t madeSize = 0;
-    std::string line;
-    if (!TakeLine(bytes, at, line)) return false;
-    if (line != kNoTuneDeck) {
-        // The lines of the TuneDeck's marks end where the first list begins.
-        size_t end = at;
-        while (end < bytes.size() &&
-               bytes.compare(end, sizeof(kBuildingKey) - 1, kBuildingKey) != 0 &&
-               bytes.compare(end, sizeof(kDeclinedKey) - 1, kDeclinedKey) != 0 &&
-               bytes.compare(end, sizeof(kAsideKey) - 1, kAsideKey) != 0 &&
-               bytes.compare(end, sizeof(kMadeKey) - 1, kMadeKey) != 0 &&
-               bytes.compare(end, sizeof(kHoldsKey) - 1, kHoldsKey) != 0) {
-            const size_t next = bytes.find('\n', end);
-            if (next == std::string::npos) return false;
-            end = next + 1;
-        }
-        SSaveMark inUse;
-        if (end > kMaxMarkSize ||
-            !ParseMarkLines(std::string(kMarkHead) + line + "\n" + bytes.substr(at, end - at),
-                            kMarkHead, inUse) ||
-            !inUse.folder || inUse.locksRefused)
-            return false;
-        read.tuneDeck = inUse;
-        at = end;
-    }
     while (at < bytes.size()) {
+        std::string line;
         std::string value;
         if (!TakeLine(bytes, at, line)) return false;
         if (TakeKeyed(line, kHoldsKey, value)) {
@@ -697,11 +672,7 @@ bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
             if (madeSize > kMaxMadeFoldersSize) return false;
             read.made.push_back(std::move(folder));
         } else if (TakeKeyed(line, kBuildingKey, value)) {
-            SRecordedBuild build;
-            if (read.building.size() == kMaxRecordedBuilds ||
-                !ParseRecordedBuild(bytes, at, value, build))
-                return false;
-            read.building.push_back(build);
+            if (!ParseRecordedBuild(bytes, at, value, read.building)) return false;
         } else if (TakeKeyed(line, kClaimedKey, value)) {
             // Where it belongs (right after its build in progress) the
             // record read back as written tells.
@@ -711,25 +682,69 @@ bool ParseSetRecord(const std::string& bytes, SSetRecord& record)
                 return false;
             read.building.back().claimed.push_back(std::move(name));
         } else if (TakeKeyed(line, kDeclinedKey, value)) {
-            SRecordedBuild build;
-            if (read.declined.size() == kMaxRecordedBuilds ||
-                !ParseRecordedBuild(bytes, at, value, build))
-                return false;
-            read.declined.push_back(build);
+            if (!ParseRecordedBuild(bytes, at, value, read.declined)) return false;
         } else if (TakeKeyed(line, kAsideKey, value)) {
-            SAsideFolder aside;
-            if (read.aside.size() == kMaxAsideFolders || !ParseHexName(value, aside.name) ||
-                !TakeIdentityLine(bytes, at, kFolderKey, aside.folder) ||
-                !TakeLine(bytes, at, line) || !TakeKeyed(line, kHoldsKey, aside.holds) ||
-                !IsFingerprint(aside.holds))
+            SAsideFolder folder;
+            if (read.aside.size() == kMaxAsideFolders || !ParseHexName(value, folder.name) ||
+                !TakeIdentityLine(bytes, at, kFolderKey, folder.folder) ||
+                !TakeFingerprint(bytes, at, kHoldsKey, folder.holds))
                 return false;
-            read.aside.push_back(std::move(aside));
+            read.aside.push_back(std::move(folder));
         } else {
             return false;
         }
     }
     // One spelling per record: its lists in their order.
-    if (SetRecordText(read) != bytes) return false;
-    record = std::move(read);
+    if (read.Text() != bytes) return false;
+    *this = std::move(read);
     return true;
+}
+
+bool CSetRecord::AddBuilding(const SSaveMark& mark, const std::vector<std::string>& claimed)
+{
+    if (building.size() >= kMaxRecordedBuilds || !mark.folder) return false;
+    SRecordedBuild build{mark.number, *mark.folder};
+    for (const std::string& name : claimed)
+        if (!name.empty() && name.size() <= kMaxClaimedNameBytes &&
+            build.claimed.size() < kMaxClaimedNames)
+            build.claimed.push_back(name);
+    building.push_back(std::move(build));
+    return true;
+}
+
+void CSetRecord::Install(const SSaveMark& mark, const std::vector<std::string>& madeFolders,
+                         const std::string& fingerprint)
+{
+    tuneDeck = mark;
+    // Every folder made, however many: the record's bound is that of the
+    // removal mark that takes them.
+    made.clear();
+    size_t madeSize = 0;
+    for (const std::string& name : madeFolders) {
+        if (name.size() > kMaxMadeNameBytes ||
+            madeSize + MadeFolderLineSize(name) > kMaxMadeFoldersSize)
+            continue;
+        madeSize += MadeFolderLineSize(name);
+        made.push_back(name);
+    }
+    holds = IsInstalledFingerprint(fingerprint) ? fingerprint : std::string();
+    if (mark.folder) (void)DropBuild({mark.number, *mark.folder});
+}
+
+bool CSetRecord::DropBuild(const SRecordedBuild& build)
+{
+    // The build of that number and folder, whatever names it claimed.
+    const auto at = std::find_if(building.begin(), building.end(), [&](const SRecordedBuild& in) {
+        return in.number == build.number && in.folder == build.folder;
+    });
+    if (at == building.end()) return false;
+    building.erase(at);
+    return true;
+}
+
+bool CSetRecord::Claims(const std::string& name) const
+{
+    return std::any_of(building.begin(), building.end(), [&](const SRecordedBuild& build) {
+        return std::find(build.claimed.begin(), build.claimed.end(), name) != build.claimed.end();
+    });
 }

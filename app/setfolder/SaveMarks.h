@@ -122,21 +122,16 @@ constexpr size_t kFingerprintDigits = 16;
 // matches no TuneDeck.
 extern const char kUnknownFingerprint[];
 
+// A save's mark, as above; folder none and replaces empty in the form of
+// earlier versions, saved none in marks written before saves kept it.
 struct SSaveMark {
     uint64_t number = 0;
-    // The identity of the folder the mark was written into; none in the
-    // form of earlier versions.
     std::optional<SFolderIdentity> folder;
-    // The fingerprint of the TuneDeck the build replaces, or "none"; empty
-    // in the form of earlier versions.
     std::string replaces;
-    // The save could take no lock where it built (a share mounted without
-    // locks, some FUSE file systems): no lock on this mark tells whether
-    // that save still runs.
+    // Where the save could take no lock (a share mounted without locks,
+    // some FUSE file systems), none tells whether it still runs.
     bool locksRefused = false;
-    // When the save began, in seconds since 1970 (UTC) as the clock said
-    // then: only ever shown to the user, never an order (the numbers are);
-    // none in marks written before saves kept it.
+    // Only ever shown to the user, never an order (the numbers are).
     std::optional<int64_t> saved = std::nullopt;
     bool operator==(const SSaveMark& other) const
     {
@@ -152,14 +147,10 @@ std::string SaveMarkText(uint64_t number);
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, SSaveMark& mark);
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, uint64_t& number);
 
-// A removal mark: the folder under removal, the fingerprint of what it
-// held when the removal began (empty in the form of earlier versions), for
-// a whole build the fingerprint of the TuneDeck it was made to replace
-// (empty when none is known), so that a removal cut short still tells what
-// came before it, and the entries the removal may take: the snapshot of
-// what was compared (for the TuneDeck a save replaced) or recorded as the
-// removal began. A removal goes on only over those: each file goes only
-// while it is the one recorded. Marks of earlier versions record none.
+// A removal mark, as above: holds empty in the form of earlier versions,
+// replaces empty when no TuneDeck a build replaced is known, and entries
+// the snapshot of what was compared (for the TuneDeck a save replaced) or
+// recorded as the removal began (none in marks of earlier versions).
 struct SRemovalMark {
     SFolderIdentity folder;
     std::string holds;
@@ -236,12 +227,10 @@ constexpr size_t kMaxAsideNameBytes = 255;
 struct SRecordedBuild {
     uint64_t number = 0;
     SFolderIdentity folder;
-    // Of a build in progress: the names (their bytes in the SET) its save
-    // claimed for its renames before it made them, where a file system
-    // that cannot rename without replacing makes an empty folder under the
-    // new name first. A save killed between that folder and its rename
-    // leaves it empty: under a claimed name, the editor's own. None in
-    // records of earlier versions.
+    // Of a build in progress, the names claimed (above), where a file
+    // system that cannot rename without replacing makes an empty folder
+    // under the new name first: a save killed before its rename leaves it
+    // empty, the editor's own. None in records of earlier versions.
     std::vector<std::string> claimed = {};
     bool operator==(const SRecordedBuild& other) const
     {
@@ -265,34 +254,77 @@ constexpr size_t kMaxMadeNameBytes = 4095;
 constexpr size_t kMaxMadeFoldersSize = 16u << 20;
 // The bytes of the line that names the folder made of name in a record.
 size_t MadeFolderLineSize(const std::string& name);
-// The record of a SET folder: the TuneDeck in use (none after a restore,
-// until a save installs one), the builds in progress, the builds declined
-// and the folders put aside.
-struct SSetRecord {
+// The widest record read: every list full, every name of 255 bytes, and
+// the folders made.
+constexpr size_t kMaxSetRecordSize = (32u << 10) + kMaxMadeFoldersSize;
+// What one mark file holds.
+enum class EMarkFile { Absent, NotAMark, Present, Unknown };
+class CHeldFolder;
+class CIOResult;
+class ISetFolderIO;
+template <typename T>
+struct TIOResultOf;
+
+// The record of a SET folder, as above. Its text is read and written here;
+// its file in the SET folder in FolderMarks.cpp.
+class CSetRecord {
+public:
     std::optional<SSaveMark> tuneDeck;
     std::vector<SRecordedBuild> building;
     std::vector<SRecordedBuild> declined;
     std::vector<SAsideFolder> aside;
-    std::vector<std::string> made = {};  // with tuneDeck: the folders its save made there
-    // With tuneDeck: the fingerprint (SnapshotFingerprint) of what its save
-    // installed, or empty (records of earlier versions). Where the medium
-    // numbers its folders anew, it tells the save that replaces that
-    // TuneDeck that the folders made are still the ones its save made.
+    // With tuneDeck: the folders its save made there, and the fingerprint
+    // of what it installed (empty in records of earlier versions), which
+    // tells, where the medium numbers its folders anew, that the folders
+    // made are still the ones its save made.
+    std::vector<std::string> made = {};
     std::string holds = {};
-    bool operator==(const SSetRecord& other) const
+
+    // The text; empty when it would not fit its reader (a list too long, a
+    // name too long or empty, a TuneDeck that names no folder). A
+    // TuneDeck's "locks refused" is not part of it: no build runs there.
+    std::string Text() const;
+    // Takes bytes for the record; false (the record unchanged) when they
+    // are not exactly the text of one.
+    [[nodiscard]] bool Parse(const std::string& bytes);
+    // Reads the record of the SET folder set: Present, Absent, NotAMark or
+    // Unknown (with the reason); the record is empty unless Present.
+    TIOResultOf<EMarkFile> Read(ISetFolderIO& io, const CHeldFolder& set);
+    // The record as the editor writes it anew: Read, with the folders put
+    // aside that the earlier versions' record names and this one does not
+    // hold; where it cannot take them all, it takes none of them and
+    // earlierLeft says so (that record then stays, and names them). Present
+    // when either record is there; Unknown (with the reason) when either
+    // cannot be read.
+    TIOResultOf<EMarkFile> ReadWithEarlier(ISetFolderIO& io, const CHeldFolder& set,
+                                           bool& earlierLeft);
+    // Writes the record into the SET folder set (ISetFolderIO::WriteRecord),
+    // whole, in place of the one there; then takes out the record of
+    // folders put aside that earlier versions kept (".TDEditAside") where
+    // this one names every folder it names. Failed, with the reason, when
+    // the record cannot be written (EOVERFLOW: it would not fit its reader).
+    CIOResult Write(ISetFolderIO& io, const CHeldFolder& set) const;
+    // Names the build of mark as in progress, with the names claimed (those
+    // the record can hold); false when it holds kMaxRecordedBuilds already.
+    bool AddBuilding(const SSaveMark& mark, const std::vector<std::string>& claimed);
+    // Names the TuneDeck the save of mark installed: the folders its save
+    // made there (every one within kMaxMadeFoldersSize, each name within
+    // kMaxMadeNameBytes) and the fingerprint of what it held (none where
+    // that is no fingerprint of a folder); its build is in progress no
+    // longer.
+    void Install(const SSaveMark& mark, const std::vector<std::string>& madeFolders,
+                 const std::string& fingerprint);
+    // Takes build (its number and folder, whatever names it claimed) out of
+    // the builds in progress; false when the record names no such build.
+    bool DropBuild(const SRecordedBuild& build);
+    // Whether a build in progress claimed name (its bytes in the SET).
+    bool Claims(const std::string& name) const;
+    bool operator==(const CSetRecord& other) const
     {
         return tuneDeck == other.tuneDeck && made == other.made && holds == other.holds &&
                building == other.building && declined == other.declined && aside == other.aside;
     }
 };
-// The widest record read: every list full, every name of 255 bytes, and
-// the folders made.
-constexpr size_t kMaxSetRecordSize = (32u << 10) + kMaxMadeFoldersSize;
-// The text of a record; empty when it would not fit its reader (a list too
-// long, a name too long or empty, a TuneDeck that names no folder). A
-// TuneDeck's "locks refused" is not part of it: no build runs there.
-std::string SetRecordText(const SSetRecord& record);
-[[nodiscard]] bool ParseSetRecord(const std::string& bytes, SSetRecord& record);
 // The record of the folders put aside that earlier versions kept in a file
 // of its own, and the widest one read.
 constexpr size_t kMaxAsideRecordSize = 12u << 10;

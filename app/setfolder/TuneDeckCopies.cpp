@@ -414,13 +414,12 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
 // of the folders put aside the ones still in the SET, under any name of its
 // members (all of them where that cannot be told). Failed, with the reason,
 // when a record cannot be read.
-CIOResult ReadRecordStill(ISetFolderIO& io, const CHeldFolder& set, SSetRecord& held,
+CIOResult ReadRecordStill(ISetFolderIO& io, const CHeldFolder& set, CSetRecord& held,
                           std::vector<SAsideFolder>& still)
 {
     bool earlierLeft = false;
-    const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, set, held, earlierLeft);
+    const TIOResultOf<EMarkFile> read = held.ReadWithEarlier(io, set, earlierLeft);
     if (read.value == EMarkFile::Unknown) return read.result;
-    if (read.value != EMarkFile::Present) held = SSetRecord();
     std::vector<wxString> names;
     still = held.aside;
     if (held.aside.empty() || !set.List(io, names).Ok()) return CIOResult();
@@ -446,44 +445,11 @@ CIOResult ReadRecordStill(ISetFolderIO& io, const CHeldFolder& set, SSetRecord& 
 
 }  // namespace
 
-CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRecord& record)
-{
-    const std::string text = SetRecordText(record);
-    if (text.empty()) return CIOResult::Failure(EOVERFLOW);
-    const CIOResult written = io.WriteRecord(set.Member(kRecordName), text, set.Fd());
-    if (!written.Ok()) return written;
-    // The earlier versions' record of the folders put aside goes once this
-    // one names every folder it names, and only while it is, right then,
-    // such a record: a file of another under its name stays, and so does a
-    // record this one could not take whole (it goes on naming its folders).
-    // Where it cannot go now, it is read with this one, and the next record
-    // written takes it out.
-    (void)RemoveMark(io, set.Fd(), ToNativeName(kAsideRecordName), kMaxAsideRecordSize,
-                     [&](const std::string& bytes) {
-                         std::vector<SAsideFolder> earlier;
-                         return ParseAsideRecord(bytes, earlier) &&
-                                HoldsEarlierAside(record, earlier);
-                     });
-    return CIOResult();
-}
-
 CIOResult RemoveSetRecordAsWritten(ISetFolderIO& io, const CHeldFolder& set,
                                    const std::string& text)
 {
     return RemoveMark(io, set.Fd(), ToNativeName(kRecordName), kMaxSetRecordSize,
                       [&](const std::string& bytes) { return bytes == text; });
-}
-
-bool DropRecordedBuild(SSetRecord& record, const SRecordedBuild& build)
-{
-    // The build of that number and folder, whatever names it claimed.
-    const auto at =
-        std::find_if(record.building.begin(), record.building.end(), [&](const SRecordedBuild& in) {
-            return in.number == build.number && in.folder == build.folder;
-        });
-    if (at == record.building.end()) return false;
-    record.building.erase(at);
-    return true;
 }
 
 wxString SetRecordLine(const wxString& setFolder, const wxString& text)
@@ -512,7 +478,7 @@ wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
 
 CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
                          const wxString& name, const wxString& formerly, bool inUse,
-                         SSetRecord& before, bool& held, int tuneDeckHeld, int nameHeld)
+                         CSetRecord& before, bool& held, int tuneDeckHeld, int nameHeld)
 {
     held = false;
     const SInSet in = set.In();
@@ -543,7 +509,7 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
                                            each.holds == putAside.holds);
                                }),
                 aside.end());
-    SSetRecord record = before;
+    CSetRecord record = before;
     record.aside = aside;
     // The TuneDeck in use put aside is no longer the TuneDeck a save
     // installed (a later save would take it for the one it replaced); the
@@ -561,7 +527,7 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
             nameHeld == kNoFolder ? HeldMember(io, in, name) : CHeldFolder::Borrow(nameHeld, name));
         if (restored.state == ESaveMarks::Complete && restored.mark.folder &&
             restored.ownership != EFolderOwnership::Disproven)
-            (void)DropRecordedBuild(record, {restored.mark.number, *restored.mark.folder});
+            (void)record.DropBuild({restored.mark.number, *restored.mark.folder});
         record.building.erase(std::remove_if(record.building.begin(), record.building.end(),
                                              [&](const SRecordedBuild& build) {
                                                  return IsSameFolder(build.folder, putAside.folder);
@@ -573,7 +539,7 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
     const bool room = aside.size() < kMaxAsideFolders;
     if (room) record.aside.push_back(putAside);
     if (!room && !inUse) return CIOResult();
-    const CIOResult written = WriteSetRecord(io, set, record);
+    const CIOResult written = record.Write(io, set);
     held = written.Ok() && room;
     return written;
 }
@@ -881,9 +847,9 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         return lines;
     };
     // Put back as it was where nothing was restored.
-    SSetRecord before;
+    CSetRecord before;
     const auto putBack = [&] {
-        const CIOResult back = WriteSetRecord(io, set, before);
+        const CIOResult back = before.Write(io, set);
         if (!back.Ok())
             notes.push_back(WithReason(recordOf + wxS("put back as it was"), back.Error()));
     };
@@ -921,7 +887,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     if (held && replaced) {
         // Recorded under the name it has now, where that is not the copy's
         // (a medium that proves nothing by numbers finds it by that name).
-        SSetRecord recordedAside;
+        CSetRecord recordedAside;
         bool stillHeld = false;
         const CIOResult renamed = aside != copy
                                       ? RecordPutAside(io, set, aside, aside, copy, false,

@@ -132,13 +132,6 @@ struct STuneDeckOffer {
 STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
                                  const STuneDeckFound& found);
 
-// Writes the record of the SET folder set (looked up below the folder held,
-// ISetFolderIO::WriteRecord), whole, in place of the one there; then takes
-// out the record of folders put aside that earlier versions kept
-// (".TDEditAside") where this one names every folder it names. Failed, with
-// the reason, when the record cannot be written (EOVERFLOW: it would not fit
-// its reader).
-CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRecord& record);
 // Removes the record of the SET folder set (looked up below the folder
 // held) only while, right then, its bytes are exactly text: the record a
 // save wrote into a SET that had none, taken out again when that save gives
@@ -147,9 +140,6 @@ CIOResult WriteSetRecord(ISetFolderIO& io, const CHeldFolder& set, const SSetRec
 // else with the reason.
 CIOResult RemoveSetRecordAsWritten(ISetFolderIO& io, const CHeldFolder& set,
                                    const std::string& text);
-// Takes build out of the builds in progress record names; false when it
-// names no such build.
-bool DropRecordedBuild(SSetRecord& record, const SRecordedBuild& build);
 // A line about the record of the SET folder setFolder: its path, then
 // text.
 wxString SetRecordLine(const wxString& setFolder, const wxString& text);
@@ -173,7 +163,7 @@ wxString BuildUnheldLine(const wxString& setFolder);
 // the reason, when a record cannot be read or written.
 CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
                          const wxString& name, const wxString& formerly, bool inUse,
-                         SSetRecord& before, bool& held, int tuneDeckHeld = kNoFolder,
+                         CSetRecord& before, bool& held, int tuneDeckHeld = kNoFolder,
                          int nameHeld = kNoFolder);
 // What the user reads of a folder put aside that the record of the SET
 // folder setFolder cannot hold, for it is full.

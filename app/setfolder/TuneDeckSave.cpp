@@ -1030,8 +1030,8 @@ void CTuneDeckSave::TakeMarksOut()
         // Another program's entry under the record's name is not written
         // over: no save can write the record, and so none takes its marks
         // out, while it stays.
-        SSetRecord held;
-        if (ReadSetRecord(io, Held(), held).value == EMarkFile::NotAMark)
+        CSetRecord held;
+        if (held.Read(io, Held()).value == EMarkFile::NotAMark)
             leftBehind.push_back(wxS("The marks of this save stay in the TuneDeck '") +
                                  DisplayPath(previous) + wxS("' until '") +
                                  DisplayPath(JoinPath(set, kRecordName)) +
@@ -1074,37 +1074,24 @@ CIOResult CTuneDeckSave::WriteInstalledRecord()
     // The record is written whole: what it holds besides (the folders put
     // aside, other saves' builds, builds declined) stays as it is, and a
     // record that cannot be read is not written over.
-    SSetRecord record;
+    CSetRecord record;
     bool earlierLeft = false;
-    const TIOResultOf<EMarkFile> read = ReadSetRecordWithEarlier(io, Held(), record, earlierLeft);
+    const TIOResultOf<EMarkFile> read = record.ReadWithEarlier(io, Held(), earlierLeft);
     if (read.value == EMarkFile::Unknown) return read.result;
-    if (read.value != EMarkFile::Present) record = SSetRecord();
-    record.tuneDeck = mark;
     // The folders it made as copies of those it kept, for the save that
-    // replaces this TuneDeck to tell from folders the user puts there: every
-    // one, however many (the record's bound is that of the removal mark
-    // that takes them).
-    record.made.clear();
-    size_t madeSize = 0;
-    for (const STuneDeckEntry& entry : this->record.Entries()) {
-        if (entry.kind != EEntryKind::Directory || entry.name.size() > kMaxMadeNameBytes ||
-            madeSize + MadeFolderLineSize(entry.name) > kMaxMadeFoldersSize ||
-            !InKept(FromNativeName(entry.name)))
-            continue;
-        madeSize += MadeFolderLineSize(entry.name);
-        record.made.push_back(entry.name);
-    }
+    // replaces this TuneDeck to tell from folders the user puts there.
+    std::vector<std::string> made;
+    for (const STuneDeckEntry& entry : this->record.Entries())
+        if (entry.kind == EEntryKind::Directory && InKept(FromNativeName(entry.name)))
+            made.push_back(entry.name);
     // What it holds as this save wrote it, the marks aside: as the save
     // that replaces it records it, where nothing proves which folder it is.
-    record.holds = SnapshotFingerprint(Written());
-    if (record.holds == kUnknownFingerprint || record.holds == "none") record.holds.clear();
-    // This save's build is no longer in progress: it is the TuneDeck.
-    (void)DropRecordedBuild(record, {mark.number, *mark.folder});
+    record.Install(mark, made, SnapshotFingerprint(Written()));
     DropGoneBuilds(record);
-    return WriteSetRecord(io, Held(), record);
+    return record.Write(io, Held());
 }
 
-void CTuneDeckSave::DropGoneBuilds(SSetRecord& record) const
+void CTuneDeckSave::DropGoneBuilds(CSetRecord& record) const
 {
     if (record.building.empty() && record.declined.empty()) return;
     // A build is gone only where every folder of the SET was examined and
@@ -1165,8 +1152,8 @@ void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
     const wxString unnamed =
         wxS(", so it did not name the new TuneDeck as a build in progress while it was built; "
             "the build's own marks named it all the same");
-    SSetRecord now;
-    const TIOResultOf<EMarkFile> read = ReadSetRecord(io, Held(), now);
+    CSetRecord now;
+    const TIOResultOf<EMarkFile> read = now.Read(io, Held());
     switch (read.value) {
     case EMarkFile::Unknown:
         leftBehind.push_back(
@@ -1176,26 +1163,20 @@ void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
         leftBehind.push_back(RecordLine(
             wxS("holds nothing the editor can read, so it was not written over") + unnamed));
         return;
-    case EMarkFile::Absent: now = SSetRecord(); break;
+    case EMarkFile::Absent:
     case EMarkFile::Present: break;
     }
-    if (now.building.size() >= kMaxRecordedBuilds) {
+    if (!now.AddBuilding(mark, claimed)) {
         leftBehind.push_back(BuildUnheldLine(set));
         return;
     }
-    SRecordedBuild building{mark.number, *mark.folder};
-    for (const std::string& name : claimed)
-        if (!name.empty() && name.size() <= kMaxClaimedNameBytes &&
-            building.claimed.size() < kMaxClaimedNames)
-            building.claimed.push_back(name);
-    now.building.push_back(std::move(building));
-    const CIOResult written = WriteSetRecord(io, Held(), now);
+    const CIOResult written = now.Write(io, Held());
     // A write that failed may have named the record all the same (a flush
     // of the SET folder that fails once it took its name): a save that
     // gives up takes this build out of it as out of one written whole.
     buildRecorded = true;
     recordFound = read.value == EMarkFile::Present;
-    recordWritten = SetRecordText(now);
+    recordWritten = now.Text();
     if (!written.Ok())
         leftBehind.push_back(WithReason(
             RecordLine(wxS("could not be written, so it may not have named the new TuneDeck as a "
@@ -1223,15 +1204,14 @@ void CTuneDeckSave::ForgetBuilding()
     }
     // Else the record as it is now, without this build: a record has one
     // spelling, so the one the save found is written back byte for byte.
-    SSetRecord now;
-    const TIOResultOf<EMarkFile> read = ReadSetRecord(io, Held(), now);
+    CSetRecord now;
+    const TIOResultOf<EMarkFile> read = now.Read(io, Held());
     if (read.value == EMarkFile::Unknown) {
         leftBehind.push_back(WithReason(stays, read.Error()));
         return;
     }
-    if (read.value != EMarkFile::Present || !DropRecordedBuild(now, {mark.number, *mark.folder}))
-        return;
-    const CIOResult written = WriteSetRecord(io, Held(), now);
+    if (read.value != EMarkFile::Present || !now.DropBuild({mark.number, *mark.folder})) return;
+    const CIOResult written = now.Write(io, Held());
     if (!written.Ok()) leftBehind.push_back(WithReason(stays, written.Error()));
 }
 
@@ -1387,8 +1367,8 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     const bool unprovable = replacedMarks.state == ESaveMarks::Complete && replacedMarks.recorded &&
                             replacedMarks.ownership == EFolderOwnership::Unprovable;
     if (replacedMarks.own || unprovable) {
-        SSetRecord installed;
-        const bool named = ReadSetRecord(io, Held(), installed).value == EMarkFile::Present &&
+        CSetRecord installed;
+        const bool named = installed.Read(io, Held()).value == EMarkFile::Present &&
                            installed.tuneDeck == replacedMarks.mark;
         if (replacedMarks.own ||
             (named && !installed.holds.empty() && installed.holds == removal.holds))

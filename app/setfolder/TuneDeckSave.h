@@ -326,7 +326,7 @@ private:
     // Takes out of record the builds (in progress and declined) that are no
     // longer in the SET: only where the SET was listed and every folder in
     // it examined, and each folder proven another one than the build.
-    void DropGoneBuilds(SSetRecord& record) const;
+    void DropGoneBuilds(CSetRecord& record) const;
     // Names this save's build, once marked, as in progress in the record of
     // the SET, with the names (their bytes in the SET) its renames are to
     // claim; what keeps the record from naming it is said, and the save

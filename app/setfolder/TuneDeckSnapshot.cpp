@@ -176,18 +176,13 @@ bool IsEditorMarkFile(const wxString& name, const std::string& bytes)
 
 void NoteMarkFiles(ISetFolderIO& io, int folder, STuneDeckSnapshot& snapshot)
 {
+    const CHeldFolder held = CHeldFolder::Borrow(folder, wxString());
     for (const STuneDeckEntry& entry : snapshot.entries) {
         const wxString name = FromNativeName(entry.name);
-        if (entry.kind != EEntryKind::RegularFile || entry.name.find('/') != std::string::npos ||
-            !IsMarkName(name))
-            continue;
-        // Not through a link, and never waiting on a pipe.
-        CDescriptor file;
-        struct stat status {};
         std::string bytes;
-        if (io.OpenAt(folder, entry.name, O_NOFOLLOW | O_NONBLOCK, file).Ok() &&
-            io.StatAt(file.Get(), std::string(), status).Ok() && S_ISREG(status.st_mode) &&
-            ReadOpenFile(file.Get(), MarkFileLimit(name), &bytes, nullptr) &&
+        if (entry.kind == EEntryKind::RegularFile && entry.name.find('/') == std::string::npos &&
+            IsMarkName(name) &&
+            ReadMarkBytes(io, held, name, bytes, MarkFileLimit(name)).value == EMarkFile::Present &&
             IsEditorMarkFile(name, bytes))
             snapshot.markFiles.insert(entry.name);
     }

@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SSaveMark again;
         if (!ParseSaveMark(SaveMarkText(mark), again) || !(again == mark)) std::abort();
     }
-    SSetRecord record;
-    if (ParseSetRecord(bytes, record)) {
-        if (SetRecordText(record) != bytes || (record.tuneDeck && !record.tuneDeck->folder) ||
+    CSetRecord record;
+    if (record.Parse(bytes)) {
+        if (record.Text() != bytes || (record.tuneDeck && !record.tuneDeck->folder) ||
             (record.tuneDeck && record.tuneDeck->locksRefused) ||
             record.building.size() > kMaxRecordedBuilds ||
             record.declined.size() > kMaxRecordedBuilds || record.aside.size() > kMaxAsideFolders ||
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 return name.empty() || name.size() > kMaxMadeNameBytes;
             }))
             std::abort();
-        SSetRecord again;
-        if (!ParseSetRecord(SetRecordText(record), again) || !(again == record)) std::abort();
+        CSetRecord again;
+        if (!again.Parse(record.Text()) || !(again == record)) std::abort();
     }
     SRemovalMark removal;
     if (ParseRemovalMark(bytes, removal) && RemovalMarkText(removal) != bytes) std::abort();

@@ -699,8 +699,8 @@ TEST_F(SaveWriteTest, SaveIsNumberedByTheTuneDeckItCompared)
     ASSERT_TRUE(SaveBook(io, set, "first").saved);
     const auto installedNumber = [&] {
         CLocalSetFolderIO local;
-        SSetRecord record;
-        EXPECT_EQ(ReadSetRecord(local, setfoldertest::Held(local, setFolder), record).value,
+        CSetRecord record;
+        EXPECT_EQ(record.Read(local, setfoldertest::Held(local, setFolder)).value,
                   EMarkFile::Present);
         return record.tuneDeck ? record.tuneDeck->number : 0;
     };

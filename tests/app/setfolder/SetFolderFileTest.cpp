@@ -1500,13 +1500,13 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
 {
     SSaveMark inUse{8, Identity("1234-1700000000.000000005"), "0123456789abcdef", false};
     inUse.saved = 1700000000;
-    SSetRecord record;
+    CSetRecord record;
     record.tuneDeck = inUse;
     record.building = {{9, Identity("1300-1700000100.000000000")}};
     record.declined = {{7, Identity("77 renumbered")}, {6, Identity("66 generation 3")}};
     record.aside = {{Identity("12-1700000000.000000001"), "0123456789abcdef", "TuneDeck.old"},
                     {Identity("7 renumbered"), "unknown", std::string("TuneDeck.old1\xff", 14)}};
-    const std::string text = SetRecordText(record);
+    const std::string text = record.Text();
     EXPECT_EQ(text, "TDEdit tunedeck\n"
                     "8\nfolder 1234-1700000000.000000005\nreplaces 0123456789abcdef\n"
                     "saved 1700000000\n"
@@ -1516,12 +1516,12 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
                     "aside 54756e654465636b2e6f6c64\nfolder 12-1700000000.000000001\n"
                     "holds 0123456789abcdef\n"
                     "aside 54756e654465636b2e6f6c6431ff\nfolder 7 renumbered\nholds unknown\n");
-    SSetRecord read;
-    ASSERT_TRUE(ParseSetRecord(text, read));
+    CSetRecord read;
+    ASSERT_TRUE(read.Parse(text));
     EXPECT_EQ(read, record);
 
     // Every list full, every name as long as a name may be: it still fits.
-    SSetRecord full;
+    CSetRecord full;
     full.tuneDeck = SSaveMark{kMaxSaveNumber, Identity("18446744073709551615 renumbered"),
                               kUnknownFingerprint, false};
     full.tuneDeck->saved = INT64_MIN;
@@ -1537,27 +1537,27 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
 
     struct Row {
         const char* name;
-        SSetRecord record;
+        CSetRecord record;
         std::string bytes;  // the text, where it is given
     };
-    SSetRecord tuneDeckOnly;
+    CSetRecord tuneDeckOnly;
     tuneDeckOnly.tuneDeck = SSaveMark{8, Identity("1234-1700000000.000000005"), "none", false};
-    SSetRecord noTuneDeck = record;
+    CSetRecord noTuneDeck = record;
     noTuneDeck.tuneDeck.reset();
-    SSetRecord asideOnly;
+    CSetRecord asideOnly;
     asideOnly.aside = record.aside;
     // The folders a save made in the TuneDeck: as many as it made, nested
     // ones by their path in it; earlier versions named at most 16.
-    SSetRecord madeFolders = tuneDeckOnly;
+    CSetRecord madeFolders = tuneDeckOnly;
     madeFolders.made = {"Z_RO", "F01/INNER"};
-    SSetRecord manyMade = tuneDeckOnly;
+    CSetRecord manyMade = tuneDeckOnly;
     for (int folder = 0; folder < 1000; ++folder)
         manyMade.made.push_back("F" + std::to_string(folder));
     // What the TuneDeck held as its save installed it, before its folders.
-    SSetRecord installedHolds = madeFolders;
+    CSetRecord installedHolds = madeFolders;
     installedHolds.holds = "fedcba9876543210";
     // A build in progress with the names it claimed for its renames.
-    SSetRecord claiming = noTuneDeck;
+    CSetRecord claiming = noTuneDeck;
     claiming.declined.clear();
     claiming.aside.clear();
     claiming.building.front().claimed = {"TuneDeck.new", "TuneDeck.bak"};
@@ -1579,59 +1579,59 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
              text.substr(text.find("declined 7"))},
         {"folders put aside alone", asideOnly,
          "TDEdit tunedeck\nnone\n" + text.substr(text.find("aside "))},
-        {"nothing", SSetRecord(), "TDEdit tunedeck\nnone\n"},
+        {"nothing", CSetRecord(), "TDEdit tunedeck\nnone\n"},
         {"every list full", full, ""},
     };
     for (const Row& row : written) {
         SCOPED_TRACE(row.name);
-        const std::string bytes = SetRecordText(row.record);
+        const std::string bytes = row.record.Text();
         if (!row.bytes.empty()) {
             EXPECT_EQ(bytes, row.bytes);
         }
         EXPECT_LE(bytes.size(), kMaxSetRecordSize);
-        SSetRecord back;
-        ASSERT_TRUE(ParseSetRecord(bytes, back));
+        CSetRecord back;
+        ASSERT_TRUE(back.Parse(bytes));
         EXPECT_EQ(back, row.record);
-        EXPECT_EQ(SetRecordText(back), bytes);
+        EXPECT_EQ(back.Text(), bytes);
     }
 
     // Locks refused where the build was made say nothing of the TuneDeck.
-    SSetRecord refused = record;
+    CSetRecord refused = record;
     refused.tuneDeck->locksRefused = true;
-    EXPECT_EQ(SetRecordText(refused), text);
+    EXPECT_EQ(refused.Text(), text);
 
     // What a record cannot hold is not written: the caller names it.
-    SSetRecord tooManyBuilds = full;
+    CSetRecord tooManyBuilds = full;
     tooManyBuilds.building.push_back(full.building.front());
-    SSetRecord tooManyDeclined = full;
+    CSetRecord tooManyDeclined = full;
     tooManyDeclined.declined.push_back(full.declined.front());
-    SSetRecord tooManyAside = full;
+    CSetRecord tooManyAside = full;
     tooManyAside.aside.push_back(full.aside.front());
-    SSetRecord longName = record;
+    CSetRecord longName = record;
     longName.aside[0].name = std::string(kMaxAsideNameBytes + 1, 'x');
-    SSetRecord noName = record;
+    CSetRecord noName = record;
     noName.aside[0].name.clear();
-    SSetRecord unnamedTuneDeck = record;
+    CSetRecord unnamedTuneDeck = record;
     unnamedTuneDeck.tuneDeck->folder.reset();
-    SSetRecord longMadeName = madeFolders;
+    CSetRecord longMadeName = madeFolders;
     longMadeName.made.push_back(std::string(kMaxMadeNameBytes + 1, 'x'));
-    SSetRecord tooManyMade = full;
+    CSetRecord tooManyMade = full;
     tooManyMade.made.push_back(longestMade);
-    SSetRecord madeWithoutTuneDeck = noTuneDeck;
+    CSetRecord madeWithoutTuneDeck = noTuneDeck;
     madeWithoutTuneDeck.made = madeFolders.made;
-    SSetRecord holdsWithoutTuneDeck = noTuneDeck;
+    CSetRecord holdsWithoutTuneDeck = noTuneDeck;
     holdsWithoutTuneDeck.holds = installedHolds.holds;
-    SSetRecord holdsUnknown = installedHolds;
+    CSetRecord holdsUnknown = installedHolds;
     holdsUnknown.holds = kUnknownFingerprint;
-    SSetRecord holdsNone = installedHolds;
+    CSetRecord holdsNone = installedHolds;
     holdsNone.holds = "none";
-    SSetRecord claimsTooMany = claiming;
+    CSetRecord claimsTooMany = claiming;
     claimsTooMany.building.front().claimed.push_back("TuneDeck.new1");
-    SSetRecord claimTooLong = claiming;
+    CSetRecord claimTooLong = claiming;
     claimTooLong.building.front().claimed.front() = std::string(kMaxClaimedNameBytes + 1, 'x');
-    SSetRecord claimEmpty = claiming;
+    CSetRecord claimEmpty = claiming;
     claimEmpty.building.front().claimed.front().clear();
-    SSetRecord claimDeclined = record;
+    CSetRecord claimDeclined = record;
     claimDeclined.declined.front().claimed = {"TuneDeck.new"};
     const Row unwritten[] = {
         {"a name claimed too many", claimsTooMany, ""},
@@ -1653,7 +1653,7 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     };
     for (const Row& row : unwritten) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(SetRecordText(row.record), std::string());
+        EXPECT_EQ(row.record.Text(), std::string());
     }
 
     // Truncated, oversized or forged: no record, and what was read before
@@ -1670,7 +1670,7 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     };
     const std::string declinedLines = "declined 7\nfolder 77 renumbered\n";
     const std::string buildLines = "build 9\nfolder 1300-1700000100.000000000\n";
-    SSetRecord allMade = tuneDeckOnly;
+    CSetRecord allMade = tuneDeckOnly;
     allMade.made = full.made;
     const std::string tuneDeckLines =
         "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\nreplaces none\n";
@@ -1688,7 +1688,7 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
         {"what the TuneDeck held, none", tuneDeckLines + "holds none\n"},
         {"what a TuneDeck held with no TuneDeck",
          "TDEdit tunedeck\nnone\nholds fedcba9876543210\n"},
-        {"a folder made beyond the bound", SetRecordText(allMade) + "made 41\n"},
+        {"a folder made beyond the bound", allMade.Text() + "made 41\n"},
         {"a folder made with no TuneDeck", "TDEdit tunedeck\nnone\nmade 41\n"},
         {"cut short in its last line", text.substr(0, text.size() - 1)},
         {"cut short between the lines of a folder", text.substr(0, text.rfind("holds "))},
@@ -1716,8 +1716,8 @@ TEST(SaveMarksTest, TheRecordOfTheSetIsOnlyItsExactForm)
     };
     for (const SRow& row : notRecords) {
         SCOPED_TRACE(row.name);
-        SSetRecord kept = record;
-        EXPECT_FALSE(ParseSetRecord(row.bytes, kept));
+        CSetRecord kept = record;
+        EXPECT_FALSE(kept.Parse(row.bytes));
         EXPECT_EQ(kept, record);
         SSaveMark mark;
         EXPECT_FALSE(ParseSaveMark(row.bytes, mark) && row.bytes.rfind("TDEdit tunedeck", 0) == 0);
@@ -4678,10 +4678,10 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
                 WriteFile(set / wxString(kAsideRecordName).utf8_string(), AsideRecordText(aside));
             } else {
                 // Whatever else the record holds stays.
-                SSetRecord full;
-                (void)ReadSetRecord(io, Held(io, setFolder), full);
+                CSetRecord full;
+                (void)full.Read(io, Held(io, setFolder));
                 full.aside = aside;
-                WriteFile(set / wxString(kRecordName).utf8_string(), SetRecordText(full));
+                WriteFile(set / wxString(kRecordName).utf8_string(), full.Text());
             }
         }
         const STuneDeckOffer offer =
@@ -4705,8 +4705,8 @@ TEST_F(SetFolderFilesTest, RestoreSaysWhatItsRecordOfFoldersPutAsideCannotHold)
             EXPECT_EQ(Names(set).count("TuneDeck.old"), 1u);
             // The one record holds them all, and no longer the TuneDeck
             // put aside as the one in use; the earlier record is gone.
-            SSetRecord now;
-            ASSERT_EQ(ReadSetRecord(io, Held(io, setFolder), now).value, EMarkFile::Present);
+            CSetRecord now;
+            ASSERT_EQ(now.Read(io, Held(io, setFolder)).value, EMarkFile::Present);
             EXPECT_EQ(now.aside.size(), kMaxAsideFolders);
             EXPECT_FALSE(now.tuneDeck);
             EXPECT_FALSE(fs::exists(set / wxString(kAsideRecordName).utf8_string()));
@@ -5490,8 +5490,8 @@ TEST_F(SetFolderFilesTest, EmptyFolderAKilledSaveClaimedGoesWithItsBuild)
         EXPECT_EQ(Names(set), row.left);
         EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "third lists");
         CLocalSetFolderIO io;
-        SSetRecord record;
-        ASSERT_EQ(ReadSetRecord(io, Held(io, setFolder), record).value, EMarkFile::Present);
+        CSetRecord record;
+        ASSERT_EQ(record.Read(io, Held(io, setFolder)).value, EMarkFile::Present);
         EXPECT_EQ(record.building.size(), row.buildRecorded ? 1u : 0u);
     }
 }

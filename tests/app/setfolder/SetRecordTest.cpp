@@ -65,11 +65,10 @@ protected:
     {
         WriteFile(set / name / "SONGDB.TDD" / "BANK01.TDD", name + " entries");
     }
-    SSetRecord RecordNow()
+    CSetRecord RecordNow()
     {
-        SSetRecord record;
-        EXPECT_EQ(ReadSetRecord(io, setfoldertest::Held(io, setFolder), record).value,
-                  EMarkFile::Present);
+        CSetRecord record;
+        EXPECT_EQ(record.Read(io, setfoldertest::Held(io, setFolder)).value, EMarkFile::Present);
         return record;
     }
 };
@@ -112,16 +111,16 @@ TEST_F(SetRecordTest, EarlierVersionsRecordsAreReadAndMovedIntoTheOne)
         ASSERT_TRUE(SaveBook(io, set, "first").saved);
         // The record of the TuneDeck alone is the form earlier versions
         // wrote (without what it held as installed).
-        const SSetRecord first = RecordNow();
+        const CSetRecord first = RecordNow();
         ASSERT_TRUE(first.tuneDeck);
         EXPECT_FALSE(first.holds.empty());
-        SSetRecord held{first.tuneDeck, {}, {}, {}};
+        CSetRecord held{first.tuneDeck, {}, {}, {}};
         for (size_t k = 0; k < row.heldAlready; ++k) {
             const std::string name = "Held" + std::to_string(10 + k);
             MakeFolder(name);
             held.aside.push_back(AsideOf(name));
         }
-        WriteFile(set / kRecordFile, SetRecordText(held));
+        WriteFile(set / kRecordFile, held.Text());
         MakeFolder("TuneDeck.old");
         const std::string earlier = row.another ? std::string("the user's notes")
                                                 : AsideRecordText({AsideOf("TuneDeck.old")});
@@ -150,7 +149,7 @@ TEST_F(SetRecordTest, EarlierVersionsRecordsAreReadAndMovedIntoTheOne)
         }
         EXPECT_EQ(Tree(set / "TuneDeck.old"), putAside);
         EXPECT_EQ(AsideNames(set), named);
-        const SSetRecord now = RecordNow();
+        const CSetRecord now = RecordNow();
         ASSERT_TRUE(now.tuneDeck);
         EXPECT_GT(now.tuneDeck->number, first.tuneDeck->number);
         // Only a record that names every folder the earlier one names takes
@@ -183,10 +182,10 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
 {
     ASSERT_TRUE(SaveBook(io, set, "first").saved);
     MakeFolder("TuneDeck.old");
-    SSetRecord before = RecordNow();
+    CSetRecord before = RecordNow();
     before.aside = {AsideOf("TuneDeck.old")};
     before.declined = {{3, before.tuneDeck->folder.value()}};
-    WriteFile(set / kRecordFile, SetRecordText(before));
+    WriteFile(set / kRecordFile, before.Text());
     {
         FailingIO killing;
         killing.before = [](const std::string& step) {
@@ -204,11 +203,11 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     ASSERT_EQ(offer.kind, STuneDeckOffer::EKind::Offer);
     FailingIO restoring;
     // The record as it stands when the folder moves.
-    std::vector<SSetRecord> atMove;
+    std::vector<CSetRecord> atMove;
     restoring.before = [&](const std::string& step) {
         if (step.rfind("exchange", 0) == 0 || step.rfind("rename", 0) == 0) {
-            SSetRecord record;
-            EXPECT_EQ(ReadSetRecord(io, setfoldertest::Held(io, setFolder), record).value,
+            CSetRecord record;
+            EXPECT_EQ(record.Read(io, setfoldertest::Held(io, setFolder)).value,
                       EMarkFile::Present);
             atMove.push_back(record);
         }
@@ -224,7 +223,7 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
                   [](const std::string& step) { return step.find("Aside") != std::string::npos; }),
               0);
     // Before the swap: put aside, in one write, under the name the copy had.
-    const SSetRecord& first = atMove.front();
+    const CSetRecord& first = atMove.front();
     EXPECT_FALSE(first.tuneDeck);
     EXPECT_TRUE(first.building.empty());
     EXPECT_EQ(first.declined, before.declined);
@@ -232,7 +231,7 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     EXPECT_EQ(first.aside[0], before.aside[0]);
     EXPECT_EQ(first.aside[1].name, "TuneDeck.new");
     // After: under its name of its own.
-    const SSetRecord after = RecordNow();
+    const CSetRecord after = RecordNow();
     EXPECT_FALSE(after.tuneDeck);
     EXPECT_TRUE(after.building.empty());
     EXPECT_EQ(after.declined, before.declined);
@@ -245,7 +244,7 @@ TEST_F(SetRecordTest, RestoreRecordsTheFolderPutAsideAsItPutsItAside)
     EXPECT_TRUE(saved.saved) << saved.error;
     EXPECT_EQ(saved.leftBehind, (std::vector<wxString>{KeptAside(setFolder, "TuneDeck.old"),
                                                        KeptAside(setFolder, "TuneDeck.old2")}));
-    const SSetRecord next = RecordNow();
+    const CSetRecord next = RecordNow();
     ASSERT_TRUE(next.tuneDeck);
     EXPECT_EQ(next.aside, after.aside);
     EXPECT_EQ(next.declined, before.declined);
@@ -291,9 +290,9 @@ TEST_F(SetRecordTest, ABadRecordIsNoneAndNothingGoesOnItsWord)
         const auto users = Tree(set / "TuneDeck.bak");
         // A record that would name the user's folder as the TuneDeck a save
         // installed.
-        SSetRecord forged = RecordNow();
+        CSetRecord forged = RecordNow();
         forged.tuneDeck->folder = AsideOf("TuneDeck.bak").folder;
-        const std::string bytes = row.bytes(SetRecordText(forged));
+        const std::string bytes = row.bytes(forged.Text());
         if (row.link) {
             WriteFile(root / "elsewhere", bytes);
             fs::remove(set / kRecordFile);
@@ -301,9 +300,8 @@ TEST_F(SetRecordTest, ABadRecordIsNoneAndNothingGoesOnItsWord)
         } else {
             WriteFile(set / kRecordFile, bytes);
         }
-        SSetRecord read;
-        EXPECT_EQ(ReadSetRecord(io, setfoldertest::Held(io, setFolder), read).value,
-                  EMarkFile::NotAMark);
+        CSetRecord read;
+        EXPECT_EQ(read.Read(io, setfoldertest::Held(io, setFolder)).value, EMarkFile::NotAMark);
         SSaveMark inUse;
         EXPECT_NE(ReadTuneDeckRecord(io, setfoldertest::Held(io, setFolder), inUse).value,
                   EMarkFile::Present);
@@ -383,7 +381,7 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
         fs::remove_all(set);
         ASSERT_TRUE(SaveBook(io, set, "first").saved);
         MakeFolder("Mine");
-        SSetRecord before = RecordNow();
+        CSetRecord before = RecordNow();
         switch (row.before) {
         case EBefore::None: fs::remove(set / kRecordFile); break;
         case EBefore::Record:
@@ -405,7 +403,7 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
         case EBefore::NotARecord:
         case EBefore::Unreadable: break;
         }
-        std::string bytes = SetRecordText(before);
+        std::string bytes = before.Text();
         if (row.before == EBefore::NotARecord) bytes = "TDEdit tunedeck\nscribbled over\n";
         if (row.before != EBefore::None) WriteFile(set / kRecordFile, bytes);
         const auto tree = Tree(set);
@@ -446,14 +444,14 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
         EXPECT_TRUE(recordThere);
         const bool names = row.before == EBefore::None || row.before == EBefore::Record;
         if (names) {
-            SSetRecord during = before;
-            if (row.before == EBefore::None) during = SSetRecord();
+            CSetRecord during = before;
+            if (row.before == EBefore::None) during = CSetRecord();
             // With the names it claimed for its renames before it made them:
             // the one it took, and the one the TuneDeck was to step aside to.
             SRecordedBuild claiming = *build;
             claiming.claimed = {builtName, "TuneDeck.bak"};
             during.building.push_back(claiming);
-            EXPECT_EQ(atMark, SetRecordText(during));
+            EXPECT_EQ(atMark, during.Text());
             EXPECT_EQ(atWhole, atMark);
         } else {
             EXPECT_EQ(atMark, bytes);
@@ -495,7 +493,7 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
             continue;
         }
         // Installed, the build is no longer in progress; the rest stays.
-        const SSetRecord after = RecordNow();
+        const CSetRecord after = RecordNow();
         ASSERT_TRUE(after.tuneDeck);
         EXPECT_EQ(after.tuneDeck->number, build->number);
         EXPECT_EQ(after.building,
@@ -534,12 +532,12 @@ TEST_F(SetRecordTest, TheInstalledRecordDropsOnlyBuildsProvenGone)
         MakeFolder("Mine");
         MakeFolder("TuneDeck.new7");
         MakeFolder("TuneDeck.new8");
-        SSetRecord before = RecordNow();
+        CSetRecord before = RecordNow();
         const SRecordedBuild building{7, AsideOf("TuneDeck.new7").folder};
         const SRecordedBuild declined{8, AsideOf("TuneDeck.new8").folder};
         before.building = {building};
         before.declined = {declined};
-        WriteFile(set / kRecordFile, SetRecordText(before));
+        WriteFile(set / kRecordFile, before.Text());
         // Each carries its build mark, as a build does from its first moment.
         for (const SRecordedBuild& each : {building, declined}) {
             SSaveMark mark;
@@ -570,8 +568,115 @@ TEST_F(SetRecordTest, TheInstalledRecordDropsOnlyBuildsProvenGone)
             };
         const SSavedBook saved = SaveBook(saving, set, "second");
         EXPECT_TRUE(saved.saved) << saved.error;
-        const SSetRecord after = RecordNow();
+        const CSetRecord after = RecordNow();
         EXPECT_EQ(after.building, row.dropped ? std::vector<SRecordedBuild>{} : before.building);
         EXPECT_EQ(after.declined, row.dropped ? std::vector<SRecordedBuild>{} : before.declined);
+    }
+}
+
+// Records as the editor's versions wrote them, byte for byte: each reads,
+// is written back as the same bytes, and the record written into the SET
+// folder is exactly those bytes (and reads back as the record read).
+TEST_F(SetRecordTest, RecordsWrittenBeforeReadAndWriteBackByteForByte)
+{
+    const std::string inUse = "TDEdit tunedeck\n8\nfolder 1234-1700000000.000000005\n"
+                              "replaces 0123456789abcdef\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"the TuneDeck alone, without when it was saved", inUse},
+        {"the TuneDeck with when it was saved", inUse + "saved -1700000000\n"},
+        {"a TuneDeck on a medium that numbers its folders anew",
+         "TDEdit tunedeck\n12\nfolder 7 renumbered\n"
+         "replaces none\n"},
+        {"no TuneDeck after a restore", "TDEdit tunedeck\nnone\n"},
+        {"the folders made, as earlier versions named them",
+         inUse + "made 5a5f524f\nmade 4630312f494e4e4552\n"},
+        {"what the TuneDeck held, then the folders made",
+         inUse + "holds fedcba9876543210\nmade 5a5f524f\n"},
+        {"builds in progress, one with the names it claimed, and builds declined",
+         "TDEdit tunedeck\nnone\nbuild 9\nfolder 1300-1700000100.000000000\n"
+         "claimed 54756e654465636b2e6e6577\nclaimed 54756e654465636b2e62616b\n"
+         "build 10\nfolder 66 generation 3\n"
+         "declined 7\nfolder 77 renumbered\n"},
+        {"folders put aside, a name with a byte no text holds",
+         inUse + "aside 54756e654465636b2e6f6c64\nfolder 12-1700000000.000000001\n"
+                 "holds 0123456789abcdef\n"
+                 "aside 54756e654465636b2e6f6c6431ff\nfolder 7 renumbered\nholds unknown\n"},
+        {"every part at once", inUse + "saved 1700000000\nholds fedcba9876543210\nmade 41\n"
+                                       "build 9\nfolder 1300-1700000100.000000000\nclaimed 41\n"
+                                       "declined 7\nfolder 77 renumbered\n"
+                                       "aside 42\nfolder 12-1700000000.000000001\nholds none\n"},
+    };
+    fs::create_directories(set);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSetRecord record;
+        ASSERT_TRUE(record.Parse(row.bytes));
+        EXPECT_EQ(record.Text(), row.bytes);
+        ASSERT_TRUE(record.Write(io, setfoldertest::Held(io, setFolder)).Ok());
+        EXPECT_EQ(ReadFile(set / kRecordFile), row.bytes);
+        EXPECT_EQ(RecordNow(), record);
+    }
+}
+
+// What a save puts into the record: the build it names in progress, with
+// only the names the record can hold, none once it holds as many builds as
+// it may; and the TuneDeck it installs, with every folder made that fits
+// (one too long, or past the bound, is left out, and those after it still
+// go in), what it held only where that is a fingerprint of a folder, and
+// its build no longer in progress.
+TEST(SetRecordEdits, ASaveNamesWhatTheRecordCanHold)
+{
+    SSaveMark mark{12, SFolderIdentity{}, "none", false};
+    mark.folder->inode = 1300;
+    mark.folder->renumbers = true;
+    const std::string longName(kMaxClaimedNameBytes + 1, 'x');
+    CSetRecord record;
+    ASSERT_TRUE(record.AddBuilding(mark, {"", "TuneDeck.new", longName, "TuneDeck.bak", "more"}));
+    ASSERT_EQ(record.building.size(), 1u);
+    EXPECT_EQ(record.building[0].number, 12u);
+    EXPECT_EQ(record.building[0].folder, *mark.folder);
+    EXPECT_EQ(record.building[0].claimed,
+              (std::vector<std::string>{"TuneDeck.new", "TuneDeck.bak"}));
+    EXPECT_FALSE(record.Text().empty());
+
+    CSetRecord full;
+    full.building.assign(kMaxRecordedBuilds, SRecordedBuild{1, *mark.folder});
+    EXPECT_FALSE(full.AddBuilding(mark, {}));
+    EXPECT_EQ(full.building.size(), kMaxRecordedBuilds);
+
+    // As many folders of the longest name as fit, less one; then one too
+    // long, a shorter one that fits, one of the longest that no longer
+    // does, and a short one that still does.
+    const std::string longest(kMaxMadeNameBytes, 'f');
+    std::vector<std::string> made(kMaxMadeFoldersSize / MadeFolderLineSize(longest) - 1, longest);
+    const size_t fitting = made.size();
+    const std::string shorter(kMaxMadeNameBytes / 2, 's');
+    made.insert(made.end(), {std::string(kMaxMadeNameBytes + 1, 'n'), shorter, longest, "Z"});
+    const struct {
+        const char* name;
+        std::string fingerprint;
+        std::string holds;
+    } rows[] = {
+        {"what it held", "fedcba9876543210", "fedcba9876543210"},
+        {"not examined whole", kUnknownFingerprint, ""},
+        {"no TuneDeck", "none", ""},
+        {"not recorded", "", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSetRecord installed = record;
+        installed.Install(mark, made, row.fingerprint);
+        EXPECT_EQ(installed.tuneDeck, mark);
+        EXPECT_TRUE(installed.building.empty());
+        ASSERT_EQ(installed.made.size(), fitting + 2);
+        EXPECT_EQ(installed.made[fitting], shorter);
+        EXPECT_EQ(installed.made.back(), "Z");
+        EXPECT_EQ(installed.holds, row.holds);
+        CSetRecord back;
+        ASSERT_TRUE(back.Parse(installed.Text()));
+        EXPECT_EQ(back, installed);
     }
 }
