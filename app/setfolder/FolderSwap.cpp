@@ -35,27 +35,27 @@ bool IsMountPoint(ISetFolderIO& io, int within, const wxString& folder)
 // move it), or what the user can do, as a sentence without its full stop;
 // empty when nothing is known. cannotMove: the sentence says that the
 // folder cannot be moved (so nothing was).
-wxString MoveFailureCause(ISetFolderIO& io, int within, std::initializer_list<wxString> moved,
-                          int error, bool& cannotMove)
+CSetWords MoveFailureCause(ISetFolderIO& io, int within, std::initializer_list<wxString> moved,
+                           int error, bool& cannotMove)
 {
     cannotMove = true;
     if (error == EBUSY)
         for (const wxString& folder : moved)
             if (IsMountPoint(io, within, folder))
-                return wxS("The folder '") + DisplayPath(folder) +
+                return wxS("The folder '") + CSetWords::Path(folder) +
                        wxS("' is a mount point (a medium or another folder is mounted there), "
                            "which cannot be moved");
     // An overlay cannot move a folder of its lower layer unless it was
     // mounted to redirect folders.
     if (error == EXDEV && moved.size() > 0)
-        return wxS("This file system cannot move the folder '") + DisplayPath(*moved.begin()) +
+        return wxS("This file system cannot move the folder '") + CSetWords::Path(*moved.begin()) +
                wxS("' (as an overlay cannot move a folder of its lower layer)");
     cannotMove = false;
     if (error == 0 || error == EBUSY || error == ETXTBSY)
         return wxS("Please check that it is not open in another application");
     if (error == EACCES || error == EPERM || error == EROFS)
         return wxS("Please check that the SET folder may be changed");
-    return wxString();
+    return CSetWords();
 }
 
 // The message of a move that failed and left the SET as it was: what could
@@ -63,21 +63,21 @@ wxString MoveFailureCause(ISetFolderIO& io, int within, std::initializer_list<wx
 // (MoveFailureCause). A save's ends as every failed save's does
 // (SaveFailedMessage); a restore's says, where the cause tells it, that the
 // SET was not changed.
-wxString MoveFailureMessage(ISetFolderIO& io, int within, const wxString& what,
-                            std::initializer_list<wxString> moved, int error, bool saving)
+CSetWords MoveFailureMessage(ISetFolderIO& io, int within, const CSetWords& what,
+                             std::initializer_list<wxString> moved, int error, bool saving)
 {
     bool cannotMove = false;
-    const wxString cause = MoveFailureCause(io, within, moved, error, cannotMove);
+    const CSetWords cause = MoveFailureCause(io, within, moved, error, cannotMove);
     // Without a reason, what the user can do follows what failed.
     if (error == 0) {
-        const wxString text = what + wxS(". ") + cause + wxS(".");
+        const CSetWords text = what + wxS(". ") + cause + wxS(".");
         return saving ? SaveFailedMessage(text, wxString()) : text;
     }
     if (saving)
         return SaveFailedMessage(
             what,
-            SystemReason(error) + (cause.empty() ? wxString() : wxS(".\r\n") + cause + wxS(".")));
-    const wxString text = WithReason(what, error);
+            SystemReason(error) + (cause.empty() ? CSetWords() : wxS(".\r\n") + cause + wxS(".")));
+    const CSetWords text = WithReason(what, error);
     if (cause.empty()) return text;
     return text + wxS(".\r\n") + cause +
            (cannotMove ? wxS(", so the SET was not changed.") : wxS("."));
@@ -119,8 +119,8 @@ TIOResultOf<bool> NamesHold(ISetFolderIO& io, int within, const wxString& folder
     return NameHolds(io, within, LastPart(target), held.target);
 }
 
-wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
-                       const wxString& to, int error, bool saving)
+CSetWords RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
+                        const wxString& to, int error, bool saving)
 {
     // A folder gone since (a save that gave up removed its build) is not
     // quoted where it was: only the name it was to take is said.
@@ -128,8 +128,8 @@ wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const
     const bool gone = io.StatAt(within, LastPart(from), status).Error() == ENOENT;
     return MoveFailureMessage(
         io, within,
-        (gone ? lead.BeforeLast('\'').Trim() : lead + DisplayPath(from) + wxS("'")) + wxS(" to '") +
-            DisplayPath(to) + wxS("'"),
+        (gone ? CSetWords(lead.BeforeLast('\'').Trim()) : lead + CSetWords::Path(from) + wxS("'")) +
+            wxS(" to '") + CSetWords::Path(to) + wxS("'"),
         {from, to}, error, saving);
 }
 
@@ -197,13 +197,13 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
             moved.result};
 }
 
-wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,
-                               const wxString& set, const wxString& folder, const wxString& target,
-                               const wxString& aside, int error)
+CSetWords ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,
+                                const wxString& set, const wxString& folder, const wxString& target,
+                                const wxString& aside, int error)
 {
     const bool saving = !restoring;
     switch (outcome) {
-    case EReplaced::Done: return wxString();
+    case EReplaced::Done: return CSetWords();
     case EReplaced::NoFreeName:
         return saving ? SaveFailedMessage(UnreadableSetMessage(set), SystemReason(error))
                       : WithReason(UnreadableSetMessage(set), error);
@@ -212,9 +212,9 @@ wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, 
         // built is no place the user's TuneDeck was meant to go.
         return MoveFailureMessage(
             io, within,
-            wxS("Cannot replace the TuneDeck folder '") + DisplayPath(target) +
-                (restoring ? wxS("' with the copy in '") + DisplayPath(folder) + wxS("'")
-                           : wxString(wxS("' with the one the save has written"))),
+            wxS("Cannot replace the TuneDeck folder '") + CSetWords::Path(target) +
+                (restoring ? wxS("' with the copy in '") + CSetWords::Path(folder) + wxS("'")
+                           : CSetWords(wxS("' with the one the save has written"))),
             {target, folder}, error, saving);
     case EReplaced::AsideFailed:
         return RenameMessage(io, within,
@@ -229,10 +229,11 @@ wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, 
     case EReplaced::Another: {
         // Nothing was replaced: what the other program put there stays. A
         // name the caller leaves empty (nothing is under it now) is not said.
-        const wxString places = target.empty() || folder.empty()
-                                    ? DisplayPath(target.empty() ? folder : target)
-                                    : DisplayPath(target) + wxS("' or of '") + DisplayPath(folder);
-        const wxString text =
+        const CSetWords places =
+            target.empty() || folder.empty()
+                ? CSetWords::Path(target.empty() ? folder : target)
+                : CSetWords::Path(target) + wxS("' or of '") + CSetWords::Path(folder);
+        const CSetWords text =
             wxS("Another program put a folder in the place of '") + places +
             (restoring ? wxS("' while the copy was restored, so nothing was replaced")
                        : wxS("' while the save replaced the TuneDeck, so nothing was replaced"));
@@ -245,11 +246,11 @@ wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, 
             wxS("The TuneDeck folder could not be replaced, nor put back: neither folder could "
                 "take the name '") +
                 DisplayPath(wxFileName(target).GetFullName()) + wxS("' in the SET folder '") +
-                DisplayPath(WithTrailingSeparator(set)) +
-                wxS("'.\r\nThe previous TuneDeck is in '") + DisplayPath(aside) +
+                CSetWords::Path(WithTrailingSeparator(set)) +
+                wxS("'.\r\nThe previous TuneDeck is in '") + CSetWords::Path(aside) +
                 (restoring ? wxS("',\r\nthe copy in '") : wxS("',\r\nthe new one in '")) +
-                DisplayPath(folder) + wxS("'"),
+                CSetWords::Path(folder) + wxS("'"),
             error);
     }
-    return wxString();
+    return CSetWords();
 }

@@ -52,9 +52,9 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
 // only the names given (not empty) are said.
 // io and within (the SET folder held open) are where the folders are
 // looked at for the words.
-wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,
-                               const wxString& set, const wxString& folder, const wxString& target,
-                               const wxString& aside, int error);
+CSetWords ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,
+                                const wxString& set, const wxString& folder, const wxString& target,
+                                const wxString& aside, int error);
 
 // The message of a rename of from to to that failed with error and left
 // the SET as it was, led by lead (which ends with an opening apostrophe;
@@ -63,5 +63,5 @@ wxString ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, 
 // named with that cause. A save's (saving) ends as every failed save's
 // does (SaveFailedMessage). io and within (the SET folder held open) are
 // where the folders are looked at.
-wxString RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
-                       const wxString& to, int error, bool saving = false);
+CSetWords RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
+                        const wxString& to, int error, bool saving = false);

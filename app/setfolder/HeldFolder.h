@@ -22,7 +22,8 @@
 // given. One made by Borrow refers to a descriptor another owner keeps
 // open for as long as it is used, and closes nothing: a save and its
 // removals borrow the descriptor of the lock the save holds, shown by the
-// path the save names the SET by (it follows the SET where it was moved).
+// path the save was given (its words say the SET where it is as they are
+// read: Say).
 #pragma once
 
 #include "app/setfolder/SetFolderIO.h"
@@ -139,6 +140,12 @@ public:
     // any other path as it is. moved (when given): whether it was said
     // elsewhere than as given.
     wxString ShownPath(ISetFolderIO& io, const wxString& path, bool* moved = nullptr) const;
+    // words said where the folder is now: each path of it (or below it)
+    // they quote as Shown.
+    wxString Say(ISetFolderIO& io, const CSetWords& words) const
+    {
+        return words.Said(path, Shown(io));
+    }
 
 private:
     // Keeps the reason of an opening into owned that failed (owned then

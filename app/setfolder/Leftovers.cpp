@@ -770,20 +770,20 @@ SLeftoverDecision Act(ELeftoverAction action) { return {action, EKeptBecause::Un
 // mark proves it, the TuneDeck a save installed was moved there where the
 // record of the SET names it (it carries no mark), else it holds what that
 // save's marks say.
-wxString PassedOverLine(const wxString& path, const SFolderMarks& marks)
+CSetWords PassedOverLine(const wxString& path, const SFolderMarks& marks)
 {
     const wxString after =
         wxString::Format(wxS(" (save %llu); this save came after it, so opening does not offer "
                              "it: it is kept."),
                          static_cast<unsigned long long>(marks.mark.number));
     if (marks.own && marks.recorded)
-        return wxS("The folder '") + DisplayPath(path) +
+        return wxS("The folder '") + CSetWords::Path(path) +
                wxS("' is the TuneDeck that a save installed, since moved away from the name '") +
                kTuneDeckName + wxS("'") + after;
     if (marks.own)
         return wxS("A save that was interrupted left a complete copy of the TuneDeck in '") +
-               DisplayPath(path) + wxS("'") + after;
-    return wxS("The folder '") + DisplayPath(path) +
+               CSetWords::Path(path) + wxS("'") + after;
+    return wxS("The folder '") + CSetWords::Path(path) +
            wxS("' holds a complete copy of the TuneDeck that the marks of a save name") + after;
 }
 
@@ -970,9 +970,9 @@ SLeftoverDecision Judge(const SLeftoverFacts& facts)
     return Unproven(facts);
 }
 
-wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& file)
+CSetWords KeptLine(const wxString& path, EKeptBecause because, const wxString& file)
 {
-    const wxString shown = wxS("The folder '") + DisplayPath(path) + wxS("'");
+    const CSetWords shown = wxS("The folder '") + CSetWords::Path(path) + wxS("'");
     const wxString unproven = wxS(": nothing on this medium proves that the editor made it there "
                                   "(it may be a copy), so it was kept");
     switch (because) {
@@ -1037,32 +1037,11 @@ namespace {
 
 // The line of a folder kept, said as a sentence of its own: the system's
 // reason, where there is one, follows it on the next line instead.
-wxString KeptSentence(const SLeftoverJudgement& judgement)
+CSetWords KeptSentence(const SLeftoverJudgement& judgement)
 {
-    const wxString said = WithReason(judgement.line, judgement.reason);
-    return said == judgement.line ? judgement.line + wxS(".") : said;
+    return SystemReason(judgement.reason).empty() ? judgement.line + wxS(".")
+                                                  : WithReason(judgement.line, judgement.reason);
 }
-
-}  // namespace
-
-wxString SayWhereTheSetIs(ISetFolderIO& io, const CHeldFolder& set, const wxString& text,
-                          const std::set<wxString>& spellings)
-{
-    const wxString now = set.Shown(io);
-    std::set<wxString> former = spellings;
-    former.insert(set.Path());
-    former.erase(WithoutTrailingSeparator(now));
-    wxString said = text;
-    const wxString is = DisplayPath(WithoutTrailingSeparator(now));
-    for (const wxString& path : former) {
-        const wxString was = DisplayPath(WithoutTrailingSeparator(path));
-        said.Replace(wxS("'") + was + wxS("/"), wxS("'") + is + wxS("/"));
-        said.Replace(wxS("'") + was + wxS("'"), wxS("'") + is + wxS("'"));
-    }
-    return said;
-}
-
-namespace {
 
 // Whether name is that of a temporary the writing of the record recordName
 // of the SET folder makes beside it: a dot, the record's name, a dot and
@@ -1348,8 +1327,8 @@ void TakeAsHeld(SGathering& gathering)
 
 }  // namespace
 
-CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder, std::vector<wxString>& lines,
-                       const CSetLock& lock)
+CLeftovers::CLeftovers(ISetFolderIO& setIO, const wxString& setFolder,
+                       std::vector<CSetWords>& lines, const CSetLock& lock)
     : io(setIO), set(setFolder), leftBehind(lines), setLock(lock)
 {}
 
@@ -1386,7 +1365,7 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
         const SReplacedCandidate& build = candidates[k];
         if (!PassedOver(io, Held(), build, chain.replaced[k], old, chain)) continue;
         carried.push_back(build.path);
-        leftBehind.push_back(PassedOverLine(Shown(build.path), build.marks));
+        leftBehind.push_back(PassedOverLine(build.path, build.marks));
     }
     NameFoldersPutAside(old, tuneDeck);
 }
@@ -1423,9 +1402,9 @@ void CLeftovers::NameFoldersPutAside(const wxString& old, const wxString& tuneDe
                 return IsFolderAside(io, each, folder, identity, fingerprint);
             });
         if (recorded)
-            leftBehind.push_back(KeptLine(Shown(path), EKeptBecause::RestoredAside) + '.');
+            leftBehind.push_back(KeptLine(path, EKeptBecause::RestoredAside) + wxS("."));
         else if (full && IsAsideName(name))
-            leftBehind.push_back(wxS("The folder '") + DisplayPath(Shown(path)) +
+            leftBehind.push_back(wxS("The folder '") + CSetWords::Path(path) +
                                  wxS("' has the name a restore gives the TuneDeck it puts aside, "
                                      "and the record of those folders is full, so it was kept."));
         else
@@ -1449,7 +1428,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         if (gathering.marks.own && facts.writesRecorded)
             judgement.removal.editorsFolders = FoldersMade(gathering.written.entries);
         if (decision.action == ELeftoverAction::KeepAndName) {
-            judgement.line = KeptLine(Shown(path), decision.because, gathering.cutFile);
+            judgement.line = KeptLine(path, decision.because, gathering.cutFile);
             judgement.reason = decision.reason;
         }
         judgement.keptMark = judgement.keptMark &&
@@ -1537,7 +1516,7 @@ bool CLeftovers::ListSet(std::vector<wxString>& names)
     const CIOResult listed = Held().List(io, names);
     if (listed.Ok()) return true;
     leftBehind.push_back(WithReason(wxS("The SET folder '") +
-                                        DisplayPath(WithTrailingSeparator(Shown(set))) +
+                                        CSetWords::Path(WithTrailingSeparator(set)) +
                                         wxS("' could not be searched for folders that "
                                             "earlier saves left"),
                                     listed.Error()));
@@ -1561,14 +1540,14 @@ void CLeftovers::NameWhatStays(const std::vector<wxString>& said, const wxString
         case ELeftoverAction::Leave: break;
         case ELeftoverAction::KeepAndName: leftBehind.push_back(KeptSentence(judgement)); break;
         case ELeftoverAction::ResumeRemoval:
-            leftBehind.push_back(wxS("The folder '") + DisplayPath(Shown(path)) +
+            leftBehind.push_back(wxS("The folder '") + CSetWords::Path(path) +
                                  wxS("' whose removal a save began stays until a save puts its "
                                      "TuneDeck in place"));
             break;
         case ELeftoverAction::RemoveTemporary:
         case ELeftoverAction::RemoveSuperseded:
         case ELeftoverAction::RemoveUnfinished:
-            leftBehind.push_back(wxS("The folder '") + DisplayPath(Shown(path)) + wxS("', which ") +
+            leftBehind.push_back(wxS("The folder '") + CSetWords::Path(path) + wxS("', which ") +
                                  LeftoverWords(judgement.action) +
                                  wxS(", stays until a save puts its TuneDeck in place"));
             break;
@@ -1585,7 +1564,7 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
     // What it is, as it was judged.
     const wxString what = begun ? wxString() : LeftoverWords(judgement.action);
     const auto stays = [begun, what](const wxString& where) {
-        return wxS("The folder '") + DisplayPath(where) +
+        return wxS("The folder '") + CSetWords::Path(where) +
                (begun ? wxS("' whose removal a save began could not be removed")
                       : wxS("', which ") + what + wxS(", could not be removed"));
     };
@@ -1619,7 +1598,7 @@ void CLeftovers::Carry(const wxString& path, const SLeftoverJudgement& judgement
 }
 
 bool CLeftovers::Remove(const wxString& folder, int held, const SRemovalMark& removal, bool write,
-                        const std::function<wxString(const wxString& where)>& line,
+                        const std::function<CSetWords(const wxString& where)>& line,
                         const wxString& changed)
 {
     wxString keptIn;
@@ -1631,22 +1610,21 @@ bool CLeftovers::Remove(const wxString& folder, int held, const SRemovalMark& re
     // Another folder, put under its name while it was removed, is where it
     // was again (else where the rename meant for the folder moved it).
     if (!another.path.empty()) {
-        const wxString name = wxS("'") + DisplayPath(Shown(folder)) + wxS("'");
+        const CSetWords name = wxS("'") + CSetWords::Path(folder) + wxS("'");
         leftBehind.push_back(
             another.reason == 0
                 ? wxS("Another folder was put under the name ") + name +
                       wxS(" while the folder there was removed: it was left there")
                 : WithReason(wxS("Another folder that was put under the name ") + name +
                                  wxS(" while the folder there was removed is now in '") +
-                                 DisplayPath(Shown(another.path)) +
-                                 wxS("': it could not be put back"),
+                                 CSetWords::Path(another.path) + wxS("': it could not be put back"),
                              another.reason));
         carried.push_back(another.path);
     }
     // Moved away before anything was done to it, or while it was: kept
     // where it went.
     if (removed.value == ERemoval::Moved) {
-        leftBehind.push_back(MovedLine(changed, keptIn, folder) + '.');
+        leftBehind.push_back(MovedLine(changed, keptIn, folder) + wxS("."));
         if (!keptIn.empty()) carried.push_back(keptIn);
         return false;
     }
@@ -1656,27 +1634,27 @@ bool CLeftovers::Remove(const wxString& folder, int held, const SRemovalMark& re
     if (removed.value == ERemoval::Changed)
         leftBehind.push_back(changed +
                              wxS(" was changed while it was removed, so it was kept in '") +
-                             DisplayPath(Shown(keptIn)) + wxS("'") +
+                             CSetWords::Path(keptIn) + wxS("'") +
                              (stays.empty() ? wxString() : wxS(": ") + stays) + wxS("."));
     else
         leftBehind.push_back(
-            WithReason(line(Shown(keptIn)) + (stays.empty() ? wxString() : wxS(" whole: ") + stays),
+            WithReason(line(keptIn) + (stays.empty() ? wxString() : wxS(" whole: ") + stays),
                        removed.Error()));
     // Named as it is now, it is not judged again under that name.
     carried.push_back(keptIn);
     return false;
 }
 
-wxString CLeftovers::MovedLine(const wxString& changed, const wxString& keptIn,
-                               const wxString& folder) const
+CSetWords CLeftovers::MovedLine(const wxString& changed, const wxString& keptIn,
+                                const wxString& folder) const
 {
     // Where the folder held went, when the system tells; the folder under
     // its name now is another's, and nothing was done to it.
-    wxString text = changed + wxS(" was moved away by another program while it was removed");
-    text += keptIn.empty() ? wxString(wxS(", so it was kept"))
-                           : wxS(", so it was kept in '") + DisplayPath(Shown(keptIn)) + wxS("'");
+    CSetWords text = changed + wxS(" was moved away by another program while it was removed");
+    text += keptIn.empty() ? CSetWords(wxS(", so it was kept"))
+                           : wxS(", so it was kept in '") + CSetWords::Path(keptIn) + wxS("'");
     if (Held().Kind(io, LastName(folder)) != EEntryKind::Missing)
-        text += wxS("; the folder now in '") + DisplayPath(Shown(folder)) +
+        text += wxS("; the folder now in '") + CSetWords::Path(folder) +
                 wxS("' is not it, so it was left as it is");
     return text;
 }
@@ -1690,7 +1668,7 @@ void CLeftovers::MoveKeptMark(const wxString& folder, int judged, const STuneDec
     if (!RecordPutAside(io, Held(), folder, folder, wxString(), false, before, held).Ok()) return;
     // A full record cannot hold it: its mark goes on naming it.
     if (!held) {
-        leftBehind.push_back(AsideUnheldLine(set, folder) + '.');
+        leftBehind.push_back(AsideUnheldLine(set, folder) + wxS("."));
         return;
     }
     // Only the file read goes, from the folder judged, while its name is
@@ -1720,7 +1698,7 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
     const CIOResult gone = RemoveMark(io, in.within, ToNativeName(name),
                                       aside ? kMaxAsideRecordSize : kMaxSetRecordSize, isRecord);
     if (gone.Ok()) return;
-    const wxString shown = wxS("'") + DisplayPath(Shown(JoinPath(set, name))) + wxS("'");
+    const CSetWords shown = wxS("'") + CSetWords::Path(JoinPath(set, name)) + wxS("'");
     const bool another = gone.Error() == kNotRecordedError;
     leftBehind.push_back(
         another ? shown + wxS(" has the name of a temporary of a record that the editor keeps in "
@@ -1728,14 +1706,6 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
                 : WithReason(shown + wxS(", a temporary of a record that the editor keeps in the "
                                          "SET folder, could not be examined, so it was kept"),
                              gone.Error()));
-}
-
-wxString CLeftovers::Shown(const wxString& path) const
-{
-    bool moved = false;
-    const wxString shown = Held().ShownPath(io, path, &moved);
-    if (moved) shownAs.insert(Held().Shown(io));
-    return shown;
 }
 
 CHeldFolder CLeftovers::Held() const { return CHeldFolder::Borrow(setLock.Folder(), set); }

@@ -211,7 +211,7 @@ struct SLeftoverDecision {
 SLeftoverDecision Judge(const SLeftoverFacts& facts);
 // The line a save says of a folder at path kept for that reason; file:
 // for CutWhileWriting, the file its record does not name (relative to it).
-wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& file = wxString());
+CSetWords KeptLine(const wxString& path, EKeptBecause because, const wxString& file = wxString());
 // What a folder a save removes as a leftover is, as it was judged (action),
 // for the words that say it stays: a TuneDeck a later save replaced, an
 // unfinished build, an empty folder or one of marks alone. None of them is
@@ -219,18 +219,9 @@ wxString KeptLine(const wxString& path, EKeptBecause because, const wxString& fi
 // did not confirm, or an empty folder another program put, is none.
 wxString LeftoverWords(ELeftoverAction action);
 
-// text with every quoted path of the SET folder, by any of the paths
-// spellings (set.Path() among them), or below it, said where the SET is
-// now (CHeldFolder::ShownPath): words made before the SET was moved away
-// name the folder where it is, never another put under its old name. A
-// quoted path is changed only whole, or up to a separator ("A.SET" is
-// never "A.SET-moved").
-wxString SayWhereTheSetIs(ISetFolderIO& io, const CHeldFolder& set, const wxString& text,
-                          const std::set<wxString>& spellings = {});
-
 struct SLeftoverJudgement {
     ELeftoverAction action = ELeftoverAction::Leave;
-    wxString line;   // KeepAndName: what is said
+    CSetWords line;  // KeepAndName: what is said
     int reason = 0;  // KeepAndName: the system's reason, or 0
     SFolderIdentity identity;
     // What the removal may take: recorded as the facts were gathered.
@@ -251,11 +242,8 @@ class CLeftovers {
 public:
     // leftBehind: the save's lines of what it left behind. lock: the lock
     // of the SET the save holds, in whose folder every step acts.
-    CLeftovers(ISetFolderIO& io, const wxString& set, std::vector<wxString>& leftBehind,
+    CLeftovers(ISetFolderIO& io, const wxString& set, std::vector<CSetWords>& leftBehind,
                const CSetLock& lock);
-    // Every path by which its lines showed the SET folder, where they showed
-    // it elsewhere than set (a SET moved while the save held it).
-    const std::set<wxString>& ShownAs() const { return shownAs; }
     // Once, before the TuneDeck the save replaced (old, empty for none) goes:
     // finds the TuneDecks earlier saves replaced but did not remove (their
     // chain of "replaces", also through removals begun), names every other
@@ -295,7 +283,7 @@ public:
     // held: the folder, opened when it was checked.
     [[nodiscard]] bool Remove(const wxString& folder, int held, const SRemovalMark& removal,
                               bool write,
-                              const std::function<wxString(const wxString& where)>& line,
+                              const std::function<CSetWords(const wxString& where)>& line,
                               const wxString& changed);
 
 private:
@@ -319,16 +307,14 @@ private:
     bool ListSet(std::vector<wxString>& names);
     // The line of a folder that was moved away while it was removed (keptIn:
     // where it is, empty when not known), folder its name.
-    wxString MovedLine(const wxString& changed, const wxString& keptIn,
-                       const wxString& folder) const;
-    // path as the SET folder the save holds shows it now.
-    wxString Shown(const wxString& path) const;
+    CSetWords MovedLine(const wxString& changed, const wxString& keptIn,
+                        const wxString& folder) const;
     // The SET folder the save's lock holds open (borrowed from the lock),
     // shown by set.
     CHeldFolder Held() const;
     ISetFolderIO& io;
     const wxString& set;
-    std::vector<wxString>& leftBehind;
+    std::vector<CSetWords>& leftBehind;
     const CSetLock& setLock;
     bool surveyed = false;
     // TuneDecks earlier saves replaced: proven the editor's own (removed,
@@ -338,5 +324,4 @@ private:
     std::vector<wxString> earlier;
     // The folders dealt with already.
     std::vector<wxString> carried;
-    mutable std::set<wxString> shownAs;
 };

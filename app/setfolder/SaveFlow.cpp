@@ -657,16 +657,14 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         user->Ask(text, wxOK | wxICON_EXCLAMATION, ESetAsked::Message);
     };
     // What a failed save could not clear away is said with its failure.
-    const auto withLeftBehind = [&](const wxString& text) {
-        return SaveFailedWithLeftBehind(text, save.GetLeftBehind());
-    };
+    const auto withLeftBehind = [&](const CSetWords& text) { return save.SayFailed(text); };
     const ESaveStep began = save.Begin(agreed);
     if (began == ESaveStep::Changed) {
         release();
         return began;
     }
     if (began != ESaveStep::Done) {
-        report(withLeftBehind(save.GetError()));
+        report(withLeftBehind(save.GetFailure()));
         return ESaveStep::Failed;
     }
     // The SET as the save holds it, where it is when the words are said:
@@ -700,7 +698,7 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
     // The same SET is the same folder on disk, whatever path spells it.
     const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, setFolder);
     if (readHere && !save.KeepUnread(readMembers)) {
-        report(withLeftBehind(save.GetError()));
+        report(withLeftBehind(save.GetFailure()));
         writer.Finish(false);
         return ESaveStep::Failed;
     }
@@ -711,7 +709,7 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         // before, whichever the SET then holds.
         writer.Finish(false);
         if (writer.IsReadBook()) KeepUnconfirmed(save, setFolder, readHere);
-        report(withLeftBehind(save.GetError()));
+        report(withLeftBehind(save.GetFailure()));
         return committed;
     }
     if (committed != ESaveStep::Done) {
@@ -720,7 +718,7 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
             release();
             return committed;
         }
-        report(withLeftBehind(save.GetError()));
+        report(withLeftBehind(save.GetFailure()));
         return committed == ESaveStep::Changed ? committed : ESaveStep::Failed;
     }
     if (writer.IsReadBook()) KeepSaved(save, setFolder);

@@ -197,6 +197,66 @@ wxString WithReason(const wxString& text, int error)
     return reason.empty() ? text : text + wxS(":\r\n") + reason;
 }
 
+CSetWords CSetWords::Path(const wxString& path)
+{
+    CSetWords words;
+    words.parts.push_back({path, EPart::Path});
+    return words;
+}
+
+CSetWords CSetWords::SetUnchanged()
+{
+    CSetWords words;
+    words.parts.push_back({wxString(), EPart::SetUnchanged});
+    return words;
+}
+
+void CSetWords::Add(const wxString& text)
+{
+    if (text.empty()) return;
+    if (!parts.empty() && parts.back().kind == EPart::Text)
+        parts.back().text += text;
+    else
+        parts.push_back({text, EPart::Text});
+}
+
+CSetWords& CSetWords::operator+=(const CSetWords& more)
+{
+    for (const SPart& part : more.parts)
+        part.kind == EPart::Text ? Add(part.text) : parts.push_back(part);
+    return *this;
+}
+
+wxString CSetWords::Said(const wxString& set, const wxString& now, bool leftBehind) const
+{
+    const wxString from = WithoutTrailingSeparator(set);
+    const wxString to = WithoutTrailingSeparator(now);
+    const bool moved = !from.empty() && !to.empty() && from != to;
+    wxString said;
+    for (const SPart& part : parts) {
+        switch (part.kind) {
+        case EPart::Text: said += part.text; break;
+        case EPart::SetUnchanged:
+            said += leftBehind ? wxS("The TuneDeck of the SET on disk was not changed.")
+                               : wxS("The SET on disk was not changed.");
+            break;
+        case EPart::Path: {
+            const bool below =
+                part.text == from || part.text.StartsWith(WithTrailingSeparator(from));
+            said += DisplayPath(moved && below ? to + part.text.Mid(from.length()) : part.text);
+            break;
+        }
+        }
+    }
+    return said;
+}
+
+CSetWords WithReason(const CSetWords& words, int error)
+{
+    const wxString reason = SystemReason(error);
+    return reason.empty() ? words : words + (wxS(":\r\n") + reason);
+}
+
 int NoSpaceError(const wxString& path)
 {
     struct statvfs volume {};
@@ -275,36 +335,19 @@ wxString WithTrailingSeparator(const wxString& path)
     return EndsWithSeparator(path) ? path : path + kSeparator;
 }
 
-wxString UnreadableSetMessage(const wxString& setFolder)
+CSetWords UnreadableSetMessage(const wxString& setFolder)
 {
-    return wxS("Cannot read the SET folder '") + DisplayPath(WithTrailingSeparator(setFolder)) +
+    return wxS("Cannot read the SET folder '") + CSetWords::Path(WithTrailingSeparator(setFolder)) +
            wxS("'");
 }
 
-namespace {
-
-const wxChar* const kSetUnchanged = wxS("The SET on disk was not changed.");
-const wxChar* const kTuneDeckUnchanged = wxS("The TuneDeck of the SET on disk was not changed.");
-
-}  // namespace
-
-wxString SaveFailedMessage(const wxString& what, const wxString& reason)
+CSetWords SaveFailedMessage(const CSetWords& what, const wxString& reason)
 {
-    wxString text = what;
+    CSetWords text = what;
     if (!reason.empty()) text += wxS(":\r\n") + reason;
-    return text + wxS("\r\n") + kSetUnchanged +
+    return text + wxS("\r\n") + CSetWords::SetUnchanged() +
            wxS(" Please try again once the cause is removed, or save the book into another SET "
                "(Save As).");
-}
-
-wxString SaveFailedWithLeftBehind(const wxString& failure, const std::vector<wxString>& leftBehind)
-{
-    if (leftBehind.empty()) return failure;
-    // What stays of the save is in the SET: only its TuneDeck is as it was.
-    wxString text = failure;
-    text.Replace(kSetUnchanged, kTuneDeckUnchanged, false);
-    for (const wxString& line : leftBehind) text += wxS("\r\n") + line;
-    return text;
 }
 
 wxString EmptyListsQuestion(size_t count)
@@ -515,10 +558,10 @@ wxString HeldFolderPath(int folder)
     return path;
 }
 
-wxString UnreadableTuneDeckMessage(const wxString& tuneDeck)
+CSetWords UnreadableTuneDeckMessage(const wxString& tuneDeck)
 {
-    return wxS("Cannot read the TuneDeck folder '") + DisplayPath(WithTrailingSeparator(tuneDeck)) +
-           wxS("'");
+    return wxS("Cannot read the TuneDeck folder '") +
+           CSetWords::Path(WithTrailingSeparator(tuneDeck)) + wxS("'");
 }
 
 STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
@@ -582,9 +625,9 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
     }
     if (found.entriesKind == EEntryKind::Unknown)
         found.unreadable = WithReason(
-            unexamined == folder
-                ? UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck))
-                : wxS("Cannot read '") + DisplayPath(set.ShownPath(io, unexamined)) + wxS("'"),
+            unexamined == folder ? UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck))
+                                 : CSetWords(wxS("Cannot read '") +
+                                             DisplayPath(set.ShownPath(io, unexamined)) + wxS("'")),
             examined.Error());
     return found;
 }

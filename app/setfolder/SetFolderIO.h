@@ -131,6 +131,58 @@ wxString DisplayPath(const wxString& path);
 wxString SystemReason(int error);
 // text, then ":\r\n" and the system's reason when error is one (not 0).
 wxString WithReason(const wxString& text, int error);
+
+// Words about a SET made from what happened and said when they are read:
+// text, and the paths they quote, kept as paths. Said with the SET where
+// it is at that reading, a path of the SET folder as the save or restore
+// holds it (or below it) names the folder where it is then: a SET moved
+// away after the words were made is named where it went, never another
+// folder put under its old name.
+class CSetWords {
+public:
+    CSetWords() = default;
+    // Text that quotes no path.
+    CSetWords(const wxString& text) { Add(text); }                // NOLINT
+    CSetWords(const wxChar* text) : CSetWords(wxString(text)) {}  // NOLINT
+    // path, quoted as messages show it (DisplayPath).
+    static CSetWords Path(const wxString& path);
+    // The sentence that closes a failed save's message: the SET on disk was
+    // not changed, or, said where the save left something behind in it,
+    // only its TuneDeck.
+    static CSetWords SetUnchanged();
+    CSetWords& operator+=(const CSetWords& more);
+    friend CSetWords operator+(CSetWords words, const CSetWords& more) { return words += more; }
+    friend CSetWords operator+(CSetWords words, const wxString& more) { return words += more; }
+    friend CSetWords operator+(CSetWords words, const wxChar* more) { return words += more; }
+    friend CSetWords operator+(const wxString& text, const CSetWords& more)
+    {
+        return CSetWords(text) += more;
+    }
+    friend CSetWords operator+(const wxChar* text, const CSetWords& more)
+    {
+        return CSetWords(text) += more;
+    }
+    bool empty() const { return parts.empty(); }
+    // The words with the SET folder held as set where it is now (now): a
+    // path that is set, or below it up to a separator, is said in now;
+    // without them, each path as it was made (so where a text is wanted).
+    // leftBehind: the save left something in the SET.
+    wxString Said(const wxString& set = wxString(), const wxString& now = wxString(),
+                  bool leftBehind = false) const;
+    operator wxString() const { return Said(); }  // NOLINT
+
+private:
+    enum class EPart { Text, Path, SetUnchanged };
+    struct SPart {
+        wxString text;
+        EPart kind = EPart::Text;
+    };
+    void Add(const wxString& text);
+    std::vector<SPart> parts;
+};
+// words, then ":\r\n" and the system's reason when error is one.
+CSetWords WithReason(const CSetWords& words, int error);
+
 // ENOSPC when the file system of path has no block left for the user, else
 // 0: the reason of a failed write whose own error was not kept.
 int NoSpaceError(const wxString& path);
@@ -171,15 +223,11 @@ wxString LastName(const wxString& path);
 // The path with a trailing separator.
 wxString WithTrailingSeparator(const wxString& path);
 // The message of a SET folder that cannot be listed (without the reason).
-wxString UnreadableSetMessage(const wxString& setFolder);
+CSetWords UnreadableSetMessage(const wxString& setFolder);
 // The one message of a save that failed before it replaced anything: what
 // failed, the reason (the system's, or lines that say it; may be empty),
 // that the SET on disk was not changed, and what the user can do.
-wxString SaveFailedMessage(const wxString& what, const wxString& reason);
-// A failed save's message followed by the lines about what it left behind:
-// where anything stays, the message says that the SET's TuneDeck was not
-// changed, not the SET.
-wxString SaveFailedWithLeftBehind(const wxString& failure, const std::vector<wxString>& leftBehind);
+CSetWords SaveFailedMessage(const CSetWords& what, const wxString& reason);
 // The question asked before empty lists are deleted by a save.
 wxString EmptyListsQuestion(size_t count);
 // The number of lists without entries; null lists are not counted.
@@ -317,7 +365,7 @@ struct STuneDeckFound {
 STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set);
 // The message of a TuneDeck folder that cannot be listed or examined
 // (without the reason).
-wxString UnreadableTuneDeckMessage(const wxString& tuneDeck);
+CSetWords UnreadableTuneDeckMessage(const wxString& tuneDeck);
 
 // An importer over the member name of a folder held, whatever the bytes of
 // its name: opened there (a member that is itself a link is read where it

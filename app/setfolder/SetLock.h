@@ -55,4 +55,4 @@ private:
 // The message of a save (opening false; as every failed save's,
 // SaveFailedMessage) or an opening that found the SET held by another save
 // or opening all through its wait.
-wxString SaveRunningMessage(const wxString& setFolder, bool opening);
+CSetWords SaveRunningMessage(const wxString& setFolder, bool opening);

@@ -292,15 +292,15 @@ bool LeftByASave(ISetFolderIO& io, const SInSet& in, const wxString& copy)
 // whose TuneDeck folder emptyTuneDeck is empty, and counts as none), the
 // newest first. Only of a whole build of the editor's is it known that a
 // save left it: of any other folder, that the SET holds it.
-wxString RestoreQuestion(ISetFolderIO& io, const SInSet& in, const std::vector<wxString>& copies,
-                         const wxString& emptyTuneDeck)
+CSetWords RestoreQuestion(ISetFolderIO& io, const SInSet& in, const std::vector<wxString>& copies,
+                          const wxString& emptyTuneDeck)
 {
     const bool saves = std::all_of(copies.begin(), copies.end(),
                                    [&](const wxString& copy) { return LeftByASave(io, in, copy); });
     const bool empty = !emptyTuneDeck.empty();
-    const wxString lead =
-        empty ? wxS("The TuneDeck folder '") + DisplayPath(emptyTuneDeck) + wxS("' is empty, but ")
-              : wxString(wxS("The SET has no TuneDeck folder, but "));
+    const CSetWords lead = empty ? wxS("The TuneDeck folder '") + CSetWords::Path(emptyTuneDeck) +
+                                       wxS("' is empty, but ")
+                                 : CSetWords(wxS("The SET has no TuneDeck folder, but "));
     const wxString holds = empty ? wxS("the SET holds ") : wxS("it holds ");
     // What becomes of the empty folder is said last.
     const wxString removed =
@@ -310,14 +310,14 @@ wxString RestoreQuestion(ISetFolderIO& io, const SInSet& in, const std::vector<w
         return lead +
                (saves ? wxS("a save that was interrupted left a complete copy in '")
                       : holds + wxS("a complete copy of a TuneDeck in '")) +
-               DisplayPath(copy) + wxS("'.\r\nDo you want to restore it?") + removed;
-    wxString question = lead +
-                        (saves ? wxS("saves that were interrupted left complete copies in '")
-                               : holds + wxS("complete copies of a TuneDeck in '")) +
-                        DisplayPath(copy) + wxS("' (the newest)");
+               CSetWords::Path(copy) + wxS("'.\r\nDo you want to restore it?") + removed;
+    CSetWords question = lead +
+                         (saves ? wxS("saves that were interrupted left complete copies in '")
+                                : holds + wxS("complete copies of a TuneDeck in '")) +
+                         CSetWords::Path(copy) + wxS("' (the newest)");
     for (size_t k = 1; k < copies.size(); ++k)
-        question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) + DisplayPath(copies[k]) +
-                    wxS("'");
+        question += (k + 1 == copies.size() ? wxS(" and '") : wxS(", '")) +
+                    CSetWords::Path(copies[k]) + wxS("'");
     return question +
            wxS(".\r\nDo you want to restore the newest one? The other copies stay where they "
                "are.") +
@@ -367,31 +367,31 @@ wxString WrittenBy(const SSaveMark& mark)
 // one line that the message box wraps to its own width: a line break
 // inside a sentence would leave a word or two alone on a line wherever the
 // box is narrower than the line.
-wxString NewerCopyQuestion(const wxString& copy, const SFolderMarks& copyMarks,
-                           const wxString& tuneDeck, const SFolderMarks& inUse,
-                           const wxString& aside)
+CSetWords NewerCopyQuestion(const wxString& copy, const SFolderMarks& copyMarks,
+                            const wxString& tuneDeck, const SFolderMarks& inUse,
+                            const wxString& aside)
 {
     const wxString inUseWritten = inUse.state == ESaveMarks::Complete
                                       ? WrittenBy(inUse.mark)
                                       : wxString(wxS("which that save was made to replace"));
     return wxS("A save that was interrupted left a complete copy of the TuneDeck that is newer "
                "than the TuneDeck in use.\r\nThe newer copy, ") +
-           WrittenBy(copyMarks.mark) + wxS(", is in '") + DisplayPath(copy) +
+           WrittenBy(copyMarks.mark) + wxS(", is in '") + CSetWords::Path(copy) +
            wxS("'.\r\nThe TuneDeck in use, ") + inUseWritten + wxS(", is in '") +
-           DisplayPath(tuneDeck) +
+           CSetWords::Path(tuneDeck) +
            wxS("'.\r\nDo you want to restore the newer copy?\r\nThe TuneDeck in use is then kept "
                "in the SET, in '") +
-           DisplayPath(aside) + wxS("'.");
+           CSetWords::Path(aside) + wxS("'.");
 }
 
 // The message of whole builds whose run could not be told: none of them
 // is restored, and what opens instead.
-wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxString& tuneDeck)
+CSetWords UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxString& tuneDeck)
 {
-    wxString text;
+    CSetWords text;
     if (builds.size() == 1) {
         text = WithReason(wxS("The complete copy of the TuneDeck in '") +
-                              DisplayPath(builds.front().path) +
+                              CSetWords::Path(builds.front().path) +
                               wxS("' could not be examined (whether a save is still writing it "
                                   "cannot be told), so it is not restored"),
                           builds.front().error);
@@ -399,12 +399,13 @@ wxString UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxS
         text = wxS("Complete copies of the TuneDeck could not be examined (whether a save is "
                    "still writing them cannot be told), so none of them is restored:");
         for (const SUnexaminedCopy& build : builds)
-            text += wxS("\r\n'") + DisplayPath(build.path) + wxS("': ") + SystemReason(build.error);
+            text +=
+                wxS("\r\n'") + CSetWords::Path(build.path) + wxS("': ") + SystemReason(build.error);
     }
     const wxString stay =
         builds.size() == 1 ? wxS("the copy stays in the SET.") : wxS("the copies stay in the SET.");
     if (tuneDeck.empty()) return text + wxS("\r\nThe SET has no TuneDeck folder; ") + stay;
-    return text + wxS("\r\nThe TuneDeck folder '") + DisplayPath(tuneDeck) +
+    return text + wxS("\r\nThe TuneDeck folder '") + CSetWords::Path(tuneDeck) +
            wxS("' in use now is opened; ") + stay;
 }
 
@@ -452,13 +453,13 @@ CIOResult RemoveSetRecordAsWritten(ISetFolderIO& io, const CHeldFolder& set,
                       [&](const std::string& bytes) { return bytes == text; });
 }
 
-wxString SetRecordLine(const wxString& setFolder, const wxString& text)
+CSetWords SetRecordLine(const wxString& setFolder, const CSetWords& text)
 {
-    return wxS("The record of the SET folder '") + DisplayPath(WithTrailingSeparator(setFolder)) +
-           wxS("' ") + text;
+    return wxS("The record of the SET folder '") +
+           CSetWords::Path(WithTrailingSeparator(setFolder)) + wxS("' ") + text;
 }
 
-wxString BuildUnheldLine(const wxString& setFolder)
+CSetWords BuildUnheldLine(const wxString& setFolder)
 {
     return SetRecordLine(
         setFolder, wxString::Format(wxS("holds at most %zu builds in progress, so it did not name "
@@ -467,13 +468,13 @@ wxString BuildUnheldLine(const wxString& setFolder)
                                     kMaxRecordedBuilds));
 }
 
-wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
+CSetWords AsideUnheldLine(const wxString& setFolder, const wxString& unheld)
 {
     return wxS("The record of the folders that restores put aside in the SET folder '") +
-           DisplayPath(WithTrailingSeparator(setFolder)) +
+           CSetWords::Path(WithTrailingSeparator(setFolder)) +
            wxString::Format(wxS("' holds at most %zu of them, so it cannot hold the folder '"),
                             kMaxAsideFolders) +
-           DisplayPath(unheld) + wxS("'; that folder is kept all the same");
+           CSetWords::Path(unheld) + wxS("'; that folder is kept all the same");
 }
 
 CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
@@ -558,10 +559,9 @@ STuneDeckOffer NotOffered(ISetFolderIO& io, const CHeldFolder& set, STuneDeckOff
     changed = error == 0;
     if (error != 0 && error != ENOENT) {
         offer.kind = STuneDeckOffer::EKind::Unexamined;
-        offer.text = SayWhereTheSetIs(
-            io, set,
-            WithReason(UnreadableTuneDeckMessage(offer.heldCopy.IsOpen() ? inUse : offer.copy),
-                       error));
+        offer.text = set.Say(
+            io, WithReason(UnreadableTuneDeckMessage(offer.heldCopy.IsOpen() ? inUse : offer.copy),
+                           error));
     }
     offer.copy.clear();
     offer.heldCopy.Reset();
@@ -606,7 +606,7 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     if (!unexamined.empty()) {
         offer.kind = STuneDeckOffer::EKind::Unexamined;
         offer.copy.clear();
-        offer.text = SayWhereTheSetIs(io, set, UnexaminedMessage(unexamined, found.tuneDeck));
+        offer.text = set.Say(io, UnexaminedMessage(unexamined, found.tuneDeck));
         return offer;
     }
     if (offer.copy.empty()) return offer;
@@ -641,8 +641,9 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     }
     if (!still) return NotOffered(io, set, std::move(offer), 0, changed);
     offer.kind = STuneDeckOffer::EKind::Offer;
+    CSetWords question;
     if (offer.tuneDeck.empty()) {
-        offer.text = RestoreQuestion(io, in, copies, offer.emptyTuneDeck);
+        question = RestoreQuestion(io, in, copies, offer.emptyTuneDeck);
         // The empty folder is removed only while it is the one asked about.
         offer.situation = inUse.empty() ? std::string("none")
                                         : "empty\n" + ToNativeName(inUse) + '\n' +
@@ -653,7 +654,7 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
         wxString asideName;
         offer.aside = set.Member(
             set.FreeName(io, kAsideName, asideName).Ok() ? asideName : wxString(kAsideName));
-        offer.text = NewerCopyQuestion(offer.copy, copyMarks, inUse, inUseMarks.marks, offer.aside);
+        question = NewerCopyQuestion(offer.copy, copyMarks, inUse, inUseMarks.marks, offer.aside);
         offer.situation = ToNativeName(inUse) + '\n' + FolderIdentityText(io, inUseHeld) + '\n' +
                           inUseMarks.fingerprint;
     }
@@ -666,7 +667,7 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     if (!asked.value) return NotOffered(io, set, std::move(offer), asked.Error(), changed);
     // Said where the SET is once everything was examined, should it have
     // been moved meanwhile.
-    offer.text = SayWhereTheSetIs(io, set, offer.text);
+    offer.text = set.Say(io, question);
     return offer;
 }
 
@@ -685,7 +686,14 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
 
 namespace {
 
-SRestoreOutcome RestoreFailed(const wxString& message) { return {ERestored::Failed, message}; }
+// How a restore ended, with its message as it was made (said where the SET
+// is once the restore ends).
+struct SRestoreWords {
+    ERestored outcome = ERestored::Restored;
+    CSetWords message;
+};
+
+SRestoreWords RestoreFailed(const CSetWords& message) { return {ERestored::Failed, message}; }
 
 // The failure of a restore that found another folder than the one asked
 // about under the copy's name or the TuneDeck's. Another program's folder
@@ -693,8 +701,8 @@ SRestoreOutcome RestoreFailed(const wxString& message) { return {ERestored::Fail
 // TuneDeck folder (or once the empty one is removed) its name is free.
 // Where a look tells nothing, or neither name holds anything, both names
 // are said.
-SRestoreOutcome AnotherUnderAName(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy,
-                                  const wxString& tuneDeck)
+SRestoreWords AnotherUnderAName(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy,
+                                const wxString& tuneDeck)
 {
     const auto holdsSomething = [&](const wxString& name) {
         struct stat status {};
@@ -710,8 +718,8 @@ SRestoreOutcome AnotherUnderAName(ISetFolderIO& io, const CHeldFolder& set, cons
 
 // The copy restored in a SET without a TuneDeck folder, or with the empty
 // one the question was about.
-SRestoreOutcome RestoreWithoutTuneDeck(ISetFolderIO& io, const CHeldFolder& set,
-                                       const STuneDeckOffer& offer)
+SRestoreWords RestoreWithoutTuneDeck(ISetFolderIO& io, const CHeldFolder& set,
+                                     const STuneDeckOffer& offer)
 {
     const int within = set.Fd();
     const wxString& copy = offer.copy;
@@ -726,10 +734,10 @@ SRestoreOutcome RestoreWithoutTuneDeck(ISetFolderIO& io, const CHeldFolder& set,
             io.RemoveHeldFolder(within, LastPart(empty), offer.heldTuneDeck.Get());
         if (removed.Error() == kNotRecordedError) return AnotherUnderAName(io, set, copy, tuneDeck);
         if (!removed.Ok())
-            return RestoreFailed(
-                WithReason(wxS("Cannot remove the empty TuneDeck folder '") + DisplayPath(empty) +
-                               wxS("' to restore the copy in '") + DisplayPath(copy) + wxS("'"),
-                           removed.Error()));
+            return RestoreFailed(WithReason(
+                wxS("Cannot remove the empty TuneDeck folder '") + CSetWords::Path(empty) +
+                    wxS("' to restore the copy in '") + CSetWords::Path(copy) + wxS("'"),
+                removed.Error()));
     }
     const TIOResultOf<ERenamedHeld> renamed =
         RenameChecked(io, within, copy, tuneDeck, offer.heldCopy.Get());
@@ -789,28 +797,28 @@ SPutAside ReplaceByCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString
 // What a restore that replaced the TuneDeck in use (tuneDeck) by copy, and
 // meant to put it aside under old, came to as put says; told: the lines
 // said of the record besides.
-SRestoreOutcome Restored(ISetFolderIO& io, const CHeldFolder& set, const SPutAside& put,
-                         const wxString& copy, const wxString& tuneDeck, const wxString& old,
-                         const wxString& told)
+SRestoreWords Restored(ISetFolderIO& io, const CHeldFolder& set, const SPutAside& put,
+                       const wxString& copy, const wxString& tuneDeck, const wxString& old,
+                       const CSetWords& told)
 {
     if (put.outcome.value != EReplaced::Done)
         return RestoreFailed(ReplaceFailureMessage(io, set.Fd(), put.outcome.value, true,
                                                    set.Path(), copy, tuneDeck, put.aside,
                                                    put.outcome.Error()) +
                              told);
-    const wxString restored = wxS("The copy in '") + DisplayPath(copy) +
-                              wxS("' is now the TuneDeck folder '") + DisplayPath(tuneDeck) +
-                              wxS("'.\r\nThe TuneDeck folder that was in use is kept in '");
+    const CSetWords restored = wxS("The copy in '") + CSetWords::Path(copy) +
+                               wxS("' is now the TuneDeck folder '") + CSetWords::Path(tuneDeck) +
+                               wxS("'.\r\nThe TuneDeck folder that was in use is kept in '");
     if (put.unplaced != 0)
         return {ERestored::Restored,
-                WithReason(restored + DisplayPath(old) + wxS("' or in '") + DisplayPath(put.aside) +
-                               wxS("': which could not be checked"),
+                WithReason(restored + CSetWords::Path(old) + wxS("' or in '") +
+                               CSetWords::Path(put.aside) + wxS("': which could not be checked"),
                            put.unplaced) +
                     told};
-    return {ERestored::Restored, restored + DisplayPath(put.aside) + wxS("'.") + told};
+    return {ERestored::Restored, restored + CSetWords::Path(put.aside) + wxS("'.") + told};
 }
 
-SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STuneDeckOffer& offer)
+SRestoreWords RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STuneDeckOffer& offer)
 {
     if (offer.tuneDeck.empty()) return RestoreWithoutTuneDeck(io, set, offer);
     const int within = set.Fd();
@@ -838,12 +846,12 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     if (!named.Ok())
         return RestoreFailed(WithReason(UnreadableSetMessage(setFolder), named.Error()));
     const wxString old = set.Member(freeName);
-    const wxString recordOf = SetRecordLine(setFolder, wxS("could not be "));
+    const CSetWords recordOf = SetRecordLine(setFolder, wxS("could not be "));
     // What is said of the record besides.
-    std::vector<wxString> notes;
+    std::vector<CSetWords> notes;
     const auto told = [&] {
-        wxString lines;
-        for (const wxString& note : notes) lines += wxS("\r\n") + note;
+        CSetWords lines;
+        for (const CSetWords& note : notes) lines += wxS("\r\n") + note;
         return lines;
     };
     // Put back as it was where nothing was restored.
@@ -863,9 +871,9 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
         // The TuneDeck in use must stay beside the copy, named: without its
         // record nothing is restored.
         return RestoreFailed(WithReason(wxS("Cannot record in the SET folder '") +
-                                            DisplayPath(WithTrailingSeparator(setFolder)) +
+                                            CSetWords::Path(WithTrailingSeparator(setFolder)) +
                                             wxS("' that the TuneDeck folder '") +
-                                            DisplayPath(tuneDeck) + wxS("' is kept"),
+                                            CSetWords::Path(tuneDeck) + wxS("' is kept"),
                                         recorded.Error()));
     }
     // Both names are checked again right before anything moves: another
@@ -883,7 +891,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
     const wxString& aside = put.aside;
     const bool replaced =
         put.outcome.value == EReplaced::Done || put.outcome.value == EReplaced::Stuck;
-    if (!held && replaced) notes.push_back(AsideUnheldLine(setFolder, old) + '.');
+    if (!held && replaced) notes.push_back(AsideUnheldLine(setFolder, old) + wxS("."));
     if (held && replaced) {
         // Recorded under the name it has now, where that is not the copy's
         // (a medium that proves nothing by numbers finds it by that name).
@@ -897,7 +905,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
             notes.push_back(WithReason(recordOf +
                                            wxS("updated, so later saves may not name the "
                                                "folder '") +
-                                           DisplayPath(aside) + wxS("'"),
+                                           CSetWords::Path(aside) + wxS("'"),
                                        renamed.Error()));
     } else if (!replaced) {
         // A TuneDeck that stayed in its place is kept beside nothing: the
@@ -912,8 +920,7 @@ SRestoreOutcome RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STun
 SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set,
                                     const STuneDeckOffer& offer)
 {
-    SRestoreOutcome restored = RestoreCopy(io, set, offer);
+    const SRestoreWords restored = RestoreCopy(io, set, offer);
     // Said where the SET is now, should it have been moved meanwhile.
-    restored.message = SayWhereTheSetIs(io, set, restored.message);
-    return restored;
+    return {restored.outcome, set.Say(io, restored.message)};
 }

@@ -142,10 +142,10 @@ CIOResult RemoveSetRecordAsWritten(ISetFolderIO& io, const CHeldFolder& set,
                                    const std::string& text);
 // A line about the record of the SET folder setFolder: its path, then
 // text.
-wxString SetRecordLine(const wxString& setFolder, const wxString& text);
+CSetWords SetRecordLine(const wxString& setFolder, const CSetWords& text);
 // What the user reads when the record of the SET folder setFolder, full,
 // could not name a save's build as in progress.
-wxString BuildUnheldLine(const wxString& setFolder);
+CSetWords BuildUnheldLine(const wxString& setFolder);
 // Records in the record of the SET folder set (never inside the folder,
 // which may be the user's and carries no mark) that the folder tuneDeck is
 // put aside by a restore, under the name of the folder at name (replacing
@@ -167,7 +167,7 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
                          int nameHeld = kNoFolder);
 // What the user reads of a folder put aside that the record of the SET
 // folder setFolder cannot hold, for it is full.
-wxString AsideUnheldLine(const wxString& setFolder, const wxString& unheld);
+CSetWords AsideUnheldLine(const wxString& setFolder, const wxString& unheld);
 
 // How the restore of an offered copy ended: the copy is the TuneDeck (the
 // one in use before, if any, kept beside it, and message says where), or

@@ -104,11 +104,11 @@ CIOResult HoldsFile(ISetFolderIO& io, int folder, const std::string& name, int d
 // The words of a save the disk did not confirm in the SET folder set:
 // why, with the reason, then where the new TuneDeck (and the old one) are,
 // as where says, and what to do.
-wxString UnconfirmedSave(const wxString& set, const wxString& why, int reason,
-                         const wxString& where)
+CSetWords UnconfirmedSave(const wxString& set, const wxString& why, int reason,
+                          const CSetWords& where)
 {
     return WithReason(wxS("The disk did not confirm the save in the SET '") +
-                          DisplayPath(WithTrailingSeparator(set)) + wxS("': ") + why,
+                          CSetWords::Path(WithTrailingSeparator(set)) + wxS("': ") + why,
                       reason) +
            where + wxS(".\r\nPlease save again before you remove the medium.");
 }
@@ -233,45 +233,39 @@ CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSe
       leftovers(io, set, leftBehind, setLock)
 {}
 
-CTuneDeckSave::~CTuneDeckSave() { ReleaseLocks(); }
+CTuneDeckSave::~CTuneDeckSave() { LetGo(); }
 
-void CTuneDeckSave::FollowSet(std::initializer_list<wxString*> also)
+wxString CTuneDeckSave::Place()
 {
-    const wxString now = Held().ShownPath(io, set);
-    if (now == set) return;
-    const wxString from = WithTrailingSeparator(set);
-    std::vector<wxString*> paths = {&building, &built, &previous};
-    paths.insert(paths.end(), also.begin(), also.end());
-    for (wxString* path : paths)
-        if (path->StartsWith(from)) *path = JoinPath(now, path->Mid(from.length()));
-    spelledAs.insert(set);
-    set = now;
+    if (setLock.Folder() >= 0) place = Held().Shown(io);
+    return place.empty() ? set : place;
 }
 
-void CTuneDeckSave::SayWhereTheSetIs()
+wxString CTuneDeckSave::GetError() { return error.Said(set, Place()); }
+
+std::vector<wxString> CTuneDeckSave::GetLeftBehind()
 {
-    FollowSet();
-    std::set<wxString> former = spelledAs;
-    former.insert(leftovers.ShownAs().begin(), leftovers.ShownAs().end());
-    if (former.empty()) return;
-    const CHeldFolder held = Held();
-    error = ::SayWhereTheSetIs(io, held, error, former);
-    for (wxString& line : leftBehind) line = ::SayWhereTheSetIs(io, held, line, former);
+    const wxString now = Place();
+    std::vector<wxString> said;
+    for (const CSetWords& line : leftBehind) said.push_back(line.Said(set, now));
+    return said;
 }
 
-const wxString& CTuneDeckSave::GetError()
+wxString CTuneDeckSave::SayFailed(const CSetWords& failure)
 {
-    SayWhereTheSetIs();
-    return error;
-}
-
-const std::vector<wxString>& CTuneDeckSave::GetLeftBehind()
-{
-    SayWhereTheSetIs();
-    return leftBehind;
+    const wxString now = Place();
+    wxString said = failure.Said(set, now, !leftBehind.empty());
+    for (const CSetWords& line : leftBehind) said += wxS("\r\n") + line.Said(set, now);
+    return said;
 }
 
 void CTuneDeckSave::ReleaseLocks()
+{
+    (void)Place();
+    LetGo();
+}
+
+void CTuneDeckSave::LetGo()
 {
     record.Stop();
     lock.Reset();
@@ -283,18 +277,14 @@ void CTuneDeckSave::ReleaseLocks()
     ownLock.Release();
 }
 
-const wxString& CTuneDeckSave::GetSet()
-{
-    FollowSet();
-    return set;
-}
+wxString CTuneDeckSave::GetSet() { return Place(); }
 
 wxString CTuneDeckSave::GetTuneDeck() const
 {
     return previous.empty() ? JoinPath(set, kTuneDeckName) : previous;
 }
 
-bool CTuneDeckSave::Fail(int reason, const wxString& text)
+bool CTuneDeckSave::Fail(int reason, const CSetWords& text)
 {
     // A file the save wrote (a mark, a kept member) that another program
     // replaced under its name is said as that.
@@ -302,18 +292,18 @@ bool CTuneDeckSave::Fail(int reason, const wxString& text)
     return false;
 }
 
-ESaveStep CTuneDeckSave::FailAndAbandon(int reason, const wxString& text)
+ESaveStep CTuneDeckSave::FailAndAbandon(int reason, const CSetWords& text)
 {
     (void)Fail(reason, text);
     Abandon();
     return ESaveStep::Failed;
 }
 
-wxString CTuneDeckSave::Unreadable() const { return UnreadableSetMessage(set); }
+CSetWords CTuneDeckSave::Unreadable() const { return UnreadableSetMessage(set); }
 
-wxString CTuneDeckSave::AnothersFolderUnderSetsName() const
+CSetWords CTuneDeckSave::AnothersFolderUnderSetsName() const
 {
-    return wxS("The folder '") + DisplayPath(WithTrailingSeparator(set)) +
+    return wxS("The folder '") + CSetWords::Path(WithTrailingSeparator(set)) +
            wxS("' is not the SET folder the save made: another program moved that one away and "
                "put a folder of its own under its name, so the save left that folder as it is "
                "and wrote nothing into it");
@@ -329,9 +319,9 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
                                  ? io.Sync(ParentFolder(set), false, setParent.Get())
                                  : CIOResult();
     if (!synced.Ok()) {
-        step =
-            FailAndAbandon(synced.Error(), wxS("Error creating SET directory '") +
-                                               DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+        step = FailAndAbandon(synced.Error(), wxS("Error creating SET directory '") +
+                                                  CSetWords::Path(WithTrailingSeparator(set)) +
+                                                  wxS("'"));
     }
     if (step == ESaveStep::Done) step = PinTuneDeck();
     if (step == ESaveStep::Done) step = CompareWithAgreed(agreed);
@@ -342,8 +332,8 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
 
 ESaveStep CTuneDeckSave::MakeSetFolder()
 {
-    const wxString creating =
-        wxS("Error creating SET directory '") + DisplayPath(WithTrailingSeparator(set)) + wxS("'");
+    const CSetWords creating = wxS("Error creating SET directory '") +
+                               CSetWords::Path(WithTrailingSeparator(set)) + wxS("'");
     if (set.empty()) return FailAndAbandon(0, creating);
     EEntryKind setKind = EEntryKind::Unknown;
     const int examined = ExamineEntry(io, set, true, setKind).Error();
@@ -408,7 +398,7 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     if (kind == EEntryKind::Link) {
         // The swap would put a folder in the link's place: the user's link
         // (and where it points) is no folder of the save's to replace.
-        error = SaveFailedMessage(wxS("The TuneDeck folder '") + DisplayPath(previous) +
+        error = SaveFailedMessage(wxS("The TuneDeck folder '") + CSetWords::Path(previous) +
                                       wxS("' is a symbolic link, which a save does not replace"),
                                   wxString());
         Abandon();
@@ -449,7 +439,7 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
         compared = std::move(now);
         return ESaveStep::Done;
     }
-    error = wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(set)) +
+    error = wxS("The TuneDeck of the SET '") + CSetWords::Path(WithTrailingSeparator(set)) +
             wxS("' was changed by another program since it was read, so it was not replaced");
     Abandon();
     return ESaveStep::Changed;
@@ -499,8 +489,8 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // uses, and takes the old one's place only once it is complete. Its
     // folder is made under a name of its own and marked before it takes
     // the build's name: no build is ever without its mark.
-    const wxString failed = wxS("The new TuneDeck folder could not be made in the SET '") +
-                            DisplayPath(WithTrailingSeparator(set)) + wxS("'");
+    const CSetWords failed = wxS("The new TuneDeck folder could not be made in the SET '") +
+                             CSetWords::Path(WithTrailingSeparator(set)) + wxS("'");
     const auto failedHere = [&](const CIOResult& step) {
         return FailAndAbandon(step.Error(), failed);
     };
@@ -589,7 +579,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
 
 void CTuneDeckSave::TakenBeforeOpened(const wxString& folder)
 {
-    leftBehind.push_back(wxS("The folder '") + DisplayPath(folder) +
+    leftBehind.push_back(wxS("The folder '") + CSetWords::Path(folder) +
                          wxS("' is not the one the save made there: another program put it "
                              "under that name, so the save left it as it is and made the new "
                              "TuneDeck under another name."));
@@ -660,9 +650,9 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
         if (read.count(member) != 0) continue;
-        const wxString failed = wxS("Error keeping '") + DisplayPath(member) +
-                                wxS("' of the TuneDeck folder '") + DisplayPath(GetTuneDeck()) +
-                                wxS("'");
+        const CSetWords failed = wxS("Error keeping '") + CSetWords::Path(member) +
+                                 wxS("' of the TuneDeck folder '") +
+                                 CSetWords::Path(GetTuneDeck()) + wxS("'");
         // The old TuneDeck's marks are of the save that wrote it: the new
         // one has its own (in any case: a medium that ignores case holds
         // one name for both). A mark is one by its bytes: another's file
@@ -779,18 +769,17 @@ STuneDeckSnapshot CTuneDeckSave::Written() const
 void CTuneDeckSave::SayRenamedMarks()
 {
     for (const auto& [member, keptAs] : renamedMarks)
-        leftBehind.push_back(wxS("'") + DisplayPath(member) + wxS("' in the TuneDeck '") +
-                             DisplayPath(GetTuneDeck()) +
+        leftBehind.push_back(wxS("'") + CSetWords::Path(member) + wxS("' in the TuneDeck '") +
+                             CSetWords::Path(GetTuneDeck()) +
                              wxS("' has the name of a mark of the editor's, so the save kept it "
                                  "as '") +
-                             DisplayPath(JoinPath(GetTuneDeck(), keptAs)) + wxS("'"));
+                             CSetWords::Path(JoinPath(GetTuneDeck(), keptAs)) + wxS("'"));
 }
 
 ESaveStep CTuneDeckSave::Commit()
 {
     // Everything is written into the build by now.
     entriesFolder.Reset();
-    FollowSet();
     ESaveStep step = MakeBuildWhole();
     if (step == ESaveStep::Done) step = CheckStillPinned();
     wxString old;
@@ -818,7 +807,7 @@ ESaveStep CTuneDeckSave::MakeBuildWhole()
 {
     if (building.empty() || !madeFolder.IsOpen())
         return FailAndAbandon(0, wxS("The new TuneDeck folder could not be made in the SET '") +
-                                     DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+                                     CSetWords::Path(WithTrailingSeparator(set)) + wxS("'"));
     // Everything in the new folder, kept members included, is on the disk
     // before the folder takes the old one's place.
     // Only then is it marked whole, and that mark reaches the disk too:
@@ -831,7 +820,7 @@ ESaveStep CTuneDeckSave::MakeBuildWhole()
     if (!step.Ok())
         return FailAndAbandon(
             step.Error(), wxS("The new TuneDeck could not be written to the disk in the SET '") +
-                              DisplayPath(WithTrailingSeparator(set)) + wxS("'"));
+                              CSetWords::Path(WithTrailingSeparator(set)) + wxS("'"));
     // The swap finds the build by its name: another program's folder under
     // that name by now (the build moved away) ends the save before it.
     const TIOResultOf<bool> named = NameHolds(io, setLock.Folder(), LastPart(building), build);
@@ -873,8 +862,8 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
             wxS("the new TuneDeck folder was renamed to '") + wxString(kTuneDeckName) +
                 wxS("', but it could not be examined after"),
             renamed.Error(),
-            now.empty() ? wxString(wxS("\r\nWhere the new TuneDeck is now is not known"))
-                        : wxS("\r\nThe new TuneDeck is in '") + DisplayPath(now) + wxS("'"));
+            now.empty() ? CSetWords(wxS("\r\nWhere the new TuneDeck is now is not known"))
+                        : wxS("\r\nThe new TuneDeck is in '") + CSetWords::Path(now) + wxS("'"));
         return ESaveStep::Unconfirmed;
     }
     if (renamed.value != ERenamedHeld::Failed)
@@ -890,7 +879,7 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     Abandon();
     if (another)
         error = SaveFailedMessage(wxS("Another editor saved a TuneDeck into the SET '") +
-                                      DisplayPath(WithTrailingSeparator(set)) +
+                                      CSetWords::Path(WithTrailingSeparator(set)) +
                                       wxS("' while this save ran, so this save did not "
                                           "replace it"),
                                   wxString());
@@ -908,9 +897,9 @@ bool CTuneDeckSave::IsNoFolder(EEntryKind kind)
     return kind == EEntryKind::RegularFile || kind == EEntryKind::Link || kind == EEntryKind::Other;
 }
 
-wxString CTuneDeckSave::NotAFolderLine() const
+CSetWords CTuneDeckSave::NotAFolderLine() const
 {
-    return wxS("'") + DisplayPath(JoinPath(set, kTuneDeckName)) +
+    return wxS("'") + CSetWords::Path(JoinPath(set, kTuneDeckName)) +
            wxS("' in the SET is not a folder: another program put it under the name of the "
                "TuneDeck folder, so the save did not replace it. Please move or rename it, then "
                "save again");
@@ -918,7 +907,6 @@ wxString CTuneDeckSave::NotAFolderLine() const
 
 void CTuneDeckSave::NameWhatStays(const std::vector<wxString>& said)
 {
-    FollowSet();
     // A SET folder this save made goes with its build: nothing stays. What
     // stays elsewhere is looked for in the SET folder the lock holds.
     if (removedSet) return;
@@ -936,7 +924,6 @@ ESaveStep CTuneDeckSave::SwapIn(wxString& old)
         ReplaceFolder(io, Held(), building, previous, old, {madeFolder.Get(), pinned.Get()});
     // The SET the lock holds may have been moved meanwhile (another put
     // under its name): what the swap did is looked at, and said, there.
-    FollowSet({&old});
     if (outcome.value == EReplaced::Another) {
         // Another program's folder under either name stays where it is:
         // nothing was replaced, and the caller asks.
@@ -986,21 +973,17 @@ bool CTuneDeckSave::FlushSetFolder(const wxString& old)
     // user is told where both are.
     error = UnconfirmedSave(
         set, wxS("the changes of the SET folder could not be forced to the disk"), synced.Error(),
-        wxS("\r\nThe new TuneDeck is in '") + DisplayPath(GetTuneDeck()) + wxS("'") +
-            (old.empty() ? wxString()
-                         : wxS(", the previous one is kept in '") + DisplayPath(old) +
+        wxS("\r\nThe new TuneDeck is in '") + CSetWords::Path(GetTuneDeck()) + wxS("'") +
+            (old.empty() ? CSetWords()
+                         : wxS(", the previous one is kept in '") + CSetWords::Path(old) +
                                wxS("'; a medium removed before the changes reach it may hold the "
                                    "previous one as the TuneDeck again")));
     return false;
 }
 
-void CTuneDeckSave::RemoveReplaced(wxString& old)
+void CTuneDeckSave::RemoveReplaced(const wxString& old)
 {
-    // Removed, and what is left named, where the SET the lock holds is now.
-    FollowSet({&old});
     if (!old.empty()) RemoveOld(old);
-    // What is left is named where the SET the lock holds is now.
-    FollowSet({&old});
     leftovers.Clear(old, {mark.replaces, replacedMarks}, GetTuneDeck());
 }
 
@@ -1018,7 +1001,7 @@ void CTuneDeckSave::TakeMarksOut()
         // save, which replaces the TuneDeck, takes them out with it.
         leftBehind.push_back(WithReason(wxS("The marks of this save could not be taken out of "
                                             "the TuneDeck '") +
-                                            DisplayPath(previous) +
+                                            CSetWords::Path(previous) +
                                             wxS("'; the next save takes them out"),
                                         reason == kSafeSaveReplacedError ? 0 : reason));
     };
@@ -1033,8 +1016,8 @@ void CTuneDeckSave::TakeMarksOut()
         CSetRecord held;
         if (held.Read(io, Held()).value == EMarkFile::NotAMark)
             leftBehind.push_back(wxS("The marks of this save stay in the TuneDeck '") +
-                                 DisplayPath(previous) + wxS("' until '") +
-                                 DisplayPath(JoinPath(set, kRecordName)) +
+                                 CSetWords::Path(previous) + wxS("' until '") +
+                                 CSetWords::Path(JoinPath(set, kRecordName)) +
                                  wxS("' is moved or removed: another program's entry is under "
                                      "the name of the record of the SET folder, which speaks for "
                                      "the TuneDeck once they are out, so the record could not be "
@@ -1140,7 +1123,7 @@ void CTuneDeckSave::DropGoneBuilds(CSetRecord& record) const
         builds->erase(std::remove_if(builds->begin(), builds->end(), gone), builds->end());
 }
 
-wxString CTuneDeckSave::RecordLine(const wxString& text) const { return SetRecordLine(set, text); }
+CSetWords CTuneDeckSave::RecordLine(const wxString& text) const { return SetRecordLine(set, text); }
 
 void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
 {
@@ -1189,7 +1172,7 @@ void CTuneDeckSave::ForgetBuilding()
 {
     if (!buildRecorded) return;
     buildRecorded = false;
-    const wxString stays =
+    const CSetWords stays =
         RecordLine(wxS("still names the unfinished new TuneDeck that the save removed as a build "
                        "in progress; the next save takes it out"));
     // Where the SET had no record, the one this save wrote goes, only while
@@ -1215,9 +1198,9 @@ void CTuneDeckSave::ForgetBuilding()
     if (!written.Ok()) leftBehind.push_back(WithReason(stays, written.Error()));
 }
 
-wxString CTuneDeckSave::ChangedWhileSaved() const
+CSetWords CTuneDeckSave::ChangedWhileSaved() const
 {
-    return wxS("The TuneDeck of the SET '") + DisplayPath(WithTrailingSeparator(set)) +
+    return wxS("The TuneDeck of the SET '") + CSetWords::Path(WithTrailingSeparator(set)) +
            wxS("' was changed by another program while it was saved, so it was not replaced");
 }
 
@@ -1271,17 +1254,16 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
         : named ? ReplaceFolder(io, Held(), from, previous, aside, {pinned.Get(), madeFolder.Get()})
                 : TIOResultOf<EReplaced>{EReplaced::Another};
     if (!named && !HeldFolderPath(pinned.Get()).empty()) from = HeldFolderPath(pinned.Get());
-    FollowSet({&from, &aside});
     if (back.value != EReplaced::Done) {
         // The build stays where it is now (the TuneDeck, unless neither
         // folder could take that name); what it moved aside is named.
-        wxString text = wxS("The save replaced the TuneDeck of the SET '") +
-                        DisplayPath(WithTrailingSeparator(set)) +
-                        wxS("' while it was changed by another program, and could not put it "
-                            "back.\r\nThe folder it moved aside is in '") +
-                        DisplayPath(from) + wxS("'");
+        CSetWords text = wxS("The save replaced the TuneDeck of the SET '") +
+                         CSetWords::Path(WithTrailingSeparator(set)) +
+                         wxS("' while it was changed by another program, and could not put it "
+                             "back.\r\nThe folder it moved aside is in '") +
+                         CSetWords::Path(from) + wxS("'");
         if (back.value == EReplaced::Stuck)
-            text += wxS(", the new TuneDeck in '") + DisplayPath(aside) + wxS("'");
+            text += wxS(", the new TuneDeck in '") + CSetWords::Path(aside) + wxS("'");
         building.clear();
         lock.Reset();
         error = WithReason(text, back.Error());
@@ -1307,25 +1289,25 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     // Only the folder this save compared goes, and only while it holds
     // what the save compared: another program may have put files into it,
     // or rewritten one, since the swap.
-    const wxString changed = wxS("The previous TuneDeck, now in '") + DisplayPath(old) +
-                             wxS("', was changed by another program while it was saved, so it "
-                                 "was kept.");
+    const CSetWords changed = wxS("The previous TuneDeck, now in '") + CSetWords::Path(old) +
+                              wxS("', was changed by another program while it was saved, so it "
+                                  "was kept.");
     if (!IsHeldEntry(io, pinned, Held(), LastName(old)).value) {
         // Where the folder pinned went, as the system tells: nothing is
         // written into, or removed from, either.
         const wxString now = HeldFolderPath(pinned.Get());
-        leftBehind.push_back(wxS("The folder '") + DisplayPath(old) +
+        leftBehind.push_back(wxS("The folder '") + CSetWords::Path(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept") +
                              (now.empty()
-                                  ? wxString()
-                                  : wxS("; the previous TuneDeck is now in '") + DisplayPath(now) +
-                                        wxS("', where it was kept too")) +
+                                  ? CSetWords()
+                                  : wxS("; the previous TuneDeck is now in '") +
+                                        CSetWords::Path(now) + wxS("', where it was kept too")) +
                              wxS("."));
         return;
     }
     // Named where it is when it stays: a removal cut short has renamed it.
     const auto line = [](const wxString& where) {
-        return wxS("The previous TuneDeck, now in '") + DisplayPath(where) +
+        return wxS("The previous TuneDeck, now in '") + CSetWords::Path(where) +
                wxS("', could not be removed");
     };
     const TIOResultOf<ESwapped> held = HoldsCompared(old);
@@ -1380,7 +1362,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
 }
 
 bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,
-                          const std::function<wxString(const wxString& where)>& line)
+                          const std::function<CSetWords(const wxString& where)>& line)
 {
     // The removal takes what this save made there, file by file as it made
     // it, and its marks only while, right then, they are the ones it wrote:
@@ -1417,7 +1399,7 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
     return leftovers.Remove(folder, fd, removal, true, line, wxS("The unfinished new TuneDeck"));
 }
 
-wxString CTuneDeckSave::BuildGoneLine() const
+CSetWords CTuneDeckSave::BuildGoneLine() const
 {
     // The build mark held open tells whether the build is gone (its mark
     // has no name left) or only moved (another editor restored it as the
@@ -1432,23 +1414,23 @@ wxString CTuneDeckSave::BuildGoneLine() const
     if (!examined.Ok() && examined.Error() != ENOENT)
         return WithReason(wxS("The new TuneDeck that this save wrote") +
                               (movedTo.empty()
-                                   ? wxString(wxS(" could not be examined, and where it is now "
-                                                  "is not known"))
-                                   : wxS(" in '") + DisplayPath(movedTo) +
+                                   ? CSetWords(wxS(" could not be examined, and where it is now "
+                                                   "is not known"))
+                                   : wxS(" in '") + CSetWords::Path(movedTo) +
                                          wxS("' could not be examined, so it was kept")),
                           examined.Error());
     const bool marked = examined.Ok();
-    wxString text = wxS("The new TuneDeck that this save wrote in '") +
-                    DisplayPath(built.empty() ? building : built) +
-                    (!marked              ? wxS("' is no longer there")
-                     : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
-                                          : wxS("' was moved meanwhile by another program"));
+    CSetWords text = wxS("The new TuneDeck that this save wrote in '") +
+                     CSetWords::Path(built.empty() ? building : built) +
+                     (!marked              ? wxS("' is no longer there")
+                      : held.st_nlink == 0 ? wxS("' was removed meanwhile by another program")
+                                           : wxS("' was moved meanwhile by another program"));
     if (marked && held.st_nlink != 0 && !movedTo.empty())
-        text += wxS(" to '") + DisplayPath(movedTo) + wxS("'");
+        text += wxS(" to '") + CSetWords::Path(movedTo) + wxS("'");
     // Nothing is said of a name that cannot be examined.
     const EEntryKind now = Held().Kind(io, LastName(building));
     if (now == EEntryKind::Missing || now == EEntryKind::Unknown) return text;
-    return text + wxS("; the folder now in '") + DisplayPath(building) +
+    return text + wxS("; the folder now in '") + CSetWords::Path(building) +
            wxS("' is not this save's, so it was left as it is");
 }
 
@@ -1461,14 +1443,14 @@ ESaveStep CTuneDeckSave::AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>&
     // moved nothing of the other program's, or put it back, and the save
     // ends; its build is named where it is.
     if (renamed.value == ERenamedHeld::NotPutBack)
-        leftBehind.push_back(WithReason(wxS("That folder is now in '") + DisplayPath(to) +
+        leftBehind.push_back(WithReason(wxS("That folder is now in '") + CSetWords::Path(to) +
                                             wxS("': it could not be given back its name '") +
                                             DisplayPath(wxFileName(from).GetFullName()) + wxS("'"),
                                         renamed.Error()));
     building = from;
     return FailAndAbandon(0, wxS("Another program put a folder in the place of the new "
                                  "TuneDeck folder in the SET '") +
-                                 DisplayPath(WithTrailingSeparator(set)) + wxS("' ") + when +
+                                 CSetWords::Path(WithTrailingSeparator(set)) + wxS("' ") + when +
                                  wxS(", so the save did not go on"));
 }
 
@@ -1488,11 +1470,10 @@ bool CTuneDeckSave::IsOwnBuild() const
 
 void CTuneDeckSave::Abandon()
 {
-    FollowSet();
     bool cleared = true;
     if (!building.empty()) {
         const auto line = [](const wxString& where) {
-            return wxS("The unfinished new TuneDeck in '") + DisplayPath(where) +
+            return wxS("The unfinished new TuneDeck in '") + CSetWords::Path(where) +
                    wxS("' could not be removed");
         };
         if (!mark.folder) {
@@ -1558,7 +1539,7 @@ void CTuneDeckSave::RemoveMadeSet()
         return;
     const int failure = removed.Error();
     leftBehind.push_back(WithReason(wxS("The new SET folder '") +
-                                        DisplayPath(WithTrailingSeparator(set)) +
+                                        CSetWords::Path(WithTrailingSeparator(set)) +
                                         wxS("' could not be removed"),
                                     failure));
 }

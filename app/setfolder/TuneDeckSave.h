@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -56,7 +55,9 @@
 //
 // The SET folder is taken as the folder it names on disk, however it is
 // spelt. Messages name the user's SET and TuneDeck folders (never the
-// temporary one alone) and the system's reason.
+// temporary one alone) and the system's reason. They are kept as what
+// happened, each path as the save knows it in the SET it holds, and made
+// when they are read, with the SET where it is then (CSetWords).
 // How a step of a save ended: taken; not taken because the TuneDeck is not
 // the one the user agreed to replace (nothing was replaced: the caller
 // asks); not taken because another save of the SET holds its lock all
@@ -145,7 +146,7 @@ public:
     CIOResult OpenBuilding(const wxString& member, CDescriptor& folder) const;
     // The SET folder the save holds, where it is now (one moved away while
     // the save held it is named where it went): what its words name.
-    const wxString& GetSet();
+    wxString GetSet();
     // The TuneDeck folder as the user knows it.
     wxString GetTuneDeck() const;
     // Copies the members of the previous TuneDeck folder that are not in
@@ -196,11 +197,19 @@ public:
     // The last failure's message; lines about what was left behind (folders
     // that could not be removed, complete copies kept) also after a
     // success.
-    // Both name the SET where it is as they are read (while the save still
-    // holds it): a line made before the SET was moved away is said of the
-    // folder where it is now, never of another put under its old name.
-    const wxString& GetError();
-    const std::vector<wxString>& GetLeftBehind();
+    // Both are made as they are read, from what happened, naming the SET
+    // where it is then (where the save last held it, once it let go): a
+    // line about a step before the SET was moved away names the folder
+    // where it went, never another put under its old name.
+    wxString GetError();
+    std::vector<wxString> GetLeftBehind();
+    // The last failure, as it happened, to be said with GetLeftBehind
+    // (SayFailed).
+    const CSetWords& GetFailure() const { return error; }
+    // failure (the save's own, or the writing's that the save served),
+    // said with the lines about what was left behind: where anything stays,
+    // it says that the SET's TuneDeck was not changed, not the SET.
+    wxString SayFailed(const CSetWords& failure);
     // Once the save has ended (done, failed or abandoned): lets go of what
     // it holds (the lock of the build mark, the pinned TuneDeck), its own
     // lock of the SET included.
@@ -210,9 +219,9 @@ private:
     // The failure's one message (SaveFailedMessage): text, the reason (an
     // errno value taken before the text was built), that the SET was not
     // changed and what to do.
-    [[nodiscard]] bool Fail(int reason, const wxString& text);
+    [[nodiscard]] bool Fail(int reason, const CSetWords& text);
     // Fail, then Abandon.
-    [[nodiscard]] ESaveStep FailAndAbandon(int reason, const wxString& text);
+    [[nodiscard]] ESaveStep FailAndAbandon(int reason, const CSetWords& text);
     // The steps of Begin, each Done or having abandoned the save.
     [[nodiscard]] ESaveStep MakeSetFolder();
     [[nodiscard]] ESaveStep LockSet();
@@ -233,7 +242,7 @@ private:
     // program's that no save replaces (no folder), and the line that says
     // so.
     static bool IsNoFolder(EEntryKind kind);
-    wxString NotAFolderLine() const;
+    CSetWords NotAFolderLine() const;
     // After the build could not be put in place: names what stays beside
     // the TuneDeck (CLeftovers::NameWhatStays), but the folders in said.
     void NameWhatStays(const std::vector<wxString>& said);
@@ -246,10 +255,9 @@ private:
     // with the error that the disk did not confirm the save and where the
     // new TuneDeck and the old one are.
     [[nodiscard]] bool FlushSetFolder(const wxString& old);
-    // Removes what the save replaced (old, empty for none, followed to
-    // where the SET the lock holds is now) and clears the leftovers of
-    // earlier saves.
-    void RemoveReplaced(wxString& old);
+    // Removes what the save replaced (old, empty for none) and clears the
+    // leftovers of earlier saves.
+    void RemoveReplaced(const wxString& old);
     // Whether the SET's TuneDeck is still the folder Begin pinned (none
     // when it pinned none), by the descriptor it holds: within one mount
     // the folder's identity; false with the reason when it cannot be
@@ -275,7 +283,7 @@ private:
     void TakenBeforeOpened(const wxString& folder);
     // What is known of this save's build when the folder under its name is
     // not it.
-    wxString BuildGoneLine() const;
+    CSetWords BuildGoneLine() const;
     // Ends the save whose checked rename of its build from from to to met
     // another program's folder under the build's name (renamed: how it
     // ended; NotHeld, from and to the same, where a look found it), said
@@ -285,19 +293,19 @@ private:
                                                    const wxString& from, const wxString& to,
                                                    const wxString& when);
     // The answer of a save that found the TuneDeck changed as it swapped.
-    wxString ChangedWhileSaved() const;
+    CSetWords ChangedWhileSaved() const;
     // The message of the SET folder that cannot be read.
-    wxString Unreadable() const;
+    CSetWords Unreadable() const;
     // The message of a SET folder this save made that another program
     // replaced under its name before the save opened it.
-    wxString AnothersFolderUnderSetsName() const;
+    CSetWords AnothersFolderUnderSetsName() const;
     // Removes this save's build, the folder of that identity, over what it
     // holds as the removal begins (CLeftovers::Remove, its removal mark
     // written first); false, with a line in leftBehind (line of where the
     // folder is then, and the reason; or what changed meanwhile), when it
     // stays.
     [[nodiscard]] bool Clear(const wxString& folder, const SFolderIdentity* identity,
-                             const std::function<wxString(const wxString& where)>& line);
+                             const std::function<CSetWords(const wxString& where)>& line);
     // Whether the folder building names in the SET folder the lock holds
     // is, right then, the build this save holds.
     bool IsOwnBuild() const;
@@ -337,18 +345,16 @@ private:
     // where there was none).
     void ForgetBuilding();
     // A line about the record of the SET: its path, then text.
-    wxString RecordLine(const wxString& text) const;
+    CSetWords RecordLine(const wxString& text) const;
     // Says, once the build is the TuneDeck, where each member under a
     // mark's name that the save kept went.
     void SayRenamedMarks();
-    // Where the SET folder the lock holds is now: one moved while the save
-    // held it (another perhaps put under its name) is examined and named
-    // there from then on, with the paths in it (those of this save, and
-    // also).
-    void FollowSet(std::initializer_list<wxString*> also = {});
-    // Says every path of the error and of the lines left behind where the
-    // SET is now (FollowSet), whatever path of it they were made with.
-    void SayWhereTheSetIs();
+    // Where the SET folder the lock holds is now (where it was last seen
+    // held, once the lock is let go): what the words name it by.
+    wxString Place();
+    // ReleaseLocks, without a look at where the SET is (the caller's lock
+    // may be gone by the time the save is).
+    void LetGo();
     // Takes out of the folder made for the build, before it goes (Abandon),
     // the build mark whose write failed, only while its bytes are what this
     // save began to write.
@@ -384,7 +390,7 @@ private:
     CDescriptor pinned;          // the TuneDeck folder Begin found
     CBuildRecord record;         // what this save made in its build
     STuneDeckSnapshot compared;  // what it held as Begin compared it
-    wxString error;
+    CSetWords error;
     std::vector<wxString> kept;
     // Whether name (relative to the build, "/" between parts) is a member
     // kept or lies in one.
@@ -395,8 +401,7 @@ private:
     // Members under a mark's name (relative to the old TuneDeck) and the
     // names they were kept under.
     std::vector<std::pair<wxString, wxString>> renamedMarks;
-    std::vector<wxString> leftBehind;
-    // Every path the SET folder was known by while the save made its words.
-    std::set<wxString> spelledAs;
+    std::vector<CSetWords> leftBehind;
+    wxString place;  // where the SET was last seen held
     CLeftovers leftovers;
 };

@@ -156,7 +156,7 @@ TEST_F(FolderMarksTest, AFolderWhoseMarkCannotBeReadIsKeptWithThatReason)
     // A folder under the name a restore gives the TuneDeck it puts aside,
     // its mark unreadable and no record of folders put aside in the SET.
     Fail({{std::string("TuneDeck.old/") + ToNativeName(kKeptMarkName), EACCES}});
-    std::vector<wxString> leftBehind;
+    std::vector<CSetWords> leftBehind;
     CSetLock lock;
     ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
     CLeftovers leftovers(io, setFolder, leftBehind, lock);
@@ -164,7 +164,7 @@ TEST_F(FolderMarksTest, AFolderWhoseMarkCannotBeReadIsKeptWithThatReason)
         leftovers.Judge(folder, wxS("TuneDeck.old"), setFolder + wxS("/TuneDeck"));
     EXPECT_EQ(judged.action, ELeftoverAction::KeepAndName);
     EXPECT_EQ(judged.reason, EACCES);
-    EXPECT_NE(judged.line.Find(wxS("could not be examined")), wxNOT_FOUND) << judged.line;
+    EXPECT_NE(judged.line.Said().Find(wxS("could not be examined")), wxNOT_FOUND) << judged.line;
 }
 
 // Every reader of a folder's marks and identity, for a folder that cannot

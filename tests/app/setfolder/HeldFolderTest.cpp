@@ -1282,3 +1282,42 @@ TEST_F(HeldFolderTest, StepsBelowAHeldFolderActInItWhereverItWasMoved)
                                                   {"TuneDeck/", ""},
                                                   {"TuneDeck/SONGDB.TDD", "entries"}}));
 }
+
+// Words keep the paths they quote: said with the SET where it is at the
+// reading, a path of the SET (or below it, up to a separator) names the
+// folder there, any other path (a sibling whose name only begins like the
+// SET's) stays as it was made; a failed save's closing sentence says what
+// was not changed as the reading tells it.
+TEST(SetWordsTest, PathsOfTheSetAreSaidWhereItIsAtTheReading)
+{
+    const wxString set = wxS("/media/A.SET");
+    const wxString now = wxS("/media/B.SET");
+    struct SRow {
+        const char* name;
+        CSetWords words;
+        wxString asMade;
+        wxString moved;
+    };
+    const SRow rows[] = {
+        {"the SET itself", wxS("'") + CSetWords::Path(WithTrailingSeparator(set)) + wxS("'"),
+         wxS("'/media/A.SET/'"), wxS("'/media/B.SET/'")},
+        {"a folder in it", wxS("in '") + CSetWords::Path(JoinPath(set, wxS("TuneDeck.bak"))),
+         wxS("in '/media/A.SET/TuneDeck.bak"), wxS("in '/media/B.SET/TuneDeck.bak")},
+        {"a sibling named like it", CSetWords::Path(wxS("/media/A.SET-moved/TuneDeck")),
+         wxS("/media/A.SET-moved/TuneDeck"), wxS("/media/A.SET-moved/TuneDeck")},
+        {"text that spells the path", CSetWords(wxS("/media/A.SET/TuneDeck")),
+         wxS("/media/A.SET/TuneDeck"), wxS("/media/A.SET/TuneDeck")},
+        {"a stray byte of a name", CSetWords::Path(set + wxS("/") + wxUniChar(0xDC80)),
+         set + wxS("/") + wxUniChar(0xFFFD), now + wxS("/") + wxUniChar(0xFFFD)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.words.Said(), row.asMade);
+        EXPECT_EQ(row.words.Said(set, set), row.asMade);
+        EXPECT_EQ(row.words.Said(set, now), row.moved);
+    }
+    const CSetWords failed = SaveFailedMessage(wxS("Cannot save"), wxString());
+    EXPECT_TRUE(failed.Said(set, now).Contains(wxS("\r\nThe SET on disk was not changed. ")));
+    EXPECT_TRUE(failed.Said(set, now, true)
+                    .Contains(wxS("\r\nThe TuneDeck of the SET on disk was not changed. ")));
+}

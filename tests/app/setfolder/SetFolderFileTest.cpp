@@ -2083,7 +2083,7 @@ TEST_F(SetFolderFilesTest, OpeningNamesWhatItCouldNotRead)
         const STuneDeckFound found = ExamineSetTuneDeck(failing, Held(failing, setFolder));
         EXPECT_EQ(found.unreadable,
                   WithReason(row.namesEntries ? wxS("Cannot read '") + entries + wxS("'")
-                                              : UnreadableTuneDeckMessage(tuneDeck),
+                                              : wxString(UnreadableTuneDeckMessage(tuneDeck)),
                              EIO));
     }
 }
@@ -3507,7 +3507,7 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
          },
          ELeftoverAction::KeepAndName, "whether that save still runs could not be examined", EIO},
     };
-    std::vector<wxString> leftBehind;
+    std::vector<CSetWords> leftBehind;
     FailingIO io;
     CSetLock lock;
     ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
@@ -3524,8 +3524,9 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
         io.lockFault = nullptr;
         EXPECT_EQ(judged.action, row.action);
         if (row.action == ELeftoverAction::KeepAndName) {
-            EXPECT_NE(judged.line.Find(wxString::FromUTF8(folder.string())), wxNOT_FOUND);
-            EXPECT_NE(judged.line.Find(wxString::FromUTF8(row.said)), wxNOT_FOUND) << judged.line;
+            EXPECT_NE(judged.line.Said().Find(wxString::FromUTF8(folder.string())), wxNOT_FOUND);
+            EXPECT_NE(judged.line.Said().Find(wxString::FromUTF8(row.said)), wxNOT_FOUND)
+                << judged.line;
             EXPECT_EQ(judged.reason, row.lockFault);
         }
     }
@@ -3972,8 +3973,7 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         };
         EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
         saving.save.ReleaseLocks();
-        const wxString said =
-            SaveFailedWithLeftBehind(saving.save.GetError(), saving.save.GetLeftBehind());
+        const wxString said = saving.save.SayFailed(saving.save.GetFailure());
         EXPECT_TRUE(said.Contains(wxS("(as an overlay cannot move a folder of its lower "
                                       "layer).\r\nThe TuneDeck of the SET on disk was not "
                                       "changed. Please try again once the cause is removed, or "
@@ -4277,7 +4277,7 @@ TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
                   SaveMarkText(SSaveMark{1, identity, "none", false}));
         CSetLock lock;
         ASSERT_EQ(lock.Take(io, setFolder).value, CSetLock::ETake::Taken);
-        std::vector<wxString> leftBehind;
+        std::vector<CSetWords> leftBehind;
         CLocalSetFolderIO io;
         CLeftovers leftovers(io, setFolder, leftBehind, lock);
         fs::rename(set, moved);
@@ -4287,7 +4287,8 @@ TEST_F(SetFolderFilesTest, LeftoversAreJudgedInTheSetTheSaveHolds)
         const SLeftoverJudgement judged = leftovers.Judge(
             setFolder + wxS("/TuneDeck.new5"), wxS("TuneDeck.new5"), setFolder + wxS("/TuneDeck"));
         EXPECT_EQ(judged.action, row.action);
-        EXPECT_NE(judged.line.Find(wxString::FromUTF8(row.said)), wxNOT_FOUND) << judged.line;
+        EXPECT_NE(judged.line.Said().Find(wxString::FromUTF8(row.said)), wxNOT_FOUND)
+            << judged.line;
         EXPECT_EQ(Tree(set), put);
     }
 }
