@@ -213,7 +213,7 @@ CIOResult CSetRecord::Write(ISetFolderIO& io, const CHeldFolder& set) const
 {
     const std::string text = Text();
     if (text.empty()) return CIOResult::Failure(EOVERFLOW);
-    const CIOResult written = io.WriteRecord(set.Member(kRecordName), text, set.Fd());
+    const CIOResult written = set.WriteRecord(io, kRecordName, text);
     if (!written.Ok()) return written;
     // The earlier versions' record of the folders put aside goes once this
     // one names every folder it names, and only while it is, right then,

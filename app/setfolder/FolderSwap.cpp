@@ -97,13 +97,14 @@ bool ExchangeRefused(int error)
 // another folder, or a look tells nothing, the two are swapped back and
 // nothing is replaced: Another, or the reason of the look; Stuck with
 // the reason of the way back where that fails.
-TIOResultOf<EReplaced> CheckExchanged(ISetFolderIO& io, int within, const wxString& folder,
-                                      const wxString& target, const SReplacedFolders& held)
+TIOResultOf<EReplaced> CheckExchanged(ISetFolderIO& io, const CHeldFolder& set,
+                                      const wxString& folder, const wxString& target,
+                                      const SReplacedFolders& held)
 {
     if (held.folder < 0 || held.target < 0) return {EReplaced::Done};
-    const TIOResultOf<bool> holds = NamesHold(io, within, target, folder, held);
+    const TIOResultOf<bool> holds = NamesHold(io, set.Fd(), target, folder, held);
     if (holds.value) return {EReplaced::Done};
-    const CIOResult back = io.Exchange(folder, target, within);
+    const CIOResult back = set.Exchange(io, LastName(folder), LastName(target));
     if (!back.Ok()) return {EReplaced::Stuck, back};
     const bool another = holds.Error() == 0 || holds.Error() == ENOENT;
     return {another ? EReplaced::Another : EReplaced::SwapFailed, holds.result};
@@ -138,8 +139,8 @@ TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
                                      wxString& aside, SReplacedFolders held)
 {
     aside = folder;
-    const CIOResult swapped = io.Exchange(folder, target, set.Fd());
-    if (swapped.Ok()) return CheckExchanged(io, set.Fd(), folder, target, held);
+    const CIOResult swapped = set.Exchange(io, LastName(folder), LastName(target));
+    if (swapped.Ok()) return CheckExchanged(io, set, folder, target, held);
     if (!ExchangeRefused(swapped.Error())) return {EReplaced::SwapFailed, swapped};
     // The system cannot swap: target steps aside first, under a name
     // nothing uses (whatever an interrupted save left stays untouched).

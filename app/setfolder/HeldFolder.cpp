@@ -3,19 +3,20 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
-CIOResult CHeldFolder::Hold(ISetFolderIO& io, const wxString& folder)
+CIOResult CHeldFolder::Hold(ISetFolderIO& io, const wxString& folder, int flags)
 {
     Release();
     path = WithoutTrailingSeparator(folder);
     // Opened as it is named (a trailing separator is no other folder).
     CDescriptor opened;
-    const CIOResult held = io.Open(folder, O_DIRECTORY, opened);
+    const CIOResult held = io.Open(folder, O_DIRECTORY | flags, opened);
     if (held.Ok()) owned = std::move(opened);
     return Keep(held);
 }
@@ -40,6 +41,18 @@ CHeldFolder CHeldFolder::Borrow(int fd, const wxString& folder)
     held.borrowed = fd;
     held.path = WithoutTrailingSeparator(folder);
     return held;
+}
+
+CHeldFolder CHeldFolder::BorrowHolding(int fd, const wxString& member)
+{
+    const std::filesystem::path parent = ToPath(WithoutTrailingSeparator(member)).parent_path();
+    return Borrow(fd, parent.empty() ? wxString(wxS(".")) : FromNativeName(parent.native()));
+}
+
+wxString CHeldFolder::Resolved(ISetFolderIO& io, const wxString& folder)
+{
+    wxString resolved;
+    return io.ResolvePath(folder, resolved).Ok() ? resolved : WithoutTrailingSeparator(folder);
 }
 
 void CHeldFolder::Release()
@@ -208,10 +221,15 @@ CIOResult CHeldFolder::MakeFolder(ISetFolderIO& io, const wxString& name, CHeldF
     return made.Keep(io.MakeFolder(made.path, Fd(), &made.owned));
 }
 
-CIOResult CHeldFolder::MakeFile(ISetFolderIO& io, const wxString& name,
-                                const std::string& text) const
+CIOResult CHeldFolder::MakeFolder(ISetFolderIO& io, const wxString& name, CDescriptor* made) const
 {
-    return io.WriteMarkIn(Fd(), Member(name), text);
+    return io.MakeFolder(Member(name), Fd(), made);
+}
+
+CIOResult CHeldFolder::MakeFile(ISetFolderIO& io, const wxString& name, const std::string& text,
+                                CDescriptor* held) const
+{
+    return io.WriteMarkIn(Fd(), Member(name), text, held);
 }
 
 CIOResult CHeldFolder::WriteRecord(ISetFolderIO& io, const wxString& name,

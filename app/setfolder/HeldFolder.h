@@ -7,7 +7,9 @@
 // and another folder put under its old name, leaves every later step
 // working in the folder that was checked. What a step looks at below it,
 // it looks up below the descriptor by one name at a time (the steps
-// below), never through a link.
+// below), never through a link. The file system's steps by a path
+// (ISetFolderIO) are taken through it alone: nothing in a SET is reached by
+// a path walked from the SET folder.
 //
 // The path is kept for two uses only: as the key by which paths below the
 // folder are told from others (JoinPath(Path(), name) is below it), and
@@ -44,8 +46,9 @@ public:
     // spelt it) through io and holds it, shown by path (its trailing
     // separator aside). Failed, holding nothing, when it cannot be opened
     // as a folder: a look given it then fails with that reason, as a look
-    // by its path would (ENOENT where nothing is there).
-    [[nodiscard]] CIOResult Hold(ISetFolderIO& io, const wxString& path);
+    // by its path would (ENOENT where nothing is there). flags: added to
+    // the opening (O_PATH: a folder its owner may not read).
+    [[nodiscard]] CIOResult Hold(ISetFolderIO& io, const wxString& path, int flags = 0);
     // The same for the entry of the folder open at folder named by the last
     // part of path, through a link there (as the user made it).
     [[nodiscard]] CIOResult HoldAt(ISetFolderIO& io, int folder, const wxString& path);
@@ -55,6 +58,13 @@ public:
     // The folder open at fd, which its owner keeps open while this one is
     // used, shown by path.
     static CHeldFolder Borrow(int fd, const wxString& path);
+    // The same for the folder open at fd that holds the entry at the path
+    // member, shown by the path of member's folder.
+    static CHeldFolder BorrowHolding(int fd, const wxString& member);
+    // The path that path names on disk, through links and ".." parts,
+    // without a trailing separator (parts that do not exist yet as spelt);
+    // path itself (without one) where it cannot be resolved.
+    static wxString Resolved(ISetFolderIO& io, const wxString& path);
     // Lets go of the folder (closes the descriptor when it is its own).
     void Release();
 
@@ -67,10 +77,8 @@ public:
     // The path it was held by, without a trailing separator: the key of
     // the paths below it.
     const wxString& Path() const { return path; }
-    // Where a step looks at what it holds: below the descriptor.
-    SInSet In() const { return {path, Fd()}; }
-    // The path of the entry name in it (looked up below the descriptor by
-    // the steps that take In()).
+    // The path of the entry name in it, for words and as a key (what is
+    // in it is looked up below the descriptor, by the name).
     wxString Member(const wxString& name) const { return JoinPath(path, name); }
 
     // What it holds, each step below the descriptor through io by a name in
@@ -110,9 +118,13 @@ public:
     // Makes the folder name, held by made once checked to be the empty
     // folder made on this medium (ISetFolderIO::MakeFolder).
     CIOResult MakeFolder(ISetFolderIO& io, const wxString& name, CHeldFolder& made) const;
+    // The same, the folder made kept in made (when given) by the caller.
+    CIOResult MakeFolder(ISetFolderIO& io, const wxString& name, CDescriptor* made) const;
     // Creates the file name, which must not exist, with text, forced to
-    // the disk (ISetFolderIO::WriteMarkIn).
-    CIOResult MakeFile(ISetFolderIO& io, const wxString& name, const std::string& text) const;
+    // the disk; with held, locked and kept open there instead
+    // (ISetFolderIO::WriteMarkIn).
+    CIOResult MakeFile(ISetFolderIO& io, const wxString& name, const std::string& text,
+                       CDescriptor* held = nullptr) const;
     // Puts the record name in place whole (ISetFolderIO::WriteRecord).
     CIOResult WriteRecord(ISetFolderIO& io, const wxString& name, const std::string& text) const;
     // Copies the entry name, with all below it, to toName in the folder to

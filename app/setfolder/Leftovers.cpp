@@ -355,10 +355,10 @@ TRemovalEnd WriteRemovalMark(ISetFolderIO& io, const SRemovedFolder& folder, con
         return RemovalFailed(found);
     }
     const std::string text = RemovalMarkText(removal);
-    marked = !text.empty() &&
-             io.WriteMarkIn(folder.fd.Get(), JoinPath(path, kRemovalMarkName), text).Ok();
+    const CHeldFolder held = CHeldFolder::Borrow(folder.fd.Get(), path);
+    marked = !text.empty() && held.MakeFile(io, kRemovalMarkName, text).Ok();
     if (marked) {
-        const CIOResult synced = io.Sync(path, false, folder.fd.Get());
+        const CIOResult synced = held.Sync(io, false);
         if (!synced.Ok()) return RemovalFailed(synced);
     }
     return std::nullopt;
@@ -689,19 +689,18 @@ struct SReplacedCandidate {
     SRemovalMark removal;   // what its removal takes
 };
 
-// The folders that may be TuneDecks earlier saves replaced, in the SET as
-// in says.
-std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const SInSet& in,
+// The folders that may be TuneDecks earlier saves replaced, in the SET
+// folder held.
+std::vector<SReplacedCandidate> FindCandidates(ISetFolderIO& io, const CHeldFolder& held,
                                                const wxString& old)
 {
-    const CHeldFolder held = CHeldFolder::Borrow(in.within, in.set);
     std::vector<wxString> names;
     // What cannot be listed is said when the leftovers are cleared.
     if (!held.List(io, names).Ok()) return {};
     std::sort(names.begin(), names.end());
     std::vector<SReplacedCandidate> found;
     for (const wxString& name : names) {
-        const wxString path = JoinPath(in.set, name);
+        const wxString path = held.Member(name);
         if (path == old || !IsLeftoverName(name) || held.Kind(io, name) != EEntryKind::Directory)
             continue;
         SRemovalMark removing;
@@ -1069,11 +1068,10 @@ struct SReplacedChain {
 // whose marks are successor: the user's, whatever was made to replace it
 // (the record of the SET names it, or the mark an earlier version wrote
 // into it beside that build). True also when that cannot be read.
-bool PutAsideBeside(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate& leftover,
+bool PutAsideBeside(ISetFolderIO& io, const CHeldFolder& set, const SReplacedCandidate& leftover,
                     const SFolderMarks& successor)
 {
     SFolderIdentity beside;
-    const CHeldFolder set = CHeldFolder::Borrow(in.within, in.set);
     const CHeldFolder folder = set.Below(io, LastName(leftover.path));
     const EMarkFile kept = ReadKeptMark(io, folder, beside).value;
     return kept == EMarkFile::Unknown ||
@@ -1086,7 +1084,7 @@ bool PutAsideBeside(ISetFolderIO& io, const SInSet& in, const SReplacedCandidate
 // replaced; empty for none) among candidates: each exactly what its
 // successor was made to replace, not proven a copy, not one a restore put
 // aside beside it.
-SReplacedChain FollowReplaces(ISetFolderIO& io, const SInSet& in,
+SReplacedChain FollowReplaces(ISetFolderIO& io, const CHeldFolder& set,
                               const std::vector<SReplacedCandidate>& candidates,
                               const wxString& old, const STuneDeckMarks& oldMarks)
 {
@@ -1102,7 +1100,7 @@ SReplacedChain FollowReplaces(ISetFolderIO& io, const SInSet& in,
             const SReplacedCandidate& leftover = candidates[k];
             if (chain.replaced[k] || leftover.marks.ownership == EFolderOwnership::Disproven ||
                 leftover.fingerprint.empty() || leftover.fingerprint != successor.mark.replaces ||
-                PutAsideBeside(io, in, leftover, successor))
+                PutAsideBeside(io, set, leftover, successor))
                 continue;
             chain.replaced[k] = true;
             chain.found.emplace_back(k, successor.own && leftover.marks.own);
@@ -1170,14 +1168,14 @@ SLeftoverDecision Decide(const SGathering& gathering)
     return decision;
 }
 
-// Whether path, looked at as in says, is a folder: the kind found in
+// Whether the entry name of the folder held is a folder: the kind found in
 // facts, and the reason where it cannot be examined.
-bool IsFolderInSet(ISetFolderIO& io, const SInSet& in, const wxString& path, SLeftoverFacts& facts)
+bool IsFolderIn(ISetFolderIO& io, const CHeldFolder& set, const wxString& name,
+                SLeftoverFacts& facts)
 {
     struct stat status {};
-    const CIOResult stated =
-        path.empty() ? CIOResult() : io.StatInSet(in.set, path, in.within, status);
-    facts.kind = path.empty() ? EEntryKind::Missing : KindFound(stated, status);
+    const CIOResult stated = name.empty() ? CIOResult() : set.Stat(io, name, status);
+    facts.kind = name.empty() ? EEntryKind::Missing : KindFound(stated, status);
     facts.unexamined = facts.kind == EEntryKind::Directory ? 0 : stated.Error();
     return facts.kind == EEntryKind::Directory;
 }
@@ -1300,14 +1298,13 @@ CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const CHeldFolder& folder, SGath
     return CIOResult();
 }
 
-// Whether the record of the SET (read as in says) names name among those a
+// Whether the record of the SET folder held names name among those a
 // build in progress claimed for its renames; a record that cannot be read
 // claims nothing.
-bool ClaimedByABuild(ISetFolderIO& io, const SInSet& in, const wxString& name)
+bool ClaimedByABuild(ISetFolderIO& io, const CHeldFolder& set, const wxString& name)
 {
     CSetRecord record;
-    return record.Read(io, CHeldFolder::Borrow(in.within, in.set)).value == EMarkFile::Present &&
-           record.Claims(ToNativeName(name));
+    return record.Read(io, set).value == EMarkFile::Present && record.Claims(ToNativeName(name));
 }
 
 // What a removal of the folder takes where nothing else said so: what it
@@ -1337,13 +1334,12 @@ void CLeftovers::Survey(const wxString& old, const STuneDeckMarks& oldMarks,
 {
     if (surveyed) return;
     surveyed = true;
-    const SInSet in = Held().In();
-    const std::vector<SReplacedCandidate> candidates = FindCandidates(io, in, old);
+    const std::vector<SReplacedCandidate> candidates = FindCandidates(io, Held(), old);
     // The TuneDecks the SET held before this save, newest first: the one it
     // replaced, and those that earlier saves replaced but were interrupted
     // before they removed them. Those proven the editor's own, with a
     // successor proven so, go with this save; the others are named.
-    const SReplacedChain chain = FollowReplaces(io, in, candidates, old, oldMarks);
+    const SReplacedChain chain = FollowReplaces(io, Held(), candidates, old, oldMarks);
     for (const auto& [k, own] : chain.found) {
         if (own)
             superseded.emplace_back(candidates[k].path, candidates[k].removal);
@@ -1442,13 +1438,13 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
     };
     // Every fact is looked at in the SET folder the save holds, where its
     // renames go, whatever the SET's path names by then.
-    const SInSet in = Held().In();
-    if (!facts.leftoverName || !IsFolderInSet(io, in, path, facts)) return judged();
+    if (!facts.leftoverName || !IsFolderIn(io, Held(), name, facts)) return judged();
     // Opened once, here: every fact of what it holds is gathered through
     // that descriptor (the folder itself is the view's root), and a removal
     // acts on it.
     auto folder = std::make_shared<CDescriptor>();
-    const CIOResult opened = io.OpenInSet(in, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK, *folder);
+    const CIOResult opened =
+        Held().OpenFile(io, name, O_RDONLY | O_DIRECTORY | O_NONBLOCK, *folder);
     if (!opened.Ok()) return unexamined(opened.Error());
     gathering.judgement.folder = folder;
     const CHeldFolder held = CHeldFolder::Borrow(folder->Get(), path);
@@ -1463,7 +1459,7 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
             gathering.judgement.removal = replaced.second;
         }
     facts.earlier = Contains(earlier, path);
-    facts.claimedName = ClaimedByABuild(io, in, name);
+    facts.claimedName = ClaimedByABuild(io, Held(), name);
     const bool marked = CarriesMarks(facts);
     if (!marked && !facts.temporaryName && !facts.claimedName) return judged();
     const CIOResult recorded = RecordLeftover(io, held, gathering);
@@ -1680,7 +1676,6 @@ void CLeftovers::MoveKeptMark(const wxString& folder, int judged, const STuneDec
 
 void CLeftovers::ClearRecordTemporary(const wxString& name)
 {
-    const SInSet in = Held().In();
     const bool aside = IsTemporaryOfRecord(name, kAsideRecordName);
     // Whole, it was forced to the disk before it was to take the record's
     // name: its bytes are a record of the editor's, or it is not this. An
@@ -1695,7 +1690,7 @@ void CLeftovers::ClearRecordTemporary(const wxString& name)
         CSetRecord record;
         return record.Parse(bytes);
     };
-    const CIOResult gone = RemoveMark(io, in.within, ToNativeName(name),
+    const CIOResult gone = RemoveMark(io, Held().Fd(), ToNativeName(name),
                                       aside ? kMaxAsideRecordSize : kMaxSetRecordSize, isRecord);
     if (gone.Ok()) return;
     const CSetWords shown = wxS("'") + CSetWords::Path(JoinPath(set, name)) + wxS("'");

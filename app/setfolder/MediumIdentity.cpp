@@ -150,7 +150,8 @@ TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxSt
         return before.Error() == 0 || before.Error() == ENOENT
                    ? TIOResultOf<ERenamedHeld>{ERenamedHeld::NotHeld}
                    : TIOResultOf<ERenamedHeld>{ERenamedHeld::Failed, before.result};
-    const CIOResult renamed = io.Rename(from, to, parent);
+    const CHeldFolder in = CHeldFolder::BorrowHolding(parent, from);
+    const CIOResult renamed = in.Rename(io, LastName(from), LastName(to));
     if (!renamed.Ok()) return {ERenamedHeld::Failed, renamed};
     // The rename moved whatever the name held right then: another folder
     // put there since the look goes back.
@@ -158,7 +159,7 @@ TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxSt
     if (after.value) return {ERenamedHeld::Renamed};
     if (after.Error() != 0 && after.Error() != ENOENT)
         return {ERenamedHeld::Unconfirmed, after.result};
-    const CIOResult back = io.Rename(to, from, parent);
+    const CIOResult back = in.Rename(io, LastName(to), LastName(from));
     return {back.Ok() ? ERenamedHeld::PutBack : ERenamedHeld::NotPutBack, back};
 }
 
@@ -227,9 +228,9 @@ CIOResult MountHolding(ISetFolderIO& io, const wxString& path, SMountPlace& plac
 {
     wxString folder = WithoutTrailingSeparator(path);
     for (;;) {
-        CDescriptor held;
-        const CIOResult opened = io.Open(folder, O_PATH | O_DIRECTORY, held);
-        if (opened.Ok()) return io.StatMount(held.Get(), place);
+        CHeldFolder held;
+        const CIOResult opened = held.Hold(io, folder, O_PATH);
+        if (opened.Ok()) return io.StatMount(held.Fd(), place);
         if (opened.Error() != ENOENT) return opened;
         const int last = folder.Find('/', true);
         if (last == wxNOT_FOUND || folder == wxS("/")) return opened;

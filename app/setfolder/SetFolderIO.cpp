@@ -84,8 +84,6 @@ void EncodeCharacter(uint32_t code, std::string& out)
     }
 }
 
-wxString FromPath(const fs::path& path) { return FromNativeName(path.native()); }
-
 const wxString kSeparator = wxString(wxFileName::GetPathSeparator());
 
 bool EndsWithSeparator(const wxString& path)
@@ -133,10 +131,9 @@ EEntryKind KindFound(const CIOResult& stated, const struct stat& status)
 
 EEntryKind EntryKind(ISetFolderIO& io, const wxString& path, bool follow)
 {
-    if (path.empty()) return EEntryKind::Missing;
-    struct stat status {};
-    const CIOResult stated = io.Stat(path, follow, status);
-    return KindFound(stated, status);
+    EEntryKind kind = EEntryKind::Missing;
+    (void)ExamineEntry(io, path, follow, kind);
+    return kind;
 }
 
 wxString FromNativeName(const std::string& bytes)
@@ -365,11 +362,13 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
     }));
 }
 
-CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind)
+CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind,
+                       struct stat* found)
 {
     kind = EEntryKind::Missing;
     if (path.empty()) return CIOResult();
-    struct stat status {};
+    struct stat own {};
+    struct stat& status = found ? *found : own;
     const CIOResult stated = io.Stat(path, follow, status);
     kind = KindFound(stated, status);
     return kind == EEntryKind::Unknown ? stated : CIOResult();
@@ -389,15 +388,12 @@ bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b)
 {
     struct stat first {};
     struct stat second {};
-    if (!a.empty() && !b.empty() && io.Stat(a, true, first).Ok() && io.Stat(b, true, second).Ok())
+    EEntryKind kind = EEntryKind::Missing;
+    if (!a.empty() && !b.empty() && ExamineEntry(io, a, true, kind, &first).Ok() &&
+        kind != EEntryKind::Missing && ExamineEntry(io, b, true, kind, &second).Ok() &&
+        kind != EEntryKind::Missing)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     return WithoutTrailingSeparator(a) == WithoutTrailingSeparator(b);
-}
-
-CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& names)
-{
-    names.clear();
-    return io.List(folder, names);
 }
 
 wxString NameByCase(std::vector<wxString> names, const wxString& name)
@@ -439,15 +435,11 @@ CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxStr
 
 wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name)
 {
-    if (folder.empty()) return wxString();
-    const wxString exact = JoinPath(folder, name);
-    struct stat status {};
-    const EEntryKind kind = KindFound(io.Stat(exact, false, status), status);
-    if (kind != EEntryKind::Missing) return kind == EEntryKind::Unknown ? wxString() : exact;
-    std::vector<wxString> names;
-    if (!ListFolder(io, folder, names).Ok()) return wxString();
-    const wxString spelt = NameByCase(names, name);
-    return spelt.empty() ? spelt : JoinPath(folder, spelt);
+    CHeldFolder held;
+    wxString found;
+    if (folder.empty() || !held.Hold(io, folder).Ok() || !held.Find(io, name, found).Ok())
+        return wxString();
+    return found.empty() ? found : JoinPath(folder, found);
 }
 
 CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vector<wxString>& names,
@@ -1154,76 +1146,6 @@ CIOResult CLocalSetFolderIO::Stat(const wxString& path, bool follow, struct stat
         (follow ? ::stat(native.c_str(), &status) : ::lstat(native.c_str(), &status)) == 0);
 }
 
-namespace {
-
-// Whether path lies below set, or is set itself: what can be looked up
-// below the folder held open as set.
-bool LooksBelow(const wxString& set, const wxString& path)
-{
-    return !set.empty() && (path.StartsWith(WithTrailingSeparator(set)) ||
-                            WithoutTrailingSeparator(path) == WithoutTrailingSeparator(set));
-}
-
-// The parts of path below set, each folder on the way opened in the one
-// before it, not through a link: folder holds the last one's folder open
-// (not open: within's own), last its name (empty for set itself). False
-// with errno at the reason.
-bool WalkBelow(const wxString& set, const wxString& path, int within, CDescriptor& folder,
-               std::string& last)
-{
-    const wxString below = WithTrailingSeparator(set);
-    std::vector<std::string> parts;
-    for (const fs::path& part : ToPath(WithoutTrailingSeparator(path.Mid(below.length())))) {
-        const std::string name = part.string();
-        if (name.empty() || name == ".") continue;
-        // Nothing outside the folder held is looked at through it.
-        if (name == "..") {
-            errno = EINVAL;
-            return false;
-        }
-        parts.push_back(name);
-    }
-    folder.Reset();
-    last = parts.empty() ? std::string() : parts.back();
-    // O_PATH: a folder its owner may not read is passed through, as a look
-    // by path passes it.
-    for (size_t k = 0; k + 1 < parts.size(); ++k) {
-        CDescriptor next(::openat(folder.IsOpen() ? folder.Get() : within, parts[k].c_str(),
-                                  O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!next.IsOpen()) return false;
-        folder = std::move(next);
-    }
-    return true;
-}
-
-}  // namespace
-
-CIOResult CLocalSetFolderIO::StatInSet(const wxString& set, const wxString& path, int within,
-                                       struct stat& status)
-{
-    if (!LooksBelow(set, path)) return CIOResult::Failure(EINVAL);
-    CDescriptor folder;
-    std::string last;
-    if (!WalkBelow(set, path, within, folder, last)) return CIOResult::Failure(errno);
-    if (last.empty()) return CIOResult::OfCall(::fstat(within, &status) == 0);
-    return CIOResult::OfCall(::fstatat(folder.IsOpen() ? folder.Get() : within, last.c_str(),
-                                       &status, AT_SYMLINK_NOFOLLOW) == 0);
-}
-
-CIOResult CLocalSetFolderIO::OpenInSet(const SInSet& in, const wxString& path, int flags,
-                                       CDescriptor& opened)
-{
-    opened.Reset();
-    flags |= O_CLOEXEC | O_NOFOLLOW;
-    if (!LooksBelow(in.set, path)) return CIOResult::Failure(EINVAL);
-    CDescriptor folder;
-    std::string last;
-    if (!WalkBelow(in.set, path, in.within, folder, last)) return CIOResult::Failure(errno);
-    opened.Reset(::openat(folder.IsOpen() ? folder.Get() : in.within,
-                          last.empty() ? "." : last.c_str(), flags));
-    return CIOResult::OfCall(opened.IsOpen());
-}
-
 CIOResult CLocalSetFolderIO::StatAt(int folder, const std::string& name, struct stat& status)
 {
     if (name.empty()) return CIOResult::OfCall(::fstat(folder, &status) == 0);
@@ -1262,19 +1184,6 @@ CIOResult CLocalSetFolderIO::ResolvePath(const wxString& path, wxString& resolve
     if (canonical.empty()) return CIOResult::Failure(ENOENT);
     resolved = WithoutTrailingSeparator(FromNativeName(canonical.native()));
     return CIOResult();
-}
-
-CIOResult CLocalSetFolderIO::List(const wxString& folder, std::vector<wxString>& names)
-{
-    names.clear();
-    std::error_code error;
-    fs::directory_iterator it(ToPath(folder), error);
-    if (error) return CIOResult::Failure(error.value());
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (error) return CIOResult::Failure(error.value());
-        names.push_back(FromPath(it->path().filename()));
-    }
-    return error ? CIOResult::Failure(error.value()) : CIOResult();
 }
 
 CIOResult CLocalSetFolderIO::ListAt(int folder, const wxString&, std::vector<std::string>& names)

@@ -238,15 +238,6 @@ CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListSt
 // it fails (EBADF), never looking by a path instead.
 constexpr int kNoFolder = -1;
 
-// Where a step looks at what its SET folder set holds: below the folder
-// within holds open (StatInSet), set itself being that folder: the look-up
-// view of a held folder (CHeldFolder::In, HeldFolder.h), the SET or any
-// folder a step checked. Nothing outside set is looked at through it.
-struct SInSet {
-    wxString set;
-    int within = kNoFolder;
-};
-
 // The reason of a removal that found another entry than the one recorded
 // under the name (RemoveRecordedFile): what the safe save answers for a
 // name that holds another entry.
@@ -274,16 +265,13 @@ bool LocksUnsupported(int error);
 // trailing separators. Paths that do not both exist are compared as text,
 // trailing separators aside.
 bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b);
-// The names of the entries of a folder (files and folders, no "." or
-// "..").
-CIOResult ListFolder(ISetFolderIO& io, const wxString& folder, std::vector<wxString>& names);
 // The member name of folder as CHeldFolder::Find spells it, as its path
 // (folder.Member); empty when there is none. Failed as Find fails.
 CIOResult LookUpMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
                        wxString& path);
-// The same by the paths alone, for the folders opening reads names from
-// (no step of a save): empty also when the folder cannot be listed or
-// the member examined.
+// The same in the folder at the path folder, held for the look, for the
+// folders opening reads names from (no step of a save): empty also when
+// the folder cannot be opened or listed or the member examined.
 wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name);
 // What the member name of folder is, as ExamineEntry tells it, looked at
 // in the folder held; where it is a link and follow is asked, what the
@@ -314,8 +302,9 @@ EEntryKind TuneDeckKind(ISetFolderIO& io, const CHeldFolder& set);
 EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
 // What path names, as EntryKind tells it, into kind; failed (kind Unknown)
 // when it cannot be examined (a path that is not there is Missing, no
-// failure).
-CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind);
+// failure). status (when given): what the look found.
+CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind,
+                       struct stat* status = nullptr);
 // The path of the folder a descriptor holds open, as it is named now;
 // empty when it cannot be told (the folder was removed, or is out of this
 // process's reach).
@@ -426,15 +415,6 @@ public:
     // Examinations. None changes anything; each fails with the system's
     // reason, never taking what it could not examine as absent or empty.
 
-    // stat (follow) or lstat of path.
-    virtual CIOResult Stat(const wxString& path, bool follow, struct stat& status) = 0;
-    // lstat of path as a save looks in its SET folder set: for a path below
-    // set (or set itself), part by part below the folder within holds open,
-    // never through a link: where the swap renames, whatever set's path
-    // names by then. Any other path fails (EINVAL): nothing is looked up by
-    // its path alone.
-    virtual CIOResult StatInSet(const wxString& set, const wxString& path, int within,
-                                struct stat& status) = 0;
     // fstatat, not through a link, of the entry name of the folder open at
     // folder; an empty name examines that folder itself.
     virtual CIOResult StatAt(int folder, const std::string& name, struct stat& status) = 0;
@@ -451,24 +431,12 @@ public:
     // The mount that holds the entry open at fd (MediumIdentity.h), from
     // the system's table of this process's mounts.
     virtual CIOResult StatMount(int fd, SMountPlace& mount) = 0;
-    // The path that path names on disk, through links and ".." parts,
-    // without a trailing separator (parts that do not exist yet as spelt).
-    virtual CIOResult ResolvePath(const wxString& path, wxString& resolved) = 0;
-    // The names of the entries of a folder (no "." or ".."), as listed.
-    virtual CIOResult List(const wxString& folder, std::vector<wxString>& names) = 0;
-    // The same for the folder open at folder, in byte order; path is the
-    // folder as the caller knows it.
+    // The names of the entries (no "." or "..") of the folder open at
+    // folder, in byte order; path is the folder as the caller knows it.
     virtual CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) = 0;
-    // Opens path to read it or to hold it: O_RDONLY | O_CLOEXEC with flags
-    // (O_DIRECTORY, O_NOFOLLOW, O_NONBLOCK, O_PATH).
-    virtual CIOResult Open(const wxString& path, int flags, CDescriptor& opened) = 0;
     // The same for the entry name of the folder open at folder.
     virtual CIOResult OpenAt(int folder, const std::string& name, int flags,
                              CDescriptor& opened) = 0;
-    // Opens path, looked up as StatInSet does (its last part never through
-    // a link), with flags (O_CLOEXEC and O_NOFOLLOW added).
-    virtual CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
-                                CDescriptor& opened) = 0;
     // flock(fd, operation).
     virtual CIOResult Lock(int fd, int operation) = 0;
     // How long (ms) taking a SET lock waits while another save holds it.
@@ -481,6 +449,62 @@ public:
 
     // Changes. Each is done, or failed with the system's reason.
 
+    // Lets the exporter write its files into a save's build, each created
+    // under its final name (never over an entry there: another program's
+    // file under it fails that file, and the exporter's line names it), and
+    // forces them to the disk together. Its value: the number of files
+    // written, -1 when they could not be forced to the disk; its result:
+    // failed with the system's reason of the first file that failed so (done
+    // where files failed only on their items or on another program's entry,
+    // which the exporter's lines say). made (may be null) hears of each file.
+    virtual TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
+                                         IMadeListener* made) = 0;
+    // Appends text to the mark open at file (one WriteMarkIn left held), as
+    // the record of what a build holds grows with each file made there.
+    virtual CIOResult AppendToMark(int file, const std::string& text) = 0;
+    // Removes the entry name (no folder) of the folder open at folder only
+    // when, right then, it is the file recorded (ProvesRecorded: examined
+    // without following a link just before it is unlinked); failed with
+    // kNotRecordedError when another entry stands there (it stays).
+    virtual CIOResult RemoveRecordedFile(int folder, const std::string& name,
+                                         const STuneDeckEntry& recorded) = 0;
+    // Removes the folder name of the folder open at folder (AT_FDCWD: name
+    // is a path) only when it is empty (rmdir).
+    virtual CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
+    // Removes the folder name of the folder open at parent only when it is
+    // empty (rmdir) and, right then (examined without following a link
+    // just before it is removed), the folder open at held; failed with
+    // kNotRecordedError when another entry stands there (it stays).
+    virtual CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) = 0;
+    // Gives the folder open at folder its owner's write bit, the rest of
+    // its mode as it is (fchmod on that descriptor, never by a name): how a
+    // removal empties a read-only folder the editor made itself.
+    virtual CIOResult AllowOwnerWrite(int folder) = 0;
+    // Takes that bit away again from the folder open at folder, the rest of
+    // its mode as it is: a removal that gave it and then stopped in the
+    // folder (something else stays there) leaves it as read-only as it was.
+    virtual CIOResult DenyOwnerWrite(int folder) = 0;
+
+protected:
+    // The steps by a path (the folder they act in given by its descriptor
+    // where they take one). A held folder (CHeldFolder) alone takes them:
+    // whatever is in a SET is reached through the folder that holds it,
+    // looked up there by one name, never by a path walked again. The look
+    // at a path the user named (ExamineEntry: the SET folder itself) is
+    // the one other; the tests of a file system's own steps take them too.
+    friend class CHeldFolder;
+    friend CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow,
+                                  EEntryKind& kind, struct stat* status);
+    friend class CSetFolderIOSteps;
+
+    // stat (follow) or lstat of path.
+    virtual CIOResult Stat(const wxString& path, bool follow, struct stat& status) = 0;
+    // The path that path names on disk, through links and ".." parts,
+    // without a trailing separator (parts that do not exist yet as spelt).
+    virtual CIOResult ResolvePath(const wxString& path, wxString& resolved) = 0;
+    // Opens path to read it or to hold it: O_RDONLY | O_CLOEXEC with flags
+    // (O_DIRECTORY, O_NOFOLLOW, O_NONBLOCK, O_PATH).
+    virtual CIOResult Open(const wxString& path, int flags, CDescriptor& opened) = 0;
     // One folder level (the parent must exist); EEXIST where something has
     // the name already.
     // within: the descriptor of the folder that holds path, held open,
@@ -513,16 +537,6 @@ public:
     // (FolderFlushUnsupported) counts as flushed: nothing more can be done
     // for it. A file has no such exception.
     virtual CIOResult Sync(const wxString& path, bool whole, int held) = 0;
-    // Lets the exporter write its files into a save's build, each created
-    // under its final name (never over an entry there: another program's
-    // file under it fails that file, and the exporter's line names it), and
-    // forces them to the disk together. Its value: the number of files
-    // written, -1 when they could not be forced to the disk; its result:
-    // failed with the system's reason of the first file that failed so (done
-    // where files failed only on their items or on another program's entry,
-    // which the exporter's lines say). made (may be null) hears of each file.
-    virtual TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
-                                         IMadeListener* made) = 0;
     // Writes a new small file (a save's mark) that must not exist yet, in
     // the folder open at folder under the last part of path (the mark as
     // the caller knows it): the folder held, whatever its path names by
@@ -533,9 +547,6 @@ public:
     // it marks.
     virtual CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
                                   CDescriptor* held = nullptr) = 0;
-    // Appends text to the mark open at file (one WriteMarkIn left held), as
-    // the record of what a build holds grows with each file made there.
-    virtual CIOResult AppendToMark(int file, const std::string& text) = 0;
     // Puts a small file (a record the saves keep in the SET folder) in
     // place of the one at path, if any, whole or not at all (CSafeFileSave:
     // written under a temporary name through the descriptor that created
@@ -552,28 +563,6 @@ public:
     // leave a record cut short, which reads as none. within: the folder the
     // save holds open, where the names are looked up.
     virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
-    // Removes the entry name (no folder) of the folder open at folder only
-    // when, right then, it is the file recorded (ProvesRecorded: examined
-    // without following a link just before it is unlinked); failed with
-    // kNotRecordedError when another entry stands there (it stays).
-    virtual CIOResult RemoveRecordedFile(int folder, const std::string& name,
-                                         const STuneDeckEntry& recorded) = 0;
-    // Removes the folder name of the folder open at folder (AT_FDCWD: name
-    // is a path) only when it is empty (rmdir).
-    virtual CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
-    // Removes the folder name of the folder open at parent only when it is
-    // empty (rmdir) and, right then (examined without following a link
-    // just before it is removed), the folder open at held; failed with
-    // kNotRecordedError when another entry stands there (it stays).
-    virtual CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) = 0;
-    // Gives the folder open at folder its owner's write bit, the rest of
-    // its mode as it is (fchmod on that descriptor, never by a name): how a
-    // removal empties a read-only folder the editor made itself.
-    virtual CIOResult AllowOwnerWrite(int folder) = 0;
-    // Takes that bit away again from the folder open at folder, the rest of
-    // its mode as it is: a removal that gave it and then stopped in the
-    // folder (something else stays there) leaves it as read-only as it was.
-    virtual CIOResult DenyOwnerWrite(int folder) = 0;
 };
 
 // Whether a folder flush (fsync on a folder) that failed with error failed
@@ -612,21 +601,13 @@ bool FolderFlushUnsupported(int error);
 // (Sync).
 class CLocalSetFolderIO : public ISetFolderIO, protected ISafeFileSaveListener {
 public:
-    CIOResult Stat(const wxString& path, bool follow, struct stat& status) override;
-    CIOResult StatInSet(const wxString& set, const wxString& path, int within,
-                        struct stat& status) override;
     CIOResult StatAt(int folder, const std::string& name, struct stat& status) override;
     CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) override;
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override;
     CIOResult StatGeneration(int fd, uint32_t& generation) override;
     CIOResult StatMount(int fd, SMountPlace& mount) override;
-    CIOResult ResolvePath(const wxString& path, wxString& resolved) override;
-    CIOResult List(const wxString& folder, std::vector<wxString>& names) override;
     CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override;
-    CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override;
     CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override;
-    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
-                        CDescriptor& opened) override;
     CIOResult Lock(int fd, int operation) override;
     int LockWaitMs() const override { return lockWait; }
     // Makes taking a SET lock wait ms instead of kSetLockWaitMs.
@@ -634,18 +615,9 @@ public:
     void CountSetLock(int change) override { setLocks += change; }
     int HeldSetLocks() const override { return setLocks; }
 
-    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override;
-    CIOResult Rename(const wxString& from, const wxString& to, int within) override;
-    CIOResult Exchange(const wxString& a, const wxString& b, int within) override;
-    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
-                   int toFolder) override;
-    CIOResult Sync(const wxString& path, bool whole, int held) override;
     TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                  IMadeListener* made) override;
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
-                          CDescriptor* held = nullptr) override;
     CIOResult AppendToMark(int file, const std::string& text) override;
-    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override;
     CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override;
@@ -654,6 +626,20 @@ public:
     CIOResult DenyOwnerWrite(int folder) override;
 
 protected:
+    // The steps by a path, which a held folder takes (ISetFolderIO).
+    CIOResult Stat(const wxString& path, bool follow, struct stat& status) override;
+    CIOResult ResolvePath(const wxString& path, wxString& resolved) override;
+    CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override;
+    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override;
+    CIOResult Rename(const wxString& from, const wxString& to, int within) override;
+    CIOResult Exchange(const wxString& a, const wxString& b, int within) override;
+    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
+                   int toFolder) override;
+    CIOResult Sync(const wxString& path, bool whole, int held) override;
+    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+                          CDescriptor* held = nullptr) override;
+    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
+
     // fsync of an open file (folder false) or folder: 0, else -1 with errno
     // at the reason. Tests replace it to answer as other file systems do.
     virtual int Flush(int descriptor, bool folder);

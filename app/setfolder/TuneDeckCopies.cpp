@@ -64,13 +64,6 @@ TChangeTime LatestChange(ISetFolderIO& io, const CHeldFolder& copy)
     return latest;
 }
 
-// The member at path of the SET folder held open as in says, held by its
-// name there (never through a link).
-CHeldFolder HeldMember(ISetFolderIO& io, const SInSet& in, const wxString& path)
-{
-    return CHeldFolder::Borrow(in.within, in.set).Below(io, LastName(path));
-}
-
 }  // namespace
 
 std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& set,
@@ -159,7 +152,7 @@ wxString FindTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set)
 STuneDeckMarks ReadTuneDeckMarks(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck)
 {
     STuneDeckMarks read;
-    read.marks = ReadFolderMarks(io, set, HeldMember(io, set.In(), tuneDeck));
+    read.marks = ReadFolderMarks(io, set, set.Below(io, LastName(tuneDeck)));
     read.fingerprint = TuneDeckFingerprint(io, set, LastName(tuneDeck));
     return read;
 }
@@ -171,7 +164,7 @@ bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy
     if (copyMarks.state != ESaveMarks::Complete) return false;
     // A TuneDeck a restore put aside was in use before the one in use now.
     if (IsAsideName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName()) ||
-        ReadPutAside(io, set, HeldMember(io, set.In(), copy)).value != EMarkFile::Absent)
+        ReadPutAside(io, set, set.Below(io, LastName(copy))).value != EMarkFile::Absent)
         return false;
     // Made to replace exactly the TuneDeck in use: it came after it.
     const std::string& copyReplaces = copyMarks.mark.replaces;
@@ -196,19 +189,19 @@ bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy
 wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString& tuneDeck,
                                std::vector<SUnexaminedCopy>* unexamined)
 {
-    const SInSet in = set.In();
     const STuneDeckMarks own = ReadTuneDeckMarks(io, set, tuneDeck);
     std::vector<SUnexaminedCopy> builds;
     const std::vector<wxString> copies = FindTuneDeckCopies(io, set, &builds);
     if (unexamined)
-        for (const SUnexaminedCopy& build : builds)
-            if (OffersBeside(
-                    io, set, build.path, ReadFolderMarks(io, set, HeldMember(io, in, build.path)),
-                    TuneDeckFingerprint(io, HeldMember(io, in, build.path), wxString()), own))
+        for (const SUnexaminedCopy& build : builds) {
+            const CHeldFolder held = set.Below(io, LastName(build.path));
+            if (OffersBeside(io, set, build.path, ReadFolderMarks(io, set, held),
+                             TuneDeckFingerprint(io, held, wxString()), own))
                 unexamined->push_back(build);
+        }
     // The editor's whole builds come first, the highest number first.
     for (const wxString& copy : copies) {
-        const CHeldFolder held = HeldMember(io, in, copy);
+        const CHeldFolder held = set.Below(io, LastName(copy));
         const SFolderMarks marks = ReadFolderMarks(io, set, held);
         if (marks.state != ESaveMarks::Complete) break;
         if (OffersBeside(io, set, copy, marks, TuneDeckFingerprint(io, held, wxString()), own))
@@ -239,14 +232,13 @@ TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const CHeldFolder& hel
 
 TIOResultOf<uint64_t> HighestSaveNumber(ISetFolderIO& io, const CHeldFolder& set)
 {
-    const SInSet in = set.In();
     wxString tuneDeck;
     const CIOResult looked = LookUpMember(io, set, kTuneDeckName, tuneDeck);
     if (!looked.Ok()) return {0, looked};
     TIOResultOf<uint64_t> highest = HighestSaveBeside(io, set);
     // A SET without a TuneDeck: the builds beside it alone.
     if (tuneDeck.empty()) return highest;
-    const SFolderMarks marks = ReadFolderMarks(io, set, HeldMember(io, in, tuneDeck));
+    const SFolderMarks marks = ReadFolderMarks(io, set, set.Below(io, LastName(tuneDeck)));
     if (marks.state == ESaveMarks::Unknown) return {0, CIOResult::Failure(marks.error)};
     if (marks.state != ESaveMarks::None) highest.value = std::max(highest.value, marks.mark.number);
     return highest;
@@ -256,14 +248,13 @@ SBuildSince FindBuildSince(ISetFolderIO& io, const CHeldFolder& set, const wxStr
                            uint64_t known)
 {
     SBuildSince found;
-    const SInSet in = set.In();
     // The builds opening offers come the highest number first: where the
     // newest was there already, so were the others. Without a TuneDeck,
     // opening offers the newest whole copy.
     const wxString copy =
         tuneDeck.empty() ? FindTuneDeckCopy(io, set) : FindNewerTuneDeckCopy(io, set, tuneDeck);
     if (copy.empty()) return found;
-    const CHeldFolder held = HeldMember(io, in, copy);
+    const CHeldFolder held = set.Below(io, LastName(copy));
     const SFolderMarks marks = ReadFolderMarks(io, set, held);
     if (marks.state != ESaveMarks::Complete || marks.mark.number <= known) return found;
     found.copy = copy;
@@ -279,10 +270,9 @@ namespace {
 // into this very folder, that no restore put aside: a save that was
 // interrupted left it. (The TuneDeck a save installed carries no mark: one
 // moved away, which the SET's record names, no save left there.)
-bool LeftByASave(ISetFolderIO& io, const SInSet& in, const wxString& copy)
+bool LeftByASave(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy)
 {
-    const CHeldFolder set = CHeldFolder::Borrow(in.within, in.set);
-    const CHeldFolder held = HeldMember(io, in, copy);
+    const CHeldFolder held = set.Below(io, LastName(copy));
     const SFolderMarks marks = ReadFolderMarks(io, set, held);
     return marks.state == ESaveMarks::Complete && marks.own && !marks.recorded &&
            ReadPutAside(io, set, held).value == EMarkFile::Absent;
@@ -292,11 +282,12 @@ bool LeftByASave(ISetFolderIO& io, const SInSet& in, const wxString& copy)
 // whose TuneDeck folder emptyTuneDeck is empty, and counts as none), the
 // newest first. Only of a whole build of the editor's is it known that a
 // save left it: of any other folder, that the SET holds it.
-CSetWords RestoreQuestion(ISetFolderIO& io, const SInSet& in, const std::vector<wxString>& copies,
-                          const wxString& emptyTuneDeck)
+CSetWords RestoreQuestion(ISetFolderIO& io, const CHeldFolder& set,
+                          const std::vector<wxString>& copies, const wxString& emptyTuneDeck)
 {
-    const bool saves = std::all_of(copies.begin(), copies.end(),
-                                   [&](const wxString& copy) { return LeftByASave(io, in, copy); });
+    const bool saves = std::all_of(copies.begin(), copies.end(), [&](const wxString& copy) {
+        return LeftByASave(io, set, copy);
+    });
     const bool empty = !emptyTuneDeck.empty();
     const CSetWords lead = empty ? wxS("The TuneDeck folder '") + CSetWords::Path(emptyTuneDeck) +
                                        wxS("' is empty, but ")
@@ -339,10 +330,9 @@ bool IsEmptyTuneDeck(ISetFolderIO& io, const CHeldFolder& set, const wxString& t
 // Whether copy is what a save that was stopped before it named its build
 // leaves beside the empty folder it made: its whole build, or the TuneDeck
 // it moved aside ("TuneDeck.bak*").
-bool LeftBesideTheClaimedName(ISetFolderIO& io, const SInSet& in, const wxString& copy)
+bool LeftBesideTheClaimedName(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy)
 {
-    return ReadFolderMarks(io, CHeldFolder::Borrow(in.within, in.set), HeldMember(io, in, copy))
-                   .state == ESaveMarks::Complete ||
+    return ReadFolderMarks(io, set, set.Below(io, LastName(copy))).state == ESaveMarks::Complete ||
            StartsWithIgnoringCase(wxFileName(WithoutTrailingSeparator(copy)).GetFullName(),
                                   kBackupName);
 }
@@ -482,11 +472,10 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
                          CSetRecord& before, bool& held, int tuneDeckHeld, int nameHeld)
 {
     held = false;
-    const SInSet in = set.In();
     // Each folder is looked at through its descriptor where the caller
     // holds one: what its name holds meanwhile is not what is recorded.
     const CHeldFolder atTuneDeck = tuneDeckHeld == kNoFolder
-                                       ? HeldMember(io, in, tuneDeck)
+                                       ? set.Below(io, LastName(tuneDeck))
                                        : CHeldFolder::Borrow(tuneDeckHeld, tuneDeck);
     std::vector<SAsideFolder> aside;
     const CIOResult read = ReadRecordStill(io, set, before, aside);
@@ -523,9 +512,10 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
         // The copy restored, and the TuneDeck put aside, are no builds in
         // progress (a restore installs a build a save left whole): a record
         // that went on naming them would fill with folders no save builds.
-        const SFolderMarks restored = ReadFolderMarks(
-            io, set,
-            nameHeld == kNoFolder ? HeldMember(io, in, name) : CHeldFolder::Borrow(nameHeld, name));
+        const SFolderMarks restored =
+            ReadFolderMarks(io, set,
+                            nameHeld == kNoFolder ? set.Below(io, LastName(name))
+                                                  : CHeldFolder::Borrow(nameHeld, name));
         if (restored.state == ESaveMarks::Complete && restored.mark.folder &&
             restored.ownership != EFolderOwnership::Disproven)
             (void)record.DropBuild({restored.mark.number, *restored.mark.folder});
@@ -575,7 +565,6 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
                          bool& changed)
 {
     changed = false;
-    const SInSet in = set.In();
     STuneDeckOffer offer;
     offer.tuneDeck = found.tuneDeck;
     std::vector<SUnexaminedCopy> unexamined;
@@ -589,7 +578,7 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     // editor's numbered the TuneDeck it replaced. Beside nothing of a
     // save's it stays the TuneDeck in use.
     if (empty && std::any_of(copies.begin(), copies.end(), [&](const wxString& copy) {
-            return LeftBesideTheClaimedName(io, in, copy);
+            return LeftBesideTheClaimedName(io, set, copy);
         })) {
         offer.tuneDeck.clear();
         offer.emptyTuneDeck = found.tuneDeck;
@@ -643,7 +632,7 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     offer.kind = STuneDeckOffer::EKind::Offer;
     CSetWords question;
     if (offer.tuneDeck.empty()) {
-        question = RestoreQuestion(io, in, copies, offer.emptyTuneDeck);
+        question = RestoreQuestion(io, set, copies, offer.emptyTuneDeck);
         // The empty folder is removed only while it is the one asked about.
         offer.situation = inUse.empty() ? std::string("none")
                                         : "empty\n" + ToNativeName(inUse) + '\n' +

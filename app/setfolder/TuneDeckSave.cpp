@@ -42,14 +42,6 @@ wxString ParentFolder(const wxString& path)
     return parent.empty() ? wxString(wxS(".")) : FromNativeName(parent.native());
 }
 
-// The folder that path names on disk, through links and ".." parts, without
-// a trailing separator; the path itself when it cannot be resolved.
-wxString ResolvedFolder(ISetFolderIO& io, const wxString& path)
-{
-    wxString resolved;
-    return io.ResolvePath(path, resolved).Ok() ? resolved : WithoutTrailingSeparator(path);
-}
-
 // Whether the entry name of the folder held (with below: the entry below of
 // the folder name there, opened not through a link) is, right then, the
 // entry open at held (not through a link). The entry held is examined
@@ -229,8 +221,8 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
 // ---- The folder steps of a save
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
-    : io(setIO), set(ResolvedFolder(setIO, setFolder)), setLock(held ? *held : ownLock), record(io),
-      leftovers(io, set, leftBehind, setLock)
+    : io(setIO), set(CHeldFolder::Resolved(setIO, setFolder)), setLock(held ? *held : ownLock),
+      record(io), leftovers(io, set, leftBehind, setLock)
 {}
 
 CTuneDeckSave::~CTuneDeckSave() { LetGo(); }
@@ -273,7 +265,7 @@ void CTuneDeckSave::LetGo()
     entriesFolder.Reset();
     madeFolder.Reset();
     madeSet.Reset();
-    setParent.Reset();
+    setParent.Release();
     ownLock.Release();
 }
 
@@ -315,9 +307,8 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
     if (step == ESaveStep::Done) step = LockSet();
     // The new SET's entry in its folder reaches the disk too: after a power
     // cut the saved TuneDeck must not go with the SET.
-    const CIOResult synced = step == ESaveStep::Done && createdSet
-                                 ? io.Sync(ParentFolder(set), false, setParent.Get())
-                                 : CIOResult();
+    const CIOResult synced =
+        step == ESaveStep::Done && createdSet ? setParent.Sync(io, false) : CIOResult();
     if (!synced.Ok()) {
         step = FailAndAbandon(synced.Error(), wxS("Error creating SET directory '") +
                                                   CSetWords::Path(WithTrailingSeparator(set)) +
@@ -343,8 +334,8 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     // Made in the folder that holds it as the user spelt it (through
     // links), held open with the folder made: should the save give up, the
     // SET goes from there, and only while its name there is still this one.
-    CIOResult made = io.Open(ParentFolder(set), O_DIRECTORY, setParent);
-    if (made.Ok()) made = io.MakeFolder(set, setParent.Get(), &madeSet);
+    CIOResult made = setParent.Hold(io, ParentFolder(set));
+    if (made.Ok()) made = setParent.MakeFolder(io, LastName(set), &madeSet);
     createdSet = madeSet.IsOpen();
     if (made.Ok()) return ESaveStep::Done;
     // Another program moved the folder made away and put a folder of its
@@ -352,13 +343,13 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     // SET the save made, and nothing is written into it.
     const int reason = made.Error();
     if (reason == kSafeSaveReplacedError) {
-        setParent.Reset();
+        setParent.Release();
         return FailAndAbandon(0, AnothersFolderUnderSetsName());
     }
     // Another program (another editor's save) made it before this save
     // did: it is the SET now, whose TuneDeck is compared like any other.
     if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) {
-        setParent.Reset();
+        setParent.Release();
         return ESaveStep::Done;
     }
     return FailAndAbandon(reason, creating);
@@ -507,7 +498,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     for (int tries = 1;; ++tries) {
         const CIOResult temporaryNamed = Held().FreeName(io, kTemporaryName, temporary);
         if (!temporaryNamed.Ok()) return FailAndAbandon(temporaryNamed.Error(), Unreadable());
-        made = io.MakeFolder(JoinPath(set, temporary), setLock.Folder(), &madeFolder);
+        made = Held().MakeFolder(io, temporary, &madeFolder);
         if (made.Error() == kSafeSaveReplacedError) TakenBeforeOpened(JoinPath(set, temporary));
         if ((made.Error() != kSafeSaveReplacedError && made.Error() != EEXIST) ||
             tries >= kMakeTries)
@@ -528,8 +519,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     marking.folder = identity;
     marking.locksRefused = LocksRefused(io, CHeldFolder::Borrow(madeFolder.Get(), building));
     begunMark = SaveMarkText(marking);
-    const CIOResult marked =
-        io.WriteMarkIn(madeFolder.Get(), JoinPath(building, kBuildMarkName), begunMark, &lock);
+    const CIOResult marked = Build().MakeFile(io, kBuildMarkName, begunMark, &lock);
     if (!marked.Ok()) return failedHere(marked);
     mark = marking;
     // The name the build takes once marked, and the one the TuneDeck it
@@ -547,8 +537,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     // itself, so that a save removes it only as it was made.
     record.Begin(WrittenRecordHead(identity));
     CDescriptor written;
-    const CIOResult recorded = io.WriteMarkIn(
-        madeFolder.Get(), JoinPath(building, kWrittenMarkName), record.Text(), &written);
+    const CIOResult recorded = Build().MakeFile(io, kWrittenMarkName, record.Text(), &written);
     if (!recorded.Ok()) return failedHere(recorded);
     CDescriptor buildFolder(::dup(madeFolder.Get()));
     if (!buildFolder.IsOpen()) return failedHere(CIOResult::Failure(errno));
@@ -570,8 +559,7 @@ ESaveStep CTuneDeckSave::MakeBuild()
     built = building;
     // Held as it is made too: the exporter writes the bank files into this
     // very folder (OpenBuilding), never into another put under its name.
-    const CIOResult entriesMade =
-        io.MakeFolder(JoinPath(building, kEntriesName), madeFolder.Get(), &entriesFolder);
+    const CIOResult entriesMade = Build().MakeFolder(io, kEntriesName, &entriesFolder);
     if (!entriesMade.Ok()) return failedHere(entriesMade);
     record.Made(madeFolder.Get(), ToNativeName(kEntriesName), entriesFolder.Get(), nullptr);
     return ESaveStep::Done;
@@ -666,8 +654,7 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
             if (mark.value == EMarkFile::Present && IsEditorMarkFile(name, bytes)) continue;
         }
         struct stat status {};
-        const CIOResult kindExamined =
-            io.StatInSet(from.Path(), from.Member(name), from.Fd(), status);
+        const CIOResult kindExamined = from.Stat(io, name, status);
         const EEntryKind kind = KindFound(kindExamined, status);
         // What cannot be examined cannot be kept as what it is.
         if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
@@ -677,8 +664,7 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
         if (!matched.Ok()) return Fail(matched.Error(), failed);
         // Nor can a folder of the new TuneDeck that cannot be examined be
         // told from a file: the old folder would be copied whole beside it.
-        const CIOResult matchKindExamined =
-            io.StatInSet(to.Path(), to.Member(match), to.Fd(), status);
+        const CIOResult matchKindExamined = to.Stat(io, match, status);
         const EEntryKind matchKind =
             match.empty() ? EEntryKind::Missing : KindFound(matchKindExamined, status);
         if (matchKind == EEntryKind::Unknown) return Fail(matchKindExamined.Error(), failed);
@@ -813,10 +799,9 @@ ESaveStep CTuneDeckSave::MakeBuildWhole()
     // Only then is it marked whole, and that mark reaches the disk too:
     // the build held open, wherever it is named by then.
     const int build = madeFolder.Get();
-    CIOResult step = io.Sync(building, true, build);
-    if (step.Ok())
-        step = io.WriteMarkIn(build, JoinPath(building, kDoneMarkName), SaveMarkText(mark));
-    if (step.Ok()) step = io.Sync(building, false, build);
+    CIOResult step = Build().Sync(io, true);
+    if (step.Ok()) step = Build().MakeFile(io, kDoneMarkName, SaveMarkText(mark));
+    if (step.Ok()) step = Build().Sync(io, false);
     if (!step.Ok())
         return FailAndAbandon(
             step.Error(), wxS("The new TuneDeck could not be written to the disk in the SET '") +
@@ -966,7 +951,7 @@ bool CTuneDeckSave::FlushSetFolder(const wxString& old)
 {
     // The SET folder's changed entries reach the disk before the old copy
     // goes: after a power cut the SET holds the one or the other.
-    const CIOResult synced = io.Sync(set, false, setLock.Folder());
+    const CIOResult synced = Held().Sync(io, false);
     if (synced.Ok()) return true;
     // A medium removed before they reach it (a stick pulled out) may come
     // back with the old TuneDeck in place: the save is not done, and the
@@ -1513,7 +1498,7 @@ void CTuneDeckSave::Abandon()
     // made: another folder put under its name is not the save's.
     if (createdSet && cleared) RemoveMadeSet();
     createdSet = false;
-    setParent.Reset();
+    setParent.Release();
     madeSet.Reset();
 }
 
@@ -1532,7 +1517,7 @@ void CTuneDeckSave::TakeOutUnfinishedMark()
 void CTuneDeckSave::RemoveMadeSet()
 {
     // The SET folder made, while its name still holds it.
-    const CIOResult removed = io.RemoveHeldFolder(setParent.Get(), LastPart(set), madeSet.Get());
+    const CIOResult removed = io.RemoveHeldFolder(setParent.Fd(), LastPart(set), madeSet.Get());
     removedSet = removed.Ok();
     if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
         removed.Error() == kNotRecordedError)

@@ -375,7 +375,7 @@ private:
     CSetLock& setLock;
     bool createdSet = false;     // this save made the SET folder
     bool removedSet = false;     // and removed it again as it gave up
-    CDescriptor setParent;       // the folder that holds the SET it made
+    CHeldFolder setParent;       // the folder that holds the SET it made
     CDescriptor madeSet;         // the SET folder it made, held open
     SSaveMark mark;              // this save's marks (its folder once the build mark is written)
     CDescriptor madeFolder;      // the folder made for the build, held open: the build

@@ -3463,14 +3463,12 @@ TEST_F(FileWindowTest, QuestionAboutAChangedSetSaysWhatIsKnown)
              std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "mine";
              const wxString notes = Path(demo / "TuneDeck" / "NOTES.TXT");
              io.examinationFault = [&](const wxString& path) { return path == notes ? EIO : 0; };
-             io.heldLookFault = io.examinationFault;
              frame->SetSetFolderIO(&io);
              MessageBoxScript none;
              frame->SetModified(false);
              frame->OpenSET(Path(demo));
              frame->SetSetFolderIO(nullptr);
              io.examinationFault = nullptr;
-             io.heldLookFault = nullptr;
              frame->AddEntry(L"Mine");
          },
          save,
@@ -3860,7 +3858,6 @@ TEST_F(FileWindowTest, MemberGoneDuringTheCheckIsAChange)
         gone = true;
         return ENOENT;
     };
-    io.heldLookFault = io.examinationFault;
     frame->SetSetFolderIO(&io);
     MessageBoxScript boxes({wxNO});
     EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
@@ -4188,7 +4185,6 @@ TEST_F(FileWindowTest, ExaminationThatFailsUnderTheLockIsSaidWithTheSetFree)
             CSetLock probe;
             return probe.Take(probing, Path(demo)).value == CSetLock::ETake::Busy ? EIO : 0;
         };
-        io.heldLookFault = io.examinationFault;
         frame->SetSetFolderIO(&io);
         std::vector<wxString> asked;
         SetMessageBoxHandler([&](const wxString& message, const wxString&, long, wxWindow*) {
@@ -4268,7 +4264,6 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
         io.examinationFault = [&](const wxString& path) {
             return WithoutTrailingSeparator(path) == failing ? EIO : 0;
         };
-        io.heldLookFault = io.examinationFault;
         frame->SetSetFolderIO(&io);
         MessageBoxScript boxes({wxOK});
         frame->OpenSET(Path(demo));
@@ -4288,7 +4283,6 @@ TEST_F(FileWindowTest, ExaminationThatFailsIsAnErrorOfTheOpen)
     ASSERT_TRUE(fs::is_regular_file(demo / "TuneDeck" / "LISTDB.TDL"));
     listBoxes->shown.clear();
     io.examinationFault = [&](const wxString& path) { return path == lists ? EIO : 0; };
-    io.heldLookFault = io.examinationFault;
     frame->SetSetFolderIO(&io);
     {
         MessageBoxScript none;

@@ -183,7 +183,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Opening holds the SET folder and looks at what it holds below it.
     CHeldFolder held;
     Check(held.Hold(io, setFolder).Ok());
-    const SInSet in = held.In();
     const STuneDeckFound tuneDeck = ExamineSetTuneDeck(io, held);
     Check(tuneDeck.unreadable.empty() && tuneDeck.banks);
     const std::vector<wxString>& banks = tuneDeck.bankFiles;

@@ -25,7 +25,10 @@
 //
 // The examinations are not counted as steps; examinationFault (when set)
 // makes every examination of a path (a stat, a listing, an opening to read)
-// fail with the error it answers for that path (0: none). lockRefusal makes
+// fail with the error it answers for that path (0: none), and with
+// heldLooks every look at what a folder held open holds (StatAt, OpenAt:
+// an entry, or the folder itself), by the path the system names it by now.
+// lockRefusal makes
 // every lock fail with that error, lockFault every lock of a descriptor of
 // the file at a path with the error it answers for that path (0: none).
 // mediumFault makes every statfs of a path (or of a descriptor of what is
@@ -38,9 +41,7 @@
 class FailingIO : public CLocalSetFolderIO {
 public:
     std::function<int(const wxString& path)> examinationFault;
-    // The same for the looks at an entry of a folder held open (StatAt,
-    // OpenAt), by the path the system names the entry by now.
-    std::function<int(const wxString& path)> heldLookFault;
+    bool heldLooks = true;
     std::function<int(const wxString& path)> mediumFault;
     std::function<int(const wxString& path)> identityFault;
     int lockRefusal = 0;
@@ -79,18 +80,6 @@ public:
         if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::Stat(path, follow, status);
     }
-    CIOResult StatInSet(const wxString& set, const wxString& path, int within,
-                        struct stat& status) override
-    {
-        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
-        return CLocalSetFolderIO::StatInSet(set, path, within, status);
-    }
-    CIOResult List(const wxString& folder, std::vector<wxString>& names) override
-    {
-        names.clear();
-        if (const int fault = ExaminationFault(folder)) return CIOResult::Failure(fault);
-        return CLocalSetFolderIO::List(folder, names);
-    }
     CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override
     {
         names.clear();
@@ -102,13 +91,6 @@ public:
         opened.Reset();
         if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::Open(path, flags, opened);
-    }
-    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
-                        CDescriptor& opened) override
-    {
-        opened.Reset();
-        if (const int fault = ExaminationFault(path)) return CIOResult::Failure(fault);
-        return CLocalSetFolderIO::OpenInSet(in, path, flags, opened);
     }
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
     {
@@ -149,20 +131,10 @@ public:
     // with that folder and the name: another program acting there, as
     // right after a folder was made and before the save opens it.
     std::function<void(int folder, const std::string& name)> beforeOpenAt;
-    // Whether examinationFault also fails the opening of an entry of a
-    // folder held (OpenAt), by the path that entry has now, as the
-    // readers of marks and records open them.
-    bool entryFaults = true;
     CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override
     {
         if (beforeOpenAt) beforeOpenAt(folder, name);
         opened.Reset();
-        // With entryFaults, an entry of a folder held is examined by the
-        // path it has now.
-        if (entryFaults && !name.empty() && name != ".")
-            if (const int fault =
-                    ExaminationFault(JoinPath(HeldFolderPath(folder), FromNativeName(name))))
-                return CIOResult::Failure(fault);
         if (const int fault = HeldLookFault(folder, name)) return CIOResult::Failure(fault);
         return CLocalSetFolderIO::OpenAt(folder, name, flags, opened);
     }
@@ -274,16 +246,16 @@ private:
     {
         return examinationFault ? examinationFault(path) : 0;
     }
-    // heldLookFault's answer for the entry name of the folder open at
-    // folder (the folder itself for an empty name or "."), by the path the
-    // system names it by now.
+    // examinationFault's answer, with heldLooks, for the entry name of the
+    // folder open at folder (the folder itself for an empty name or "."),
+    // by the path the system names it by now.
     int HeldLookFault(int folder, const std::string& name) const
     {
-        if (!heldLookFault) return 0;
+        if (!heldLooks || !examinationFault) return 0;
         const wxString held = HeldFolderPath(folder);
-        return heldLookFault(name.empty() || name == "." || held.empty()
-                                 ? held
-                                 : JoinPath(held, FromNativeName(name)));
+        return examinationFault(name.empty() || name == "." || held.empty()
+                                    ? held
+                                    : JoinPath(held, FromNativeName(name)));
     }
     int IdentityFault(int fd) const
     {

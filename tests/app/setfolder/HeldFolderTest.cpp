@@ -62,8 +62,7 @@ protected:
 // folder set (the folder itself, or anything below it) by resolving a path
 // string from the root: a stat, a listing, an opening, a resolution, a
 // medium's look, a rename or a record written without the folder held.
-// Steps that look below a held descriptor (StatInSet and OpenInSet with the
-// folder held, the *At steps) are not noted.
+// Steps that look below a held descriptor (the *At steps) are not noted.
 class CountingIO : public CLocalSetFolderIO {
 public:
     wxString set;
@@ -74,32 +73,15 @@ public:
         Note(follow ? "stat" : "lstat", path);
         return CLocalSetFolderIO::Stat(path, follow, status);
     }
-    CIOResult StatInSet(const wxString& in, const wxString& path, int within,
-                        struct stat& status) override
-    {
-        if (!Below(in, path, within)) Note("lstat", path);
-        return CLocalSetFolderIO::StatInSet(in, path, within, status);
-    }
     CIOResult ResolvePath(const wxString& path, wxString& resolved) override
     {
         Note("resolve", path);
         return CLocalSetFolderIO::ResolvePath(path, resolved);
     }
-    CIOResult List(const wxString& folder, std::vector<wxString>& names) override
-    {
-        Note("list", folder);
-        return CLocalSetFolderIO::List(folder, names);
-    }
     CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override
     {
         Note("open", path);
         return CLocalSetFolderIO::Open(path, flags, opened);
-    }
-    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
-                        CDescriptor& opened) override
-    {
-        if (!Below(in.set, path, in.within)) Note("open", path);
-        return CLocalSetFolderIO::OpenInSet(in, path, flags, opened);
     }
     CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) override
     {
@@ -123,12 +105,6 @@ public:
     }
 
 private:
-    static bool Below(const wxString& in, const wxString& path, int within)
-    {
-        return within != kNoFolder &&
-               (path.StartsWith(WithTrailingSeparator(in)) ||
-                WithoutTrailingSeparator(path) == WithoutTrailingSeparator(in));
-    }
     void Note(const char* step, const wxString& path)
     {
         const wxString bare = WithoutTrailingSeparator(path);
@@ -1166,13 +1142,10 @@ TEST_F(HeldFolderTest, SwapPutsBackOnlyTheTuneDeckItPinned)
             if (step.rfind("exchange", 0) == 0) swapped = true;
             if (row.twoSteps && !acted && step == "rename TuneDeck.new") act();
         };
+        // After the one-step swap, once the swap checked its own mark in
+        // the TuneDeck's place (looked at in the SET held), as it goes on to
+        // check what it put aside.
         io.examinationFault = [&](const wxString& path) {
-            if (!row.twoSteps && swapped && !acted && path == Path(aside)) act();
-            return 0;
-        };
-        // Looked at in the SET held: as the swap, once it checked its own
-        // mark in the TuneDeck's place, checks what it put aside.
-        io.heldLookFault = [&](const wxString& path) {
             if (!row.twoSteps && swapped && !acted && path == Path(a / "TuneDeck" / ".TDEditBuild"))
                 act();
             return 0;

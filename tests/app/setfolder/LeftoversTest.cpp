@@ -258,20 +258,13 @@ TEST(LeftoverDecisionTest, TheFirstRuleThatAppliesDecides)
 }
 
 // The local file system where another program acts once: at the second
-// look (a stat in the SET, by its path or by its name in the folder held)
-// at the path at, once armed.
+// look (a stat by its name in the folder held) at the path at, once armed.
 class ActingOnceIO : public FailingIO {
 public:
     wxString at;
     bool armed = false;
     bool acted = false;
     std::function<void()> act;
-    CIOResult StatInSet(const wxString& set, const wxString& path, int within,
-                        struct stat& status) override
-    {
-        Look(path);
-        return FailingIO::StatInSet(set, path, within, status);
-    }
     CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
     {
         if (!name.empty()) Look(JoinPath(HeldFolderPath(folder), FromNativeName(name)));

@@ -355,15 +355,6 @@ public:
             "stat", [&] { return wxString(path); },
             [&] { return Answered(path, FailingIO::Stat(path, follow, status), status); });
     }
-    CIOResult StatInSet(const wxString& set, const wxString& path, int within,
-                        struct stat& status) override
-    {
-        return Examine(
-            "stat in set", [&] { return wxString(path); },
-            [&] {
-                return Answered(path, FailingIO::StatInSet(set, path, within, status), status);
-            });
-    }
     CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
     {
         return Examine(
@@ -430,12 +421,6 @@ public:
                 return stated;
             });
     }
-    CIOResult List(const wxString& folder, std::vector<wxString>& names) override
-    {
-        return Examine(
-            "list", [&] { return wxString(folder); },
-            [&] { return FailingIO::List(folder, names); });
-    }
     CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) override
     {
         return Examine(
@@ -454,13 +439,6 @@ public:
             "open at",
             [&] { return wxString(HeldFolderPath(folder) + wxS("/") + FromNativeName(name)); },
             [&] { return FailingIO::OpenAt(folder, name, flags, opened); });
-    }
-    CIOResult OpenInSet(const SInSet& in, const wxString& path, int flags,
-                        CDescriptor& opened) override
-    {
-        return Examine(
-            "open in set", [&] { return wxString(path); },
-            [&] { return FailingIO::OpenInSet(in, path, flags, opened); });
     }
     CIOResult Lock(int fd, int operation) override
     {
@@ -3013,8 +2991,9 @@ TEST(SaveExplorerSteps, LookAfterARenameFollowsItsOwnSteps)
         ExplorerIO io;
         io.refusedRenameFlags = refused;
         const int before = io.count;
-        ASSERT_TRUE(io.Rename(wxString::FromUTF8((in / "from").string()),
-                              wxString::FromUTF8((in / "to").string()), folder.Get())
+        ASSERT_TRUE(CSetFolderIOSteps::Rename(io, wxString::FromUTF8((in / "from").string()),
+                                              wxString::FromUTF8((in / "to").string()),
+                                              folder.Get())
                         .Ok());
         EXPECT_EQ(io.count - before, refused == 0 ? 1 : 3);
         EXPECT_EQ(io.JustRenamed(io.count),

@@ -349,14 +349,21 @@ TEST_F(SaveWriteTest, RenameNeverReplacesOnAnyFileSystem)
             return wxString::FromUTF8(native.string());
         };
         const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        EXPECT_EQ(io.Rename(path(in / "from"), path(in / "taken.txt"), folder.Get()).Error(),
+        EXPECT_EQ(
+            CSetFolderIOSteps::Rename(io, path(in / "from"), path(in / "taken.txt"), folder.Get())
+                .Error(),
+            EEXIST);
+        EXPECT_EQ(CSetFolderIOSteps::Rename(io, path(in / "from"), path(in / "empty"), folder.Get())
+                      .Error(),
                   EEXIST);
-        EXPECT_EQ(io.Rename(path(in / "from"), path(in / "empty"), folder.Get()).Error(), EEXIST);
         EXPECT_EQ(ReadFile(in / "taken.txt"), "another program's file");
         EXPECT_TRUE(fs::is_empty(in / "empty"));
-        EXPECT_EQ(io.Rename(path(in / "file.txt"), path(in / "moved.txt"), folder.Get()).Error(),
+        EXPECT_EQ(CSetFolderIOSteps::Rename(io, path(in / "file.txt"), path(in / "moved.txt"),
+                                            folder.Get())
+                      .Error(),
                   refused == 0 ? 0 : kSafeSaveUnsupportedError);
-        ASSERT_TRUE(io.Rename(path(in / "from"), path(in / "to"), folder.Get()).Ok());
+        ASSERT_TRUE(
+            CSetFolderIOSteps::Rename(io, path(in / "from"), path(in / "to"), folder.Get()).Ok());
         EXPECT_EQ(ReadFile(in / "to" / "member.txt"), "member");
         EXPECT_EQ(Names(in), refused == 0
                                  ? (std::set<std::string>{"empty", "moved.txt", "taken.txt", "to"})
@@ -382,8 +389,8 @@ TEST_F(SaveWriteTest, FolderMovesOnlyOntoTheFolderMadeForItsName)
         planted = true;
     };
     const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    EXPECT_EQ(io.Rename(wxString::FromUTF8((in / "from").string()),
-                        wxString::FromUTF8((in / "to").string()), folder.Get())
+    EXPECT_EQ(CSetFolderIOSteps::Rename(io, wxString::FromUTF8((in / "from").string()),
+                                        wxString::FromUTF8((in / "to").string()), folder.Get())
                   .Error(),
               kSafeSaveReplacedError);
     io.beforeOpenAt = nullptr;
@@ -410,28 +417,40 @@ TEST_F(SaveWriteTest, RecordReplacesOnlyARecord)
         SCOPED_TRACE(refused);
         fs::remove(set / kRecordFile);
         io.refusedRenameFlags = refused;
-        ASSERT_TRUE(io.WriteRecord(record, "TDEdit tunedeck\none\n", folder.Get()).Ok());
+        ASSERT_TRUE(
+            CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\none\n", folder.Get())
+                .Ok());
         EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\none\n");
-        ASSERT_TRUE(io.WriteRecord(record, "TDEdit tunedeck\ntwo, longer\n", folder.Get()).Ok());
+        ASSERT_TRUE(CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\ntwo, longer\n",
+                                                   folder.Get())
+                        .Ok());
         EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\ntwo, longer\n");
-        ASSERT_TRUE(io.WriteRecord(record, "TDEdit tunedeck\n3\n", folder.Get()).Ok());
+        ASSERT_TRUE(
+            CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\n3\n", folder.Get()).Ok());
         EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\n3\n");
         EXPECT_EQ(Names(set), std::set<std::string>{});
 
         // A record cut short, even before its first byte, is a record.
         for (const char* cut : {"", "TDEdit tune"}) {
             WriteFile(set / kRecordFile, cut);
-            ASSERT_TRUE(
-                io.WriteRecord(record, "TDEdit tunedeck\nafter a cut\n", folder.Get()).Ok());
+            ASSERT_TRUE(CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\nafter a cut\n",
+                                                       folder.Get())
+                            .Ok());
             EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\nafter a cut\n");
         }
         WriteFile(set / kRecordFile, "the user's notes");
-        EXPECT_EQ(io.WriteRecord(record, "TDEdit tunedeck\nfour\n", folder.Get()).Error(), EEXIST);
+        EXPECT_EQ(
+            CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\nfour\n", folder.Get())
+                .Error(),
+            EEXIST);
         EXPECT_EQ(ReadFile(set / kRecordFile), "the user's notes");
         fs::remove(set / kRecordFile);
         WriteFile(root / "outside", "TDEdit tunedeck\noutside\n");
         fs::create_symlink(root / "outside", set / kRecordFile);
-        EXPECT_EQ(io.WriteRecord(record, "TDEdit tunedeck\nfour\n", folder.Get()).Error(), EEXIST);
+        EXPECT_EQ(
+            CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\nfour\n", folder.Get())
+                .Error(),
+            EEXIST);
         EXPECT_TRUE(fs::is_symlink(set / kRecordFile));
         EXPECT_EQ(ReadFile(root / "outside"), "TDEdit tunedeck\noutside\n");
         EXPECT_EQ(Names(set), std::set<std::string>{});

@@ -360,13 +360,16 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
     FailingIO io;
     const wxString set = JoinPath(Root(), wxS("NEW.SET"));
     const CHeldFolder root = Held(io, Root());
-    EXPECT_TRUE(io.MakeFolder(set, root.Fd()).Ok());
-    EXPECT_FALSE(io.MakeFolder(set, root.Fd()).Ok());  // exists already
+    EXPECT_TRUE(CSetFolderIOSteps::MakeFolder(io, set, root.Fd()).Ok());
+    EXPECT_FALSE(CSetFolderIOSteps::MakeFolder(io, set, root.Fd()).Ok());  // exists already
     const wxString deeper = JoinPath(Root(), wxS("NONE/NEW.SET"));
-    EXPECT_FALSE(io.MakeFolder(deeper, HeldParent(io, deeper).Fd()).Ok());  // one level only
-    EXPECT_TRUE(io.Rename(set, JoinPath(Root(), wxS("OTHER.SET")), root.Fd()).Ok());
+    EXPECT_FALSE(CSetFolderIOSteps::MakeFolder(io, deeper, HeldParent(io, deeper).Fd())
+                     .Ok());  // one level only
+    EXPECT_TRUE(
+        CSetFolderIOSteps::Rename(io, set, JoinPath(Root(), wxS("OTHER.SET")), root.Fd()).Ok());
     EXPECT_TRUE(IsDirectory(io, JoinPath(Root(), wxS("OTHER.SET"))));
-    EXPECT_FALSE(io.Rename(set, JoinPath(Root(), wxS("THIRD.SET")), root.Fd()).Ok());
+    EXPECT_FALSE(
+        CSetFolderIOSteps::Rename(io, set, JoinPath(Root(), wxS("THIRD.SET")), root.Fd()).Ok());
 }
 
 // A copy keeps links as links (never followed, in the tree or at its top),
@@ -403,7 +406,9 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
     const CHeldFolder top = Held(io, path(root));
     const CHeldFolder in = Held(io, path(from));
-    ASSERT_TRUE(io.Copy(path(from), path(root / "to"), nullptr, top.Fd(), top.Fd()).Ok());
+    ASSERT_TRUE(
+        CSetFolderIOSteps::Copy(io, path(from), path(root / "to"), nullptr, top.Fd(), top.Fd())
+            .Ok());
     EXPECT_EQ(ReadFile(root / "to" / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(root / "to" / "inner" / "deep.bin"), "deep");
     EXPECT_EQ(fs::read_symlink(root / "to" / "link"), root / "outside.txt");
@@ -412,20 +417,22 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     EXPECT_EQ(fs::status(root / "to" / "inner").permissions(),
               fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(Names(root / "to"), (std::set<std::string>{"inner", "link", "notes.txt"}));
-    ASSERT_TRUE(
-        io.Copy(path(from / "link"), path(root / "link copy"), nullptr, in.Fd(), top.Fd()).Ok());
+    ASSERT_TRUE(CSetFolderIOSteps::Copy(io, path(from / "link"), path(root / "link copy"), nullptr,
+                                        in.Fd(), top.Fd())
+                    .Ok());
     EXPECT_TRUE(fs::is_symlink(root / "link copy"));
     // What stands under the name stays.
     WriteFile(root / "taken.txt", "taken");
-    EXPECT_EQ(
-        io.Copy(path(from / "notes.txt"), path(root / "taken.txt"), nullptr, in.Fd(), top.Fd())
-            .Error(),
-        EEXIST);
+    EXPECT_EQ(CSetFolderIOSteps::Copy(io, path(from / "notes.txt"), path(root / "taken.txt"),
+                                      nullptr, in.Fd(), top.Fd())
+                  .Error(),
+              EEXIST);
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
     io.outside = (root / "outside.txt").string();
     io.entry = "kept.txt";
-    EXPECT_EQ(io.Copy(path(from / "notes.txt"), path(root / "kept.txt"), nullptr, in.Fd(), top.Fd())
+    EXPECT_EQ(CSetFolderIOSteps::Copy(io, path(from / "notes.txt"), path(root / "kept.txt"),
+                                      nullptr, in.Fd(), top.Fd())
                   .Error(),
               kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
@@ -457,12 +464,13 @@ TEST_F(SetFolderFilesTest, RenamesInAHeldFolderStayInIt)
     std::ofstream(moved / "TuneDeck" / "mine") << "the held SET";
     const wxString tuneDeck = wxString::FromUTF8((held / "TuneDeck").string());
     const wxString building = wxString::FromUTF8((held / "TuneDeck.new").string());
-    ASSERT_TRUE(io.Exchange(building, tuneDeck, folder.Get()).Ok());
+    ASSERT_TRUE(CSetFolderIOSteps::Exchange(io, building, tuneDeck, folder.Get()).Ok());
     EXPECT_TRUE(fs::exists(moved / "TuneDeck.new" / "mine"));
     EXPECT_TRUE(fs::exists(held / "TuneDeck" / "other"));
-    ASSERT_TRUE(
-        io.Rename(building, wxString::FromUTF8((held / "TuneDeck.bak").string()), folder.Get())
-            .Ok());
+    ASSERT_TRUE(CSetFolderIOSteps::Rename(io, building,
+                                          wxString::FromUTF8((held / "TuneDeck.bak").string()),
+                                          folder.Get())
+                    .Ok());
     EXPECT_TRUE(fs::exists(moved / "TuneDeck.bak" / "mine"));
     EXPECT_TRUE(fs::exists(held / "TuneDeck.new"));
 }
@@ -488,11 +496,15 @@ TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
     // A link under the record's name is no record: it stays, and so does
     // the file it leads to.
     errno = 0;
-    EXPECT_EQ(io.WriteRecord(record, "TDEdit record\nfirst\n", folder.Get()).Error(), EEXIST);
+    EXPECT_EQ(
+        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nfirst\n", folder.Get()).Error(),
+        EEXIST);
     EXPECT_TRUE(fs::is_symlink(moved / kRecordFile));
     fs::remove(moved / kRecordFile);
-    ASSERT_TRUE(io.WriteRecord(record, "TDEdit record\nfirst\n", folder.Get()).Ok());
-    ASSERT_TRUE(io.WriteRecord(record, "TDEdit record\nsecond\n", folder.Get()).Ok());
+    ASSERT_TRUE(
+        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nfirst\n", folder.Get()).Ok());
+    ASSERT_TRUE(
+        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nsecond\n", folder.Get()).Ok());
     EXPECT_EQ(ReadFile(moved / kRecordFile), "TDEdit record\nsecond\n");
     EXPECT_FALSE(fs::is_symlink(moved / kRecordFile));
     EXPECT_EQ(Names(moved), std::set<std::string>{});
@@ -500,9 +512,14 @@ TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
     // The folder now under the path, held anew, the same.
     const CDescriptor again(::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     ASSERT_TRUE(again.IsOpen());
-    EXPECT_EQ(io.WriteRecord(record, "TDEdit record\nby its path\n", again.Get()).Error(), EEXIST);
+    EXPECT_EQ(
+        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nby its path\n", again.Get())
+            .Error(),
+        EEXIST);
     fs::remove(held / kRecordFile);
-    ASSERT_TRUE(io.WriteRecord(record, "TDEdit record\nby its path\n", again.Get()).Ok());
+    ASSERT_TRUE(
+        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nby its path\n", again.Get())
+            .Ok());
     EXPECT_EQ(ReadFile(held / kRecordFile), "TDEdit record\nby its path\n");
     EXPECT_FALSE(fs::is_symlink(held / kRecordFile));
     EXPECT_EQ(Names(held), std::set<std::string>{});
@@ -575,10 +592,10 @@ TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
     const CHeldFolder held = Held(io, tree);
     fs::rename(root / "T", root / "MOVED");
     fs::create_directories(root / "T");
-    EXPECT_TRUE(io.Sync(tree, true, held.Fd()).Ok());
+    EXPECT_TRUE(CSetFolderIOSteps::Sync(io, tree, true, held.Fd()).Ok());
     EXPECT_EQ(io.files, 1);
     EXPECT_EQ(io.folders, 2);
-    EXPECT_TRUE(io.Sync(tree, false, held.Fd()).Ok());
+    EXPECT_TRUE(CSetFolderIOSteps::Sync(io, tree, false, held.Fd()).Ok());
     EXPECT_EQ(io.folders, 3);
 }
 
@@ -608,12 +625,13 @@ TEST_F(SetFolderFilesTest, FolderFlushTheFileSystemCannotDoCountsAsDone)
         io.folderError = row.folderError;
         io.fileError = row.fileError;
         const CHeldFolder held = Held(io, tree);
-        const CIOResult whole = io.Sync(tree, true, held.Fd());
+        const CIOResult whole = CSetFolderIOSteps::Sync(io, tree, true, held.Fd());
         EXPECT_EQ(whole.Error(), row.failure);
         if (whole.Ok()) {
             EXPECT_EQ(io.files, 2);  // no file is passed over
         }
-        EXPECT_EQ(io.Sync(tree, false, held.Fd()).Ok(), row.folderError == 0 || row.failure == 0);
+        EXPECT_EQ(CSetFolderIOSteps::Sync(io, tree, false, held.Fd()).Ok(),
+                  row.folderError == 0 || row.failure == 0);
     }
 }
 
@@ -632,10 +650,11 @@ TEST_F(SetFolderFilesTest, ProcFoldersCountAsFlushedItsFilesDoNot)
         GTEST_SKIP() << "procfs here does not answer EINVAL to a flush";
     FailingIO io;
     const CHeldFolder folder = Held(io, wxS("/proc/sys"));
-    EXPECT_TRUE(io.Sync(wxS("/proc/sys"), false, folder.Fd()).Ok());
+    EXPECT_TRUE(CSetFolderIOSteps::Sync(io, wxS("/proc/sys"), false, folder.Fd()).Ok());
     // A folder of files each answering as /proc/version does.
     const CHeldFolder files = Held(io, wxS("/proc/self/fdinfo"));
-    EXPECT_EQ(io.Sync(wxS("/proc/self/fdinfo"), true, files.Fd()).Error(), EINVAL);
+    EXPECT_EQ(CSetFolderIOSteps::Sync(io, wxS("/proc/self/fdinfo"), true, files.Fd()).Error(),
+              EINVAL);
 }
 
 // Why a case that needs the unprivileged user was skipped.
@@ -1990,11 +2009,9 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         io.examinationFault = [&](const wxString& path) { return path == row.failing ? EIO : 0; };
-        io.heldLookFault = io.examinationFault;
         errno = 0;
         const int reason = row.noAnswer();
         io.examinationFault = nullptr;
-        io.heldLookFault = nullptr;
         EXPECT_EQ(reason, row.reason);
     }
 
@@ -2078,7 +2095,6 @@ TEST_F(SetFolderFilesTest, OpeningNamesWhatItCouldNotRead)
             if (looked == entries) failed = row.listingFails;
             return looked == entries || (failed && looked == tuneDeck) ? EIO : 0;
         };
-        failing.heldLookFault = failing.examinationFault;
         const wxString setFolder = wxString::FromUTF8(set.string());
         const STuneDeckFound found = ExamineSetTuneDeck(failing, Held(failing, setFolder));
         EXPECT_EQ(found.unreadable,
@@ -2099,7 +2115,6 @@ TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
     const wxString setFolder = wxString::FromUTF8(set.string());
     FailingIO failing;
     failing.examinationFault = [](const wxString&) { return EIO; };
-    failing.heldLookFault = failing.examinationFault;
     FailingIO plain;
     const STuneDeckFound unread = ExamineSetTuneDeck(failing, Held(failing, setFolder));
     EXPECT_EQ(unread.unreadable, WithReason(UnreadableSetMessage(setFolder), EIO));
@@ -2109,7 +2124,6 @@ TEST_F(SetFolderFilesTest, EachFileSystemAnswersForItself)
     EXPECT_EQ(setfoldertest::RecordSet(plain, setFolder, state).value, ETuneDeckState::Recorded);
 
     failing.examinationFault = nullptr;
-    failing.heldLookFault = nullptr;
     failing.lockRefusal = EIO;
     CSetLock refused;
     EXPECT_EQ(refused.Take(failing, setFolder).value, CSetLock::ETake::Failed);
@@ -2145,9 +2159,12 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
     CTuneDeckSave save(io, setFolder);
     ASSERT_EQ(save.Begin(StateNow(setFolder)), ESaveStep::Done);
     const wxString entries = save.GetBuilding() + wxS("/SONGDB.TDD");
-    // The look fails, not the removal of the build that opens it.
-    io.entryFaults = false;
-    io.examinationFault = [&](const wxString& path) { return path == entries ? EIO : 0; };
+    // The look at its kind fails (the first at it: its spelling is found
+    // in the listing), not the removal of the build that opens it.
+    int looks = 0;
+    io.examinationFault = [&](const wxString& path) {
+        return path == entries && ++looks == 1 ? EIO : 0;
+    };
     const bool kept = save.KeepUnread({wxS("songdb.tdd/BANK01.TDD")});
     io.examinationFault = nullptr;
     EXPECT_FALSE(kept);
@@ -2582,7 +2599,7 @@ TEST_F(SetFolderFilesTest, AMarkWhoseLockFailsAnswersTheLocksReason)
     CDescriptor held;
     const CHeldFolder marked = Held(io, wxString::FromUTF8(folder.string()));
     errno = ESTALE;
-    EXPECT_EQ(io.WriteMarkIn(marked.Fd(), mark, "text", &held).Error(), EIO);
+    EXPECT_EQ(CSetFolderIOSteps::WriteMarkIn(io, marked.Fd(), mark, "text", &held).Error(), EIO);
     EXPECT_FALSE(held.IsOpen());
 }
 
@@ -3996,14 +4013,9 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         bool checking = false;
         saving.io.before = [&](const std::string& kind, const wxString&) {
             if (kind != "exchange") return;
-            saving.io.examinationFault = [&](const wxString& path) {
-                if (failed || path != saving.built) return 0;
-                failed = true;
-                return EIO;
-            };
             // In the SET held: once the swap checked its own mark in the
             // TuneDeck's place.
-            saving.io.heldLookFault = [&](const wxString& path) {
+            saving.io.examinationFault = [&](const wxString& path) {
                 if (path == setFolder + wxS("/TuneDeck/.TDEditBuild")) checking = true;
                 if (!checking || failed || path != saving.built) return 0;
                 failed = true;
@@ -4012,7 +4024,6 @@ TEST_F(SetFolderFilesTest, FailedSwapSaysWhatHappened)
         };
         EXPECT_EQ(saving.save.Commit(), ESaveStep::Failed);
         saving.io.examinationFault = nullptr;
-        saving.io.heldLookFault = nullptr;
         saving.save.ReleaseLocks();
         EXPECT_TRUE(failed);
         EXPECT_EQ(saving.save.GetError(),

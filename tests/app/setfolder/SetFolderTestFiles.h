@@ -27,6 +27,44 @@
 
 #include <wx/string.h>
 
+// A file system's own steps by a path, as the tests of how it takes them
+// call them (the program reaches them through a held folder alone).
+class CSetFolderIOSteps {
+public:
+    static CIOResult MakeFolder(ISetFolderIO& io, const wxString& path, int within,
+                                CDescriptor* made = nullptr)
+    {
+        return io.MakeFolder(path, within, made);
+    }
+    static CIOResult Rename(ISetFolderIO& io, const wxString& from, const wxString& to, int within)
+    {
+        return io.Rename(from, to, within);
+    }
+    static CIOResult Exchange(ISetFolderIO& io, const wxString& a, const wxString& b, int within)
+    {
+        return io.Exchange(a, b, within);
+    }
+    static CIOResult Copy(ISetFolderIO& io, const wxString& from, const wxString& to,
+                          IMadeListener* made, int fromFolder, int toFolder)
+    {
+        return io.Copy(from, to, made, fromFolder, toFolder);
+    }
+    static CIOResult Sync(ISetFolderIO& io, const wxString& path, bool whole, int held)
+    {
+        return io.Sync(path, whole, held);
+    }
+    static CIOResult WriteMarkIn(ISetFolderIO& io, int folder, const wxString& path,
+                                 const std::string& text, CDescriptor* held = nullptr)
+    {
+        return io.WriteMarkIn(folder, path, text, held);
+    }
+    static CIOResult WriteRecord(ISetFolderIO& io, const wxString& path, const std::string& text,
+                                 int within)
+    {
+        return io.WriteRecord(path, text, within);
+    }
+};
+
 namespace setfoldertest {
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
@@ -94,18 +132,18 @@ inline CHeldFolder HeldAt(ISetFolderIO& io, const wxString& path)
 }
 
 // Removes the folder at folder as a save does once it checked it: opened
-// then (O_DIRECTORY, not through a link), in the folder that holds it held
+// then (O_DIRECTORY, not through a link) in the folder that holds it, held
 // open (RemoveRecordedFolder).
 inline TIOResultOf<ERemoval> RemoveCheckedFolder(ISetFolderIO& io, const wxString& folder,
                                                  const SRemovalMark& removal, bool write,
                                                  wxString* keptIn = nullptr)
 {
+    const CHeldFolder parent = HeldParent(io, folder);
     CDescriptor held;
-    const CIOResult opened = io.Open(WithoutTrailingSeparator(folder),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK, held);
+    const CIOResult opened =
+        parent.OpenFile(io, NameOf(folder), O_RDONLY | O_DIRECTORY | O_NONBLOCK, held);
     if (!opened.Ok()) return {ERemoval::Failed, opened};
-    return RemoveRecordedFolder(io, HeldParent(io, folder), folder, held.Get(), removal, write,
-                                keptIn);
+    return RemoveRecordedFolder(io, parent, folder, held.Get(), removal, write, keptIn);
 }
 
 // The names of the entries directly in folder (in a SET folder, the records
