@@ -25,20 +25,6 @@ constexpr int kBorder = 5;
 // hard to follow from one end to the next.
 constexpr int kReadableChars = 100;
 
-// Gives the grid that many rows and columns, appending or deleting at the
-// end (the cells are cleared and filled again after this).
-void ResizeGrid(wxGrid* grid, int rows, int cols)
-{
-    if (grid->GetNumberCols() < cols)
-        grid->AppendCols(cols - grid->GetNumberCols());
-    else if (grid->GetNumberCols() > cols)
-        grid->DeleteCols(cols, grid->GetNumberCols() - cols);
-    if (grid->GetNumberRows() < rows)
-        grid->AppendRows(rows - grid->GetNumberRows());
-    else if (grid->GetNumberRows() > rows)
-        grid->DeleteRows(rows, grid->GetNumberRows() - rows);
-}
-
 }  // namespace
 
 // ---- CustomGrid ----
@@ -308,13 +294,20 @@ void ListMessageBox::SetContents(int kind, const wxString& title, const wxString
     grid->ClearGrid();
     grid->BeginBatch();
     SetMessage(kind, title, message);
-    const int wanted = static_cast<int>(items.size());
-    ResizeGrid(grid, wanted, 1);
+    if (grid->GetNumberCols() > 1)
+        grid->DeleteCols(1, grid->GetNumberCols() - 1);
+    else if (grid->GetNumberCols() == 0)
+        grid->AppendCols(1);
     grid->SetRowLabelSize(0);
     grid->SetColLabelSize(0);
     grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid->EnableGridLines(false);
     grid->EnableEditing(false);
+    const int wanted = static_cast<int>(items.size());
+    if (grid->GetNumberRows() < wanted)
+        grid->AppendRows(wanted - grid->GetNumberRows());
+    else if (grid->GetNumberRows() > wanted)
+        grid->DeleteRows(wanted, grid->GetNumberRows() - wanted);
     for (int row = 0; row < wanted; ++row)
         grid->SetCellValue(row, 0, wxString(items[static_cast<size_t>(row)]));
     // The lines' own width, before any wrapping of an earlier filling.
@@ -404,9 +397,17 @@ void ListMessageBox::FillGrid(int kind, const wxString& title, const wxString& m
     }
     SetMessage(kind, title, message);
     const int cols = static_cast<int>(columnTitles.size());
-    ResizeGrid(grid, std::max(rowCount, 0), cols);
+    if (grid->GetNumberCols() < cols)
+        grid->AppendCols(cols - grid->GetNumberCols());
+    else if (grid->GetNumberCols() > cols)
+        grid->DeleteCols(0, grid->GetNumberCols() - cols);
     for (int col = 0; col < cols; ++col)
         grid->SetColLabelValue(col, wxString(columnTitles[static_cast<size_t>(col)]));
+    const int rows = rowCount < 0 ? 0 : rowCount;
+    if (grid->GetNumberRows() < rows)
+        grid->AppendRows(rows - grid->GetNumberRows());
+    else if (grid->GetNumberRows() > rows)
+        grid->DeleteRows(0, grid->GetNumberRows() - rows);
     grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid->SetRowLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
@@ -468,6 +469,14 @@ void ListMessageBox::SelectRow(int row)
     grid->SetGridCursor(row, 0);
     grid->MakeCellVisible(row, 0);
     grid->SelectRow(row, false);
+}
+
+void ListMessageBox::SelectItem(int row)
+{
+    if (RowSelection())
+        SelectRow(row);
+    else
+        SelectCell(row, 0);
 }
 
 void ListMessageBox::FocusGrid() { grid->SetFocus(); }

@@ -84,9 +84,9 @@ public:
     void FitTable();
     void UseRowSelection();
     void UseCellSelection();
-    // Each selects the cell in cell selection mode, its row in row mode.
     void SelectCell(int row, int col);
     void SelectRow(int row);
+    void SelectItem(int row);
     void FocusGrid();
     // False with -1, -1 when nothing is selected; the column is -1 in row
     // selection mode.

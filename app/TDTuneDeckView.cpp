@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include <wx/debug.h>
+#include <wx/log.h>
 
 using Lumora::Ordivo::CBank;
 using Lumora::Ordivo::CProductVersion;
@@ -584,8 +585,16 @@ void TDTuneDeckView::select(const std::vector<Entry>* entries)
 
 void TDTuneDeckView::select(const Entry& entry)
 {
-    const std::vector<Entry> one{entry};
-    select(entry ? &one : nullptr);
+    if (!report) return;
+    report->SelectAll(false);
+    if (!entry) return;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        if (rows[index] != entry) continue;
+        if (IVirtualRow* row = report->GetRow(static_cast<int>(index)))
+            row->Select(true);
+        else
+            wxLogDebug(wxS("TDTuneDeckView::select(): no row"));
+    }
 }
 
 void TDTuneDeckView::SetFilter(const CSongFilter& criteria)

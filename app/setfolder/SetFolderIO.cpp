@@ -338,7 +338,7 @@ CSetWords UnreadableSetMessage(const wxString& setFolder)
            wxS("'");
 }
 
-CSetWords SaveFailedMessage(const CSetWords& what, const wxString& reason)
+CSetWords SaveFailedMessage(const CSetWords& what, const CSetWords& reason)
 {
     CSetWords text = what;
     if (!reason.empty()) text += wxS(":\r\n") + reason;

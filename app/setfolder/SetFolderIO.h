@@ -227,7 +227,7 @@ CSetWords UnreadableSetMessage(const wxString& setFolder);
 // The one message of a save that failed before it replaced anything: what
 // failed, the reason (the system's, or lines that say it; may be empty),
 // that the SET on disk was not changed, and what the user can do.
-CSetWords SaveFailedMessage(const CSetWords& what, const wxString& reason);
+CSetWords SaveFailedMessage(const CSetWords& what, const CSetWords& reason);
 // The question asked before empty lists are deleted by a save.
 wxString EmptyListsQuestion(size_t count);
 // The number of lists without entries; null lists are not counted.

@@ -233,6 +233,18 @@ wxString CTuneDeckSave::Place()
     return place.empty() ? set : place;
 }
 
+wxString CTuneDeckSave::HeldInSet(int folder) const
+{
+    const wxString path = HeldFolderPath(folder);
+    const wxString now = setLock.Folder() >= 0 ? Held().Shown(io) : wxString();
+    const wxString at = WithoutTrailingSeparator(now);
+    const wxString named = WithoutTrailingSeparator(set);
+    if (path.empty() || at.empty() || at == named) return path;
+    if (path == at) return named;
+    if (path.StartsWith(WithTrailingSeparator(at))) return named + path.Mid(at.length());
+    return path;
+}
+
 wxString CTuneDeckSave::GetError() { return error.Said(set, Place()); }
 
 std::vector<wxString> CTuneDeckSave::GetLeftBehind()
@@ -841,7 +853,7 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
         // Renamed, but the look after it failed: what the name holds is not
         // known, so the save is not confirmed; the build is named where the
         // system says the folder held is.
-        const wxString now = HeldFolderPath(madeFolder.Get());
+        const wxString now = HeldInSet(madeFolder.Get());
         error = UnconfirmedSave(
             set,
             wxS("the new TuneDeck folder was renamed to '") + wxString(kTuneDeckName) +
@@ -1238,7 +1250,7 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
         !built  ? ReplaceFolder(io, Held(), from, previous, aside)
         : named ? ReplaceFolder(io, Held(), from, previous, aside, {pinned.Get(), madeFolder.Get()})
                 : TIOResultOf<EReplaced>{EReplaced::Another};
-    if (!named && !HeldFolderPath(pinned.Get()).empty()) from = HeldFolderPath(pinned.Get());
+    if (!named && !HeldFolderPath(pinned.Get()).empty()) from = HeldInSet(pinned.Get());
     if (back.value != EReplaced::Done) {
         // The build stays where it is now (the TuneDeck, unless neither
         // folder could take that name); what it moved aside is named.
@@ -1280,7 +1292,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     if (!IsHeldEntry(io, pinned, Held(), LastName(old)).value) {
         // Where the folder pinned went, as the system tells: nothing is
         // written into, or removed from, either.
-        const wxString now = HeldFolderPath(pinned.Get());
+        const wxString now = HeldInSet(pinned.Get());
         leftBehind.push_back(wxS("The folder '") + CSetWords::Path(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept") +
                              (now.empty()
@@ -1393,7 +1405,7 @@ CSetWords CTuneDeckSave::BuildGoneLine() const
     const CIOResult examined =
         lock.IsOpen() ? io.StatAt(lock.Get(), std::string(), held) : CIOResult::Failure(ENOENT);
     // Where it is, as the build held open tells (no look at the medium).
-    const wxString movedTo = madeFolder.IsOpen() ? HeldFolderPath(madeFolder.Get()) : wxString();
+    const wxString movedTo = madeFolder.IsOpen() ? HeldInSet(madeFolder.Get()) : wxString();
     // A mark that cannot be examined tells nothing: the build is kept where
     // the system says it is.
     if (!examined.Ok() && examined.Error() != ENOENT)

@@ -352,6 +352,11 @@ private:
     // Where the SET folder the lock holds is now (where it was last seen
     // held, once the lock is let go): what the words name it by.
     wxString Place();
+    // Where the system says the folder held as folder is (HeldFolderPath),
+    // spelled below the SET as the save was given it: that path names the
+    // SET where it was at this moment, and the words say it wherever the
+    // SET is when they are read.
+    wxString HeldInSet(int folder) const;
     // ReleaseLocks, without a look at where the SET is (the caller's lock
     // may be gone by the time the save is).
     void LetGo();

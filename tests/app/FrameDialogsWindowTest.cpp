@@ -246,7 +246,7 @@ TEST_F(FrameDialogsTest, NewTargetListsTheEntriesItCannotKeep)
                 keys.MouseMove(area.GetPosition() + wxPoint(area.width / 2, 10));
                 if (row.listAnswer == kReturnOnName) {
                     // As a click on the first name leaves the box.
-                    box->SelectRow(0);
+                    box->SelectItem(0);
                     box->FocusGrid();
                     EXPECT_TRUE(FocusedOnScreen(box->GetGrid()));
                 }

@@ -106,7 +106,7 @@ TEST(ListMessageBoxTest, ResultsPerKindAndWayOfEnding)
             case EWay::CloseBox: box->Close(); break;
             case EWay::DoubleClick: DoubleClick(box, 1); break;
             case EWay::Enter:
-                box->SelectRow(1);
+                box->SelectItem(1);
                 PressKey(box->GetGrid(), WXK_RETURN);
                 break;
             }

@@ -873,6 +873,37 @@ TEST_F(HeldFolderTest, RenameToTheTuneDeckTheLookCannotConfirmIsNoSave)
     EXPECT_EQ(ReadFile(a / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
 }
 
+// The same save with its SET moved twice: once before the rename (so the
+// system tells where the build went under the SET's second place), once
+// more before the words are read. Every path the words quote names the SET
+// where it is at the reading, the one the system told included.
+TEST_F(HeldFolderTest, PathTheSystemToldFollowsTheSetMovedAgain)
+{
+    const fs::path a = root / "A.SET";
+    const fs::path b = root / "B.SET";
+    const fs::path c = root / "C.SET";
+    FailingIO io;
+    io.before = [&](const std::string& step) {
+        if (step != "rename TuneDeck.new") return;
+        fs::rename(a, b);
+        io.lookFailsAfter = static_cast<int>(io.steps.size()) - 1;
+    };
+    CTuneDeckSave save(io, Path(a));
+    STuneDeckSnapshot agreed;
+    (void)setfoldertest::RecordSet(io, Path(a), agreed);
+    ASSERT_EQ(save.Begin(agreed), ESaveStep::Done) << save.GetError();
+    ASSERT_TRUE(setfoldertest::WriteIntoBuild(save, "SONGDB.TDD/BANK01.TDD", "new entries"));
+    ASSERT_TRUE(save.KeepUnread({wxS("SONGDB.TDD/BANK01.TDD")}));
+    EXPECT_EQ(save.Commit(), ESaveStep::Unconfirmed);
+    fs::rename(b, c);
+    const wxString said = save.GetError();
+    save.ReleaseLocks();
+    EXPECT_TRUE(said.Contains(wxS("The new TuneDeck is in '") + Path(c / "TuneDeck") + wxS("'")))
+        << said;
+    EXPECT_FALSE(said.Contains(Path(b))) << said;
+    EXPECT_EQ(ReadFile(c / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"), "new entries");
+}
+
 // The words of a save name each folder where it is when they are said:
 // a leftover that another program moved away once its removal had renamed
 // it, a build whose mark cannot be examined as the save gives up, a build

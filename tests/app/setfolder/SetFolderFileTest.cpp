@@ -3799,6 +3799,31 @@ TEST(SetFolderMessages, RenameFailureSaysItOnce)
     fs::remove_all(root);
 }
 
+// A move the file system cannot make names the folder in its reason too:
+// said with the SET moved meanwhile, the reason names the folder where the
+// SET is now, as the rest of the message does, for a save and a restore.
+TEST(SetFolderMessages, MoveFailureReasonNamesTheFolderWhereTheSetIs)
+{
+    const fs::path root = setfoldertest::TestRoot("rename-moved-words");
+    fs::remove_all(root);
+    fs::create_directories(root / "S.SET" / "TuneDeck");
+    const wxString set = wxString::FromUTF8((root / "S.SET").string());
+    const wxString now = wxString::FromUTF8((root / "MOVED.SET").string());
+    for (const bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "saving" : "restoring");
+        CLocalSetFolderIO io;
+        const CHeldFolder held = Held(io, set);
+        const wxString said =
+            RenameMessage(io, held.Fd(), wxS("Cannot rename existing TuneDeck folder '"),
+                          set + wxS("/TuneDeck"), set + wxS("/TuneDeck.bak"), EXDEV, saving)
+                .Said(set, now);
+        EXPECT_TRUE(said.Contains(wxS("cannot move the folder '") + now + wxS("/TuneDeck'")))
+            << said;
+        EXPECT_FALSE(said.Contains(set + wxS("/"))) << said;
+    }
+    fs::remove_all(root);
+}
+
 // Whether a line of lines holds part.
 bool SaysSomewhere(const std::vector<wxString>& lines, const wxString& part)
 {
