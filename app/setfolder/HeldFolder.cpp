@@ -90,14 +90,11 @@ wxString CHeldFolder::Shown(ISetFolderIO& io) const
 wxString CHeldFolder::ShownPath(ISetFolderIO& io, const wxString& shown, bool* moved) const
 {
     if (moved) *moved = false;
-    const wxString from = WithTrailingSeparator(path);
-    const bool below = shown.StartsWith(from) && shown.length() > from.length();
-    if (!below && WithoutTrailingSeparator(shown) != path) return shown;
+    if (!IsAtOrBelow(shown, path)) return shown;
     const wxString now = Shown(io);
     if (now == path) return shown;
     if (moved) *moved = true;
-    if (below) return JoinPath(now, shown.Mid(from.length()));
-    return shown.length() > path.length() ? WithTrailingSeparator(now) : now;
+    return MovedPath(shown, path, now);
 }
 
 CIOResult CHeldFolder::Stat(ISetFolderIO& io, const wxString& name, struct stat& status) const

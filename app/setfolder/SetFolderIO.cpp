@@ -237,12 +237,9 @@ wxString CSetWords::Said(const wxString& set, const wxString& now, bool leftBehi
             said += leftBehind ? wxS("The TuneDeck of the SET on disk was not changed.")
                                : wxS("The SET on disk was not changed.");
             break;
-        case EPart::Path: {
-            const bool below =
-                part.text == from || part.text.StartsWith(WithTrailingSeparator(from));
-            said += DisplayPath(moved && below ? to + part.text.Mid(from.length()) : part.text);
+        case EPart::Path:
+            said += DisplayPath(moved ? MovedPath(part.text, from, to) : part.text);
             break;
-        }
         }
     }
     return said;
@@ -330,6 +327,18 @@ wxString LastName(const wxString& path) { return FromNativeName(LastPart(path));
 wxString WithTrailingSeparator(const wxString& path)
 {
     return EndsWithSeparator(path) ? path : path + kSeparator;
+}
+
+bool IsAtOrBelow(const wxString& path, const wxString& folder)
+{
+    const wxString at = WithoutTrailingSeparator(folder);
+    return !at.empty() && (path == at || path.StartsWith(WithTrailingSeparator(at)));
+}
+
+wxString MovedPath(const wxString& path, const wxString& from, const wxString& to)
+{
+    if (!IsAtOrBelow(path, from)) return path;
+    return WithoutTrailingSeparator(to) + path.Mid(WithoutTrailingSeparator(from).length());
 }
 
 CSetWords UnreadableSetMessage(const wxString& setFolder)

@@ -215,6 +215,11 @@ wxString FindEnclosingSetFolder(const wxString& filePath);
 wxString JoinPath(const wxString& folder, const wxString& name);
 // The path without a trailing separator (the root stays "/").
 wxString WithoutTrailingSeparator(const wxString& path);
+// Whether path is the folder folder or below it (up to a separator).
+bool IsAtOrBelow(const wxString& path, const wxString& folder);
+// path with the folder from it is at or below (IsAtOrBelow) said as to
+// instead; any other path as it is.
+wxString MovedPath(const wxString& path, const wxString& from, const wxString& to);
 // The last part of a path, as the file system holds it: the name by which
 // an entry is looked up in the folder held open that holds it.
 std::string LastPart(const wxString& path);

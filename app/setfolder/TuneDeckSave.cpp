@@ -237,12 +237,7 @@ wxString CTuneDeckSave::HeldInSet(int folder) const
 {
     const wxString path = HeldFolderPath(folder);
     const wxString now = setLock.Folder() >= 0 ? Held().Shown(io) : wxString();
-    const wxString at = WithoutTrailingSeparator(now);
-    const wxString named = WithoutTrailingSeparator(set);
-    if (path.empty() || at.empty() || at == named) return path;
-    if (path == at) return named;
-    if (path.StartsWith(WithTrailingSeparator(at))) return named + path.Mid(at.length());
-    return path;
+    return now.empty() ? path : MovedPath(path, now, set);
 }
 
 wxString CTuneDeckSave::GetError() { return error.Said(set, Place()); }
