@@ -15,21 +15,6 @@
 
 namespace {
 
-// Whether a folder of the SET (a member of the folder open at within) is a
-// mount point (a medium or another folder mounted there): the system
-// answers EBUSY to any move of it. Only words hang on it: a folder that
-// cannot be examined is not called one.
-bool IsMountPoint(ISetFolderIO& io, int within, const wxString& folder)
-{
-    if (folder.empty()) return false;
-    const wxString path = WithoutTrailingSeparator(folder);
-    CDescriptor inner;
-    if (!io.OpenAt(within, ToPath(path).filename().string(), O_PATH | O_NOFOLLOW, inner).Ok())
-        return false;
-    const TIOResultOf<bool> mounted = IsMountPointAt(io, within, inner.Get());
-    return mounted.result.Ok() && mounted.value;
-}
-
 // What error means for the folders of a move that failed (the first that
 // is a mount point, for EBUSY; the first, for a file system that cannot
 // move it), or what the user can do, as a sentence without its full stop;
@@ -38,10 +23,23 @@ bool IsMountPoint(ISetFolderIO& io, int within, const wxString& folder)
 CSetWords MoveFailureCause(ISetFolderIO& io, int within, std::initializer_list<wxString> moved,
                            int error, bool& cannotMove)
 {
+    // The system answers EBUSY to any move of a mount point (a medium or
+    // another folder mounted there). Only words hang on it: a folder that
+    // cannot be examined is not called one.
+    const auto isMountPoint = [&](const wxString& folder) {
+        CDescriptor inner;
+        if (folder.empty() ||
+            !io.OpenAt(within, ToPath(WithoutTrailingSeparator(folder)).filename().string(),
+                       O_PATH | O_NOFOLLOW, inner)
+                 .Ok())
+            return false;
+        const TIOResultOf<bool> mounted = IsMountPointAt(io, within, inner.Get());
+        return mounted.result.Ok() && mounted.value;
+    };
     cannotMove = true;
     if (error == EBUSY)
         for (const wxString& folder : moved)
-            if (IsMountPoint(io, within, folder))
+            if (isMountPoint(folder))
                 return wxS("The folder '") + CSetWords::Path(folder) +
                        wxS("' is a mount point (a medium or another folder is mounted there), "
                            "which cannot be moved");
@@ -58,10 +56,9 @@ CSetWords MoveFailureCause(ISetFolderIO& io, int within, std::initializer_list<w
     return CSetWords();
 }
 
-// The message of a move that failed and left the SET as it was: what could
-// not be moved, then the system's reason once, then what that reason means
-// (MoveFailureCause). A save's ends as every failed save's does
-// (SaveFailedMessage); a restore's says, where the cause tells it, that the
+// The message of a move that failed and left the SET as it was: what, the
+// reason once, then what it means (MoveFailureCause). A save's ends as
+// every failed save's; a restore's says, where the cause tells, that the
 // SET was not changed.
 CSetWords MoveFailureMessage(ISetFolderIO& io, int within, const CSetWords& what,
                              std::initializer_list<wxString> moved, int error, bool saving)
@@ -83,20 +80,9 @@ CSetWords MoveFailureMessage(ISetFolderIO& io, int within, const CSetWords& what
            (cannotMove ? wxS(", so the SET was not changed.") : wxS("."));
 }
 
-// The errors with which a file system refuses the one-step swap itself
-// (rather than the folders): only then do two renames take its place. An
-// overlay whose layers are other file systems answers EXDEV.
-bool ExchangeRefused(int error)
-{
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
-           error == EXDEV;
-}
-
-// After a swap in one step, which goes by the names: each name holds the
-// other's folder held (nothing held: nothing to check). Where it met
-// another folder, or a look tells nothing, the two are swapped back and
-// nothing is replaced: Another, or the reason of the look; Stuck with
-// the reason of the way back where that fails.
+// After a swap in one step, which goes by the names: each name must hold
+// the other's folder held. Else (or a look tells nothing) the two are
+// swapped back: Another, or the look's reason; Stuck where that fails.
 TIOResultOf<EReplaced> CheckExchanged(ISetFolderIO& io, const CHeldFolder& set,
                                       const wxString& folder, const wxString& target,
                                       const SReplacedFolders& held)
@@ -123,8 +109,7 @@ TIOResultOf<bool> NamesHold(ISetFolderIO& io, int within, const wxString& folder
 CSetWords RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
                         const wxString& to, int error, bool saving)
 {
-    // A folder gone since (a save that gave up removed its build) is not
-    // quoted where it was: only the name it was to take is said.
+    // A folder gone since (a build a save gave up) is not quoted.
     struct stat status {};
     const bool gone = io.StatAt(within, LastPart(from), status).Error() == ENOENT;
     return MoveFailureMessage(
@@ -141,9 +126,15 @@ TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
     aside = folder;
     const CIOResult swapped = set.Exchange(io, LastName(folder), LastName(target));
     if (swapped.Ok()) return CheckExchanged(io, set, folder, target, held);
-    if (!ExchangeRefused(swapped.Error())) return {EReplaced::SwapFailed, swapped};
-    // The system cannot swap: target steps aside first, under a name
-    // nothing uses (whatever an interrupted save left stays untouched).
+    // Only where the file system refuses the one-step swap itself (rather
+    // than the folders) do two renames take its place. An overlay whose
+    // layers are other file systems answers EXDEV.
+    const int refused = swapped.Error();
+    if (refused != EINVAL && refused != ENOSYS && refused != EOPNOTSUPP && refused != ENOTSUP &&
+        refused != EXDEV)
+        return {EReplaced::SwapFailed, swapped};
+    // target steps aside under a name nothing uses (whatever an
+    // interrupted save left stays untouched).
     wxString name;
     const CIOResult named = set.FreeName(io, kBackupName, name);
     if (!named.Ok()) {
@@ -163,17 +154,17 @@ TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set
     // the folder held.
     CDescriptor folderOpened;
     CDescriptor targetOpened;
-    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK;
-    if (held.target < 0) {
-        const CIOResult opened = set.OpenFile(io, LastName(target), kFlags, targetOpened);
-        if (!opened.Ok()) return {EReplaced::AsideFailed, opened};
-        held.target = targetOpened.Get();
-    }
-    if (held.folder < 0) {
-        const CIOResult opened = set.OpenFile(io, LastName(folder), kFlags, folderOpened);
-        if (!opened.Ok()) return {EReplaced::PutBack, opened};
-        held.folder = folderOpened.Get();
-    }
+    const auto open = [&](const wxString& name, int& fd, CDescriptor& opened) {
+        if (fd >= 0) return CIOResult();
+        const CIOResult result =
+            set.OpenFile(io, LastName(name), O_RDONLY | O_DIRECTORY | O_NONBLOCK, opened);
+        fd = opened.Get();
+        return result;
+    };
+    const CIOResult targetHeld = open(target, held.target, targetOpened);
+    if (!targetHeld.Ok()) return {EReplaced::AsideFailed, targetHeld};
+    const CIOResult folderHeld = open(folder, held.folder, folderOpened);
+    if (!folderHeld.Ok()) return {EReplaced::PutBack, folderHeld};
     const TIOResultOf<ERenamedHeld> movedAside =
         RenameChecked(io, within, target, aside, held.target);
     switch (movedAside.value) {
@@ -228,8 +219,8 @@ CSetWords ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome,
                                        : wxS("Cannot rename the new TuneDeck folder '"),
                              folder, target, error, saving);
     case EReplaced::Another: {
-        // Nothing was replaced: what the other program put there stays. A
-        // name the caller leaves empty (nothing is under it now) is not said.
+        // What the other program put there stays. An empty name (nothing
+        // is under it now) is not said.
         const CSetWords places =
             target.empty() || folder.empty()
                 ? CSetWords::Path(target.empty() ? folder : target)

@@ -12,8 +12,8 @@
 // move target aside under (the SET could not be listed); the one-step swap
 // failed; target could not be moved aside; folder could not take target's
 // name, and target was put back; neither could (target is in aside); or a
-// name did not hold the folder checked (another program's folder stood
-// there: it was not moved, or went back), and nothing was replaced.
+// name did not hold the folder checked (another program's folder was not
+// moved, or went back), and nothing was replaced.
 enum class EReplaced { Done, NoFreeName, SwapFailed, AsideFailed, PutBack, Stuck, Another };
 // The folders a replacement moves, held open since they were checked (-1:
 // opened as the replacement begins, under their names).
@@ -27,41 +27,34 @@ struct SReplacedFolders {
 // look tells nothing.
 TIOResultOf<bool> NamesHold(ISetFolderIO& io, int within, const wxString& folder,
                             const wxString& target, const SReplacedFolders& held);
-// Puts folder into the place of target, both in the SET folder set: in
-// one step where the file system can (target then in folder's former
-// place, and each name checked to hold the other's folder held, else
-// swapped back), else by renames: target to a free "TuneDeck.bak*" name, folder
-// to target's own spelling, target put back when that fails. aside is
-// where target went, or was to go; with the outcome, the system's reason
-// of the step that failed. Every rename goes in the SET folder the caller
-// checked, held open (ISetFolderIO::Rename), whatever its path names by
-// then, and each of the renames is checked (RenameChecked) to move the
-// folder held (held: as the caller checked them).
+// Puts folder into the place of target, both in the SET folder set held
+// open (whatever its path names by then): in one step where the file
+// system can (each name then checked to hold the other's folder held, else
+// swapped back), else by ReplaceByRenames with target going to a free
+// "TuneDeck.bak*" name. aside is where target went, or was to go; with the
+// outcome, the system's reason of the step that failed.
 TIOResultOf<EReplaced> ReplaceFolder(ISetFolderIO& io, const CHeldFolder& set,
                                      const wxString& folder, const wxString& target,
                                      wxString& aside, SReplacedFolders held = {});
-// The two renames of ReplaceFolder: target to aside, then folder to
-// target's name, target put back when that fails; the outcomes and reasons
-// as there.
+// Two renames, each checked (RenameChecked) to move the folder held:
+// target to aside, then folder to target's own spelling, target put back
+// when that fails.
 TIOResultOf<EReplaced> ReplaceByRenames(ISetFolderIO& io, const CHeldFolder& set,
                                         const wxString& folder, const wxString& target,
                                         const wxString& aside, SReplacedFolders held = {});
 // The message of an outcome other than Done, with the reason error: of a
 // save (folder is its build), which but for Stuck ends as every failed
 // save's does (SaveFailedMessage), or of the restore of a copy. Of Another,
-// only the names given (not empty) are said.
-// io and within (the SET folder held open) are where the folders are
-// looked at for the words.
+// only the names given (not empty) are said. The folders are looked at in
+// within, the SET folder held open.
 CSetWords ReplaceFailureMessage(ISetFolderIO& io, int within, EReplaced outcome, bool restoring,
                                 const wxString& set, const wxString& folder, const wxString& target,
                                 const wxString& aside, int error);
-
 // The message of a rename of from to to that failed with error and left
 // the SET as it was, led by lead (which ends with an opening apostrophe;
 // where from is gone since, it is not quoted, and lead ends before it); a
 // folder that is a mount point, or that the file system cannot move, is
 // named with that cause. A save's (saving) ends as every failed save's
-// does (SaveFailedMessage). io and within (the SET folder held open) are
-// where the folders are looked at.
+// does. The folders are looked at in within, the SET folder held open.
 CSetWords RenameMessage(ISetFolderIO& io, int within, const wxString& lead, const wxString& from,
                         const wxString& to, int error, bool saving = false);

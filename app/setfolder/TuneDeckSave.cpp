@@ -21,33 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How many free names a kept member tries while other programs take them
-// first.
+// Free names a kept member, and the build's folder, try while other
+// programs take them first.
 constexpr int kKeepNameTries = 8;
-
-// How many free names the build's folder tries while other programs take
-// them first.
 constexpr int kMakeTries = 8;
 
-// The folder of the entries in a build.
-
-// When another program's folder took the build's name: as the save renamed
-// the build.
 const wxChar* const kAsNamed = wxS("as the save named it");
 
-// The folder that holds path ("." for a name alone).
-wxString ParentFolder(const wxString& path)
+std::pair<uint64_t, uint64_t> FolderKey(const struct stat& status)
 {
-    const fs::path parent = ToPath(WithoutTrailingSeparator(path)).parent_path();
-    return parent.empty() ? wxString(wxS(".")) : FromNativeName(parent.native());
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
 }
 
-// Whether the entry name of the folder held (with below: the entry below of
-// the folder name there, opened not through a link) is, right then, the
-// entry open at held (not through a link). The entry held is examined
-// first and the name last: the swap that follows goes by the name, so what
-// the name holds is the last thing looked at before it. False also when
-// either cannot be examined, with the reason (none when it is another).
+// Whether the entry name of folder (with below: the entry below of it) is,
+// right then, the entry open at held; the name is looked at last, since the
+// swap that follows goes by it. False also with the reason of a failed look.
 TIOResultOf<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const CHeldFolder& folder,
                               const wxString& name, const wxString& below = wxString())
 {
@@ -61,15 +49,13 @@ TIOResultOf<bool> IsHeldEntry(ISetFolderIO& io, const CDescriptor& held, const C
         below.empty() ? folder.Stat(io, name, named) : folder.Open(io, name, inside);
     if (namedStated.Ok() && !below.empty()) namedStated = inside.Stat(io, below, named);
     if (!namedStated.Ok()) return {false, namedStated};
-    return {open.st_dev == named.st_dev && open.st_ino == named.st_ino};
+    return {FolderKey(open) == FolderKey(named)};
 }
 
-// A free name in the folder to for a member of the old
-// TuneDeck under a mark's name: a name the build writes its own marks
-// under, or a removal its mark, would make the build look marked, so the
-// member takes the first numbered name (".TDEditDone2", ...) nothing there
-// uses. The hidden folder of earlier versions' removals is written by no
-// save: a member of that name keeps it where it is free.
+// A free name in to for a member under a mark's name: under a mark's own
+// name it would make the build look marked, so it takes the first numbered
+// one (".TDEditDone2", ...). Earlier versions' removal folder is written by
+// no save: a member of that name keeps it if free.
 CIOResult FreeNameBesideMarks(ISetFolderIO& io, const CHeldFolder& to, const wxString& name,
                               wxString& target)
 {
@@ -81,9 +67,8 @@ CIOResult FreeNameBesideMarks(ISetFolderIO& io, const CHeldFolder& to, const wxS
     }
 }
 
-// Whether the entry name in the folder open at folder is, right then, the
-// file open at descriptor: failed with the examination's reason, or with
-// kSafeSaveReplacedError where the name holds another entry or none.
+// Whether name in folder is, right then, the file open at descriptor: else
+// the look's reason, or kSafeSaveReplacedError for another entry or none.
 CIOResult HoldsFile(ISetFolderIO& io, int folder, const std::string& name, int descriptor)
 {
     const TIOResultOf<bool> holds = NameHolds(io, folder, name, descriptor);
@@ -93,9 +78,7 @@ CIOResult HoldsFile(ISetFolderIO& io, int folder, const std::string& name, int d
     return holds.result;
 }
 
-// The words of a save the disk did not confirm in the SET folder set:
-// why, with the reason, then where the new TuneDeck (and the old one) are,
-// as where says, and what to do.
+// The words of a save the disk did not confirm: why, where, what to do.
 CSetWords UnconfirmedSave(const wxString& set, const wxString& why, int reason,
                           const CSetWords& where)
 {
@@ -124,8 +107,7 @@ void CBuildRecord::Start(CDescriptor buildFolder, CDescriptor recordFile, bool k
     changeTimes = keepsChangeTimes;
     struct stat status {};
     if (io.StatAt(build.Get(), std::string(), status).Ok())
-        folders[{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}] =
-            std::string();
+        folders[FolderKey(status)] = std::string();
 }
 
 void CBuildRecord::Stop()
@@ -141,17 +123,6 @@ bool CBuildRecord::Names(const std::string& name) const
                        [&](const STuneDeckEntry& entry) { return entry.name == name; });
 }
 
-void CBuildRecord::Begun(int folder, const std::string& name, int descriptor)
-{
-    Record(folder, name, descriptor, nullptr, true);
-}
-
-void CBuildRecord::Made(int folder, const std::string& name, int descriptor,
-                        const SWrittenFile* written)
-{
-    Record(folder, name, descriptor, written, false);
-}
-
 void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
                           const SWrittenFile* written, bool begun)
 {
@@ -159,25 +130,22 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
     const int reason = errno;
     struct stat in {};
     struct stat status {};
-    // A folder is held open from now on (up to kHeldFolders of them): on a
-    // medium that numbers what the kernel forgot anew (FUSE), its number
-    // then still tells it.
+    // A folder is held open (up to kHeldFolders): on a medium that numbers
+    // what the kernel forgot anew (FUSE), its number then still tells it.
     CDescriptor made;
     if (descriptor >= 0) {
         made.Reset(::dup(descriptor));
     } else if (io.StatAt(folder, name, status).Ok() && S_ISDIR(status.st_mode)) {
         (void)io.OpenAt(folder, name, O_DIRECTORY | O_NOFOLLOW, made);
     }
-    // A file written is taken as its writer left it, not as it is by now:
-    // another program may have rewritten it since.
+    // As its writer left it: another program may have rewritten it since.
     if (written) status = written->status;
     const bool stated = io.StatAt(folder, std::string(), in).Ok() &&
                         (written || (made.IsOpen() ? io.StatAt(made.Get(), std::string(), status)
                                                    : io.StatAt(folder, name, status))
                                         .Ok()) &&
                         (made.IsOpen() || !S_ISDIR(status.st_mode));
-    const auto where =
-        folders.find({static_cast<uint64_t>(in.st_dev), static_cast<uint64_t>(in.st_ino)});
+    const auto where = folders.find(FolderKey(in));
     // Only what is in the build is its own.
     if (!stated || where == folders.end()) {
         errno = reason;
@@ -187,14 +155,12 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
         EntryOf(where->second.empty() ? name : where->second + '/' + name, status, changeTimes);
     entry.begun = begun && entry.kind == EEntryKind::RegularFile;
     if (entry.kind == EEntryKind::Directory) {
-        folders[{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)}] =
-            entry.name;
+        folders[FolderKey(status)] = entry.name;
         if (held.size() < kHeldFolders) held.push_back(std::move(made));
     }
-    // Where the medium keeps no change time, the bytes written tell the
-    // file: their digest as the step wrote them, never as read back, since
-    // another program may have rewritten the file since (its size and
-    // times kept). A file whose bytes are not known so is not the save's.
+    // Without change times a file is told by the digest of the bytes the
+    // step wrote (never read back); one whose bytes are unknown is not the
+    // save's.
     if (!changeTimes && entry.kind == EEntryKind::RegularFile && !entry.begun) {
         if (!written || !written->digestKnown) {
             errno = reason;
@@ -203,7 +169,6 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
         entry.digestKept = true;
         entry.digest = written->digest;
     }
-    // The line of a file written takes the place of the one of its begun.
     const auto same = std::find_if(entries.begin(), entries.end(),
                                    [&](const STuneDeckEntry& e) { return e.name == entry.name; });
     if (same != entries.end())
@@ -212,8 +177,7 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
         entries.push_back(entry);
     const std::string line = WrittenRecordLine(entry);
     text += line;
-    // Appended where the record was created; a record cut short names
-    // nothing, and the build is then kept.
+    // A record cut short names nothing, and the build is then kept.
     if (file.IsOpen() && !io.AppendToMark(file.Get(), line).Ok()) file.Reset();
     errno = reason;
 }
@@ -276,8 +240,6 @@ void CTuneDeckSave::LetGo()
     ownLock.Release();
 }
 
-wxString CTuneDeckSave::GetSet() { return Place(); }
-
 wxString CTuneDeckSave::GetTuneDeck() const
 {
     return previous.empty() ? JoinPath(set, kTuneDeckName) : previous;
@@ -285,8 +247,6 @@ wxString CTuneDeckSave::GetTuneDeck() const
 
 bool CTuneDeckSave::Fail(int reason, const CSetWords& text)
 {
-    // A file the save wrote (a mark, a kept member) that another program
-    // replaced under its name is said as that.
     error = SaveFailedMessage(text, WriteReason(reason));
     return false;
 }
@@ -298,14 +258,11 @@ ESaveStep CTuneDeckSave::FailAndAbandon(int reason, const CSetWords& text)
     return ESaveStep::Failed;
 }
 
-CSetWords CTuneDeckSave::Unreadable() const { return UnreadableSetMessage(set); }
-
-CSetWords CTuneDeckSave::AnothersFolderUnderSetsName() const
+ESaveStep CTuneDeckSave::Ended(ESaveStep step, const CSetWords& text)
 {
-    return wxS("The folder '") + CSetWords::Path(WithTrailingSeparator(set)) +
-           wxS("' is not the SET folder the save made: another program moved that one away and "
-               "put a folder of its own under its name, so the save left that folder as it is "
-               "and wrote nothing into it");
+    error = text;
+    Abandon();
+    return step;
 }
 
 ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
@@ -316,11 +273,9 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
     // cut the saved TuneDeck must not go with the SET.
     const CIOResult synced =
         step == ESaveStep::Done && createdSet ? setParent.Sync(io, false) : CIOResult();
-    if (!synced.Ok()) {
-        step = FailAndAbandon(synced.Error(), wxS("Error creating SET directory '") +
-                                                  CSetWords::Path(WithTrailingSeparator(set)) +
-                                                  wxS("'"));
-    }
+    if (!synced.Ok())
+        step = FailAndAbandon(synced.Error(),
+                              wxS("Error creating SET directory '") + SetPath() + wxS("'"));
     if (step == ESaveStep::Done) step = PinTuneDeck();
     if (step == ESaveStep::Done) step = CompareWithAgreed(agreed);
     if (step == ESaveStep::Done) step = NumberSave();
@@ -330,31 +285,31 @@ ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
 
 ESaveStep CTuneDeckSave::MakeSetFolder()
 {
-    const CSetWords creating = wxS("Error creating SET directory '") +
-                               CSetWords::Path(WithTrailingSeparator(set)) + wxS("'");
+    const CSetWords creating = wxS("Error creating SET directory '") + SetPath() + wxS("'");
     if (set.empty()) return FailAndAbandon(0, creating);
     EEntryKind setKind = EEntryKind::Unknown;
     const int examined = ExamineEntry(io, set, true, setKind).Error();
     // A SET folder that cannot be examined is not missing.
     if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
     if (setKind == EEntryKind::Directory) return ESaveStep::Done;
-    // Made in the folder that holds it as the user spelt it (through
-    // links), held open with the folder made: should the save give up, the
-    // SET goes from there, and only while its name there is still this one.
-    CIOResult made = setParent.Hold(io, ParentFolder(set));
+    // Made in its parent as the user spelt it, both held open: a save that
+    // gives up removes it there, only while its name is still this one.
+    const fs::path parent = ToPath(WithoutTrailingSeparator(set)).parent_path();
+    CIOResult made =
+        setParent.Hold(io, parent.empty() ? wxString(wxS(".")) : FromNativeName(parent.native()));
     if (made.Ok()) made = setParent.MakeFolder(io, LastName(set), &madeSet);
     createdSet = madeSet.IsOpen();
     if (made.Ok()) return ESaveStep::Done;
-    // Another program moved the folder made away and put a folder of its
-    // own under the name before the save opened it: that folder is not the
-    // SET the save made, and nothing is written into it.
     const int reason = made.Error();
     if (reason == kSafeSaveReplacedError) {
         setParent.Release();
-        return FailAndAbandon(0, AnothersFolderUnderSetsName());
+        return FailAndAbandon(
+            0, wxS("The folder '") + SetPath() +
+                   wxS("' is not the SET folder the save made: another program moved that one "
+                       "away and put a folder of its own under its name, so the save left that "
+                       "folder as it is and wrote nothing into it"));
     }
-    // Another program (another editor's save) made it before this save
-    // did: it is the SET now, whose TuneDeck is compared like any other.
+    // Another editor's save made it first: it is the SET now.
     if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) {
         setParent.Release();
         return ESaveStep::Done;
@@ -365,16 +320,12 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
 ESaveStep CTuneDeckSave::LockSet()
 {
     if (setLock.Held()) return ESaveStep::Done;
-    // The SET folder this save made is held since it was made: the lock
-    // goes on that very folder, whatever its name holds by then.
+    // A SET folder this save made is locked as held, whatever its name holds.
     const TIOResultOf<CSetLock::ETake> taken =
         madeSet.IsOpen() ? setLock.TakeHeld(io, madeSet.Get(), set) : setLock.Take(io, set);
     switch (taken.value) {
     case CSetLock::ETake::Taken: return ESaveStep::Done;
-    case CSetLock::ETake::Busy:
-        error = SaveRunningMessage(set, false);
-        Abandon();
-        return ESaveStep::Busy;
+    case CSetLock::ETake::Busy: return Ended(ESaveStep::Busy, SaveRunningMessage(set, false));
     case CSetLock::ETake::Failed: break;
     }
     return FailAndAbandon(taken.Error(), Unreadable());
@@ -382,10 +333,8 @@ ESaveStep CTuneDeckSave::LockSet()
 
 ESaveStep CTuneDeckSave::PinTuneDeck()
 {
-    // A SET whose listing fails may hold its TuneDeck under another
-    // spelling: saving beside it would leave two.
-    // A TuneDeck that cannot be examined is not absent: a second one beside
-    // it would lose its members.
+    // A SET that cannot be listed, or a TuneDeck that cannot be examined,
+    // is no missing TuneDeck: a second one beside it would lose its members.
     wxString name;
     const TIOResultOf<EEntryKind> found = FindTuneDeck(name);
     const EEntryKind kind = found.value;
@@ -393,23 +342,19 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
     if (kind == EEntryKind::Unknown)
         return FailAndAbandon(found.Error(),
                               name.empty() ? Unreadable() : UnreadableTuneDeckMessage(previous));
-    if (kind == EEntryKind::Link) {
-        // The swap would put a folder in the link's place: the user's link
-        // (and where it points) is no folder of the save's to replace.
-        error = SaveFailedMessage(wxS("The TuneDeck folder '") + CSetWords::Path(previous) +
-                                      wxS("' is a symbolic link, which a save does not replace"),
-                                  wxString());
-        Abandon();
-        return ESaveStep::Failed;
-    }
+    // The user's link (and where it points) is no folder of the save's.
+    if (kind == EEntryKind::Link)
+        return Ended(ESaveStep::Failed,
+                     SaveFailedMessage(wxS("The TuneDeck folder '") + CSetWords::Path(previous) +
+                                           wxS("' is a symbolic link, which a save does not "
+                                               "replace"),
+                                       wxString()));
     if (kind != EEntryKind::Directory) {
         previous.clear();
         return ESaveStep::Done;
     }
-    // Which folder the TuneDeck is: the swap replaces it only while it is
-    // that one, and only that one is removed once it was moved aside. The
-    // descriptor keeps its identity (an unreferenced folder's inode number
-    // may change on some file systems).
+    // Held: an unreferenced folder's inode number may change on some file
+    // systems, and only this folder is swapped out and removed.
     const CIOResult opened = Held().OpenFile(io, name, O_DIRECTORY, pinned);
     if (!opened.Ok()) return FailAndAbandon(opened.Error(), UnreadableTuneDeckMessage(previous));
     return ESaveStep::Done;
@@ -417,12 +362,9 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
 
 ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
 {
-    // The TuneDeck pinned, as it is now: what the save replaces. It is
-    // compared under the lock where one is kept; where none could be taken
-    // (a SET folder this save or another just made, a file system that
-    // keeps no locks) this comparison is what keeps another save's work.
-    // Recorded through the folder pinned: what is compared is what the
-    // save copies from, swaps out and removes.
+    // Through the folder pinned, which the save copies from, swaps out and
+    // removes. Where no lock could be taken this is what keeps another
+    // save's work.
     STuneDeckSnapshot now = STuneDeckSnapshot::None();
     const TIOResultOf<ETuneDeckState> recorded =
         previous.empty() ? TIOResultOf<ETuneDeckState>{ETuneDeckState::Recorded}
@@ -433,80 +375,66 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
     const TIOResultOf<bool> still = StillPinned();
     if (still.Error() != 0) return FailAndAbandon(still.Error(), Unreadable());
     if (recorded.value == ETuneDeckState::Recorded && still.value && SameTuneDeck(now, agreed)) {
-        // What the swap may move aside, and the removal take.
         compared = std::move(now);
         return ESaveStep::Done;
     }
-    error = wxS("The TuneDeck of the SET '") + CSetWords::Path(WithTrailingSeparator(set)) +
-            wxS("' was changed by another program since it was read, so it was not replaced");
-    Abandon();
-    return ESaveStep::Changed;
+    return Ended(ESaveStep::Changed,
+                 wxS("The TuneDeck of the SET '") + SetPath() +
+                     wxS("' was changed by another program since it was read, so it was not "
+                         "replaced"));
 }
 
 ESaveStep CTuneDeckSave::NumberSave()
 {
-    // This save's number follows every number that the marks in the SET
-    // hold.
     uint64_t highest = 0;
     if (!previous.empty()) {
-        // Read from the folder pinned, which the save compared: never what
-        // the TuneDeck's name holds by then.
         const SFolderMarks marks =
             ReadFolderMarks(io, Held(), CHeldFolder::Borrow(pinned.Get(), previous));
         if (marks.state == ESaveMarks::Unknown)
             return FailAndAbandon(marks.error, UnreadableTuneDeckMessage(previous));
         if (marks.state != ESaveMarks::None) highest = marks.mark.number;
-        // Where the chain of the TuneDecks saves replaced starts: the
-        // record speaks for the TuneDeck only while it is the TuneDeck.
+        // The record speaks for the TuneDeck only while it is the TuneDeck.
         replacedMarks = marks;
     }
-    // What the build replaces, for opening to tell it newer whatever marks
-    // the TuneDeck carries: the fingerprint of what the save compared, the
-    // one notion of "unchanged" every later survey uses. A TuneDeck that
-    // was not recorded whole is replaced all the same, as before there
-    // were fingerprints: its build is then told newer by numbers alone.
+    // So that opening tells the build newer whatever marks the TuneDeck
+    // carries (by numbers alone where it was not recorded whole).
     mark.replaces = SnapshotFingerprint(compared);
     if (mark.replaces.empty()) mark.replaces = kUnknownFingerprint;
-    // Past the SET's record of its TuneDeck and every build beside it: a
-    // window that took the highest number as it read the SET tells this
+    // A window that took the highest number as it read the SET tells this
     // build one begun since.
     const TIOResultOf<uint64_t> beside = HighestSaveBeside(io, Held());
     if (!beside.result.Ok()) return FailAndAbandon(beside.Error(), Unreadable());
     highest = std::max(highest, beside.value);
-    // The numbers stay within what a mark can hold: past the highest, saves
-    // keep it (the fingerprints still tell a build newer).
+    // Past what a mark holds, saves keep it (fingerprints still order).
     mark.number = highest >= kMaxSaveNumber ? kMaxSaveNumber : highest + 1;
-    // When it began, for opening to show: the numbers alone order saves.
     mark.saved = static_cast<int64_t>(std::time(nullptr));
     return ESaveStep::Done;
 }
 
 ESaveStep CTuneDeckSave::MakeBuild()
 {
-    // The new TuneDeck is built beside the old one, under a name nothing
-    // uses, and takes the old one's place only once it is complete. Its
-    // folder is made under a name of its own and marked before it takes
-    // the build's name: no build is ever without its mark.
-    const CSetWords failed = wxS("The new TuneDeck folder could not be made in the SET '") +
-                             CSetWords::Path(WithTrailingSeparator(set)) + wxS("'");
+    const CSetWords failed =
+        wxS("The new TuneDeck folder could not be made in the SET '") + SetPath() + wxS("'");
     const auto failedHere = [&](const CIOResult& step) {
         return FailAndAbandon(step.Error(), failed);
     };
-    // Made, and looked at, in the SET folder the lock holds, whatever its
-    // path names by then.
-    // Held from here, opened as it is made: every later step acts on the
-    // folder made, and what a save that gives up removes is that folder
-    // while its name holds it. A folder another program put under the name
-    // (before the folder made was opened, or before it was made) is no
-    // build: it is left as it is, and the build is made under the next free
-    // name.
+    // Marked under a name of its own before it takes the build's name, so
+    // no build is without its mark. Another program's folder under the name
+    // is left as it is, and the next free name tried.
     wxString temporary;
     CIOResult made;
     for (int tries = 1;; ++tries) {
         const CIOResult temporaryNamed = Held().FreeName(io, kTemporaryName, temporary);
         if (!temporaryNamed.Ok()) return FailAndAbandon(temporaryNamed.Error(), Unreadable());
         made = Held().MakeFolder(io, temporary, &madeFolder);
-        if (made.Error() == kSafeSaveReplacedError) TakenBeforeOpened(JoinPath(set, temporary));
+        if (made.Error() == kSafeSaveReplacedError) {
+            const wxString taken = JoinPath(set, temporary);
+            leftBehind.push_back(wxS("The folder '") + CSetWords::Path(taken) +
+                                 wxS("' is not the one the save made there: another program put "
+                                     "it under that name, so the save left it as it is and made "
+                                     "the new TuneDeck under another name."));
+            leftovers.Said(taken);
+        }
         if ((made.Error() != kSafeSaveReplacedError && made.Error() != EEXIST) ||
             tries >= kMakeTries)
             break;
@@ -514,24 +442,18 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!made.Ok()) return failedHere(made);
     building = JoinPath(set, temporary);
     SFolderIdentity identity;
-    const CIOResult identified =
-        FolderIdentity(io, CHeldFolder::Borrow(madeFolder.Get(), building), identity);
+    const CIOResult identified = FolderIdentity(io, Build(), identity);
     if (!identified.Ok()) return FailAndAbandon(identified.Error(), failed);
-    // The mark's lock keeps other saves from taking the folder for a
-    // leftover; where no lock can be taken, the mark says so. The folder
-    // is this save's marked build only once its mark is written whole: a
-    // file or folder another program put under the mark's name first is
-    // theirs, and the folder that holds it is no build of the save's.
+    // The mark's lock keeps other saves from taking it for a leftover;
+    // where no lock can be taken, the mark says so.
     SSaveMark marking = mark;
     marking.folder = identity;
-    marking.locksRefused = LocksRefused(io, CHeldFolder::Borrow(madeFolder.Get(), building));
+    marking.locksRefused = LocksRefused(io, Build());
     begunMark = SaveMarkText(marking);
     const CIOResult marked = Build().MakeFile(io, kBuildMarkName, begunMark, &lock);
     if (!marked.Ok()) return failedHere(marked);
     mark = marking;
-    // The name the build takes once marked, and the one the TuneDeck it
-    // replaces steps aside to where the file system cannot swap in one
-    // step, are claimed in the record before either is made.
+    // The names its renames take are claimed before either is made.
     wxString name;
     const CIOResult named = Held().FreeName(io, kBuildingName, name);
     if (!named.Ok()) return FailAndAbandon(named.Error(), Unreadable());
@@ -540,8 +462,6 @@ ESaveStep CTuneDeckSave::MakeBuild()
     if (!previous.empty() && Held().FreeName(io, kBackupName, aside).Ok())
         claimed.push_back(ToNativeName(aside));
     RecordBuilding(claimed);
-    // What the save makes in it is recorded from now on, in the build
-    // itself, so that a save removes it only as it was made.
     record.Begin(WrittenRecordHead(identity));
     CDescriptor written;
     const CIOResult recorded = Build().MakeFile(io, kWrittenMarkName, record.Text(), &written);
@@ -558,27 +478,16 @@ ESaveStep CTuneDeckSave::MakeBuild()
     const TIOResultOf<ERenamedHeld> renamed =
         RenameChecked(io, setLock.Folder(), building, JoinPath(set, name), madeFolder.Get());
     if (renamed.value == ERenamedHeld::Failed) return failedHere(renamed.result);
-    // Where the look after could not confirm it, the build goes on under its
-    // new name: the rename that installs it looks again.
+    // Unconfirmed goes on: the rename that installs it looks again.
     if (!RenameDone(renamed.value))
         return AnotherUnderBuildsName(renamed, madeAs, JoinPath(set, name), kAsNamed);
     building = JoinPath(set, name);
     built = building;
-    // Held as it is made too: the exporter writes the bank files into this
-    // very folder (OpenBuilding), never into another put under its name.
+    // Held: the exporter writes into this very folder (OpenBuilding).
     const CIOResult entriesMade = Build().MakeFolder(io, kEntriesName, &entriesFolder);
     if (!entriesMade.Ok()) return failedHere(entriesMade);
     record.Made(madeFolder.Get(), ToNativeName(kEntriesName), entriesFolder.Get(), nullptr);
     return ESaveStep::Done;
-}
-
-void CTuneDeckSave::TakenBeforeOpened(const wxString& folder)
-{
-    leftBehind.push_back(wxS("The folder '") + CSetWords::Path(folder) +
-                         wxS("' is not the one the save made there: another program put it "
-                             "under that name, so the save left it as it is and made the new "
-                             "TuneDeck under another name."));
-    leftovers.Said(folder);
 }
 
 CIOResult CTuneDeckSave::OpenBuilding(const wxString& member, CDescriptor& folder) const
@@ -609,7 +518,6 @@ TIOResultOf<bool> CTuneDeckSave::StillPinned() const
     const EEntryKind kind = found.value;
     if (kind == EEntryKind::Unknown) return {false, found.result};
     if (previous.empty()) return {kind != EEntryKind::Directory && kind != EEntryKind::Link};
-    // Looked up where the swap renames: in the SET folder the lock holds.
     const wxString now = Held().Member(name);
     if (now != previous) return {false};
     const TIOResultOf<bool> still = IsHeldEntry(io, pinned, Held(), LastName(now));
@@ -623,10 +531,8 @@ bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
     kept.clear();
     renamedMarks.clear();
     if (previous.empty() || building.empty()) return true;
-    // The TuneDeck copied from is the folder pinned, which the save
-    // compared and the swap and the removal check: never what its name
-    // holds by then.
-    if (KeepFolder(Pinned(previous), Build(), wxString(), read)) return true;
+    if (KeepFolder(CHeldFolder::Borrow(pinned.Get(), previous), Build(), wxString(), read))
+        return true;
     // A save that fails leaves nothing of its own in the SET.
     Abandon();
     return false;
@@ -635,9 +541,6 @@ bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
 bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
                                const wxString& relative, const std::set<wxString>& read)
 {
-    // The old folder and the folder of the build are each held open: every
-    // member is looked at, opened and copied below those descriptors, never
-    // by a path walked again from the SET.
     std::vector<wxString> names;
     const CIOResult listed = from.List(io, names);
     // What cannot be listed cannot be kept: the old folder stays.
@@ -648,10 +551,8 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
         const CSetWords failed = wxS("Error keeping '") + CSetWords::Path(member) +
                                  wxS("' of the TuneDeck folder '") +
                                  CSetWords::Path(GetTuneDeck()) + wxS("'");
-        // The old TuneDeck's marks are of the save that wrote it: the new
-        // one has its own (in any case: a medium that ignores case holds
-        // one name for both). A mark is one by its bytes: another's file
-        // under a mark's name is a member like any other.
+        // The old marks stay behind (the build has its own; any case, as a
+        // medium may ignore it); a file no mark by its bytes is a member.
         const bool markName = relative.empty() && IsMarkName(name);
         if (markName) {
             std::string bytes;
@@ -665,18 +566,16 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
         const EEntryKind kind = KindFound(kindExamined, status);
         // What cannot be examined cannot be kept as what it is.
         if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
-        const bool folder = kind == EEntryKind::Directory;
         wxString match;
         const CIOResult matched = to.Find(io, name, match);
         if (!matched.Ok()) return Fail(matched.Error(), failed);
-        // Nor can a folder of the new TuneDeck that cannot be examined be
-        // told from a file: the old folder would be copied whole beside it.
+        // Nor a build's folder told from a file: the old one would be copied
+        // whole beside it.
         const CIOResult matchKindExamined = to.Stat(io, match, status);
         const EEntryKind matchKind =
             match.empty() ? EEntryKind::Missing : KindFound(matchKindExamined, status);
         if (matchKind == EEntryKind::Unknown) return Fail(matchKindExamined.Error(), failed);
-        if (folder && matchKind == EEntryKind::Directory) {
-            // Both held open from here, each opened below the folder held.
+        if (kind == EEntryKind::Directory && matchKind == EEntryKind::Directory) {
             CHeldFolder fromFolder;
             CHeldFolder toFolder;
             CIOResult opened = from.Open(io, name, fromFolder);
@@ -692,9 +591,7 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
             path.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
             return path;
         };
-        // The copy never takes a name that holds something: where another
-        // program's entry took the free name first (the copy made nothing
-        // there), it stays, and the member goes under the next free name.
+        // Another program's entry that took the free name first stays.
         CIOResult copied;
         for (int tries = 1;; ++tries) {
             const CIOResult named = markName ? FreeNameBesideMarks(io, to, name, target)
@@ -706,9 +603,8 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
                 break;
         }
         if (!copied.Ok()) return Fail(copied.Error(), failed);
-        const wxString keptPath = keptAs(target);
-        kept.push_back(keptPath);
-        if (markName && target != name) renamedMarks.emplace_back(member, keptPath);
+        kept.push_back(keptAs(target));
+        if (markName && target != name) renamedMarks.emplace_back(member, kept.back());
     }
     return true;
 }
@@ -731,14 +627,6 @@ bool CTuneDeckSave::InKept(const wxString& name) const
     });
 }
 
-STuneDeckSnapshot CTuneDeckSave::GetInstalled() const
-{
-    // A mark left in it is in the TuneDeck, whatever the record says: the
-    // next save asks rather than take it for what the user agreed to.
-    if (!marksOut) return STuneDeckSnapshot();
-    return Written();
-}
-
 STuneDeckSnapshot CTuneDeckSave::Written() const
 {
     STuneDeckSnapshot installed;
@@ -746,8 +634,8 @@ STuneDeckSnapshot CTuneDeckSave::Written() const
     installed.spelling =
         ToNativeName(wxFileName(WithoutTrailingSeparator(GetTuneDeck())).GetFullName());
     installed.entries = record.Entries();
-    // A member kept under a mark's name is recorded with its bytes when the
-    // TuneDeck is examined, which the record of what was made does not hold.
+    // A member under a mark's name is examined with its bytes, which the
+    // record does not hold.
     const bool markNamed = std::any_of(installed.entries.begin(), installed.entries.end(),
                                        [](const STuneDeckEntry& entry) {
                                            return entry.kind != EEntryKind::Directory &&
@@ -759,38 +647,45 @@ STuneDeckSnapshot CTuneDeckSave::Written() const
     return installed;
 }
 
-void CTuneDeckSave::SayRenamedMarks()
-{
-    for (const auto& [member, keptAs] : renamedMarks)
-        leftBehind.push_back(wxS("'") + CSetWords::Path(member) + wxS("' in the TuneDeck '") +
-                             CSetWords::Path(GetTuneDeck()) +
-                             wxS("' has the name of a mark of the editor's, so the save kept it "
-                                 "as '") +
-                             CSetWords::Path(JoinPath(GetTuneDeck(), keptAs)) + wxS("'"));
-}
-
 ESaveStep CTuneDeckSave::Commit()
 {
-    // Everything is written into the build by now.
     entriesFolder.Reset();
     ESaveStep step = MakeBuildWhole();
     if (step == ESaveStep::Done) step = CheckStillPinned();
     wxString old;
     if (step == ESaveStep::Done) step = previous.empty() ? TakeTuneDeckName() : SwapIn(old);
     if (step != ESaveStep::Done && step != ESaveStep::Unconfirmed) return step;
-    RecordInstalled();
-    if (step == ESaveStep::Unconfirmed || !FlushSetFolder(old)) {
-        // The swap stays (putting the old one back could fail as well) and
-        // nothing goes. The TuneDeck installed keeps no mark all the same:
-        // the record beside it, forced to the disk with the SET folder's
-        // entries, speaks for it.
-        TakeMarksOut();
-        return ESaveStep::Unconfirmed;
+    // The build is the TuneDeck, and the SET no longer this save's to remove.
+    building.clear();
+    createdSet = false;
+    for (const auto& [member, keptAs] : renamedMarks)
+        leftBehind.push_back(wxS("'") + CSetWords::Path(member) + wxS("' in the TuneDeck '") +
+                             CSetWords::Path(GetTuneDeck()) +
+                             wxS("' has the name of a mark of the editor's, so the save kept it "
+                                 "as '") +
+                             CSetWords::Path(JoinPath(GetTuneDeck(), keptAs)) + wxS("'"));
+    // The SET's entries reach the disk before the old copy goes, so that a
+    // power cut leaves one or the other; where they cannot, the swap stays
+    // (putting it back could fail as well) and nothing goes.
+    const CIOResult synced = step == ESaveStep::Done ? Held().Sync(io, false) : CIOResult();
+    if (!synced.Ok())
+        error = UnconfirmedSave(
+            set, wxS("the changes of the SET folder could not be forced to the disk"),
+            synced.Error(),
+            wxS("\r\nThe new TuneDeck is in '") + CSetWords::Path(GetTuneDeck()) + wxS("'") +
+                (old.empty()
+                     ? CSetWords()
+                     : wxS(", the previous one is kept in '") + CSetWords::Path(old) +
+                           wxS("'; a medium removed before the changes reach it may hold the "
+                               "previous one as the TuneDeck again")));
+    const bool confirmed = step == ESaveStep::Done && synced.Ok();
+    if (confirmed) {
+        if (!old.empty()) RemoveOld(old);
+        leftovers.Clear(old, {mark.replaces, replacedMarks}, GetTuneDeck());
     }
-    RemoveReplaced(old);
-    // Whether what it replaced went or stays (kept and named), the TuneDeck
-    // installed keeps no mark.
+    // Either way the record beside the TuneDeck speaks for it, not marks.
     TakeMarksOut();
+    if (!confirmed) return ESaveStep::Unconfirmed;
     lock.Reset();
     pinned.Reset();
     return ESaveStep::Done;
@@ -800,11 +695,8 @@ ESaveStep CTuneDeckSave::MakeBuildWhole()
 {
     if (building.empty() || !madeFolder.IsOpen())
         return FailAndAbandon(0, wxS("The new TuneDeck folder could not be made in the SET '") +
-                                     CSetWords::Path(WithTrailingSeparator(set)) + wxS("'"));
-    // Everything in the new folder, kept members included, is on the disk
-    // before the folder takes the old one's place.
-    // Only then is it marked whole, and that mark reaches the disk too:
-    // the build held open, wherever it is named by then.
+                                     SetPath() + wxS("'"));
+    // All on the disk before it is marked whole, the mark before the swap.
     const int build = madeFolder.Get();
     CIOResult step = Build().Sync(io, true);
     if (step.Ok()) step = Build().MakeFile(io, kDoneMarkName, SaveMarkText(mark));
@@ -812,9 +704,8 @@ ESaveStep CTuneDeckSave::MakeBuildWhole()
     if (!step.Ok())
         return FailAndAbandon(
             step.Error(), wxS("The new TuneDeck could not be written to the disk in the SET '") +
-                              CSetWords::Path(WithTrailingSeparator(set)) + wxS("'"));
-    // The swap finds the build by its name: another program's folder under
-    // that name by now (the build moved away) ends the save before it.
+                              SetPath() + wxS("'"));
+    // The swap goes by the name: another folder under it ends the save.
     const TIOResultOf<bool> named = NameHolds(io, setLock.Folder(), LastPart(building), build);
     if (named.value) return ESaveStep::Done;
     if (named.Error() != 0 && named.Error() != ENOENT)
@@ -825,29 +716,20 @@ ESaveStep CTuneDeckSave::MakeBuildWhole()
 
 ESaveStep CTuneDeckSave::CheckStillPinned()
 {
-    // A program that put another TuneDeck in place while this save built
-    // keeps its work: this save replaces nothing, and the caller asks.
     const TIOResultOf<bool> still = StillPinned();
     if (still.Error() != 0) return FailAndAbandon(still.Error(), Unreadable());
-    if (still.value) return ESaveStep::Done;
-    error = ChangedWhileSaved();
-    Abandon();
-    return ESaveStep::Changed;
+    return still.value ? ESaveStep::Done : Ended(ESaveStep::Changed, ChangedWhileSaved());
 }
 
 ESaveStep CTuneDeckSave::TakeTuneDeckName()
 {
-    // The rename goes in the SET folder the lock holds open: the folder
-    // just checked.
     const wxString tuneDeck = JoinPath(set, kTuneDeckName);
     const TIOResultOf<ERenamedHeld> renamed =
         RenameChecked(io, setLock.Folder(), building, tuneDeck, madeFolder.Get());
     if (RenameDone(renamed.value)) previous = tuneDeck;
     if (renamed.value == ERenamedHeld::Renamed) return ESaveStep::Done;
     if (renamed.value == ERenamedHeld::Unconfirmed) {
-        // Renamed, but the look after it failed: what the name holds is not
-        // known, so the save is not confirmed; the build is named where the
-        // system says the folder held is.
+        // What the name holds is not known: said where the system says.
         const wxString now = HeldInSet(madeFolder.Get());
         error = UnconfirmedSave(
             set,
@@ -861,20 +743,19 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
     if (renamed.value != ERenamedHeld::Failed)
         return AnotherUnderBuildsName(renamed, building, tuneDeck, kAsNamed);
     const int reason = renamed.Error();
-    // Another save put its TuneDeck there since the check (where no lock
-    // kept it out): it stays, and so does the SET. Another program's entry
-    // that is no folder stays too, said as what the user is to move.
+    // Another save's TuneDeck put there since the check (where no lock kept
+    // it out) stays, as does another program's entry, said as what to move.
     const EEntryKind holder = TuneDeckKind(io, Held());
     const bool another =
         (reason == ENOTEMPTY || reason == EEXIST) && holder == EEntryKind::Directory;
     const wxString moved = building;
     Abandon();
     if (another)
-        error = SaveFailedMessage(wxS("Another editor saved a TuneDeck into the SET '") +
-                                      CSetWords::Path(WithTrailingSeparator(set)) +
-                                      wxS("' while this save ran, so this save did not "
-                                          "replace it"),
-                                  wxString());
+        error =
+            SaveFailedMessage(wxS("Another editor saved a TuneDeck into the SET '") + SetPath() +
+                                  wxS("' while this save ran, so this save did not "
+                                      "replace it"),
+                              wxString());
     else if (IsNoFolder(holder))
         error = SaveFailedMessage(NotAFolderLine(), wxString());
     else
@@ -882,11 +763,6 @@ ESaveStep CTuneDeckSave::TakeTuneDeckName()
                               moved, tuneDeck, reason, true);
     NameWhatStays({});
     return ESaveStep::Failed;
-}
-
-bool CTuneDeckSave::IsNoFolder(EEntryKind kind)
-{
-    return kind == EEntryKind::RegularFile || kind == EEntryKind::Link || kind == EEntryKind::Other;
 }
 
 CSetWords CTuneDeckSave::NotAFolderLine() const
@@ -899,112 +775,80 @@ CSetWords CTuneDeckSave::NotAFolderLine() const
 
 void CTuneDeckSave::NameWhatStays(const std::vector<wxString>& said)
 {
-    // A SET folder this save made goes with its build: nothing stays. What
-    // stays elsewhere is looked for in the SET folder the lock holds.
-    if (removedSet) return;
-    leftovers.NameWhatStays(said, JoinPath(set, kTuneDeckName));
+    // A SET folder this save made goes with its build: nothing stays.
+    if (!removedSet) leftovers.NameWhatStays(said, JoinPath(set, kTuneDeckName));
 }
 
 ESaveStep CTuneDeckSave::SwapIn(wxString& old)
 {
-    // One step where the system can: the SET never lacks its TuneDeck
-    // folder. The swap renames in the SET folder the lock holds open: the
-    // folder just checked.
-    // Where it cannot, each rename moves only the folder it held since it
-    // was checked: the build, and the TuneDeck pinned.
     const TIOResultOf<EReplaced> outcome =
         ReplaceFolder(io, Held(), building, previous, old, {madeFolder.Get(), pinned.Get()});
-    // The SET the lock holds may have been moved meanwhile (another put
-    // under its name): what the swap did is looked at, and said, there.
-    if (outcome.value == EReplaced::Another) {
-        // Another program's folder under either name stays where it is:
-        // nothing was replaced, and the caller asks.
-        error = ChangedWhileSaved();
-        Abandon();
-        return ESaveStep::Changed;
-    }
+    if (outcome.value == EReplaced::Another) return Ended(ESaveStep::Changed, ChangedWhileSaved());
     if (outcome.value != EReplaced::Done) {
         const wxString moved = building;
-        // Neither folder could take the name: both are kept.
+        // Stuck keeps both folders; the words follow the build's removal.
         if (outcome.value != EReplaced::Stuck) Abandon();
-        // What is left is known once the build was cleared.
         error = ReplaceFailureMessage(io, Held().Fd(), outcome.value, false, set, moved, previous,
                                       old, outcome.Error());
-        // Another program's entry that is no folder in the TuneDeck's place
-        // (put there between the two renames) is said as what to move; the
-        // folders beside the TuneDeck are named, the two the message names
-        // aside.
+        // An entry put in the TuneDeck's place between two renames is said.
         if (IsNoFolder(TuneDeckKind(io, Held()))) leftBehind.push_back(NotAFolderLine());
         std::vector<wxString> said;
         if (outcome.value == EReplaced::Stuck) said = {moved, old};
         NameWhatStays(said);
         return ESaveStep::Failed;
     }
-    // The swap may have met another save's work, where no lock kept it
-    // out: nothing but the folder pinned, as compared, is moved aside.
-    const TIOResultOf<ESwapped> swapped = CheckSwap(old);
-    if (swapped.value != ESwapped::AsCompared) return PutBack(old, swapped.value, swapped.Error());
+    // Where no lock kept another save out: in the TuneDeck's place must be
+    // this build (its mark the one held), aside the folder pinned as
+    // compared. A look that fails (but for a missing entry) tells nothing.
+    const auto notSwapped = [&](const CIOResult& examined) {
+        const int reason = examined.Error();
+        return PutBack(old,
+                       reason == 0 || reason == ENOENT || reason == ENOTDIR ? ESwapped::Otherwise
+                                                                            : ESwapped::Unknown,
+                       reason);
+    };
+    const TIOResultOf<bool> built =
+        IsHeldEntry(io, lock, Held(), LastName(previous), kBuildMarkName);
+    if (!built.value) return notSwapped(built.result);
+    const TIOResultOf<bool> aside = IsHeldEntry(io, pinned, Held(), LastName(old));
+    if (!aside.value) return notSwapped(aside.result);
+    const TIOResultOf<ESwapped> held = HoldsCompared(old);
+    if (held.value != ESwapped::AsCompared) return PutBack(old, held.value, held.Error());
     return ESaveStep::Done;
-}
-
-void CTuneDeckSave::RecordInstalled()
-{
-    building.clear();
-    createdSet = false;  // it holds the TuneDeck now
-    SayRenamedMarks();
-}
-
-bool CTuneDeckSave::FlushSetFolder(const wxString& old)
-{
-    // The SET folder's changed entries reach the disk before the old copy
-    // goes: after a power cut the SET holds the one or the other.
-    const CIOResult synced = Held().Sync(io, false);
-    if (synced.Ok()) return true;
-    // A medium removed before they reach it (a stick pulled out) may come
-    // back with the old TuneDeck in place: the save is not done, and the
-    // user is told where both are.
-    error = UnconfirmedSave(
-        set, wxS("the changes of the SET folder could not be forced to the disk"), synced.Error(),
-        wxS("\r\nThe new TuneDeck is in '") + CSetWords::Path(GetTuneDeck()) + wxS("'") +
-            (old.empty() ? CSetWords()
-                         : wxS(", the previous one is kept in '") + CSetWords::Path(old) +
-                               wxS("'; a medium removed before the changes reach it may hold the "
-                                   "previous one as the TuneDeck again")));
-    return false;
-}
-
-void CTuneDeckSave::RemoveReplaced(const wxString& old)
-{
-    if (!old.empty()) RemoveOld(old);
-    leftovers.Clear(old, {mark.replaces, replacedMarks}, GetTuneDeck());
 }
 
 void CTuneDeckSave::TakeMarksOut()
 {
-    // Only out of the build this save put in place: the TuneDeck's name
-    // holds the folder it made, and the build mark it holds open is in it.
+    // Only out of this save's build, under the TuneDeck's name.
     if (!mark.folder || !madeFolder.IsOpen() ||
         !NameHolds(io, setLock.Folder(), LastPart(previous), madeFolder.Get()).value ||
         !HoldsFile(io, madeFolder.Get(), ToNativeName(kBuildMarkName), lock.Get()).Ok())
         return;
+    // Left in, the next save, which replaces the TuneDeck, takes them out.
     const auto notTakenOut = [&](int reason) {
-        // Left in, they are the TuneDeck's as the record beside it (or, where
-        // that could not be written, the marks themselves) says: the next
-        // save, which replaces the TuneDeck, takes them out with it.
         leftBehind.push_back(WithReason(wxS("The marks of this save could not be taken out of "
                                             "the TuneDeck '") +
                                             CSetWords::Path(previous) +
                                             wxS("'; the next save takes them out"),
                                         reason == kSafeSaveReplacedError ? 0 : reason));
     };
-    // What the next save must know of the TuneDeck is on the disk beside it
-    // before its marks go; a save killed on the way leaves marks that the
-    // record repeats, and the next save replaces the TuneDeck with them.
-    const CIOResult recorded = WriteInstalledRecord();
+    // The record first (a kill on the way leaves marks it repeats), written
+    // whole; one that cannot be read is not written over.
+    CSetRecord setRecord;
+    bool earlierLeft = false;
+    const TIOResultOf<EMarkFile> read = setRecord.ReadWithEarlier(io, Held(), earlierLeft);
+    CIOResult recorded = read.result;
+    if (read.value != EMarkFile::Unknown) {
+        // Its folders made as copies, told from those a user puts there.
+        std::vector<std::string> made;
+        for (const STuneDeckEntry& entry : record.Entries())
+            if (entry.kind == EEntryKind::Directory && InKept(FromNativeName(entry.name)))
+                made.push_back(entry.name);
+        setRecord.Install(mark, made, SnapshotFingerprint(Written()));
+        DropGoneBuilds(setRecord);
+        recorded = setRecord.Write(io, Held());
+    }
     if (!recorded.Ok()) {
-        // Another program's entry under the record's name is not written
-        // over: no save can write the record, and so none takes its marks
-        // out, while it stays.
         CSetRecord held;
         if (held.Read(io, Held()).value == EMarkFile::NotAMark)
             leftBehind.push_back(wxS("The marks of this save stay in the TuneDeck '") +
@@ -1018,20 +862,16 @@ void CTuneDeckSave::TakeMarksOut()
             notTakenOut(recorded.Error());
         return;
     }
-    // The marks go from the build this save made and held since, wherever
-    // it is named by then (never from what the TuneDeck's name holds), each
-    // only while, right then, it is the mark this save wrote. The build
-    // mark is let go of first: a file system that keeps a removed file
-    // that is still open under a hidden name (FUSE) would keep it in the
-    // TuneDeck.
+    // Each only while it is the mark this save wrote. The build mark is let
+    // go of first (FUSE keeps a removed file still open under a hidden
+    // name) and goes first: a TuneDeck with its done mark alone is no
+    // unfinished build.
     const int tuneDeck = madeFolder.Get();
     CIOResult out = HoldsFile(io, tuneDeck, ToNativeName(kBuildMarkName), lock.Get());
     lock.Reset();
     const std::string writtenRecord = record.Text();
     record.Stop();
     const auto written = WrittenOrBegun(SaveMarkText(mark));
-    // The build mark first: a TuneDeck left with its done mark alone is no
-    // unfinished build.
     if (out.Ok())
         out = RemoveMark(io, tuneDeck, ToNativeName(kBuildMarkName), kMaxMarkSize, written);
     if (out.Ok())
@@ -1040,42 +880,15 @@ void CTuneDeckSave::TakeMarksOut()
         out = RemoveMark(io, tuneDeck, ToNativeName(kWrittenMarkName), kMaxRemovalMarkSize,
                          WrittenOrBegun(writtenRecord));
     marksOut = out.Ok();
-    if (out.Ok()) return;
-    notTakenOut(out.Error());
-}
-
-CIOResult CTuneDeckSave::WriteInstalledRecord()
-{
-    // The record is written whole: what it holds besides (the folders put
-    // aside, other saves' builds, builds declined) stays as it is, and a
-    // record that cannot be read is not written over.
-    CSetRecord record;
-    bool earlierLeft = false;
-    const TIOResultOf<EMarkFile> read = record.ReadWithEarlier(io, Held(), earlierLeft);
-    if (read.value == EMarkFile::Unknown) return read.result;
-    // The folders it made as copies of those it kept, for the save that
-    // replaces this TuneDeck to tell from folders the user puts there.
-    std::vector<std::string> made;
-    for (const STuneDeckEntry& entry : this->record.Entries())
-        if (entry.kind == EEntryKind::Directory && InKept(FromNativeName(entry.name)))
-            made.push_back(entry.name);
-    // What it holds as this save wrote it, the marks aside: as the save
-    // that replaces it records it, where nothing proves which folder it is.
-    record.Install(mark, made, SnapshotFingerprint(Written()));
-    DropGoneBuilds(record);
-    return record.Write(io, Held());
+    if (!out.Ok()) notTakenOut(out.Error());
 }
 
 void CTuneDeckSave::DropGoneBuilds(CSetRecord& record) const
 {
     if (record.building.empty() && record.declined.empty()) return;
-    // A build is gone only where every folder of the SET was examined and
-    // proven another one: a listing or an examination that fails proves
-    // nothing, and neither does a medium that numbers its folders anew
-    // (CompareIdentity never disproves there).
-    // Where identities prove nothing (no folder proven the build), a build
-    // is gone where no folder carries its marks (a build is marked before
-    // the record names it) and no entry holds a name it claimed.
+    // Gone only where every folder was examined and proven another (a
+    // failed look proves nothing, nor do media that renumber folders), or
+    // no folder carries its marks and no entry holds a name it claimed.
     const CHeldFolder setFolder = Held();
     std::vector<wxString> names;
     if (!setFolder.List(io, names).Ok()) return;
@@ -1096,8 +909,7 @@ void CTuneDeckSave::DropGoneBuilds(CSetRecord& record) const
         if (marks.state == ESaveMarks::Unknown) return;
         if (marks.state != ESaveMarks::None) marked.insert(marks.mark.number);
     }
-    // The TuneDeck just installed is one of them: a SET without a folder
-    // was not examined as it is.
+    // The TuneDeck just installed is one of them.
     if (present.empty()) return;
     const auto gone = [&](const SRecordedBuild& build) {
         bool disproven = true;
@@ -1115,15 +927,10 @@ void CTuneDeckSave::DropGoneBuilds(CSetRecord& record) const
         builds->erase(std::remove_if(builds->begin(), builds->end(), gone), builds->end());
 }
 
-CSetWords CTuneDeckSave::RecordLine(const wxString& text) const { return SetRecordLine(set, text); }
-
 void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
 {
-    // Only the record itself is read and written (the earlier versions'
-    // record of folders put aside stays as it is), so that a save that
-    // gives up can leave the SET as it found it. A record that cannot be
-    // read is not written over, and a full one drops none of its builds:
-    // the build's own marks name it all the same, and the save goes on.
+    // The record alone (not an earlier version's), so that a save that
+    // gives up leaves the SET as it found it.
     const wxString unnamed =
         wxS(", so it did not name the new TuneDeck as a build in progress while it was built; "
             "the build's own marks named it all the same");
@@ -1146,9 +953,8 @@ void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
         return;
     }
     const CIOResult written = now.Write(io, Held());
-    // A write that failed may have named the record all the same (a flush
-    // of the SET folder that fails once it took its name): a save that
-    // gives up takes this build out of it as out of one written whole.
+    // A failed write may have named the record all the same (its flush
+    // failed): a save that gives up takes the build out of it.
     buildRecorded = true;
     recordFound = read.value == EMarkFile::Present;
     recordWritten = now.Text();
@@ -1167,8 +973,7 @@ void CTuneDeckSave::ForgetBuilding()
     const CSetWords stays =
         RecordLine(wxS("still names the unfinished new TuneDeck that the save removed as a build "
                        "in progress; the next save takes it out"));
-    // Where the SET had no record, the one this save wrote goes, only while
-    // it is, right then, exactly that one.
+    // Where the SET had none, the one written goes while it is exactly that.
     if (!recordFound) {
         const CIOResult removed = RemoveSetRecordAsWritten(io, Held(), recordWritten);
         if (removed.Ok()) return;
@@ -1177,8 +982,7 @@ void CTuneDeckSave::ForgetBuilding()
             return;
         }
     }
-    // Else the record as it is now, without this build: a record has one
-    // spelling, so the one the save found is written back byte for byte.
+    // Else the record without this build, byte for byte as the save found it.
     CSetRecord now;
     const TIOResultOf<EMarkFile> read = now.Read(io, Held());
     if (read.value == EMarkFile::Unknown) {
@@ -1192,13 +996,12 @@ void CTuneDeckSave::ForgetBuilding()
 
 CSetWords CTuneDeckSave::ChangedWhileSaved() const
 {
-    return wxS("The TuneDeck of the SET '") + CSetWords::Path(WithTrailingSeparator(set)) +
+    return wxS("The TuneDeck of the SET '") + SetPath() +
            wxS("' was changed by another program while it was saved, so it was not replaced");
 }
 
 TIOResultOf<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString& folder) const
 {
-    // Through the folder pinned, whatever its name holds by then.
     STuneDeckSnapshot now;
     const TIOResultOf<ETuneDeckState> recorded = RecordTuneDeckFolder(
         io, CHeldFolder::Borrow(pinned.Get(), folder), wxString(), now, EContentDigests::ByMedium);
@@ -1208,35 +1011,11 @@ TIOResultOf<CTuneDeckSave::ESwapped> CTuneDeckSave::HoldsCompared(const wxString
                 : ESwapped::Otherwise};
 }
 
-TIOResultOf<CTuneDeckSave::ESwapped> CTuneDeckSave::CheckSwap(const wxString& old) const
-{
-    // Another entry, or none, is no swap of this save's; one that cannot be
-    // examined tells nothing.
-    const auto notSwapped = [](const CIOResult& examined) -> TIOResultOf<ESwapped> {
-        const int reason = examined.Error();
-        return {reason == 0 || reason == ENOENT || reason == ENOTDIR ? ESwapped::Otherwise
-                                                                     : ESwapped::Unknown,
-                examined};
-    };
-    // In the TuneDeck's place: this save's build, its mark the one it holds.
-    const TIOResultOf<bool> built =
-        IsHeldEntry(io, lock, Held(), LastName(previous), kBuildMarkName);
-    if (!built.value) return notSwapped(built.result);
-    // Moved aside: the folder pinned, holding what was compared.
-    const TIOResultOf<bool> aside = IsHeldEntry(io, pinned, Held(), LastName(old));
-    if (!aside.value) return notSwapped(aside.result);
-    return HoldsCompared(old);
-}
-
 ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reason)
 {
-    // What the swap moved aside takes the TuneDeck's name again, and the
-    // build goes where that was (by the same two renames where the system
-    // cannot swap). Where the build took the TuneDeck's name, that is the
-    // folder pinned, only while its name still holds it, each rename moving
-    // only the folder it holds: another program's folder put under that
-    // name stays where it was put. Where the swap met another save's work,
-    // the two names go back as the swap left them.
+    // What was moved aside takes the TuneDeck's name again. Where the build
+    // took it, that is the folder pinned, only while its name still holds
+    // it; else the two names go back as the swap left them.
     wxString aside;
     wxString from = old;
     const bool built = IsHeldEntry(io, lock, Held(), LastName(previous), kBuildMarkName).value;
@@ -1247,10 +1026,7 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
                 : TIOResultOf<EReplaced>{EReplaced::Another};
     if (!named && !HeldFolderPath(pinned.Get()).empty()) from = HeldInSet(pinned.Get());
     if (back.value != EReplaced::Done) {
-        // The build stays where it is now (the TuneDeck, unless neither
-        // folder could take that name); what it moved aside is named.
-        CSetWords text = wxS("The save replaced the TuneDeck of the SET '") +
-                         CSetWords::Path(WithTrailingSeparator(set)) +
+        CSetWords text = wxS("The save replaced the TuneDeck of the SET '") + SetPath() +
                          wxS("' while it was changed by another program, and could not put it "
                              "back.\r\nThe folder it moved aside is in '") +
                          CSetWords::Path(from) + wxS("'");
@@ -1262,31 +1038,18 @@ ESaveStep CTuneDeckSave::PutBack(const wxString& old, ESwapped swapped, int reas
         return ESaveStep::Failed;
     }
     building = aside;
-    if (swapped == ESwapped::Unknown) {
-        // What cannot be examined proves nothing: the SET stays as it was.
-        error = SaveFailedMessage(UnreadableTuneDeckMessage(previous), SystemReason(reason));
-        Abandon();
-        return ESaveStep::Failed;
-    }
-    error = ChangedWhileSaved();
-    Abandon();
-    return ESaveStep::Changed;
+    // What cannot be examined proves nothing: the SET stays as it was.
+    if (swapped == ESwapped::Unknown)
+        return Ended(ESaveStep::Failed,
+                     SaveFailedMessage(UnreadableTuneDeckMessage(previous), SystemReason(reason)));
+    return Ended(ESaveStep::Changed, ChangedWhileSaved());
 }
 
 void CTuneDeckSave::RemoveOld(const wxString& old)
 {
-    // What an interrupted save left is judged against the TuneDeck this
-    // one replaced while that one is still there to tell.
+    // Leftovers are judged against the replaced TuneDeck while it is there.
     leftovers.Survey(old, {mark.replaces, replacedMarks}, GetTuneDeck());
-    // Only the folder this save compared goes, and only while it holds
-    // what the save compared: another program may have put files into it,
-    // or rewritten one, since the swap.
-    const CSetWords changed = wxS("The previous TuneDeck, now in '") + CSetWords::Path(old) +
-                              wxS("', was changed by another program while it was saved, so it "
-                                  "was kept.");
     if (!IsHeldEntry(io, pinned, Held(), LastName(old)).value) {
-        // Where the folder pinned went, as the system tells: nothing is
-        // written into, or removed from, either.
         const wxString now = HeldInSet(pinned.Get());
         leftBehind.push_back(wxS("The folder '") + CSetWords::Path(old) +
                              wxS("' is not the TuneDeck that the save replaced, so it was kept") +
@@ -1297,7 +1060,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
                              wxS("."));
         return;
     }
-    // Named where it is when it stays: a removal cut short has renamed it.
+    // Named where it stays: a removal cut short renamed it.
     const auto line = [](const wxString& where) {
         return wxS("The previous TuneDeck, now in '") + CSetWords::Path(where) +
                wxS("', could not be removed");
@@ -1305,7 +1068,11 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
     const TIOResultOf<ESwapped> held = HoldsCompared(old);
     switch (held.value) {
     case ESwapped::AsCompared: break;
-    case ESwapped::Otherwise: leftBehind.push_back(changed); return;
+    case ESwapped::Otherwise:
+        leftBehind.push_back(wxS("The previous TuneDeck, now in '") + CSetWords::Path(old) +
+                             wxS("', was changed by another program while it was saved, so it "
+                                 "was kept."));
+        return;
     case ESwapped::Unknown: leftBehind.push_back(WithReason(line(old), held.Error())); return;
     }
     SFolderIdentity identity;
@@ -1315,12 +1082,7 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
         leftBehind.push_back(WithReason(line(old), identified.Error()));
         return;
     }
-    // The removal takes, file by file, only what the save compared: its
-    // mark carries that snapshot, so that a save that goes on with it after
-    // an interruption proves each file against the same one. Said in
-    // leftBehind when it stays; the leftovers are cleared either way. What
-    // it replaced is as Begin found the TuneDeck's marks: the record beside
-    // it spoke for it then.
+    // The snapshot compared, for a save that takes the removal up again.
     SRemovalMark removal;
     removal.folder = identity;
     removal.holds = SnapshotFingerprint(compared);
@@ -1328,16 +1090,10 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
         replacedMarks.state == ESaveMarks::Complete ? replacedMarks.mark.replaces : std::string();
     removal.recorded = true;
     removal.entries = compared.entries;
-    // The TuneDeck an earlier save of the editor built and installed holds
-    // the folders that save made, as the SET's record of it names them: one
-    // it copied read-only from the user's is opened to the editor again to
-    // be emptied. The user's own TuneDeck (no save made it), and a folder
-    // the user put into the editor's, keep every mode.
-    // Where the medium numbers its folders anew, nothing proves which
-    // folder the TuneDeck is; the one the record names, holding exactly
-    // what its save installed (the fingerprint the record keeps, of what
-    // this save compared), has the folders that save made: its copy of a
-    // user's read-only folder would otherwise stay, one more each save.
+    // Folders an earlier save made may be given the write bit ("Modes" in
+    // docs/SAVING.md). Where the medium renumbers folders, the TuneDeck the
+    // record names holding exactly what its save installed stands for it:
+    // else its copy of a read-only folder would stay, one more each save.
     const bool unprovable = replacedMarks.state == ESaveMarks::Complete && replacedMarks.recorded &&
                             replacedMarks.ownership == EFolderOwnership::Unprovable;
     if (replacedMarks.own || unprovable) {
@@ -1356,16 +1112,12 @@ void CTuneDeckSave::RemoveOld(const wxString& old)
 bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identity,
                           const std::function<CSetWords(const wxString& where)>& line)
 {
-    // The removal takes what this save made there, file by file as it made
-    // it, and its marks only while, right then, they are the ones it wrote:
-    // nothing another program put in or changed meanwhile.
     STuneDeckSnapshot made;
     made.state = STuneDeckSnapshot::EState::Present;
     made.entries = record.Entries();
     const int fd = madeFolder.Get();
-    // Its mark, held open and locked, goes before the folder: a file system
-    // that keeps a removed file that is still open under a hidden name
-    // (FUSE) would keep the folder too.
+    // Mark and record are let go of first: FUSE keeps a removed file still
+    // open under a hidden name, and so the folder.
     lock.Reset();
     const std::string text = SaveMarkText(mark);
     const std::pair<const wxChar*, std::string> marks[] = {
@@ -1378,9 +1130,6 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
             made.markFiles.insert(entry.name);
         }
     }
-    // The record is let go of before it goes: a file system that keeps a
-    // removed file that is still open under a hidden name (FUSE) would keep
-    // the folder too.
     record.Stop();
     SRemovalMark removal;
     removal.folder = *identity;
@@ -1393,16 +1142,11 @@ bool CTuneDeckSave::Clear(const wxString& folder, const SFolderIdentity* identit
 
 CSetWords CTuneDeckSave::BuildGoneLine() const
 {
-    // The build mark held open tells whether the build is gone (its mark
-    // has no name left) or only moved (another editor restored it as the
-    // TuneDeck, or moved it aside).
+    // The build mark held open tells gone (no name left) from moved.
     struct stat held {};
     const CIOResult examined =
         lock.IsOpen() ? io.StatAt(lock.Get(), std::string(), held) : CIOResult::Failure(ENOENT);
-    // Where it is, as the build held open tells (no look at the medium).
     const wxString movedTo = madeFolder.IsOpen() ? HeldInSet(madeFolder.Get()) : wxString();
-    // A mark that cannot be examined tells nothing: the build is kept where
-    // the system says it is.
     if (!examined.Ok() && examined.Error() != ENOENT)
         return WithReason(wxS("The new TuneDeck that this save wrote") +
                               (movedTo.empty()
@@ -1419,7 +1163,6 @@ CSetWords CTuneDeckSave::BuildGoneLine() const
                                            : wxS("' was moved meanwhile by another program"));
     if (marked && held.st_nlink != 0 && !movedTo.empty())
         text += wxS(" to '") + CSetWords::Path(movedTo) + wxS("'");
-    // Nothing is said of a name that cannot be examined.
     const EEntryKind now = Held().Kind(io, LastName(building));
     if (now == EEntryKind::Missing || now == EEntryKind::Unknown) return text;
     return text + wxS("; the folder now in '") + CSetWords::Path(building) +
@@ -1430,10 +1173,6 @@ ESaveStep CTuneDeckSave::AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>&
                                                 const wxString& from, const wxString& to,
                                                 const wxString& when)
 {
-    // The folder this save built is not under its name (another program
-    // moved it away and put a folder of its own there): the checked rename
-    // moved nothing of the other program's, or put it back, and the save
-    // ends; its build is named where it is.
     if (renamed.value == ERenamedHeld::NotPutBack)
         leftBehind.push_back(WithReason(wxS("That folder is now in '") + CSetWords::Path(to) +
                                             wxS("': it could not be given back its name '") +
@@ -1442,22 +1181,7 @@ ESaveStep CTuneDeckSave::AnotherUnderBuildsName(const TIOResultOf<ERenamedHeld>&
     building = from;
     return FailAndAbandon(0, wxS("Another program put a folder in the place of the new "
                                  "TuneDeck folder in the SET '") +
-                                 CSetWords::Path(WithTrailingSeparator(set)) + wxS("' ") + when +
-                                 wxS(", so the save did not go on"));
-}
-
-CHeldFolder CTuneDeckSave::Pinned(const wxString& folder) const
-{
-    return CHeldFolder::Borrow(pinned.Get(), folder);
-}
-
-CHeldFolder CTuneDeckSave::Build() const { return CHeldFolder::Borrow(madeFolder.Get(), building); }
-
-bool CTuneDeckSave::IsOwnBuild() const
-{
-    // The build held is the folder under its name, right then.
-    return madeFolder.IsOpen() &&
-           NameHolds(io, setLock.Folder(), LastPart(building), madeFolder.Get()).value;
+                                 SetPath() + wxS("' ") + when + wxS(", so the save did not go on"));
 }
 
 void CTuneDeckSave::Abandon()
@@ -1468,28 +1192,25 @@ void CTuneDeckSave::Abandon()
             return wxS("The unfinished new TuneDeck in '") + CSetWords::Path(where) +
                    wxS("' could not be removed");
         };
+        const std::string name = LastPart(building);
         if (!mark.folder) {
-            // Made a moment ago and not marked: nothing but its mark was
-            // written into it, and it goes only while it is empty once that
-            // mark, cut short, is out.
-            TakeOutUnfinishedMark();
-            // The folder made, while its name holds it: another folder put
-            // under its name stays.
-            const CIOResult removed =
-                io.RemoveHeldFolder(setLock.Folder(), LastPart(building), madeFolder.Get());
+            // Not marked: the folder goes while empty once its mark, cut
+            // short, is out (only while its bytes are what was begun).
+            if (!begunMark.empty() && NameHolds(io, setLock.Folder(), name, madeFolder.Get()).value)
+                (void)RemoveMark(io, madeFolder.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
+                                 WrittenOrBegun(begunMark));
+            const CIOResult removed = io.RemoveHeldFolder(setLock.Folder(), name, madeFolder.Get());
             cleared = removed.Ok();
             if (removed.Error() == kNotRecordedError)
                 leftBehind.push_back(BuildGoneLine());
             else if (!cleared)
                 leftBehind.push_back(WithReason(line(building), removed.Error()));
-        } else if (!IsOwnBuild()) {
-            // Whatever stands under its name now is not what this save built.
+        } else if (!madeFolder.IsOpen() ||
+                   !NameHolds(io, setLock.Folder(), name, madeFolder.Get()).value) {
             leftBehind.push_back(BuildGoneLine());
             cleared = false;
         } else {
             cleared = Clear(building, &*mark.folder, line);
-            // Removed, it is no longer in progress; kept, the record goes on
-            // naming it.
             if (cleared) ForgetBuilding();
         }
     }
@@ -1498,42 +1219,18 @@ void CTuneDeckSave::Abandon()
     record.Stop();
     entriesFolder.Reset();
     madeFolder.Reset();
-    // A SET folder this save made goes too, so that the next save makes it,
-    // and forces its entry to the disk, anew; but only when it is empty
-    // (what another program put there meanwhile is not the save's), and only
-    // while the name in the folder that holds it is still the SET this save
-    // made: another folder put under its name is not the save's.
-    if (createdSet && cleared) RemoveMadeSet();
+    // The SET folder this save made goes too, while empty and still
+    // under its name, so that the next save makes and flushes it anew.
+    if (createdSet && cleared) {
+        const CIOResult removed = io.RemoveHeldFolder(setParent.Fd(), LastPart(set), madeSet.Get());
+        removedSet = removed.Ok();
+        const int failure = removed.Error();
+        if (!removed.Ok() && failure != ENOTEMPTY && failure != EEXIST &&
+            failure != kNotRecordedError)
+            leftBehind.push_back(WithReason(
+                wxS("The new SET folder '") + SetPath() + wxS("' could not be removed"), failure));
+    }
     createdSet = false;
     setParent.Release();
     madeSet.Reset();
 }
-
-void CTuneDeckSave::TakeOutUnfinishedMark()
-{
-    // Only in the folder this save made, and only while the file under the
-    // mark's name holds what this save began to write there: another
-    // program's file or folder under that name stays, and so does the
-    // folder that holds it.
-    const std::string name = LastPart(building);
-    if (begunMark.empty() || !NameHolds(io, setLock.Folder(), name, madeFolder.Get()).value) return;
-    (void)RemoveMark(io, madeFolder.Get(), ToNativeName(kBuildMarkName), kMaxMarkSize,
-                     WrittenOrBegun(begunMark));
-}
-
-void CTuneDeckSave::RemoveMadeSet()
-{
-    // The SET folder made, while its name still holds it.
-    const CIOResult removed = io.RemoveHeldFolder(setParent.Fd(), LastPart(set), madeSet.Get());
-    removedSet = removed.Ok();
-    if (removed.Ok() || removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
-        removed.Error() == kNotRecordedError)
-        return;
-    const int failure = removed.Error();
-    leftBehind.push_back(WithReason(wxS("The new SET folder '") +
-                                        CSetWords::Path(WithTrailingSeparator(set)) +
-                                        wxS("' could not be removed"),
-                                    failure));
-}
-
-CHeldFolder CTuneDeckSave::Held() const { return CHeldFolder::Borrow(setLock.Folder(), set); }
