@@ -23,20 +23,17 @@ void* FocusWidget(wxWindow* window)
     return window->GetHandle();
 }
 
-// Names a window, only when the name changes: a Select All that selects
-// row after row tells the bus nothing new.
+// Names a window, only when the name changes (the bus tells each change).
 void NameWhenChanged(wxWindow* window, const wxString& name)
 {
     void* widget = FocusWidget(window);
     if (AccessibleName(widget) != name) SetAccessibleName(widget, name);
 }
 
-// Names one list's rows window, only when the name changes: a Select
-// All that selects row after row tells the bus nothing new. A move of the
-// keys tells the list of its new current row, then of the rows it selects
-// and deselects, one by one: the window is named once they are all told,
-// so that a screen reader reads the row the move came to once, as it then
-// stands.
+// Names one list's rows window, only when the name changes: a Select All
+// tells the bus nothing new. A move of the keys tells the list of its new
+// current row, then of each row it selects and deselects: the window is
+// named once they are all told, so that the row is read once, as it stands.
 class CRowNamer {
 public:
     CRowNamer(wxListView* owner, wxWindow* rowsWindow) : list(owner), rows(rowsWindow) {}
@@ -73,13 +70,6 @@ public:
     wxWeakRef<wxWindow> caption;
 };
 
-// What the list is, as its caption reads; empty without one.
-wxString ListCaption(wxListView* list)
-{
-    const auto* data = dynamic_cast<CListCaption*>(list->GetClientObject());
-    return data && data->caption ? LabelAsRead(data->caption->GetLabel()) : wxString();
-}
-
 }  // namespace
 
 wxWindow* ListRowsWindow(wxListView* list)
@@ -95,7 +85,10 @@ wxWindow* ListRowsWindow(wxListView* list)
 
 wxString CurrentRowName(wxListView* list)
 {
-    const wxString what = ListCaption(list);
+    // What the list is, as its caption reads; empty without one.
+    const auto* caption = dynamic_cast<CListCaption*>(list->GetClientObject());
+    const wxString what =
+        caption && caption->caption ? LabelAsRead(caption->caption->GetLabel()) : wxString();
     // "Book, row 1 of 7", or "Row 1 of 7" for a list without a caption.
     const auto named = [&what](const wxString& rest) {
         return what.empty() ? rest.Left(1).Upper() + rest.Mid(1) : what + wxS(", ") + rest;
@@ -141,10 +134,9 @@ void NameCurrentRowOnTheBus(wxListView* list, const wxWindow* caption)
     list->Bind(wxEVT_LIST_ITEM_SELECTED, onRow);
     list->Bind(wxEVT_LIST_ITEM_DESELECTED, onRow);
     if (rows) {
-        // Named as the focus comes to the rows, before a screen reader
-        // asks; and as they are painted, since sorting, a filter, an edit,
-        // a renamed list or another book change the rows without a row
-        // event.
+        // Named as the focus comes, before a screen reader asks; and as
+        // they are painted, since sorting, a filter or an edit change the
+        // rows without a row event.
         rows->Bind(wxEVT_SET_FOCUS, [now](wxFocusEvent& event) { now(event); });
         rows->Bind(wxEVT_PAINT, [now](wxPaintEvent& event) { now(event); });
     }
@@ -205,13 +197,10 @@ void NameCurrentCellOnTheBus(wxGrid* grid)
             if (cells && grid->IsEnabled() && wxWindow::FindFocus() == grid) cells->SetFocus();
         });
     });
-    // The grid is one Tab stop, as every control: Tab and Shift+Tab leave
-    // it from any cell (the arrows move between the cells), instead of
-    // walking the cursor along the row first. Leaving asks the toolkit for
-    // the next control from the focused one, the cells; the toolkit would
-    // give the focus to the grid's own window around them, which hands it
-    // back to the cells: a trap. While the grid leaves, its own window
-    // takes no focus, so the search goes on past the grid.
+    // The grid is one Tab stop: Tab and Shift+Tab leave it from any cell.
+    // The toolkit would give the focus from the cells to the grid's own
+    // window, which hands it back to them: a trap. While the grid leaves,
+    // its own window takes no focus, so the search goes on past the grid.
     grid->Bind(wxEVT_GRID_TABBING, [grid, cells](wxGridEvent& event) {
         if (!cells->HasFocus()) {
             event.Skip();
@@ -226,13 +215,11 @@ void NameCurrentCellOnTheBus(wxGrid* grid)
     grid->Bind(wxEVT_GRID_RANGE_SELECT, [later](wxGridRangeSelectEvent& event) { later(event); });
     // Named as the focus comes to the cells and as they are painted, since
     // new contents come without an event.
-    cells->Bind(wxEVT_SET_FOCUS, [now](wxFocusEvent& event) {
+    const auto atOnce = [now](wxEvent& event) {
         event.Skip();
         now();
-    });
-    cells->Bind(wxEVT_PAINT, [now](wxPaintEvent& event) {
-        event.Skip();
-        now();
-    });
+    };
+    cells->Bind(wxEVT_SET_FOCUS, [atOnce](wxFocusEvent& event) { atOnce(event); });
+    cells->Bind(wxEVT_PAINT, [atOnce](wxPaintEvent& event) { atOnce(event); });
     now();
 }

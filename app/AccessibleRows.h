@@ -1,15 +1,9 @@
-// A list whose current row a screen reader hears. The generic list the
-// toolkit draws puts no rows on the accessibility bus: the window that
-// holds the keyboard is one object without a name. Here that object is
-// named by what the list is (the caption above it, as read) and its
-// current row as the user sees it (its row number, whether it is selected,
-// and each column that holds text, by its title), and named anew as the
-// current row, the selection, the caption or the focus changes, once for
-// each move of the keys, so that a screen reader says the list and the row
-// the keys moved to, once. On the bus that object is a table whose cells a
-// screen reader's table commands read (AccessibleTable.h). The book and
-// the selected list (reports) and the custom lists (a list of names) are
-// named alike.
+// A list whose current row a screen reader hears. The generic list puts no
+// rows on the accessibility bus: the window that holds the keyboard is one
+// object without a name. Here it is named by the list's caption and its
+// current row as the user sees it, anew once for each move of the keys and
+// as the selection, the caption or the focus changes; on the bus it is a
+// table whose cells a screen reader reads (AccessibleTable.h).
 #pragma once
 
 class wxGrid;

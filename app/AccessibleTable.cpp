@@ -16,9 +16,8 @@
 namespace {
 
 // The toolkit's object system (GObject) and its accessibility interface
-// (ATK), declared here as their libraries define them and found in the
-// running program at run time, as elsewhere in the window code. Every
-// structure below is part of the libraries' stable interface.
+// (ATK) as their libraries define them; every structure below is part of
+// the libraries' stable interface.
 using GType = unsigned long;
 using Bool = int;
 using Object = void*;  // an AtkObject
@@ -110,78 +109,60 @@ struct SSelectionIface {
 
 using DestroyNotify = void (*)(void*);
 
-struct SCalls {
-    void (*typeQuery)(GType, STypeQuery*) = nullptr;
-    GType (*registerStatic)(GType, const char*, const STypeInfo*, int) = nullptr;
-    void (*addInterface)(GType, GType, const SInterfaceInfo*) = nullptr;
-    GType (*fromName)(const char*) = nullptr;
-    const char* (*typeName)(GType) = nullptr;
-    void* (*classRef)(GType) = nullptr;
-    void (*classUnref)(void*) = nullptr;
-    void* (*classPeekParent)(void*) = nullptr;
-    void* (*objectNew)(GType, const char*, ...) = nullptr;
-    void* (*ref)(void*) = nullptr;
-    void (*unref)(void*) = nullptr;
-    void (*setData)(void*, const char*, void*) = nullptr;
-    void (*setDataFull)(void*, const char*, void*, DestroyNotify) = nullptr;
-    void* (*getData)(void*, const char*) = nullptr;
-    void* (*alloc)(unsigned long) = nullptr;
-    GType (*objectType)() = nullptr;
-    GType (*tableType)() = nullptr;
-    GType (*selectionType)() = nullptr;
-    void (*setRole)(Object, int) = nullptr;
-    int (*roleForName)(const char*) = nullptr;
-    int (*stateForName)(const char*) = nullptr;
-    Bool (*addState)(void*, int) = nullptr;
-    void* (*newStateSet)() = nullptr;
-    Object (*accessibleOf)(void*) = nullptr;
+struct SCalls : ToolkitSymbols::SCallTable {
+    void (*typeQuery)(GType, STypeQuery*) = Sym("g_type_query");
+    GType (*registerStatic)(GType, const char*, const STypeInfo*,
+                            int) = Sym("g_type_register_static");
+    void (*addInterface)(GType, GType, const SInterfaceInfo*) = Sym("g_type_add_interface_static");
+    GType (*fromName)(const char*) = Sym("g_type_from_name");
+    const char* (*typeName)(GType) = Sym("g_type_name");
+    void* (*classRef)(GType) = Sym("g_type_class_ref");
+    void (*classUnref)(void*) = Sym("g_type_class_unref");
+    void* (*classPeekParent)(void*) = Sym("g_type_class_peek_parent");
+    void* (*objectNew)(GType, const char*, ...) = Sym("g_object_new");
+    void* (*ref)(void*) = Sym("g_object_ref");
+    void (*unref)(void*) = Sym("g_object_unref");
+    void (*setData)(void*, const char*, void*) = Sym("g_object_set_data");
+    void (*setDataFull)(void*, const char*, void*, DestroyNotify) = Sym("g_object_set_data_full");
+    void* (*getData)(void*, const char*) = Sym("g_object_get_data");
+    void* (*alloc)(unsigned long) = Sym("g_malloc");
+    GType (*objectType)() = Sym("atk_object_get_type");
+    GType (*tableType)() = Sym("atk_table_get_type");
+    GType (*selectionType)() = Sym("atk_selection_get_type");
+    void (*setRole)(Object, int) = Sym("atk_object_set_role");
+    int (*roleForName)(const char*) = Sym("atk_role_for_name");
+    int (*stateForName)(const char*) = Sym("atk_state_type_for_name");
+    Bool (*addState)(void*, int) = Sym("atk_state_set_add_state");
+    void* (*newStateSet)() = Sym("atk_state_set_new");
+    Object (*accessibleOf)(void*) = Sym("gtk_widget_get_accessible");
     // AtkObjectClass's methods lie after this many bytes of GObjectClass.
     std::size_t objectClassSize = 0;
     int tableRole = 0;
     int cellRole = 0;
     int headerRole = 0;
     bool complete = false;
-};
 
-using ToolkitSymbols::Find;
+    SCalls()
+    {
+        if (!found) return;
+        STypeQuery object{};
+        typeQuery(fromName("GObject"), &object);
+        STypeQuery atk{};
+        typeQuery(objectType(), &atk);
+        objectClassSize = object.classSize;
+        tableRole = roleForName("table");
+        cellRole = roleForName("table cell");
+        headerRole = roleForName("column header");
+        // The methods used here lie inside the class ATK makes.
+        complete = object.classSize > 0 &&
+                   atk.classSize >= object.classSize + sizeof(SObjectMethods) && tableRole > 0 &&
+                   cellRole > 0 && headerRole > 0 && stateForName("manages-descendants") > 0;
+    }
+};
 
 const SCalls& Calls()
 {
-    static const SCalls calls = [] {
-        SCalls c;
-        const bool found =
-            Find(c.typeQuery, "g_type_query") && Find(c.registerStatic, "g_type_register_static") &&
-            Find(c.addInterface, "g_type_add_interface_static") &&
-            Find(c.fromName, "g_type_from_name") && Find(c.typeName, "g_type_name") &&
-            Find(c.classRef, "g_type_class_ref") && Find(c.classUnref, "g_type_class_unref") &&
-            Find(c.classPeekParent, "g_type_class_peek_parent") &&
-            Find(c.objectNew, "g_object_new") && Find(c.ref, "g_object_ref") &&
-            Find(c.unref, "g_object_unref") && Find(c.setData, "g_object_set_data") &&
-            Find(c.setDataFull, "g_object_set_data_full") && Find(c.getData, "g_object_get_data") &&
-            Find(c.alloc, "g_malloc") && Find(c.objectType, "atk_object_get_type") &&
-            Find(c.tableType, "atk_table_get_type") &&
-            Find(c.selectionType, "atk_selection_get_type") &&
-            Find(c.setRole, "atk_object_set_role") && Find(c.roleForName, "atk_role_for_name") &&
-            Find(c.stateForName, "atk_state_type_for_name") &&
-            Find(c.addState, "atk_state_set_add_state") &&
-            Find(c.newStateSet, "atk_state_set_new") &&
-            Find(c.accessibleOf, "gtk_widget_get_accessible");
-        if (!found) return c;
-        STypeQuery object{};
-        c.typeQuery(c.fromName("GObject"), &object);
-        STypeQuery atk{};
-        c.typeQuery(c.objectType(), &atk);
-        c.objectClassSize = object.classSize;
-        c.tableRole = c.roleForName("table");
-        c.cellRole = c.roleForName("table cell");
-        c.headerRole = c.roleForName("column header");
-        // The methods used here lie inside the class ATK makes.
-        c.complete = object.classSize > 0 &&
-                     atk.classSize >= object.classSize + sizeof(SObjectMethods) &&
-                     c.tableRole > 0 && c.cellRole > 0 && c.headerRole > 0 &&
-                     c.stateForName("manages-descendants") > 0;
-        return c;
-    }();
+    static const SCalls calls;
     return calls;
 }
 
@@ -250,6 +231,11 @@ public:
     {
         return row >= -1 && row < Rows() && column >= 0 && column < Columns();
     }
+    // The index of a cell (not a header) among the children; -1 for none.
+    int Index(int row, int column) const
+    {
+        return row >= 0 && Has(row, column) ? Offset() + row * Columns() + column : -1;
+    }
     bool IsRowSelected(int row) const
     {
         return row >= 0 && row < Rows() && List()->IsSelected(row);
@@ -307,20 +293,6 @@ const char* CellName(Object cell)
     return data->name.c_str();
 }
 
-Object CellParent(Object cell)
-{
-    SCell* data = CellOf(cell);
-    return data && data->table ? data->table->Self() : nullptr;
-}
-
-int CellIndex(Object cell)
-{
-    SCell* data = CellOf(cell);
-    if (!data || !data->table || data->row < 0 || !data->table->Has(data->row, data->column))
-        return -1;
-    return data->table->Offset() + data->row * data->table->Columns() + data->column;
-}
-
 void* CellStates(Object cell)
 {
     void* set = ParentMethods(cell).refStateSet ? ParentMethods(cell).refStateSet(cell)
@@ -343,8 +315,14 @@ void CellClassInit(void* klass, void*)
 {
     SObjectMethods* methods = MethodsOf(klass);
     methods->getName = &CellName;
-    methods->getParent = &CellParent;
-    methods->getIndexInParent = &CellIndex;
+    methods->getParent = [](Object cell) {
+        SCell* data = CellOf(cell);
+        return data && data->table ? data->table->Self() : nullptr;
+    };
+    methods->getIndexInParent = [](Object cell) {
+        SCell* data = CellOf(cell);
+        return data && data->table ? data->table->Index(data->row, data->column) : -1;
+    };
     methods->refStateSet = &CellStates;
 }
 
@@ -391,13 +369,6 @@ Object RefCell(CRowsTable* table, int row, int column)
     return cell ? Calls().ref(cell) : nullptr;
 }
 
-int TableChildren(Object self)
-{
-    CRowsTable* table = TableOf(self);
-    const int own = ParentMethods(self).getNChildren(self);
-    return table ? own + table->Rows() * table->Columns() : own;
-}
-
 Object TableChild(Object self, int index)
 {
     CRowsTable* table = TableOf(self);
@@ -406,26 +377,6 @@ Object TableChild(Object self, int index)
     const int columns = table->Columns();
     if (columns <= 0) return nullptr;
     return RefCell(table, (index - own) / columns, (index - own) % columns);
-}
-
-void* TableStates(Object self)
-{
-    void* set = ParentMethods(self).refStateSet(self);
-    // A reader asks for the cells it reads rather than walking them all.
-    if (TableOf(self)) AddState(set, "manages-descendants");
-    return set;
-}
-
-Object TableRefAt(Object self, int row, int column)
-{
-    return row >= 0 ? RefCell(TableOf(self), row, column) : nullptr;
-}
-
-int TableIndexAt(Object self, int row, int column)
-{
-    CRowsTable* table = TableOf(self);
-    if (!table || row < 0 || !table->Has(row, column)) return -1;
-    return table->Offset() + row * table->Columns() + column;
 }
 
 // The row (or column) of a child's index; -1 for no cell.
@@ -438,39 +389,10 @@ int PlaceOf(Object self, int index, bool row)
     return row ? cell / table->Columns() : cell % table->Columns();
 }
 
-int TableColumnAtIndex(Object self, int index) { return PlaceOf(self, index, false); }
-int TableRowAtIndex(Object self, int index) { return PlaceOf(self, index, true); }
-
-int TableColumns(Object self)
+Bool TableRowSelected(Object self, int row)
 {
     CRowsTable* table = TableOf(self);
-    return table ? table->Columns() : 0;
-}
-
-int TableRows(Object self)
-{
-    CRowsTable* table = TableOf(self);
-    return table ? table->Rows() : 0;
-}
-
-int OneCell(Object, int, int) { return 1; }
-
-Object TableCaption(Object self)
-{
-    CRowsTable* table = TableOf(self);
-    return table ? table->Caption() : nullptr;
-}
-
-const char* TableColumnDescription(Object self, int column)
-{
-    CRowsTable* table = TableOf(self);
-    return table && table->Has(-1, column) ? table->Description(column) : nullptr;
-}
-
-Object TableColumnHeader(Object self, int column)
-{
-    CRowsTable* table = TableOf(self);
-    return table ? table->Cell(-1, column) : nullptr;
+    return table && table->IsRowSelected(row);
 }
 
 // The selected rows in order; the list they are given in is the library's
@@ -493,51 +415,41 @@ int TableSelectedRows(Object self, int** selected)
     return n;
 }
 
-int NoSelectedColumns(Object, int** selected)
-{
-    if (selected) *selected = nullptr;
-    return 0;
-}
-
-Bool NoColumnSelected(Object, int) { return 0; }
-
-Bool TableRowSelected(Object self, int row)
-{
-    CRowsTable* table = TableOf(self);
-    return table && table->IsRowSelected(row);
-}
-
-Bool TableCellSelected(Object self, int row, int) { return TableRowSelected(self, row); }
-
+// Columns are never selected, rows are; each cell spans one row and column.
 void TableInterfaceInit(void* iface, void*)
 {
-    auto* table = static_cast<STableIface*>(iface);
-    table->refAt = &TableRefAt;
-    table->getIndexAt = &TableIndexAt;
-    table->getColumnAtIndex = &TableColumnAtIndex;
-    table->getRowAtIndex = &TableRowAtIndex;
-    table->getNColumns = &TableColumns;
-    table->getNRows = &TableRows;
-    table->getColumnExtentAt = &OneCell;
-    table->getRowExtentAt = &OneCell;
-    table->getCaption = &TableCaption;
-    table->getColumnDescription = &TableColumnDescription;
-    table->getColumnHeader = &TableColumnHeader;
-    table->getSelectedColumns = &NoSelectedColumns;
-    table->getSelectedRows = &TableSelectedRows;
-    table->isColumnSelected = &NoColumnSelected;
-    table->isRowSelected = &TableRowSelected;
-    table->isSelected = &TableCellSelected;
+    auto* t = static_cast<STableIface*>(iface);
+    t->refAt = [](Object self, int row, int column) {
+        return row >= 0 ? RefCell(TableOf(self), row, column) : nullptr;
+    };
+    t->getIndexAt = [](Object self, int row, int column) {
+        return TableOf(self) ? TableOf(self)->Index(row, column) : -1;
+    };
+    t->getColumnAtIndex = [](Object self, int index) { return PlaceOf(self, index, false); };
+    t->getRowAtIndex = [](Object self, int index) { return PlaceOf(self, index, true); };
+    t->getNColumns = [](Object self) { return TableOf(self) ? TableOf(self)->Columns() : 0; };
+    t->getNRows = [](Object self) { return TableOf(self) ? TableOf(self)->Rows() : 0; };
+    t->getColumnExtentAt = [](Object, int, int) { return 1; };
+    t->getRowExtentAt = [](Object, int, int) { return 1; };
+    t->getCaption = [](Object self) { return TableOf(self) ? TableOf(self)->Caption() : nullptr; };
+    t->getColumnDescription = [](Object self, int column) {
+        CRowsTable* table = TableOf(self);
+        return table && table->Has(-1, column) ? table->Description(column) : nullptr;
+    };
+    t->getColumnHeader = [](Object self, int column) {
+        return TableOf(self) ? TableOf(self)->Cell(-1, column) : nullptr;
+    };
+    t->getSelectedColumns = [](Object, int** selected) {
+        if (selected) *selected = nullptr;
+        return 0;
+    };
+    t->getSelectedRows = &TableSelectedRows;
+    t->isColumnSelected = [](Object, int) { return Bool{0}; };
+    t->isRowSelected = &TableRowSelected;
+    t->isSelected = [](Object self, int row, int) { return TableRowSelected(self, row); };
 }
 
 // The selection, cell by cell: every cell of a selected row.
-int SelectedCells(Object self)
-{
-    CRowsTable* table = TableOf(self);
-    wxListView* list = table ? table->List() : nullptr;
-    return list ? list->GetSelectedItemCount() * table->Columns() : 0;
-}
-
 Object SelectedCell(Object self, int index)
 {
     CRowsTable* table = TableOf(self);
@@ -549,26 +461,35 @@ Object SelectedCell(Object self, int index)
     return row >= 0 ? RefCell(table, static_cast<int>(row), index % columns) : nullptr;
 }
 
-Bool ChildSelected(Object self, int index)
-{
-    CRowsTable* table = TableOf(self);
-    return table && table->IsRowSelected(PlaceOf(self, index, true));
-}
-
 void SelectionInterfaceInit(void* iface, void*)
 {
     auto* selection = static_cast<SSelectionIface*>(iface);
     selection->refSelection = &SelectedCell;
-    selection->getSelectionCount = &SelectedCells;
-    selection->isChildSelected = &ChildSelected;
+    selection->getSelectionCount = [](Object self) {
+        CRowsTable* table = TableOf(self);
+        wxListView* list = table ? table->List() : nullptr;
+        return list ? list->GetSelectedItemCount() * table->Columns() : 0;
+    };
+    selection->isChildSelected = [](Object self, int index) {
+        return TableRowSelected(self, PlaceOf(self, index, true));
+    };
 }
 
 void TableClassInit(void* klass, void*)
 {
     SObjectMethods* methods = MethodsOf(klass);
-    methods->getNChildren = &TableChildren;
+    methods->getNChildren = [](Object self) {
+        CRowsTable* table = TableOf(self);
+        const int own = ParentMethods(self).getNChildren(self);
+        return table ? own + table->Rows() * table->Columns() : own;
+    };
     methods->refChild = &TableChild;
-    methods->refStateSet = &TableStates;
+    methods->refStateSet = [](Object self) {
+        void* set = ParentMethods(self).refStateSet(self);
+        // A reader asks for the cells it reads rather than walking them all.
+        if (TableOf(self)) AddState(set, "manages-descendants");
+        return set;
+    };
 }
 
 // The table type derived from the type of a rows window's object, made

@@ -8,13 +8,7 @@
 
 namespace {
 
-// The toolkit's calls, found at run time as elsewhere in the window code.
-using TypeOf = unsigned long (*)();
-using ClassRef = void* (*)(unsigned long type);
 using StateSetOf = void* (*)(void* accessible);
-using NewStateSet = void* (*)();
-using AddState = int (*)(void* set, int state);
-using StateForName = int (*)(const char* name);
 
 // The place of ref_state_set in ATK's AtkObjectClass: after GObjectClass
 // (136 bytes on a 64-bit system) and ten other methods. Both structures
@@ -36,12 +30,18 @@ constexpr const char* kClassTypes[] = {
 };
 constexpr std::size_t kClassCount = sizeof kClassTypes / sizeof kClassTypes[0];
 
-struct SCalls {
-    NewStateSet newStateSet = nullptr;
-    AddState addState = nullptr;
-    int defunct = 0;
+struct SCalls : ToolkitSymbols::SCallTable {
+    void* (*classRef)(unsigned long type) = Sym("g_type_class_ref");
+    int (*stateForName)(const char* name) = Sym("atk_state_type_for_name");
+    void* (*newStateSet)() = Sym("atk_state_set_new");
+    int (*addState)(void* set, int state) = Sym("atk_state_set_add_state");
+    int defunct = found ? stateForName("defunct") : 0;
 };
-SCalls calls;
+const SCalls& Calls()
+{
+    static const SCalls calls;
+    return calls;
+}
 StateSetOf originals[kClassCount] = {};
 
 // The class's own answer; a set holding "defunct" where it gives none.
@@ -50,8 +50,8 @@ void* RefStateSet(void* accessible)
 {
     void* set = originals[N] ? originals[N](accessible) : nullptr;
     if (set) return set;
-    set = calls.newStateSet();
-    if (set) (void)calls.addState(set, calls.defunct);
+    set = Calls().newStateSet();
+    if (set) (void)Calls().addState(set, Calls().defunct);
     return set;
 }
 
@@ -61,37 +61,25 @@ constexpr auto MakeWrappers(std::index_sequence<N...>)
     return std::array<StateSetOf, sizeof...(N)>{&RefStateSet<N>...};
 }
 
-using ToolkitSymbols::Find;
+}  // namespace
 
-void Install()
+void KeepDefunctAccessiblesAnswering()
 {
-    ClassRef classRef = nullptr;
-    StateForName stateForName = nullptr;
-    if (!Find(classRef, "g_type_class_ref") || !Find(stateForName, "atk_state_type_for_name") ||
-        !Find(calls.newStateSet, "atk_state_set_new") ||
-        !Find(calls.addState, "atk_state_set_add_state"))
-        return;
-    calls.defunct = stateForName("defunct");
-    if (calls.defunct <= 0) return;
+    static bool installed = false;
+    const SCalls& c = Calls();
+    if (installed || c.defunct <= 0) return;
+    installed = true;
     static constexpr auto wrappers = MakeWrappers(std::make_index_sequence<kClassCount>{});
     for (std::size_t k = 0; k < kClassCount; ++k) {
-        TypeOf typeOf = nullptr;
-        if (!Find(typeOf, kClassTypes[k])) continue;
+        unsigned long (*typeOf)() = nullptr;
+        if (!ToolkitSymbols::Find(typeOf, kClassTypes[k])) continue;
         // Kept for the life of the process, as the toolkit keeps its own
         // classes.
-        char* objectClass = static_cast<char*>(classRef(typeOf()));
+        char* objectClass = static_cast<char*>(c.classRef(typeOf()));
         if (!objectClass) continue;
         auto* slot = reinterpret_cast<StateSetOf*>(objectClass + kRefStateSetSlot);
         if (!*slot || *slot == wrappers[k]) continue;
         originals[k] = *slot;
         *slot = wrappers[k];
     }
-}
-
-}  // namespace
-
-void KeepDefunctAccessiblesAnswering()
-{
-    static const bool installed = (Install(), true);
-    (void)installed;
 }

@@ -2,12 +2,8 @@
 // controls:
 // - Return presses the push button or tool that has the focus; the
 //   dialog's default button (else its affirmative one, OK) takes Return
-//   only where the focus is on a control that has no use for it (a one-line text field, a combo box, a
-//   check box, a radio button, a spin field, a choice). Every other control
-//   (a list, a grid, a text of several lines) keeps Return for itself.
-// - A control that is disabled or hidden while it has the focus hands the
-//   focus on to the nearest control of its group (KeepFocusInWindow), so
-//   that Escape and the dialog's shortcuts always reach the dialog.
+//   only from a control that has no use for it (LeavesReturnToDefault).
+// - The focus of a control disabled or hidden goes near (KeepFocusInWindow).
 // - A combo box is one Tab stop (MakeComboOneTabStop).
 // - On the accessibility bus the dialog is a dialog, a message box an
 //   alert (not the frame the toolkit makes of every window).
@@ -18,7 +14,9 @@
 class wxDialog;
 class wxWindow;
 
-// Whether the default button takes Return while the control has the focus.
+// Whether the default button takes Return while the control has the focus:
+// a one-line text, a combo box, a check box, a radio button, a spin field, a
+// choice or a slider; not a list, a grid or a text of several lines.
 bool LeavesReturnToDefault(const wxWindow* focus);
 
 // Installs the above on a dialog whose controls are made: once, at the end

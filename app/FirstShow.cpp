@@ -22,36 +22,22 @@ struct SRect {
 
 // GTK's, GDK's and Xlib's own calls, looked up once in the toolkit
 // wxWidgets has loaded; null where it has none.
-struct SGdkCalls {
-    void* (*windowOf)(void*) = nullptr;
-    int (*stateOf)(void*) = nullptr;
-    void (*frameOf)(void*, SRect*) = nullptr;
-    int (*widthOf)(void*) = nullptr;
-    int (*heightOf)(void*) = nullptr;
-    void* (*displayOf)(void*) = nullptr;
-    const char* (*typeName)(void*) = nullptr;
-    Display* (*xdisplayOf)(void*) = nullptr;
-    unsigned long (*xidOf)(void*) = nullptr;
-    int (*attributes)(Display*, Window, XWindowAttributes*) = nullptr;
+struct SGdkCalls : ToolkitSymbols::SCallTable {
+    void* (*windowOf)(void*) = Sym("gtk_widget_get_window");
+    int (*stateOf)(void*) = Sym("gdk_window_get_state");
+    void (*frameOf)(void*, SRect*) = Sym("gdk_window_get_frame_extents");
+    int (*widthOf)(void*) = Sym("gdk_window_get_width");
+    int (*heightOf)(void*) = Sym("gdk_window_get_height");
+    void* (*displayOf)(void*) = Sym("gdk_window_get_display");
+    const char* (*typeName)(void*) = Sym("g_type_name_from_instance");
+    Display* (*xdisplayOf)(void*) = Sym("gdk_x11_display_get_xdisplay");
+    unsigned long (*xidOf)(void*) = Sym("gdk_x11_window_get_xid");
+    int (*attributes)(Display*, Window, XWindowAttributes*) = Sym("XGetWindowAttributes");
 };
 
 const SGdkCalls& Gdk()
 {
-    using ToolkitSymbols::Find;
-    static const SGdkCalls calls = [] {
-        SGdkCalls c;
-        Find(c.windowOf, "gtk_widget_get_window");
-        Find(c.stateOf, "gdk_window_get_state");
-        Find(c.frameOf, "gdk_window_get_frame_extents");
-        Find(c.widthOf, "gdk_window_get_width");
-        Find(c.heightOf, "gdk_window_get_height");
-        Find(c.displayOf, "gdk_window_get_display");
-        Find(c.typeName, "g_type_name_from_instance");
-        Find(c.xdisplayOf, "gdk_x11_display_get_xdisplay");
-        Find(c.xidOf, "gdk_x11_window_get_xid");
-        Find(c.attributes, "XGetWindowAttributes");
-        return c;
-    }();
+    static const SGdkCalls calls;
     return calls;
 }
 
@@ -71,12 +57,11 @@ bool ServerMaps(void* gdkWindow)
 }
 
 // Whether the program's rectangle of the window is the frame the window
-// system shows. On a scaled screen a frame border of an odd number of
-// device pixels is half a pixel of the toolkit's, which the toolkit and the
-// window system round differently: each edge may then be a pixel off. A
-// maximized window has the geometry the window manager gives it, whose
-// border differs from the normal frame's that the program measures its
-// place with: there the program's size is the frame's.
+// system shows. On a scaled screen a border of an odd number of device
+// pixels is rounded differently by the toolkit and the window system: each
+// edge may be a pixel off. A maximized window's border differs from the
+// normal frame's that the program measures its place with: only the size
+// counts there.
 bool AtFrame(const wxRect& known, const wxRect& frame, double scale, bool maximized)
 {
     const int slack = scale > 1.0 ? 1 : 0;

@@ -25,45 +25,31 @@
 
 namespace {
 
-// The toolkit's calls that set what the bus says of a widget, looked up at
-// run time as the tool bars' are (none where the toolkit is not GTK).
-struct SAccessibleCalls {
-    void* (*accessible)(void*) = nullptr;
-    void (*setDescription)(void*, const char*) = nullptr;
-    const char* (*getDescription)(void*) = nullptr;
-    void (*setRole)(void*, int) = nullptr;
-    void* (*windowFocus)(void*) = nullptr;
-    void (*addWeakPointer)(void*, void**) = nullptr;
-    void (*removeWeakPointer)(void*, void**) = nullptr;
-    unsigned long (*connect)(void*, const char*, void*, void*, void*, int) = nullptr;
-    void (*disconnect)(void*, unsigned long) = nullptr;
+// The toolkit's calls that set what the bus says of a widget (none where
+// the toolkit is not GTK).
+struct SAccessibleCalls : ToolkitSymbols::SCallTable {
+    void* (*accessible)(void*) = Sym("gtk_widget_get_accessible");
+    void (*setDescription)(void*, const char*) = Sym("atk_object_set_description");
+    const char* (*getDescription)(void*) = Sym("atk_object_get_description");
+    void (*setRole)(void*, int) = Sym("atk_object_set_role");
+    void* (*windowFocus)(void*) = Sym("gtk_window_get_focus");
+    void (*addWeakPointer)(void*, void**) = Sym("g_object_add_weak_pointer");
+    void (*removeWeakPointer)(void*, void**) = Sym("g_object_remove_weak_pointer");
+    unsigned long (*connect)(void*, const char*, void*, void*, void*,
+                             int) = Sym("g_signal_connect_data");
+    void (*disconnect)(void*, unsigned long) = Sym("g_signal_handler_disconnect");
 };
-
-using ToolkitSymbols::Find;
 
 const SAccessibleCalls& AccessibleCalls()
 {
-    static const SAccessibleCalls calls = [] {
-        SAccessibleCalls c;
-        Find(c.accessible, "gtk_widget_get_accessible");
-        Find(c.setDescription, "atk_object_set_description");
-        Find(c.getDescription, "atk_object_get_description");
-        Find(c.setRole, "atk_object_set_role");
-        Find(c.windowFocus, "gtk_window_get_focus");
-        Find(c.addWeakPointer, "g_object_add_weak_pointer");
-        Find(c.removeWeakPointer, "g_object_remove_weak_pointer");
-        Find(c.connect, "g_signal_connect_data");
-        Find(c.disconnect, "g_signal_handler_disconnect");
-        return c;
-    }();
+    static const SAccessibleCalls calls;
     return calls;
 }
 
 // The accessible object of a toolkit widget; null where there is none.
 void* AccessibleOf(void* widget)
 {
-    const SAccessibleCalls& c = AccessibleCalls();
-    return widget && c.accessible ? c.accessible(widget) : nullptr;
+    return widget && AccessibleCalls().accessible ? AccessibleCalls().accessible(widget) : nullptr;
 }
 
 // A control that carries no text a screen reader could read, so that it is
@@ -80,8 +66,7 @@ bool NamedByLabel(const wxWindow* window)
 }
 
 // The windows of a window in the order its sizers lay them out (each
-// followed by its own windows: a panel's, a splitter's panes), then those
-// no sizer holds, in the order they were made.
+// followed by its own), then those no sizer holds, in order of making.
 class CLayoutOrder {
 public:
     std::vector<wxWindow*> windows;
@@ -124,8 +109,7 @@ struct SLabelled {
     wxString words;
 };
 
-// Pairs each control with the label beside it, walking the windows in
-// their layout order (see the header).
+// Pairs each control with its label, in layout order (see the header).
 class CPairing {
 public:
     std::vector<SLabelled> pairs;
@@ -292,9 +276,8 @@ void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLa
 
 void SetAccessibleDescription(void* widget, const wxString& description)
 {
-    const SAccessibleCalls& c = AccessibleCalls();
-    void* accessible = AccessibleOf(widget);
-    if (accessible && c.setDescription) c.setDescription(accessible, description.utf8_str());
+    if (void* accessible = AccessibleOf(widget); accessible && AccessibleCalls().setDescription)
+        AccessibleCalls().setDescription(accessible, description.utf8_str());
 }
 
 wxString AccessibleDescription(void* widget)
@@ -307,9 +290,8 @@ wxString AccessibleDescription(void* widget)
 
 void SetAccessibleRole(void* widget, EAccessibleRole role)
 {
-    const SAccessibleCalls& c = AccessibleCalls();
-    void* accessible = AccessibleOf(widget);
-    if (accessible && c.setRole) c.setRole(accessible, static_cast<int>(role));
+    if (void* accessible = AccessibleOf(widget); accessible && AccessibleCalls().setRole)
+        AccessibleCalls().setRole(accessible, static_cast<int>(role));
 }
 
 CFocusAnnouncer::~CFocusAnnouncer()

@@ -1,13 +1,10 @@
 // Controls named on the accessibility bus by the labels a user sees beside
-// them. The toolkit names a button or a check box by its own caption, but a
-// text field, a combo box, a spin button, a list or a check box without
-// caption of its own carries no text: a screen reader announces nothing
-// for it. A dialog calls NameControlsByTheirLabels once it is built; from
-// then on each such control is named by the label beside it, as the user
-// reads it ("Artist:" is heard as "Artist"), and named again as the dialog
-// is shown and as the control takes the focus, so that a label changed
-// later (a row that reads "Keyboard Set:" once the target is known) is
-// heard as it stands.
+// them: a text field, a combo box, a spin button, a list or a check box
+// without caption carries no text a screen reader could announce. A dialog
+// calls NameControlsByTheirLabels once it is built; each such control is
+// then named by its label as read ("Artist:" is heard as "Artist"), again
+// as the dialog shows and as the control takes the focus (a label may
+// change meanwhile).
 //
 // The label beside a control is found in the order the window's sizers lay
 // the controls out, row by row:
@@ -44,15 +41,12 @@ struct SHeadedControl {
     wxString words;
 };
 
-// Names each text field, check box without caption, combo box, choice,
-// spin button and list of the window by its label (see above), those of
-// headed by their headings too, and keeps the names following the labels.
-// Controls with no label beside them keep the name they had.
+// Names the window's controls by their labels (see above), those of headed
+// by their headings too; controls with no label keep the name they had.
 void NameControlsByTheirLabels(wxWindow* window, const std::vector<SHeadedControl>& headed = {});
 
-// Names a window's control on the accessibility bus: the toolkit widget the
-// window is made of and, where another takes the keyboard (the text field
-// of a combo box, the rows of a list), that one too.
+// Names a window's control on the accessibility bus: its toolkit widget
+// and the one that takes the keyboard (a combo box's text, a list's rows).
 void NameControlOnTheBus(wxWindow* control, const wxString& name);
 
 // Names a button whose caption does not say what it changes ("Font...",
@@ -66,14 +60,12 @@ void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLa
 void SetAccessibleDescription(void* widget, const wxString& description);
 wxString AccessibleDescription(void* widget);
 
-// Says a text to a screen reader wherever the keyboard focus is in a
-// window (a dialog that loads another entry while the focus stays on a
-// button): the text becomes the description of the focused widget, whose
-// change the bus tells, and a screen reader reads a new description of the
-// focused object. Where no widget has the focus right then (the one that
-// had it was greyed out and the toolkit has not handed it on yet), the
-// widget that takes it next gets the text. The widget keeps the text until
-// the next Say or Withdraw gives it back the description it had.
+// Says a text to a screen reader wherever the keyboard focus is in a window
+// (a dialog that loads another entry while the focus stays on a button): it
+// becomes the description of the focused widget, whose change a screen
+// reader reads; where no widget has the focus right then (the toolkit has
+// not handed it on yet), of the one that takes it next. The next Say or
+// Withdraw gives the widget back the description it had.
 class CFocusAnnouncer {
 public:
     CFocusAnnouncer() = default;

@@ -18,16 +18,12 @@ namespace {
 
 constexpr wxWindowID ID_MESSAGE_TEXT = 10049;
 constexpr wxWindowID ID_GRID = 10000;
-// The border around the message and the grid, on each side.
-constexpr int kBorder = 5;
-// A message or a line wraps at this many average characters of the box's
-// font, or at the screen's width when that is narrower: longer lines are
-// hard to follow from one end to the next.
+constexpr int kBorder = 5;  // around the message and the grid
+// A message or a line wraps at this many average characters (or the
+// screen's width): longer lines are hard to follow.
 constexpr int kReadableChars = 100;
 
 }  // namespace
-
-// ---- CustomGrid ----
 
 wxIMPLEMENT_DYNAMIC_CLASS(CustomGrid, wxGrid);
 
@@ -37,11 +33,6 @@ CustomGrid::CustomGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
                        long style)
 {
     Create(parent, id, pos, size, style, wxS("grid"));
-    BindHandlers();
-}
-
-void CustomGrid::BindHandlers()
-{
     Bind(wxEVT_GRID_RANGE_SELECT, &CustomGrid::OnRangeSelect, this);
     Bind(wxEVT_GRID_SELECT_CELL, &CustomGrid::OnSelectCell, this);
     Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CustomGrid::OnCellLeftClick, this);
@@ -137,14 +128,11 @@ void CustomGrid::OnKeyDown(wxKeyEvent& event)
     const bool padKey = key == WXK_NUMPAD_UP || key == WXK_NUMPAD_DOWN || key == WXK_NUMPAD_LEFT ||
                         key == WXK_NUMPAD_RIGHT;
     if (cursorKey || padKey) {
-        if (event.ShiftDown()) return;
-        if (cursorKey) {
-            if ((key == WXK_UP && row == 0) || (key == WXK_LEFT && col <= 0) ||
-                (key == WXK_DOWN && row == GetNumberRows() - 1) ||
-                (key == WXK_RIGHT && (col < 0 || col >= GetNumberCols() - 1)))
-                return;
-        }
-        event.Skip();
+        const bool atEdge =
+            cursorKey && ((key == WXK_UP && row == 0) || (key == WXK_LEFT && col <= 0) ||
+                          (key == WXK_DOWN && row == GetNumberRows() - 1) ||
+                          (key == WXK_RIGHT && (col < 0 || col >= GetNumberCols() - 1)));
+        if (!event.ShiftDown() && !atEdge) event.Skip();
         return;
     }
     if (key == WXK_RETURN) {
@@ -159,13 +147,10 @@ void CustomGrid::OnKeyDown(wxKeyEvent& event)
     event.Skip();
 }
 
-// ---- ListMessageBox ----
-
 wxIMPLEMENT_DYNAMIC_CLASS(ListMessageBox, wxDialog);
 
 wxBEGIN_EVENT_TABLE(ListMessageBox, wxDialog)
     EVT_GRID_CELL_LEFT_DCLICK(ListMessageBox::OnGridCellLeftDClick)
-    EVT_BUTTON(wxID_CANCEL, ListMessageBox::OnCancelClick)
     EVT_BUTTON(wxID_YES, ListMessageBox::OnYesNoClick)
     EVT_BUTTON(wxID_NO, ListMessageBox::OnYesNoClick)
     EVT_SIZE(ListMessageBox::OnSize)
@@ -190,23 +175,10 @@ bool ListMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& cap
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
-    CreateControls();
-    // In list mode a message with its answers: an alert on the bus, as a
-    // message box; a table to choose from is a dialog.
-    UseDialogKeys(this, [this] { return listMode; });
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
-}
-
-void ListMessageBox::CreateControls()
-{
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
-
     messageText = new wxStaticText(this, ID_MESSAGE_TEXT, wxS("<Set a Text Message here>"));
     top->Add(messageText, 0, wxALL, kBorder);
-
     grid = new CustomGrid(this, ID_GRID, wxDefaultPosition, wxSize(200, 150),
                           wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL);
     grid->SetDefaultColSize(50);
@@ -219,10 +191,8 @@ void ListMessageBox::CreateControls()
     // A screen reader hears the cell the keys move to.
     NameCurrentCellOnTheBus(grid);
     top->Add(grid, 1, wxEXPAND | wxALL, kBorder);
-
     top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
              0, wxEXPAND | wxALL, 5);
-
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     buttons->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -233,6 +203,12 @@ void ListMessageBox::CreateControls()
     for (wxButton* button : {yesButton, noButton, okButton, cancelButton})
         buttons->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
     okButton->SetDefault();
+    // In list mode a message with its answers: an alert on the bus, as a
+    // message box; a table to choose from is a dialog.
+    UseDialogKeys(this, [this] { return listMode; });
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    return true;
 }
 
 wxButton* ListMessageBox::GetButton(wxWindowID id) const
@@ -251,9 +227,8 @@ void ListMessageBox::SetMessage(int kind, const wxString& title, const wxString&
     SetTitle(title);
     messageLabel = message;
     messageText->SetLabel(message);
-    // A screen reader says the focused button with its description: the box
-    // and each button carry the message, so that "OK" or "Yes" is heard
-    // with what it answers.
+    // The box and each button carry the message as their description (see
+    // the header).
     SetAccessibleDescription(GetHandle(), message);
     for (wxButton* button : {yesButton, noButton, okButton, cancelButton})
         SetAccessibleDescription(button->GetHandle(), message);
@@ -328,10 +303,8 @@ void ListMessageBox::SetContents(int kind, const wxString& title, const wxString
 void ListMessageBox::FitToContent()
 {
     const wxRect screen = WorkAreaOf(GetParent() ? GetParent() : this);
-    // The room across for the message and the grid: a readable width, or
-    // the work area less the window manager's frame (once known) and their
-    // borders where that is less. A message or a line wider than that
-    // wraps, so that the user reads all of it without scrolling sideways.
+    // The room across: a readable width, or the work area less the frame
+    // (once known) and the borders where that is less.
     const int across = std::min(kReadableChars * GetCharWidth(),
                                 screen.width - (GetSize().x - GetClientSize().x) - 2 * kBorder);
     messageText->SetLabel(messageLabel);
@@ -346,8 +319,6 @@ void ListMessageBox::FitToContent()
     grid->SetColSize(0, wrapLines ? std::max(across - gridBorder - barX, 1) : linesWidth);
     grid->AutoSizeRows(false);
 
-    // The grid shows all of its content where the screen has room for it,
-    // and scrolls beyond that.
     wxSize content(grid->GetRowLabelSize(), grid->GetColLabelSize());
     for (int col = 0; col < grid->GetNumberCols(); ++col) content.x += grid->GetColSize(col);
     for (int row = 0; row < grid->GetNumberRows(); ++row) content.y += grid->GetRowSize(row);
@@ -366,8 +337,7 @@ void ListMessageBox::FitToContent()
     grid->SetMinSize(shown);
     GetSizer()->SetSizeHints(this);
     Layout();
-    // Sizing to the content took the grid's scroll bars away; it works them
-    // out again for the size it now has.
+    // Sizing to the content took the grid's scroll bars away.
     grid->ForceRefresh();
     CentreOnParent(wxBOTH);
     fittedToContent = true;
@@ -451,10 +421,7 @@ bool ListMessageBox::RowSelection() const
 
 void ListMessageBox::SelectCell(int row, int col)
 {
-    if (RowSelection()) {
-        SelectRow(row);
-        return;
-    }
+    if (RowSelection()) return SelectRow(row);
     grid->SetGridCursor(row, col);
     grid->MakeCellVisible(row, col);
     grid->SelectBlock(row, col, row, col, false);
@@ -462,10 +429,7 @@ void ListMessageBox::SelectCell(int row, int col)
 
 void ListMessageBox::SelectRow(int row)
 {
-    if (!RowSelection()) {
-        SelectCell(row, 0);
-        return;
-    }
+    if (!RowSelection()) return SelectCell(row, 0);
     grid->SetGridCursor(row, 0);
     grid->MakeCellVisible(row, 0);
     grid->SelectRow(row, false);
@@ -493,7 +457,5 @@ void ListMessageBox::OnGridCellLeftDClick(wxGridEvent&)
     else if (yesButton->IsShown())
         EndModal(wxID_YES);
 }
-
-void ListMessageBox::OnCancelClick(wxCommandEvent& event) { event.Skip(); }
 
 void ListMessageBox::OnYesNoClick(wxCommandEvent& event) { EndModal(event.GetId()); }

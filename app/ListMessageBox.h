@@ -34,7 +34,6 @@ public:
     [[nodiscard]] bool GetSinglePosition(int& row, int& col) const;
 
 private:
-    void BindHandlers();
     void OnRangeSelect(wxGridRangeSelectEvent& event);
     void OnSelectCell(wxGridEvent& event);
     void OnCellLeftClick(wxGridEvent& event);
@@ -60,8 +59,7 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX);
 
-    // Shows the box modally; a box shown while this process holds the lock
-    // of a SET is reported (CheckNoSetLockHeld).
+    // Reports a box shown under a SET lock (CheckNoSetLockHeld).
     int ShowModal() override;
 
     void SetMessage(int kind, const wxString& title, const wxString& message);
@@ -97,17 +95,13 @@ public:
     wxButton* GetButton(wxWindowID id) const;
 
 private:
-    void CreateControls();
     // Sizes the grid to its content, at most to the screen's room (it
-    // scrolls beyond), fits the box around it and centres it on its parent.
-    // A message or a line wider than the screen's room wraps within it.
+    // scrolls beyond, a wider message or line wraps), fits the box around
+    // it and centres it on its parent.
     void FitToContent();
-    // Once shown, the box learns the size of the window manager's frame
-    // around it: a box fitted to its content is fitted and centred again
-    // with the frame, so that the whole window fits the screen.
+    // Fits again once the window manager's frame is known.
     void OnSize(wxSizeEvent& event);
     void OnGridCellLeftDClick(wxGridEvent& event);
-    void OnCancelClick(wxCommandEvent& event);
     void OnYesNoClick(wxCommandEvent& event);
     bool RowSelection() const;
 
@@ -120,15 +114,12 @@ private:
     bool batchOpen = false;
     // Set by SetContents, cleared by FillGrid.
     bool listMode = false;
-    // The message as given, before any wrapping.
-    wxString messageLabel;
-    // The width of the list's column with every line on one row.
-    int linesWidth = 0;
+    wxString messageLabel;  // before any wrapping
+    int linesWidth = 0;     // of the list's column, each line on one row
     // The default button's answer when it does not accept; wxID_NONE when
     // OK or Yes is the default.
     wxWindowID declineDefault = wxID_NONE;
-    // The frame around the client area when FitToContent last ran (none yet
-    // while fittedToContent is false).
+    // The frame around the client area when FitToContent last ran.
     bool fittedToContent = false;
     wxSize fittedFrame;
     bool refitQueued = false;

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The toolkit's calls, found at run time as elsewhere in the window code:
-// the library is loaded with wxWidgets, and its headers are not needed for
-// these few calls.
 using TypeOf = unsigned long (*)();
 using ChildOf = void* (*)(void* widget);
 using WidgetFlag = int (*)(void* widget);
@@ -28,76 +25,54 @@ constexpr int kMatchData = 16;
 // G_PRIORITY_DEFAULT: the toolkit's own events come no sooner.
 constexpr int kPriorityDefault = 0;
 
-struct SToolkit {
-    TypeOf toolbarType{}, toolButtonType{}, containerType{}, widgetType{}, toolItemType{},
-        toggleButtonType{};
-    int (*isA)(void* instance, unsigned long type) = nullptr;
-    ChildOf binChild{}, focusChild{}, accessible{}, windowFocus{}, parent{};
+// None is used unless every one was found.
+struct SToolkit : ToolkitSymbols::SCallTable {
+    TypeOf toolbarType = Sym("gtk_toolbar_get_type");
+    TypeOf toolButtonType = Sym("gtk_tool_button_get_type");
+    TypeOf containerType = Sym("gtk_container_get_type");
+    TypeOf widgetType = Sym("gtk_widget_get_type");
+    TypeOf toolItemType = Sym("gtk_tool_item_get_type");
+    TypeOf toggleButtonType = Sym("gtk_toggle_button_get_type");
+    int (*isA)(void* instance, unsigned long type) = Sym("g_type_check_instance_is_a");
+    ChildOf binChild = Sym("gtk_bin_get_child");
+    ChildOf focusChild = Sym("gtk_container_get_focus_child");
+    ChildOf accessible = Sym("gtk_widget_get_accessible");
+    ChildOf windowFocus = Sym("gtk_window_get_focus");
+    ChildOf parent = Sym("gtk_widget_get_parent");
     void (*forAll)(void* container, void (*callback)(void* widget, void* data),
-                   void* data) = nullptr;
-    int (*itemCount)(void* toolbar) = nullptr;
-    void* (*nthItem)(void* toolbar, int n) = nullptr;
-    int (*itemIndex)(void* toolbar, void* item) = nullptr;
-    int (*childFocus)(void* widget, int direction) = nullptr;
-    WidgetFlag mapped{}, sensitive{}, visible{}, inDestruction{};
-    void (*setCanFocus)(void* widget, int value) = nullptr;
-    void (*setName)(void* accessible, const char* name) = nullptr;
-    const char* (*getName)(void* accessible) = nullptr;
+                   void* data) = Sym("gtk_container_forall");
+    int (*itemCount)(void* toolbar) = Sym("gtk_toolbar_get_n_items");
+    void* (*nthItem)(void* toolbar, int n) = Sym("gtk_toolbar_get_nth_item");
+    int (*itemIndex)(void* toolbar, void* item) = Sym("gtk_toolbar_get_item_index");
+    int (*childFocus)(void* widget, int direction) = Sym("gtk_widget_child_focus");
+    WidgetFlag mapped = Sym("gtk_widget_get_mapped");
+    WidgetFlag sensitive = Sym("gtk_widget_is_sensitive");
+    WidgetFlag visible = Sym("gtk_widget_get_visible");
+    WidgetFlag inDestruction = Sym("gtk_widget_in_destruction");
+    void (*setCanFocus)(void* widget, int value) = Sym("gtk_widget_set_can_focus");
+    void (*setName)(void* accessible, const char* name) = Sym("atk_object_set_name");
+    const char* (*getName)(void* accessible) = Sym("atk_object_get_name");
     unsigned long (*connect)(void* instance, const char* signal, FocusHandler handler, void* data,
-                             void* destroy, int flags) = nullptr;
-    unsigned (*lookup)(const char* name, unsigned long type) = nullptr;
+                             void* destroy, int flags) = Sym("g_signal_connect_data");
+    unsigned (*lookup)(const char* name, unsigned long type) = Sym("g_signal_lookup");
     unsigned (*disconnectMatched)(void* instance, int mask, unsigned signal, unsigned detail,
-                                  void* closure, void* function, void* data) = nullptr;
-    void* (*ancestor)(void* widget, unsigned long type) = nullptr;
-    void* (*ref)(void* object) = nullptr;
-    void (*unref)(void* object) = nullptr;
-    void* (*getData)(void* object, const char* key) = nullptr;
-    void (*setData)(void* object, const char* key, void* data) = nullptr;
+                                  void* closure, void* function,
+                                  void* data) = Sym("g_signal_handlers_disconnect_matched");
+    void* (*ancestor)(void* widget, unsigned long type) = Sym("gtk_widget_get_ancestor");
+    void* (*ref)(void* object) = Sym("g_object_ref");
+    void (*unref)(void* object) = Sym("g_object_unref");
+    void* (*getData)(void* object, const char* key) = Sym("g_object_get_data");
+    void (*setData)(void* object, const char* key, void* data) = Sym("g_object_set_data");
     unsigned long (*connectSetFocus)(void* instance, const char* signal, SetFocusHandler handler,
-                                     void* data, void* destroy, int flags) = nullptr;
+                                     void* data, void* destroy,
+                                     int flags) = Sym("g_signal_connect_data");
     unsigned (*addIdle)(int priority, IdleCall function, void* data,
-                        void (*destroy)(void*)) = nullptr;
-    // Whether every call was found: none is used otherwise.
-    bool complete = false;
+                        void (*destroy)(void*)) = Sym("g_idle_add_full");
 };
-
-using ToolkitSymbols::Find;
 
 const SToolkit& Toolkit()
 {
-    static const SToolkit toolkit = [] {
-        SToolkit t;
-        t.complete =
-            Find(t.toolbarType, "gtk_toolbar_get_type") &&
-            Find(t.toolButtonType, "gtk_tool_button_get_type") &&
-            Find(t.containerType, "gtk_container_get_type") &&
-            Find(t.isA, "g_type_check_instance_is_a") && Find(t.binChild, "gtk_bin_get_child") &&
-            Find(t.forAll, "gtk_container_forall") &&
-            Find(t.itemCount, "gtk_toolbar_get_n_items") &&
-            Find(t.nthItem, "gtk_toolbar_get_nth_item") &&
-            Find(t.itemIndex, "gtk_toolbar_get_item_index") &&
-            Find(t.focusChild, "gtk_container_get_focus_child") &&
-            Find(t.childFocus, "gtk_widget_child_focus") &&
-            Find(t.mapped, "gtk_widget_get_mapped") &&
-            Find(t.setCanFocus, "gtk_widget_set_can_focus") &&
-            Find(t.accessible, "gtk_widget_get_accessible") &&
-            Find(t.setName, "atk_object_set_name") && Find(t.getName, "atk_object_get_name") &&
-            Find(t.connect, "g_signal_connect_data") && Find(t.widgetType, "gtk_widget_get_type") &&
-            Find(t.lookup, "g_signal_lookup") &&
-            Find(t.disconnectMatched, "g_signal_handlers_disconnect_matched") &&
-            Find(t.toolItemType, "gtk_tool_item_get_type") &&
-            Find(t.toggleButtonType, "gtk_toggle_button_get_type") &&
-            Find(t.windowFocus, "gtk_window_get_focus") &&
-            Find(t.parent, "gtk_widget_get_parent") &&
-            Find(t.sensitive, "gtk_widget_is_sensitive") &&
-            Find(t.visible, "gtk_widget_get_visible") &&
-            Find(t.inDestruction, "gtk_widget_in_destruction") &&
-            Find(t.ancestor, "gtk_widget_get_ancestor") && Find(t.ref, "g_object_ref") &&
-            Find(t.unref, "g_object_unref") && Find(t.getData, "g_object_get_data") &&
-            Find(t.setData, "g_object_set_data") &&
-            Find(t.connectSetFocus, "g_signal_connect_data") && Find(t.addIdle, "g_idle_add_full");
-        return t;
-    }();
+    static const SToolkit toolkit;
     return toolkit;
 }
 
@@ -151,9 +126,8 @@ bool FocusFirstOf(const std::vector<void*>& items)
     return false;
 }
 
-// The items of a group nearest to the one at index: those after it, nearest
-// first, then those before it, nearest first (Next for Previous, and the
-// other way round at the end of a group).
+// The items of a group nearest to the one at index: those after it, then
+// those before it, each nearest first.
 std::vector<void*> NearestFirst(const std::vector<void*>& items, size_t index)
 {
     std::vector<void*> out;
@@ -163,10 +137,7 @@ std::vector<void*> NearestFirst(const std::vector<void*>& items, size_t index)
 }
 
 // The focus that a control took with it when it was disabled or hidden
-// goes to the nearest control of its group that can take it: for a tool,
-// the other tools of its tool bar; for any other control, the controls
-// beside it in its container. Where none can, the window's first control
-// takes it, as Tab from nowhere would.
+// goes near it (KeepFocusInWindow in the header).
 void FocusNear(void* window, void* lost)
 {
     const SToolkit& t = Toolkit();
@@ -178,9 +149,8 @@ void FocusNear(void* window, void* lost)
         const int index = t.itemIndex(toolbar, item);
         if (index >= 0 && FocusFirstOf(NearestFirst(tools, static_cast<size_t>(index)))) return;
     } else {
-        // A control's own parts (a combo box's text and arrow, a text's
-        // scrolled frame) are its first container: the group is found
-        // outwards, one container at a time, up to the window.
+        // A control's own parts (a combo box's text and arrow) are its first
+        // container: the group is found outwards, up to the window.
         for (void *child = lost, *container = t.parent(lost); container && child != window;
              child = container, container = t.parent(container)) {
             std::vector<void*> siblings;
@@ -244,30 +214,17 @@ void OnSetFocus(void* window, void* widget, void*)
 }
 
 // The calls that tell the bus of a widget's states.
-struct SStateCalls {
-    using CanFocus = int (*)(void* widget);
-    using StateForName = int (*)(const char* name);
-    using Notify = void (*)(void* accessible, int state, int value);
-    CanFocus canFocus = nullptr;
-    Notify notify = nullptr;
-    int sensitive = 0;
-    int enabled = 0;
+struct SStateCalls : ToolkitSymbols::SCallTable {
+    int (*canFocus)(void* widget) = Sym("gtk_widget_get_can_focus");
+    void (*notify)(void* accessible, int state, int value) = Sym("atk_object_notify_state_change");
+    int (*stateForName)(const char* name) = Sym("atk_state_type_for_name");
+    int sensitive = stateForName ? stateForName("sensitive") : 0;
+    int enabled = stateForName ? stateForName("enabled") : 0;
 };
 
 const SStateCalls& StateCalls()
 {
-    static const SStateCalls calls = [] {
-        SStateCalls c;
-        SStateCalls::StateForName stateForName = nullptr;
-        Find(c.canFocus, "gtk_widget_get_can_focus");
-        Find(c.notify, "atk_object_notify_state_change");
-        Find(stateForName, "atk_state_type_for_name");
-        if (stateForName) {
-            c.sensitive = stateForName("sensitive");
-            c.enabled = stateForName("enabled");
-        }
-        return c;
-    }();
+    static const SStateCalls calls;
     return calls;
 }
 
@@ -293,8 +250,8 @@ void TellTheBusWhatCanBeUsed(wxWindow* window)
 {
     const SToolkit& t = Toolkit();
     const SStateCalls& c = StateCalls();
-    if (!window || !window->GetHandle() || !t.complete || !c.canFocus || !c.notify ||
-        c.sensitive <= 0 || c.enabled <= 0)
+    if (!window || !window->GetHandle() || !t.found || !c.found || c.sensitive <= 0 ||
+        c.enabled <= 0)
         return;
     TellStates(window->GetHandle(), nullptr);
 }
@@ -304,7 +261,7 @@ void KeepFocusInWindow(wxWindow* window)
     const SToolkit& t = Toolkit();
     wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
     void* handle = top ? top->GetHandle() : nullptr;
-    if (!handle || !t.complete || t.getData(handle, kKeepsFocus)) return;
+    if (!handle || !t.found || t.getData(handle, kKeepsFocus)) return;
     t.setData(handle, kKeepsFocus, handle);
     (void)t.connectSetFocus(handle, "set-focus", &OnSetFocus, nullptr, nullptr, 0);
 }
@@ -322,7 +279,7 @@ void CReachableToolBar::SetFocus()
 {
     // The bar's own widget takes no focus: its first tool that can does.
     const SToolkit& t = Toolkit();
-    void* toolbar = t.complete ? FindToolbar(GetHandle()) : nullptr;
+    void* toolbar = t.found ? FindToolbar(GetHandle()) : nullptr;
     if (!toolbar || !t.childFocus(toolbar, kTabForward)) wxToolBar::SetFocus();
 }
 
@@ -330,15 +287,14 @@ bool CReachableToolBar::Realize()
 {
     const bool realized = wxToolBar::Realize();
     const SToolkit& t = Toolkit();
-    void* toolbar = t.complete ? FindToolbar(GetHandle()) : nullptr;
+    void* toolbar = t.found ? FindToolbar(GetHandle()) : nullptr;
     if (!toolbar) return realized;
     for (size_t pos = 0; pos < GetToolsCount(); ++pos) {
         const wxToolBarToolBase* tool = GetToolByPos(static_cast<int>(pos));
         void* button = tool ? ToolWidget(this, tool->GetId()) : nullptr;
         if (!button) continue;
         // The toolkit's tool buttons keep away from the focus; a click on
-        // one still does not take it (the toolkit's focus on click stays
-        // off).
+        // one still does not take it.
         t.setCanFocus(button, 1);
         if (void* accessible = t.accessible(button))
             t.setName(accessible, tool->GetShortHelp().utf8_str());
@@ -348,9 +304,8 @@ bool CReachableToolBar::Realize()
         // A tool that greys out while it has the focus hands it on.
         KeepFocusInWindow(this);
         // wxWidgets stops the toolkit's focus search at the outer widget of
-        // a window that takes no focus itself and has no child windows, as
-        // a tool bar is: that handler goes, so that the search reaches the
-        // tools.
+        // a window that takes no focus and has no child windows, as a tool
+        // bar: that handler goes, so that the search reaches the tools.
         (void)t.disconnectMatched(GetHandle(), kMatchSignal | kMatchData,
                                   t.lookup("focus", t.widgetType()), 0, nullptr, nullptr,
                                   static_cast<wxWindow*>(this));
@@ -376,11 +331,10 @@ void CReachableToolBar::DoEnableTool(wxToolBarToolBase* tool, bool enable)
 void MakeComboOneTabStop(wxWindow* combo)
 {
     const SToolkit& t = Toolkit();
-    if (!combo || !combo->GetHandle() || !t.complete) return;
-    // The toolkit's combo box with a text holds the text and, beside it, a
-    // toggle button that drops the list down; only the text keeps the focus.
-    // The button still takes a click, and Alt+Down in the text still drops
-    // the list down (the combo box's own key).
+    if (!combo || !combo->GetHandle() || !t.found) return;
+    // The toolkit's combo box holds the text and a toggle button that drops
+    // the list down (as Alt+Down in the text does): only the text keeps the
+    // focus.
     struct SWalk {
         static void Visit(void* widget, void* data)
         {
@@ -398,7 +352,7 @@ void MakeComboOneTabStop(wxWindow* combo)
 void* ToolWidget(wxToolBar* bar, int toolId)
 {
     const SToolkit& t = Toolkit();
-    if (!bar || !t.complete) return nullptr;
+    if (!bar || !t.found) return nullptr;
     void* toolbar = FindToolbar(bar->GetHandle());
     const int pos = bar->GetToolPos(toolId);
     if (!toolbar || pos == wxNOT_FOUND) return nullptr;
@@ -409,15 +363,13 @@ void* ToolWidget(wxToolBar* bar, int toolId)
 
 wxString AccessibleName(void* widget)
 {
-    const SToolkit& t = Toolkit();
-    void* accessible = widget && t.complete ? t.accessible(widget) : nullptr;
-    const char* name = accessible ? t.getName(accessible) : nullptr;
+    void* accessible = widget && Toolkit().found ? Toolkit().accessible(widget) : nullptr;
+    const char* name = accessible ? Toolkit().getName(accessible) : nullptr;
     return name ? wxString::FromUTF8(name) : wxString();
 }
 
 void SetAccessibleName(void* widget, const wxString& name)
 {
-    const SToolkit& t = Toolkit();
-    void* accessible = widget && t.complete ? t.accessible(widget) : nullptr;
-    if (accessible) t.setName(accessible, name.utf8_str());
+    void* accessible = widget && Toolkit().found ? Toolkit().accessible(widget) : nullptr;
+    if (accessible) Toolkit().setName(accessible, name.utf8_str());
 }

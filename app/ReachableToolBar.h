@@ -1,7 +1,6 @@
 // A tool bar whose tools the keyboard reaches and the accessibility bus
-// names. wxWidgets keeps a tool bar out of the Tab order, and the toolkit's
-// tool buttons take no focus and carry no text that a screen reader could
-// read: a picture is all they show. In a CReachableToolBar, once realised:
+// names (wxWidgets keeps a tool bar out of the Tab order, and the toolkit's
+// tool buttons take no focus and show only a picture). Once realised:
 // - Tab and Shift+Tab stop on each tool in turn, passing over a disabled or
 //   hidden one, and leave the bar after its last (or first) tool;
 // - Space or Return presses the focused tool, as a click does;
@@ -36,29 +35,26 @@ private:
 
 // Tells the accessibility bus, for each control of a window that takes the
 // focus (the window's own widget among them), whether it can be used now.
-// The toolkit tells it only of a widget enabled or disabled itself, never
-// of those inside one (a tool of a tool bar, the controls of a dialog
-// disabled as a whole): a screen reader that learnt of such a control while
-// it was greyed out goes on calling it dimmed once it can be used.
+// The toolkit tells it only of a widget enabled or disabled itself, never of
+// those inside one (a tool, the controls of a disabled dialog), which a
+// screen reader would go on calling dimmed.
 void TellTheBusWhatCanBeUsed(wxWindow* window);
 
-// Keeps the keyboard focus of a window (the top-level window of the one
-// given) on a control for good: when the control that has it is disabled or
-// hidden, the focus moves to the nearest control of its group that can take
-// it (the next tool of its tool bar, else the one before; for any other
-// control the next one beside it in its container, else the one before),
-// else to the window's first control. Without it the toolkit leaves the
-// focus nowhere, and the window's keys (Escape, its shortcuts) reach nothing
-// until the user presses Tab. Once per window; later calls do nothing.
+// Keeps the keyboard focus of a window (the top-level one of the one given)
+// on a control: when the control that has it is disabled or hidden, the
+// focus moves to the nearest control of its group that can take it (the
+// next tool of its tool bar, else the one before; for any other control the
+// next one beside it in its container, else the one before), else to the
+// window's first control, where the toolkit would leave it nowhere. Once
+// per window; later calls do nothing.
 void KeepFocusInWindow(wxWindow* window);
 
 // Makes a combo box one Tab stop: the text, where the combo box has one;
 // its drop-down arrow keeps the mouse's click but takes no focus of its own.
 void MakeComboOneTabStop(wxWindow* combo);
 
-// The toolkit's widget of a tool (the button the keyboard focus and the
-// accessibility bus see), null when there is none (a tool bar of another
-// toolkit); and that widget's name on the accessibility bus.
+// The toolkit's widget of a tool (the button the focus and the bus see),
+// null where there is none; and that widget's name on the bus.
 void* ToolWidget(wxToolBar* bar, int toolId);
 wxString AccessibleName(void* widget);
 // Names a toolkit widget on the accessibility bus (nothing where the

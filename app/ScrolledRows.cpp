@@ -15,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
+const char* const kRowsWindowName = "rows";
+
 namespace {
 
 // Lines scrolled by one step of the mouse wheel or the scroll bar's arrows.
@@ -23,122 +25,11 @@ constexpr int kScrollStep = 10;
 constexpr int kLeastRowsHeight = 60;
 constexpr int kLeastRowsWidth = 120;
 
-}  // namespace
-
-const char* const kRowsWindowName = "rows";
-
-namespace {
-
-void FollowFocus(wxScrolledWindow* rows);
-void ShiftWheelScrollsSideways(wxScrolledWindow* rows);
-
-}  // namespace
-
-wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window)
-{
-    window = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE, kRowsWindowName);
-    window->SetScrollRate(0, 0);
-    // The rows are the panel's: scrolling moves the panel alone, never a
-    // hidden row.
-    auto* panel = new wxPanel(window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxBORDER_NONE);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(panel, 1, wxEXPAND);
-    window->SetSizer(sizer);
-    FollowFocus(window);
-    ShiftWheelScrollsSideways(window);
-    return panel;
-}
-
-wxRect WorkAreaOf(const wxWindow* window)
-{
-    const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
-    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-}
-
-namespace {
-
 // The window manager draws its borders in device pixels: on a scaled
 // screen the toolkit counts each border in whole pixels of its own, down,
 // so a framed window may take part of one of those pixels more each way
 // than its rectangle says.
 int FrameRounding(const wxWindow* window) { return window->GetContentScaleFactor() > 1 ? 1 : 0; }
-
-}  // namespace
-
-wxSize RoomInsideFrame(const wxTopLevelWindow* dialog, const wxSize& frame)
-{
-    const wxRect area = WorkAreaOf(dialog);
-    return wxSize(area.width - std::max(frame.x, 0) - FrameRounding(dialog),
-                  area.height - std::max(frame.y, 0) - FrameRounding(dialog));
-}
-
-int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wxSize& frame)
-{
-    if (!dialog || !rows || !rows->GetSizer() || !dialog->GetSizer()) return 0;
-    wxSizerItem* item = rows->GetSizer()->GetItem(static_cast<size_t>(0));
-    wxWindow* panel = item ? item->GetWindow() : nullptr;
-    if (!panel || !panel->GetSizer()) return 0;
-    const wxSize all = panel->GetSizer()->GetMinSize();
-    panel->SetMinSize(all);
-    // The dialog's client with every row shown: the rows at their full
-    // size and the parts outside the rows window (above and below it; the
-    // rows window spans the client's width).
-    rows->SetMinSize(all);
-    const int whole = dialog->GetSizer()->GetMinSize().y;
-    const int outside = whole - all.y;
-    const wxSize room = RoomInsideFrame(dialog, frame);
-    const int vbar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, rows), 0);
-    const int hbar = std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, rows), 0);
-    // Rows too wide for the work area scroll sideways, rows too tall
-    // scroll up and down; each scroll bar takes room from the other way.
-    bool wide = false;
-    bool tall = false;
-    for (int pass = 0; pass < 2; ++pass) {
-        wide = all.x + (tall ? vbar : 0) > room.x;
-        tall = outside + all.y + (wide ? hbar : 0) > room.y;
-    }
-    wxSize size(all.x + (tall ? vbar : 0), all.y + (wide ? hbar : 0));
-    if (wide) size.x = std::max(room.x, std::min(size.x, kLeastRowsWidth));
-    if (tall) size.y = std::max(room.y - outside, std::min(size.y, kLeastRowsHeight));
-    rows->SetMinSize(size);
-    rows->SetScrollRate(wide ? kScrollStep : 0, tall ? kScrollStep : 0);
-    // The toolkit shows a scroll bar across the rows only when told to.
-    rows->ShowScrollbars(wide ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
-    // A way the rows no longer scroll starts at their beginning.
-    rows->Scroll(wide ? -1 : 0, tall ? -1 : 0);
-    rows->FitInside();
-    rows->InvalidateBestSize();
-    // With a scroll bar below the rows, showing all of them takes its
-    // height too.
-    return whole + (wide ? hbar : 0);
-}
-
-void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWindow* last)
-{
-    if (!rows || !first || !last) return;
-    int unitX = 0;
-    int unit = 0;
-    rows->GetScrollPixelsPerUnit(&unitX, &unit);
-    if (unit <= 0) return;
-    // The panel's coordinates are the rows' virtual ones.
-    const int top = first->GetPosition().y;
-    const int bottom = last->GetPosition().y + last->GetSize().y;
-    const int view = rows->GetClientSize().y;
-    int startX = 0;
-    int start = 0;
-    rows->GetViewStart(&startX, &start);
-    const int viewTop = start * unit;
-    // In whole scroll steps: up to the step that shows the end, or down to
-    // the one that shows the top.
-    if (bottom - top > view || bottom > viewTop + view)
-        rows->Scroll(-1, std::max(0, (bottom - view + unit - 1) / unit));
-    else if (top < viewTop)
-        rows->Scroll(-1, std::max(0, top / unit));
-}
-
-namespace {
 
 // The window's place in the coordinates of the rows' panel (the rows
 // window's only child, whose coordinates are the rows' virtual ones); false
@@ -167,26 +58,6 @@ int UnitToShow(int unit, int start, int view, int begin, int end)
     return -1;
 }
 
-}  // namespace
-
-void ScrollRowsToWindow(wxScrolledWindow* rows, const wxWindow* window)
-{
-    wxRect place;
-    if (!rows || !window || !PlaceInRows(rows, window, place)) return;
-    int unitX = 0;
-    int unitY = 0;
-    rows->GetScrollPixelsPerUnit(&unitX, &unitY);
-    int startX = 0;
-    int startY = 0;
-    rows->GetViewStart(&startX, &startY);
-    const wxSize view = rows->GetClientSize();
-    const int x = UnitToShow(unitX, startX, view.x, place.GetLeft(), place.GetRight() + 1);
-    const int y = UnitToShow(unitY, startY, view.y, place.GetTop(), place.GetBottom() + 1);
-    if (x >= 0 || y >= 0) rows->Scroll(x, y);
-}
-
-namespace {
-
 // Whether a control turns the wheel into a change of its value.
 bool TakesWheelAsValue(const wxWindow* window)
 {
@@ -207,32 +78,23 @@ bool HoldsFocus(const wxWindow* window)
     return false;
 }
 
-// The toolkit's calls (its headers are not used), looked up once in the
-// running program; null where it has none.
 using ScrollHandler = int (*)(void* widget, void* event, void* control);
 using SetFocusHandler = void (*)(void* window, void* widget, void* rows);
-struct SRowsCalls {
-    int (*send)(void* widget, void* event) = nullptr;
+struct SRowsCalls : ToolkitSymbols::SCallTable {
+    int (*send)(void* widget, void* event) = Sym("gtk_widget_event");
     unsigned long (*connectScroll)(void* instance, const char* signal, ScrollHandler handler,
-                                   void* data, void* destroy, int flags) = nullptr;
+                                   void* data, void* destroy,
+                                   int flags) = Sym("g_signal_connect_data");
     unsigned long (*connectFocus)(void* instance, const char* signal, SetFocusHandler handler,
-                                  void* data, void* destroy, int flags) = nullptr;
-    void (*disconnect)(void* instance, unsigned long id) = nullptr;
-    int (*isAncestor)(void* widget, void* ancestor) = nullptr;
+                                  void* data, void* destroy,
+                                  int flags) = Sym("g_signal_connect_data");
+    void (*disconnect)(void* instance, unsigned long id) = Sym("g_signal_handler_disconnect");
+    int (*isAncestor)(void* widget, void* ancestor) = Sym("gtk_widget_is_ancestor");
 };
 
 const SRowsCalls& RowsCalls()
 {
-    using ToolkitSymbols::Find;
-    static const SRowsCalls calls = [] {
-        SRowsCalls c;
-        Find(c.send, "gtk_widget_event");
-        Find(c.connectScroll, "g_signal_connect_data");
-        Find(c.connectFocus, "g_signal_connect_data");
-        Find(c.disconnect, "g_signal_handler_disconnect");
-        Find(c.isAncestor, "gtk_widget_is_ancestor");
-        return c;
-    }();
+    static const SRowsCalls calls;
     return calls;
 }
 
@@ -264,11 +126,9 @@ void BindWheel(wxWindow* parent)
     }
 }
 
-// The toolkit tells the window that holds the rows each time the keyboard
-// focus moves in it ("set-focus"), also to the parts of a control that are
-// no window of the program (a drop-down's arrow button, which Shift+Tab
-// reaches first): the control of the rows that holds the new focus is
-// scrolled into view.
+// The toolkit tells the rows' window of each move of the keyboard focus
+// ("set-focus"), also to parts of a control that are no window of the
+// program (a drop-down's arrow): the control holding it is scrolled to.
 constexpr int kConnectAfter = 1;  // G_CONNECT_AFTER: once the focus has moved
 
 // The innermost window of the program under parent whose toolkit widget is
@@ -308,8 +168,7 @@ void FollowFocus(wxScrolledWindow* rows)
 }
 
 // Shift with the wheel scrolls the rows sideways, as the toolkit's own
-// scrolled views do; the rows move by the steps the wheel would move them
-// down. Rows that do not scroll sideways stay where they are.
+// views do, by the steps the wheel would move them down.
 void ShiftWheelScrollsSideways(wxScrolledWindow* rows)
 {
     rows->Bind(wxEVT_MOUSEWHEEL, [rows, rotation = 0](wxMouseEvent& event) mutable {
@@ -333,40 +192,6 @@ void ShiftWheelScrollsSideways(wxScrolledWindow* rows)
         if (step != 0) rows->Scroll(std::max(0, startX - step), -1);
     });
 }
-
-}  // namespace
-
-void WheelScrollsRows(wxScrolledWindow* rows)
-{
-    if (rows) BindWheel(rows);
-}
-
-void ScrollRowsHome(wxScrolledWindow* rows)
-{
-    if (!rows) return;
-    rows->Scroll(0, 0);
-    if (wxWindow* focus = wxWindow::FindFocus()) ScrollRowsToWindow(rows, focus);
-}
-
-wxPoint PlaceInWorkArea(const wxWindow* reference, const wxPoint& place, const wxSize& outer)
-{
-    const wxRect area = WorkAreaOf(reference);
-    // The whole frame, with the part of a pixel its borders may add.
-    const int rounding = reference ? FrameRounding(reference) : 0;
-    const wxSize size = outer + wxSize(rounding, rounding);
-    return wxPoint(std::max(std::min(place.x, area.GetRight() + 1 - size.x), area.x),
-                   std::max(std::min(place.y, area.GetBottom() + 1 - size.y), area.y));
-}
-
-void MoveIntoWorkArea(wxTopLevelWindow* window)
-{
-    if (!window) return;
-    const wxRect rect = window->GetRect();
-    const wxPoint place = PlaceInWorkArea(window, rect.GetPosition(), rect.GetSize());
-    if (place != rect.GetPosition()) window->Move(place);
-}
-
-namespace {
 
 // Refits a dialog's rows whenever the frame it is shown with changes: the
 // window manager gives the frame only once the dialog is on the screen.
@@ -433,6 +258,143 @@ private:
 };
 
 }  // namespace
+
+wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window)
+{
+    window = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE, kRowsWindowName);
+    window->SetScrollRate(0, 0);
+    // Scrolling moves the panel alone, never a hidden row.
+    auto* panel = new wxPanel(window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxBORDER_NONE);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(panel, 1, wxEXPAND);
+    window->SetSizer(sizer);
+    FollowFocus(window);
+    ShiftWheelScrollsSideways(window);
+    return panel;
+}
+
+wxRect WorkAreaOf(const wxWindow* window)
+{
+    const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+wxSize RoomInsideFrame(const wxTopLevelWindow* dialog, const wxSize& frame)
+{
+    const wxRect area = WorkAreaOf(dialog);
+    return wxSize(area.width - std::max(frame.x, 0) - FrameRounding(dialog),
+                  area.height - std::max(frame.y, 0) - FrameRounding(dialog));
+}
+
+int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wxSize& frame)
+{
+    if (!dialog || !rows || !rows->GetSizer() || !dialog->GetSizer()) return 0;
+    wxSizerItem* item = rows->GetSizer()->GetItem(static_cast<size_t>(0));
+    wxWindow* panel = item ? item->GetWindow() : nullptr;
+    if (!panel || !panel->GetSizer()) return 0;
+    const wxSize all = panel->GetSizer()->GetMinSize();
+    panel->SetMinSize(all);
+    // The dialog's client with every row shown, and the part of it outside
+    // the rows window (which spans the client's width).
+    rows->SetMinSize(all);
+    const int whole = dialog->GetSizer()->GetMinSize().y;
+    const int outside = whole - all.y;
+    const wxSize room = RoomInsideFrame(dialog, frame);
+    const int vbar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, rows), 0);
+    const int hbar = std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, rows), 0);
+    // Rows too wide for the work area scroll sideways, rows too tall
+    // scroll up and down; each scroll bar takes room from the other way.
+    bool wide = false;
+    bool tall = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        wide = all.x + (tall ? vbar : 0) > room.x;
+        tall = outside + all.y + (wide ? hbar : 0) > room.y;
+    }
+    wxSize size(all.x + (tall ? vbar : 0), all.y + (wide ? hbar : 0));
+    if (wide) size.x = std::max(room.x, std::min(size.x, kLeastRowsWidth));
+    if (tall) size.y = std::max(room.y - outside, std::min(size.y, kLeastRowsHeight));
+    rows->SetMinSize(size);
+    rows->SetScrollRate(wide ? kScrollStep : 0, tall ? kScrollStep : 0);
+    // The toolkit shows a scroll bar across the rows only when told to.
+    rows->ShowScrollbars(wide ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+    // A way the rows no longer scroll starts at their beginning.
+    rows->Scroll(wide ? -1 : 0, tall ? -1 : 0);
+    rows->FitInside();
+    rows->InvalidateBestSize();
+    // With a scroll bar below the rows, showing all of them takes its
+    // height too.
+    return whole + (wide ? hbar : 0);
+}
+
+void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWindow* last)
+{
+    if (!rows || !first || !last) return;
+    int unitX = 0;
+    int unit = 0;
+    rows->GetScrollPixelsPerUnit(&unitX, &unit);
+    if (unit <= 0) return;
+    // The panel's coordinates are the rows' virtual ones.
+    const int top = first->GetPosition().y;
+    const int bottom = last->GetPosition().y + last->GetSize().y;
+    const int view = rows->GetClientSize().y;
+    int startX = 0;
+    int start = 0;
+    rows->GetViewStart(&startX, &start);
+    const int viewTop = start * unit;
+    // In whole steps: to the one that shows the end, or the top.
+    if (bottom - top > view || bottom > viewTop + view)
+        rows->Scroll(-1, std::max(0, (bottom - view + unit - 1) / unit));
+    else if (top < viewTop)
+        rows->Scroll(-1, std::max(0, top / unit));
+}
+
+void ScrollRowsToWindow(wxScrolledWindow* rows, const wxWindow* window)
+{
+    wxRect place;
+    if (!rows || !window || !PlaceInRows(rows, window, place)) return;
+    int unitX = 0;
+    int unitY = 0;
+    rows->GetScrollPixelsPerUnit(&unitX, &unitY);
+    int startX = 0;
+    int startY = 0;
+    rows->GetViewStart(&startX, &startY);
+    const wxSize view = rows->GetClientSize();
+    const int x = UnitToShow(unitX, startX, view.x, place.GetLeft(), place.GetRight() + 1);
+    const int y = UnitToShow(unitY, startY, view.y, place.GetTop(), place.GetBottom() + 1);
+    if (x >= 0 || y >= 0) rows->Scroll(x, y);
+}
+
+void WheelScrollsRows(wxScrolledWindow* rows)
+{
+    if (rows) BindWheel(rows);
+}
+
+void ScrollRowsHome(wxScrolledWindow* rows)
+{
+    if (!rows) return;
+    rows->Scroll(0, 0);
+    if (wxWindow* focus = wxWindow::FindFocus()) ScrollRowsToWindow(rows, focus);
+}
+
+wxPoint PlaceInWorkArea(const wxWindow* reference, const wxPoint& place, const wxSize& outer)
+{
+    const wxRect area = WorkAreaOf(reference);
+    // The whole frame, with the part of a pixel its borders may add.
+    const int rounding = reference ? FrameRounding(reference) : 0;
+    const wxSize size = outer + wxSize(rounding, rounding);
+    return wxPoint(std::max(std::min(place.x, area.GetRight() + 1 - size.x), area.x),
+                   std::max(std::min(place.y, area.GetBottom() + 1 - size.y), area.y));
+}
+
+void MoveIntoWorkArea(wxTopLevelWindow* window)
+{
+    if (!window) return;
+    const wxRect rect = window->GetRect();
+    const wxPoint place = PlaceInWorkArea(window, rect.GetPosition(), rect.GetSize());
+    if (place != rect.GetPosition()) window->Move(place);
+}
 
 void KeepRowsInWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows)
 {

@@ -13,10 +13,8 @@ class wxTopLevelWindow;
 
 // The window that holds a dialog's rows, named kRowsWindowName, and the
 // panel inside it that the rows are children of (give the panel a sizer).
-// The window scrolls the panel, each way only when FitRowsToWorkArea cuts
-// it that way; the rows, some of them hidden at times, move with the panel.
-// A control that takes the keyboard focus is scrolled into view, both ways;
-// Shift with the mouse wheel scrolls sideways.
+// It scrolls the panel each way FitRowsToWorkArea cuts it, to a control that
+// takes the focus too; Shift with the mouse wheel scrolls sideways.
 extern const char* const kRowsWindowName;
 wxPanel* CreateScrolledRows(wxWindow* parent, wxScrolledWindow*& window);
 
@@ -51,11 +49,9 @@ void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWin
 // to one of their controls.
 void ScrollRowsToWindow(wxScrolledWindow* rows, const wxWindow* window);
 
-// The mouse wheel over a control of the rows that changes its value by the
-// wheel (a drop-down, a spin control, a slider) and that does not have the
-// focus scrolls the rows instead, as over the rest of them; a control the
-// user focused keeps the wheel. For every such control of the rows' panel
-// at the time of the call.
+// The mouse wheel over a control of the rows that takes it as a change of
+// value (a drop-down, a spin control, a slider) scrolls the rows unless the
+// control has the focus. For each such control there at the time of call.
 void WheelScrollsRows(wxScrolledWindow* rows);
 
 // Scrolls a cut rows window back to its top left, and then, when the window
@@ -66,8 +62,6 @@ void ScrollRowsHome(wxScrolledWindow* rows);
 // it fits there.
 void MoveIntoWorkArea(wxTopLevelWindow* window);
 
-// The place nearest to place where a window whose frame, the window
-// manager's borders included, is outer large lies inside the work area of
-// the display that reference is on, as far as it fits there (its top left
-// corner on the screen when it does not).
+// The place nearest to place where a frame of size outer lies inside the
+// work area of reference's display, as far as it fits there.
 wxPoint PlaceInWorkArea(const wxWindow* reference, const wxPoint& place, const wxSize& outer);

@@ -1,8 +1,7 @@
-// The width a dialog needs for the window manager to show its whole title.
-// Title bars draw the caption in the desktop's interface font, usually bold,
-// beside the frame's own buttons (window menu, minimise, maximise, close);
-// a dialog sized to its controls alone may be narrower than that, and the
-// window manager then cuts the title in the middle ("LUMO AR... k Editor").
+// The width a dialog needs for the window manager to show its whole title
+// (the caption in the bold interface font beside the frame's buttons): a
+// dialog sized to its controls alone may be narrower, and the title is then
+// cut in the middle ("LUMO AR... k Editor").
 #pragma once
 
 #include <wx/string.h>

@@ -17,4 +17,24 @@ bool Find(F& function, const char* name)
     return function != nullptr;
 }
 
+// A table of calls: a struct derived from this one whose members are
+// function pointers, each initialised to Sym("its name"); found is false
+// when any of them is missing.
+struct SCallTable {
+    bool found = true;
+
+    struct SSymbol {
+        const char* name;
+        bool* found;
+        template <typename F>
+        operator F*() const
+        {
+            F* function = nullptr;
+            if (!Find(function, name)) *found = false;
+            return function;
+        }
+    };
+    SSymbol Sym(const char* name) { return {name, &found}; }
+};
+
 }  // namespace ToolkitSymbols

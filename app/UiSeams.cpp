@@ -47,8 +47,7 @@ struct SSeams {
     FocusHandler focus;
     DocumentLauncher launcher;
     int intervals[4] = {2000, 1000, 500, 100};
-    // The medium a test watches (WatchMediumForTest): its folder's bytes
-    // and device; empty when none is.
+    // The medium a test watches (WatchMediumForTest); empty when none is.
     std::string watchedFolder;
     dev_t watchedDevice = 0;
     std::vector<int> othersDescriptors;
@@ -65,22 +64,19 @@ SSeams& Seams()
 constexpr int kRowMargin = 10;
 constexpr int kFrameAllowance = 20;
 
-// The width a message box over parent (none: the first screen) may take
-// inside its frame.
+// The width a message box over parent may take inside its frame.
 int BoxRoom(wxWindow* parent) { return WorkAreaOf(parent).width - kFrameAllowance; }
 
 // The room the library keeps for a message box's icon and beside it.
 constexpr int kLeastIconWidth = 48;
 constexpr int kIconGap = 20;
 
-// The interface font, in which message boxes show their texts.
 void UseInterfaceFont(wxDC& dc) { dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)); }
 
 // The message's lines broken where they would be wider than width in the
 // interface font: between words, and inside a word (a long path) that alone
-// is wider. A line's last word is not left alone in a row of its own ("kept."
-// under a full row): the word before it goes down too where both fit. The
-// box shows each line as it is, however long.
+// is wider. A line's last word is not left alone in a row ("kept." under a
+// full row): the word before it goes down too where both fit.
 wxString WrapToWidth(const wxString& message, int width)
 {
     wxScreenDC dc;
@@ -128,12 +124,10 @@ wxString WrapToWidth(const wxString& message, int width)
     return wrapped;
 }
 
-// The library's own message dialog, built from its controls so that it can
-// be made as wide as its title bar needs (the toolkit's native box sizes
-// itself to its text alone and cannot be resized before it shows). Texts,
-// buttons, the default button and the icon are wxMessageBox's; Escape and
-// the close box answer Cancel as the native box does, also on a Yes/No box
-// without a Cancel button.
+// The library's own message dialog, which can be made as wide as its title
+// bar needs (the native box sizes itself to its text alone and cannot be
+// resized before it shows). Escape and the close box answer Cancel as the
+// native box does, also on a Yes/No box without a Cancel button.
 class CMessageDialog : public wxGenericMessageDialog {
 public:
     // text is the message as given, message as the box shows it (wrapped).
@@ -142,9 +136,8 @@ public:
         : wxGenericMessageDialog(parent, message, caption, style)
     {
         UseDialogKeys(this);
-        // A screen reader says the focused button with its description: each
-        // button and the box carry the message, so that "Yes" is heard with
-        // the question it answers.
+        // A screen reader says the focused button with its description: so
+        // that "Yes" is heard with its question, each carries the message.
         Bind(wxEVT_SHOW, [this, text](wxShowEvent& event) {
             event.Skip();
             if (!event.IsShown()) return;
@@ -160,10 +153,9 @@ public:
                 event.Skip();
         });
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
-        // The library sizes the box as it builds it, before its texts have
-        // the sizes they show with: a box of long lines broken to the work
-        // area came out wider than the area (on a small screen of scale 2).
-        // Once shown, the box takes the size its contents now need.
+        // The library sizes the box before its texts have the sizes they
+        // show with (a box of long lines came out wider than the work area
+        // at scale 2): once shown, it takes the size its contents need.
         Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
             event.Skip();
             if (!event.IsShown() || !GetSizer()) return;
@@ -173,11 +165,10 @@ public:
         });
     }
 
-    // The library builds the box as it first shows it, and stands its
-    // buttons one above another, with the icon above the message, on a
-    // screen it takes for a hand-held's by its width alone (narrower than
-    // 640 of the toolkit's pixels, as a 1024-pixel screen at scale 2 is).
-    // The buttons stand in one row wherever the work area has room for it.
+    // The library stacks the buttons, the icon above the message, on a
+    // screen narrower than 640 of the toolkit's pixels (a 1024-pixel one at
+    // scale 2), taking it for a hand-held's: they stay in one row wherever
+    // the work area has room for it.
     int ShowModal() override
     {
         const wxSystemScreenType before = wxSystemSettings::GetScreenType();
@@ -210,9 +201,8 @@ private:
         if (style & wxOK) labels.push_back(GetOKLabel());
         if (style & wxCANCEL) labels.push_back(GetCancelLabel());
         if (style & wxHELP) labels.push_back(GetHelpLabel());
-        // A button is at least the library's standard size, else its label
-        // in the interface font with a little room each side (the box has
-        // no window yet to measure with).
+        // A button is at least the standard size, else its label in the
+        // interface font with a little room each side (no window yet).
         const int least = wxButton::GetDefaultSize().x;
         wxScreenDC dc;
         UseInterfaceFont(dc);
@@ -228,17 +218,15 @@ private:
 };
 
 // wxMessageBox through the dialog above: the same default icon and answers.
+// Lines wider than the room beside the icon are broken (the labels do not
+// wrap); a carriage return left at a line's end would show as an empty line.
 int ShowMessageDialog(const wxString& message, const wxString& caption, long style,
                       wxWindow* parent)
 {
     if (!(style & wxICON_NONE) && !(style & wxICON_MASK))
         style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
-    // The dialog puts each line into a label of its own; a carriage return
-    // left at a line's end would show as one more, empty line.
     wxString text(message);
     text.Replace(wxS("\r\n"), wxS("\n"));
-    // The labels do not wrap: lines wider than the room beside the icon
-    // are broken, so that the box fits the work area.
     const wxSize icon = wxArtProvider::GetSizeHint(wxART_MESSAGE_BOX);
     const int iconRoom = (style & wxICON_NONE) ? 0 : std::max(icon.x, kLeastIconWidth) + kIconGap;
     const wxString lines =
@@ -253,13 +241,8 @@ int ShowMessageDialog(const wxString& message, const wxString& caption, long sty
     }
 }
 
-}  // namespace
-
-namespace {
-
-// A fault of the caller of a seam: an assertion (a failure of the test
-// that shows the dialog); where assertions are off, a line on the error
-// output.
+// A fault of the caller of a seam: an assertion; where assertions are off,
+// a line on the error output.
 void ReportSeamFault(const wxString& text)
 {
     if (wxTheAssertHandler)
@@ -364,8 +347,7 @@ int MessageBoxDefaultAnswer(long style)
 
 wxString CaseInsensitiveWildcard(const wxString& wildcard)
 {
-    // Texts and patterns alternate between the bars; a wildcard without a
-    // bar is patterns alone.
+    // Texts and patterns alternate; a wildcard without a bar is patterns.
     wxArrayString parts = wxSplit(wildcard, '|', '\0');
     const size_t firstPatterns = parts.size() == 1 ? 0 : 1;
     for (size_t n = firstPatterns; n < parts.size(); n += 2) {
@@ -395,51 +377,39 @@ wxString CaseInsensitiveWildcard(const wxString& wildcard)
 
 namespace {
 
-// The toolkit's calls on the chooser's own window, looked up in the running
-// program (its headers are not used). Sizes and places are the toolkit's
-// pixels, without the window manager's frame.
-struct SGtkWindow {
+// The toolkit's calls on the chooser's own window. Sizes and places are
+// the toolkit's pixels, without the window manager's frame. None is used
+// unless every one was found.
+struct SGtkWindow : ToolkitSymbols::SCallTable {
     using Size = void (*)(void*, int*, int*);
     using Resize = void (*)(void*, int, int);
     using TypeOf = unsigned long (*)();
     using Get = int (*)(void* widget);
     using Set = void (*)(void* widget, int value);
-    Size getSize{}, getPosition{}, getSizeRequest{}, preferredWidth{}, preferredHeight{};
-    Resize resize{}, move{}, sizeRequest{};
-    void (*setPosition)(void*, int){};
-    void (*forAll)(void* container, void (*each)(void* widget, void* data), void* data){};
-    TypeOf containerType{}, labelType{}, entryType{}, scrolledType{};
-    int (*isA)(void* instance, unsigned long type){};
-    const char* (*typeName)(void* instance){};
-    Get ellipsize{}, widthChars{}, minContentHeight{}, allocatedWidth{};
-    Set setEllipsize{}, setWidthChars{}, setMinContentHeight{};
-    // Whether every call was found: none is used otherwise.
-    bool usable = false;
-
-    SGtkWindow()
-    {
-        using ToolkitSymbols::Find;
-        usable =
-            Find(getSize, "gtk_window_get_size") && Find(getPosition, "gtk_window_get_position") &&
-            Find(resize, "gtk_window_resize") && Find(move, "gtk_window_move") &&
-            Find(setPosition, "gtk_window_set_position") && Find(forAll, "gtk_container_forall") &&
-            Find(containerType, "gtk_container_get_type") &&
-            Find(labelType, "gtk_label_get_type") && Find(isA, "g_type_check_instance_is_a") &&
-            Find(typeName, "g_type_name_from_instance") &&
-            Find(ellipsize, "gtk_label_get_ellipsize") &&
-            Find(setEllipsize, "gtk_label_set_ellipsize") &&
-            Find(sizeRequest, "gtk_widget_set_size_request") &&
-            Find(getSizeRequest, "gtk_widget_get_size_request") &&
-            Find(entryType, "gtk_entry_get_type") &&
-            Find(widthChars, "gtk_entry_get_width_chars") &&
-            Find(setWidthChars, "gtk_entry_set_width_chars") &&
-            Find(scrolledType, "gtk_scrolled_window_get_type") &&
-            Find(minContentHeight, "gtk_scrolled_window_get_min_content_height") &&
-            Find(setMinContentHeight, "gtk_scrolled_window_set_min_content_height") &&
-            Find(allocatedWidth, "gtk_widget_get_allocated_width") &&
-            Find(preferredWidth, "gtk_widget_get_preferred_width") &&
-            Find(preferredHeight, "gtk_widget_get_preferred_height");
-    }
+    Size getSize = Sym("gtk_window_get_size");
+    Size getPosition = Sym("gtk_window_get_position");
+    Size getSizeRequest = Sym("gtk_widget_get_size_request");
+    Size preferredWidth = Sym("gtk_widget_get_preferred_width");
+    Size preferredHeight = Sym("gtk_widget_get_preferred_height");
+    Resize resize = Sym("gtk_window_resize");
+    Resize move = Sym("gtk_window_move");
+    Resize sizeRequest = Sym("gtk_widget_set_size_request");
+    void (*setPosition)(void*, int) = Sym("gtk_window_set_position");
+    void (*forAll)(void* container, void (*each)(void* widget, void* data),
+                   void* data) = Sym("gtk_container_forall");
+    TypeOf containerType = Sym("gtk_container_get_type");
+    TypeOf labelType = Sym("gtk_label_get_type");
+    TypeOf entryType = Sym("gtk_entry_get_type");
+    TypeOf scrolledType = Sym("gtk_scrolled_window_get_type");
+    int (*isA)(void* instance, unsigned long type) = Sym("g_type_check_instance_is_a");
+    const char* (*typeName)(void* instance) = Sym("g_type_name_from_instance");
+    Get ellipsize = Sym("gtk_label_get_ellipsize");
+    Get widthChars = Sym("gtk_entry_get_width_chars");
+    Get minContentHeight = Sym("gtk_scrolled_window_get_min_content_height");
+    Get allocatedWidth = Sym("gtk_widget_get_allocated_width");
+    Set setEllipsize = Sym("gtk_label_set_ellipsize");
+    Set setWidthChars = Sym("gtk_entry_set_width_chars");
+    Set setMinContentHeight = Sym("gtk_scrolled_window_set_min_content_height");
 };
 
 const SGtkWindow& Gtk()
@@ -448,13 +418,10 @@ const SGtkWindow& Gtk()
     return gtk;
 }
 
-// The file chooser's path bar shows a button for the folder shown and one
-// for each folder above it; where they do not all fit, the bar shows those
-// nearest the folder shown and an arrow for the rest. Each button is as
-// wide as its folder's name: a folder whose name alone is wider than the
-// bar can be would make the chooser wider than the screen. Such a name,
-// and only such a name, is shortened with an ellipsis in its middle to the
-// width the bar has for one button; every other name shows whole.
+// The file chooser's path bar has a button for each folder down to the one
+// shown, each as wide as its name; a name wider than the bar can be would
+// make the chooser wider than the screen. Such a name, and only such a name,
+// is shortened in its middle to the width the bar has for one button.
 constexpr int kEllipsizeNone = 0;    // PANGO_ELLIPSIZE_NONE
 constexpr int kEllipsizeMiddle = 2;  // PANGO_ELLIPSIZE_MIDDLE
 
@@ -532,10 +499,9 @@ wxSize ChooserRoom(const wxDialog& dialog)
 }
 
 // The size a shown chooser takes: the size the toolkit reports, or the
-// smallest its contents ask for where that is larger. The toolkit grows the
-// window to that smallest size when it lays the contents out, and reports
-// the grown size only once the window manager has answered: on a busy
-// machine the reported size lags behind new path bar labels for a while.
+// smallest its contents ask for where larger (the toolkit reports the size
+// it grows to only once the window manager answers, a while later on a
+// busy machine).
 wxSize ChooserSize(void* window)
 {
     const SGtkWindow& gtk = Gtk();
@@ -555,13 +521,11 @@ void FitPathBars(wxDialog& dialog)
     FitPathBarLabels(window, &excess);
 }
 
-// The chooser's own smallest size comes from its text fields (the file
-// chooser's search and name fields ask for room for many characters) and
-// from its lists (the font chooser's asks for a tall view): on a small
-// screen at a large scale that is more than the work area. Where the
-// chooser does not fit, those that ask for more than a few characters
-// across, or a few rows down, ask for only that much; the chooser is then
-// fitted to the room and they take what it leaves them.
+// The chooser's smallest size comes from its text fields (room for many
+// characters) and lists (the font chooser's tall view): on a small screen
+// at a large scale, more than the work area. Where it does not fit, those
+// asking for more than a few characters across, or rows down, ask for only
+// that much and take what the fitted chooser leaves them.
 constexpr int kFewChars = 20;
 constexpr int kFewRowsHeight = 100;
 
@@ -586,15 +550,13 @@ void LetPartsShrink(void* widget, void* data)
     if (gtk.isA(widget, gtk.containerType())) gtk.forAll(widget, &LetPartsShrink, data);
 }
 
-// Fits a shown chooser into the work area of its parent's screen: no larger
-// than the work area leaves inside a frame like the parent's, and placed
-// where it is, or over the middle of the parent, as far as the work area
-// allows.
+// Fits a shown chooser into the room its parent's screen leaves, placed
+// where it is or over the middle of the parent, as far as the area allows.
 void FitChooser(wxDialog& dialog, bool overParent)
 {
     const SGtkWindow& gtk = Gtk();
     void* window = dialog.GetHandle();
-    if (!gtk.usable || !window) return;
+    if (!gtk.found || !window) return;
     const wxTopLevelWindow* parent = ChooserParent(dialog);
     const wxRect area = WorkAreaOf(parent);
     const wxSize frame = parent ? parent->GetSize() - parent->GetClientSize() : wxSize(0, 0);
@@ -635,22 +597,20 @@ int ShowChooserModal(wxDialog& dialog)
 
 int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show)
 {
-    // The toolkit gives the chooser its remembered size as it shows it. The
-    // handler goes with this showing: a dialog shown again (the SET folder
-    // chooser after a refused folder) is fitted once each time.
+    // The toolkit gives the chooser its remembered size as it shows it; a
+    // dialog shown again (after a refused folder) is fitted each time.
     const auto fit = [&dialog](wxShowEvent& event) {
         event.Skip();
-        if (!event.IsShown() || !Gtk().usable || !dialog.GetHandle()) return;
+        if (!event.IsShown() || !Gtk().found || !dialog.GetHandle()) return;
         FitPathBars(dialog);
         FitChooser(dialog, true);
     };
     dialog.Bind(wxEVT_SHOW, fit);
-    // The path bar takes new labels whenever the user goes to another
-    // folder, and has another width when the chooser is sized: the labels
-    // are fitted again, and the chooser too.
+    // The path bar has new labels in each folder, and another width when
+    // the chooser is sized: both are fitted again.
     const auto refit = [&dialog](wxIdleEvent& event) {
         event.Skip();
-        if (!dialog.IsShown() || !Gtk().usable || !dialog.GetHandle()) return;
+        if (!dialog.IsShown() || !Gtk().found || !dialog.GetHandle()) return;
         FitPathBars(dialog);
         // The toolkit may have grown the chooser to its labels' old width.
         FitChooser(dialog, false);
@@ -666,8 +626,8 @@ int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
 {
     CheckNoSetLockHeld("A file chooser", request.parent);
     if (Seams().fileChooser) return Seams().fileChooser(request, paths);
-    // A chooser for saving keeps its patterns: it takes the extension it
-    // adds to a typed name from the chosen filter's first pattern.
+    // A chooser for saving keeps its patterns: it adds the extension of
+    // the chosen filter's first to a typed name.
     const wxString wildcard =
         (request.style & wxFD_SAVE) ? request.wildcard : CaseInsensitiveWildcard(request.wildcard);
     wxFileDialog dialog(request.parent, request.message, request.defaultDir, request.defaultFile,

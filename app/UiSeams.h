@@ -5,14 +5,10 @@
 // answer at once and record what was asked, so window code runs unattended.
 //
 // No dialog may show while the lock of a SET is held (another editor's save
-// or opening of it would wait on the user and fail): every seam that shows
-// one checks it, handler or not, and reports a dialog under a lock as a
-// fault of its caller (CheckNoSetLockHeld). The locks are held by windows
-// that open and save SETs (ISetLockHolder): the window a dialog belongs to
-// is asked, else every one. Nor may one show while a descriptor on the
-// SET's medium is open (the person may remove the medium meanwhile, and an
-// open descriptor keeps it busy): where a test names the medium
-// (WatchMediumForTest), the same seams report that too.
+// or opening of it would wait on the user and fail), nor while a descriptor
+// on the SET's medium is open (it keeps the medium busy while the person may
+// remove it): every seam that shows one checks it, handler or not
+// (CheckNoSetLockHeld).
 #pragma once
 
 #include <functional>
@@ -26,18 +22,17 @@
 class wxDialog;
 class wxWindow;
 
-// Message boxes: wxMessageBox's arguments and answer (wxYES, wxNO,
-// wxCANCEL, wxOK). The style carries the default button as wxMessageBox
-// takes it (wxNO_DEFAULT, wxCANCEL_DEFAULT; Yes or OK without them). The
-// box shown by default is at least as wide as its title bar needs.
+// Message boxes: wxMessageBox's arguments, style (with wxNO_DEFAULT or
+// wxCANCEL_DEFAULT) and answer. The box shown by default is at least as
+// wide as its title bar needs.
 using MessageBoxHandler = std::function<int(const wxString& message, const wxString& caption,
                                             long style, wxWindow* parent)>;
 int ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent);
 // The answer of a box of this style's default button: what Return gives.
 int MessageBoxDefaultAnswer(long style);
 
-// File chooser: wxFileDialog's arguments; the chosen paths (one unless the
-// style allows many). Answers wxID_OK or wxID_CANCEL.
+// File chooser: wxFileDialog's arguments; the chosen paths. Answers wxID_OK
+// or wxID_CANCEL.
 struct SFileChooserRequest {
     wxWindow* parent = nullptr;
     wxString message;
@@ -49,19 +44,16 @@ struct SFileChooserRequest {
 using FileChooserHandler =
     std::function<int(const SFileChooserRequest& request, wxArrayString& paths)>;
 int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths);
-// A wildcard ("text|patterns|text|patterns...") whose patterns match letters
-// in either case, each letter given as a bracket of both ("*.mid" becomes
-// "*.[mM][iI][dD]"); the texts the user reads stay as they are. The file
-// chooser of the window system (GTK) matches patterns case-sensitively, and
-// instruments and other systems name files in capitals (SONG.MID): the
-// chooser shown for opening files takes its wildcard through this.
+// A wildcard ("text|patterns|...") whose patterns match letters in either
+// case ("*.mid" becomes "*.[mM][iI][dD]"); the texts stay. GTK's chooser
+// matches case-sensitively, and instruments name files in capitals
+// (SONG.MID): the chooser for opening files takes its wildcard through this.
 wxString CaseInsensitiveWildcard(const wxString& wildcard);
 
 // Folder chooser: wxDirDialog's arguments; the chosen folder. Answers
 // wxID_OK or wxID_CANCEL. folderShown, when set, is told each folder the
-// chooser shows as the user moves into it, before the user can make a
-// folder there (a handler standing in for the dialog calls it where its
-// user moves).
+// chooser shows, before the user can make a folder there (a handler calls
+// it where its user moves).
 struct SFolderChooserRequest {
     wxWindow* parent = nullptr;
     wxString message;
@@ -76,18 +68,16 @@ int ChooseFolder(const SFolderChooserRequest& request, wxString& path);
 // library's folder dialog then asks the handler instead of showing itself).
 bool HasFolderChooserHandler();
 
-// Shows a chooser of the window system (the file, folder, font and colour
-// dialogs above show through this) modally, fitted to the work area of the
-// screen: the toolkit's file chooser opens at the size it had last time,
-// which a larger screen or a long folder name may have made wider than this
-// screen. It opens centred on its parent as far as the work area allows.
+// Shows a chooser of the window system modally, fitted to the screen's work
+// area and centred on its parent as far as it allows: the toolkit's file
+// chooser opens at the size it had last time, which a larger screen or a
+// long folder name may have made wider than this one.
 int ShowChooserModal(wxDialog& dialog);
-// The same for a chooser whose own modal loop show runs (a dialog derived
-// from a chooser that shows its base class's loop).
+// The same where show runs the chooser's modal loop (a derived dialog).
 int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show);
 
-// Font and colour choosers: true with the chosen value, false when cancelled
-// (the value is then untouched).
+// Font and colour choosers: true with the chosen value, false (the value
+// untouched) when cancelled.
 using FontChooserHandler =
     std::function<bool(wxWindow* parent, const wxFont& initial, wxFont& out)>;
 [[nodiscard]] bool ChooseFont(wxWindow* parent, const wxFont& initial, wxFont& out);
@@ -129,26 +119,19 @@ public:
     virtual int HeldSetLocks() = 0;
 };
 
-// Reports a dialog about to show while a SET lock is held by the window the
-// dialog belongs to (parent's top-level window, when that holds locks),
-// else by any top-level window: an assertion (a failure of the test that
-// shows it); where assertions are off, as in the program, a line on the
-// error output. The dialog still shows: the user must not lose the
-// message. dialog names it in the report.
+// Reports a dialog about to show while a SET lock is held by parent's
+// top-level window (when that holds locks), else by any one: an assertion,
+// or where assertions are off (the program) a line on the error output. The
+// dialog still shows: the user must not lose the message.
 void CheckNoSetLockHeld(const char* dialog, wxWindow* parent = nullptr);
 
-// Tests: the medium of the SETs the test opens and saves, by a folder that
-// stands for its mount point. From then on every seam that shows a dialog
-// (CheckNoSetLockHeld) also looks through the descriptors this process
-// holds open (/proc/self/fd) and reports, as it reports a lock, each one
-// on the folder's device whose entry lies at or below the folder (a file,
-// a folder, an O_PATH handle alike: each keeps a medium busy), but those
-// of others: descriptors the test holds as another program would (its
-// lock on a build), which would be that program's. Empty: nothing is
-// watched, as in the program.
+// Tests: the medium of the SETs the test uses, by a folder standing for its
+// mount point. From then on CheckNoSetLockHeld also reports each descriptor
+// of this process (/proc/self/fd, O_PATH ones too) on the folder's device
+// at or below the folder, but others: those the test holds as another
+// program would. Empty: nothing is watched, as in the program.
 void WatchMediumForTest(const wxString& folder, std::vector<int> others = {});
-// The descriptors open on the watched medium, as the report names them
-// (their paths); empty when nothing is watched.
+// The paths of the descriptors open on the watched medium.
 std::vector<wxString> DescriptorsOnWatchedMedium();
 
 // Installing an empty handler restores the default.
