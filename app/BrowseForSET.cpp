@@ -45,37 +45,7 @@ const SChooserCalls& ChooserCalls()
     }();
     return calls;
 }
-#endif
 
-// The existing folder nearest to a path: the path itself or the closest of
-// its parents; empty when none exists.
-wxString NearestExistingFolder(const wxString& path)
-{
-    wxFileName folder = wxFileName::DirName(WithoutTrailingSeparator(path));
-    while (folder.GetDirCount() > 0 && !folder.DirExists()) folder.RemoveLastDir();
-    return !path.empty() && folder.DirExists() ? folder.GetPath() : wxString();
-}
-
-// Puts a label on the folder dialog's accept button. The GTK dialog
-// carries the stock "Open" button and wxWidgets offers no call to change it,
-// so GTK's own calls do it.
-void SetAcceptLabel(wxDirDialog& dialog, const wxString& label)
-{
-#ifdef __WXGTK__
-    const SChooserCalls& c = ChooserCalls();
-    constexpr int kResponseAccept = -3;  // GTK_RESPONSE_ACCEPT
-    if (!c.widgetFor || !c.setLabel || !dialog.GetHandle()) return;
-    void* button = c.widgetFor(dialog.GetHandle(), kResponseAccept);
-    if (!button) return;
-    if (c.setUseStock) c.setUseStock(button, 0);
-    c.setLabel(button, label.utf8_str());
-#else
-    (void)dialog;
-    (void)label;
-#endif
-}
-
-#ifdef __WXGTK__
 // GTK's "current-folder-changed" of the folder dialog: the chooser notes the
 // folder the dialog shows now (none in GTK's "Recent" view).
 void OnCurrentFolderChanged(void* widget, void* chooser)
@@ -88,35 +58,6 @@ void OnCurrentFolderChanged(void* widget, void* chooser)
     c.release(folder);
 }
 #endif
-
-// Has the chooser told of every folder its dialog moves to, through the
-// toolkit wxWidgets has loaded (wxWidgets passes on no such event); the
-// connection, 0 when there is none.
-unsigned long FollowShownFolders(frmBrowseForSET& chooser)
-{
-#ifdef __WXGTK__
-    const SChooserCalls& c = ChooserCalls();
-    if (!c.connect || !chooser.GetHandle()) return 0;
-    return c.connect(chooser.GetHandle(), "current-folder-changed",
-                     reinterpret_cast<void (*)()>(&OnCurrentFolderChanged), &chooser, nullptr, 0);
-#else
-    (void)chooser;
-    return 0;
-#endif
-}
-
-// Ends a connection FollowShownFolders made.
-void StopFollowingShownFolders(frmBrowseForSET& chooser, unsigned long connection)
-{
-#ifdef __WXGTK__
-    const SChooserCalls& c = ChooserCalls();
-    if (c.disconnect && connection != 0 && chooser.GetHandle())
-        c.disconnect(chooser.GetHandle(), connection);
-#else
-    (void)chooser;
-    (void)connection;
-#endif
-}
 
 // The names in a folder (all of them: a new folder may be named like a
 // hidden one); false, with no names, when it cannot be listed.
@@ -134,22 +75,42 @@ bool NamesIn(const wxString& folder, std::set<wxString>& names)
 
 }  // namespace
 
-// The prompt goes to the constructor: the folder dialog of some platforms
-// (GTK) shows the prompt it was built with as its title and ignores one set
-// later.
+// The prompt goes to the constructor: GTK's folder dialog shows the prompt
+// it was built with as its title and ignores one set later.
 frmBrowseForSET::frmBrowseForSET(wxWindow* parent, int mode, const wxString& startPath)
     : wxDirDialog(parent, PromptFor(mode), wxEmptyString, wxDD_DEFAULT_STYLE, wxDefaultPosition,
                   wxDefaultSize, wxDirDialogNameStr)
 {
     SetPath(startPath);
     chosenPath = startPath;
-    SetAcceptLabel(*this, AcceptLabelFor(mode));
-    folderSignal = FollowShownFolders(*this);
+#ifdef __WXGTK__
+    // GTK's dialog carries the stock "Open" button, and wxWidgets offers no
+    // call to relabel it nor passes on the folders the dialog moves to.
+    const SChooserCalls& c = ChooserCalls();
+    constexpr int kResponseAccept = -3;  // GTK_RESPONSE_ACCEPT
+    void* button = c.widgetFor && c.setLabel && GetHandle()
+                       ? c.widgetFor(GetHandle(), kResponseAccept)
+                       : nullptr;
+    if (button) {
+        if (c.setUseStock) c.setUseStock(button, 0);
+        c.setLabel(button, AcceptLabelFor(mode).utf8_str());
+    }
+    if (c.connect && GetHandle())
+        folderSignal =
+            c.connect(GetHandle(), "current-folder-changed",
+                      reinterpret_cast<void (*)()>(&OnCurrentFolderChanged), this, nullptr, 0);
+#endif
 }
 
 // The dialog's window outlives this part of the chooser: it no longer
 // reports to it.
-frmBrowseForSET::~frmBrowseForSET() { StopFollowingShownFolders(*this, folderSignal); }
+frmBrowseForSET::~frmBrowseForSET()
+{
+#ifdef __WXGTK__
+    const SChooserCalls& c = ChooserCalls();
+    if (c.disconnect && folderSignal != 0 && GetHandle()) c.disconnect(GetHandle(), folderSignal);
+#endif
+}
 
 wxString frmBrowseForSET::GetPath() const { return chosenPath; }
 
@@ -189,8 +150,9 @@ wxString frmBrowseForSET::StartFolder() const
 {
     // Without a folder of its own GTK's dialog opens in its "Recent" view,
     // where typed paths go nowhere: the home folder stands in.
-    const wxString folder = NearestExistingFolder(chosenPath);
-    return folder.empty() ? wxGetHomeDir() : folder;
+    wxFileName folder = wxFileName::DirName(WithoutTrailingSeparator(chosenPath));
+    while (folder.GetDirCount() > 0 && !folder.DirExists()) folder.RemoveLastDir();
+    return !chosenPath.empty() && folder.DirExists() ? folder.GetPath() : wxGetHomeDir();
 }
 
 void frmBrowseForSET::NoteShownFolder(const wxString& folder)

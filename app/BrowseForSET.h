@@ -1,17 +1,13 @@
-// The ".SET" folder chooser: the library's folder dialog with a prompt
-// chosen by a mode, which returns OK only for a folder whose name has the
-// extension "SET" (in any case). Any folder inside a ".SET" folder stands
-// for that SET (GTK's location bar completes a typed ".../X.SET/" with a
-// SET's only subfolder, ".../X.SET/TuneDeck/SONGDB.TDD/"). Any other folder
-// brings a warning naming it and the dialog again, opened in that folder,
-// until the user picks a ".SET" folder or cancels. Without a start folder
-// the dialog opens in the home folder. In destination mode the dialog's
-// accept button reads "Save". A refused folder that was made while the
-// chooser was open (the dialog's own "create folder" button) and is still
-// empty is removed again, wherever the user made it: the chooser lists each
-// folder the dialog shows when it first shows it, and a folder missing from
-// its parent's listing was made since. A folder in a folder that was never
-// listed is kept.
+// The ".SET" folder chooser: the library's folder dialog with a prompt and
+// an accept button ("Open", or "Save" in destination mode) chosen by a mode.
+// It returns OK only for a folder with the extension "SET" (any case) or a
+// folder inside one, which stands for that SET (GTK's location bar completes
+// ".../X.SET/" with its only subfolder). Any other folder brings a warning
+// naming it and the dialog again, opened there. Without a start folder it
+// opens in the home folder. A refused folder that the dialog's own "create
+// folder" button made and that is still empty is removed again: the chooser
+// lists each folder the dialog shows when it first shows it, and a folder
+// missing from its parent's listing was made since.
 #pragma once
 
 #include <map>
@@ -46,9 +42,8 @@ public:
     // The accept button's label of a mode, with its mnemonic.
     static wxString AcceptLabelFor(int mode);
 
-    // Removes the folder when it was made while the chooser was open and is
-    // empty, then each folder holding it that was made so and is left
-    // empty by that; anything else stays. For the caller of a save into
+    // Removes the folder, and then each folder holding it, while it was made
+    // while the chooser was open and is empty; for the caller of a save into
     // the chosen folder that saved nothing there.
     void RemoveIfMadeAndEmpty(const wxString& folder) const;
     // Notes what a folder the dialog shows holds, unless it was noted
@@ -56,11 +51,9 @@ public:
     void NoteShownFolder(const wxString& folder);
 
 private:
-    // One showing of the folder dialog (or of the test's handler), opened in
-    // the folder last chosen.
+    // One showing of the folder dialog (or the test's handler).
     int ShowFolderDialog();
-    // Where the folder dialog opens: the folder last chosen, or the nearest
-    // of its parents that exists; the home folder when there is none.
+    // The folder last chosen, or its nearest existing parent, else home.
     wxString StartFolder() const;
 
     wxString chosenPath;

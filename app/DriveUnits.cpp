@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/AsciiCase.h"
 #include "platform/Unicode.h"
 #include "platform/Volumes.h"
 
@@ -21,11 +22,8 @@ public:
         CLinuxVolumeSource source;
         for (const SVolumeUnit& unit : source.GetUnits()) {
             if (unit.type == DRIVE_UNKNOWN || unit.type == DRIVE_NO_ROOT_DIR) continue;
-            SDrive drive;
-            drive.letter = unit.letter;
-            drive.mountPoint = unit.mountPoint;
-            std::wstring label;
-            if (source.GetVolumeLabel(unit.letter, label)) drive.label = label;
+            SDrive drive{unit.letter, std::wstring(), unit.mountPoint};
+            if (!source.GetVolumeLabel(unit.letter, drive.label)) drive.label.clear();
             drives.push_back(drive);
         }
         std::sort(drives.begin(), drives.end(),
@@ -34,54 +32,17 @@ public:
     }
 };
 
-IDriveList*& InstalledList()
-{
-    static IDriveList* list = nullptr;
-    return list;
-}
-
-wchar_t FoldAscii(wchar_t c)
-{
-    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    return true;
-}
-
-std::string ToUtf8(const std::wstring& text) { return WideToUtf8String(text); }
-
-std::wstring FromUtf8(const std::string& text)
-{
-    std::wstring out;
-    // A text that is not UTF-8 keeps what came before the fault.
-    (void)Utf8ToWideString(text.data(), text.size(), out);
-    return out;
-}
-
-const SDrive* FindDrive(char letter, const std::vector<SDrive>& drives)
-{
-    const char upper =
-        (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
-    for (const SDrive& drive : drives)
-        if (drive.letter == upper) return &drive;
-    return nullptr;
-}
+IDriveList* installedList = nullptr;
 
 }  // namespace
 
 IDriveList& GetDriveList()
 {
     static CSystemDriveList system;
-    IDriveList* list = InstalledList();
-    return list ? *list : system;
+    return installedList ? *installedList : system;
 }
 
-void SetDriveList(IDriveList* list) { InstalledList() = list; }
+void SetDriveList(IDriveList* list) { installedList = list; }
 
 std::vector<std::wstring> UnitComboItems(const std::vector<SDrive>& drives)
 {
@@ -105,19 +66,16 @@ std::wstring UnitOfText(const std::wstring& text)
 
 std::vector<std::wstring> DrivesOfUnit(const std::wstring& text, const std::vector<SDrive>& drives)
 {
-    std::vector<std::wstring> out;
     const size_t colon = text.find(L':');
-    if (colon != std::wstring::npos) {
-        out.push_back(text.substr(0, colon + 1));
-        return out;
-    }
+    if (colon != std::wstring::npos) return {text.substr(0, colon + 1)};
+    std::vector<std::wstring> out;
     const size_t open = text.find(L'[');
     if (open == std::wstring::npos) return out;
     const size_t close = text.find(L']', open);
     if (close == std::wstring::npos) return out;
     const std::wstring label = text.substr(open + 1, close - open - 1);
     for (const SDrive& drive : drives)
-        if (EqualsIgnoringCase(drive.label, label))
+        if (CompareAsciiNoCase(drive.label, label) == 0)
             out.push_back(std::wstring(1, static_cast<wchar_t>(drive.letter)) + L":");
     return out;
 }
@@ -126,8 +84,10 @@ bool NativePath(const std::wstring& drive, const std::wstring& path,
                 const std::vector<SDrive>& drives, std::string& out)
 {
     if (drive.size() != 2 || drive[1] != L':' || drive[0] > 0x7F) return false;
-    const SDrive* found = FindDrive(static_cast<char>(drive[0]), drives);
-    if (!found || found->mountPoint.empty()) return false;
+    const wchar_t letter = drive[0] >= L'a' && drive[0] <= L'z' ? drive[0] - L'a' + L'A' : drive[0];
+    const auto found = std::find_if(drives.begin(), drives.end(),
+                                    [&](const SDrive& each) { return each.letter == letter; });
+    if (found == drives.end() || found->mountPoint.empty()) return false;
     // Components of the "\" path; ".." would leave the volume.
     std::vector<std::wstring> parts;
     std::wstring part;
@@ -142,11 +102,8 @@ bool NativePath(const std::wstring& drive, const std::wstring& path,
     }
     std::string native = found->mountPoint;
     for (const std::wstring& p : parts) {
-        // clang-format off
-        if (native.empty() || native.back() != '/')
-            native += '/';
-        // clang-format on
-        native += ToUtf8(p);
+        if (native.empty() || native.back() != '/') native += '/';
+        native += WideToUtf8String(p);
     }
     out = native;
     return true;
@@ -191,8 +148,10 @@ bool SplitNativePath(const std::string& nativePath, const std::vector<SDrive>& d
         }
     }
     if (!best) return false;
-    std::string rest = bestLength == 1 ? nativePath : nativePath.substr(bestLength);
-    std::wstring path = FromUtf8(rest);
+    const std::string rest = bestLength == 1 ? nativePath : nativePath.substr(bestLength);
+    std::wstring path;
+    // A text that is not UTF-8 keeps what came before the fault.
+    (void)Utf8ToWideString(rest.data(), rest.size(), path);
     std::replace(path.begin(), path.end(), L'/', L'\\');
     if (path.empty() || path[0] != L'\\') path.insert(path.begin(), L'\\');
     unitText = std::wstring(1, static_cast<wchar_t>(best->letter)) + L":";

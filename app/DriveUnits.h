@@ -1,13 +1,9 @@
 // Units of linked files, the entry dialog's and the import's. A linked file
-// is stored as a unit and a path: the unit is a drive ("C:") or the
-// bracketed label of a medium ("[MYSTICK]"), the path begins with "\"
-// ("\Songs\My Song.mid"). On Linux the drives are the mounted volumes: "/"
-// is C: labelled "LUMO SYSTEM", the other volumes D:, E:, ... in mount
-// order, each with its mount folder. The mapper turns a drive and a "\" path
-// into a native path and a chosen native path back into unit and path.
-//
-// Paths come from the entries, that is from files: a path with a ".."
-// component is refused, so a stored path never reaches outside its volume.
+// is stored as a unit, a drive ("C:") or the bracketed label of a medium
+// ("[MYSTICK]"), and a path beginning with "\" ("\Songs\My Song.mid"). On
+// Linux the drives are the mounted volumes: "/" is C: labelled "LUMO SYSTEM",
+// the others D:, E:, ... in mount order. Paths come from files: one with a
+// ".." component is refused, so it never reaches outside its volume.
 #pragma once
 
 #include <functional>
@@ -53,8 +49,8 @@ std::vector<std::wstring> DrivesOfUnit(const std::wstring& text, const std::vect
 [[nodiscard]] bool NativePath(const std::wstring& drive, const std::wstring& path,
                               const std::vector<SDrive>& drives, std::string& out);
 // The first of the unit's drives on which the path names an existing file
-// (folder when `folder`). out gets the candidate's native path (the last
-// tried when none exists; unchanged when there was no drive).
+// (folder when `folder`). out gets that native path (the last tried when
+// none exists; unchanged without a drive).
 using PathExists = std::function<bool(const std::string& nativePath, bool folder)>;
 [[nodiscard]] bool FindLinkedFile(const std::wstring& unitText, const std::wstring& pathText,
                                   const std::vector<SDrive>& drives, const PathExists& exists,

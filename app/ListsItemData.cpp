@@ -34,13 +34,7 @@ void Set(wxListCtrl* lists, long row, ListPtr list)
     delete previous;
 }
 
-void Release(wxListCtrl* lists, long row)
-{
-    SRecord* record = RecordOf(lists, row);
-    if (!record) return;
-    lists->SetItemPtrData(row, 0);
-    delete record;
-}
+void Release(wxListCtrl* lists, long row) { (void)Take(lists, row); }
 
 void ReleaseAll(wxListCtrl* lists)
 {

@@ -137,40 +137,31 @@ void BuildRows(const SMenuRow* rows, unsigned count, wxMenu* first, TakeMenu tak
 
 }  // namespace
 
-const SMenuRow* GetContextMenuRows(EContextMenu menu, unsigned& count)
-{
-    switch (menu) {
-    case EContextMenu::DataList:
-        count = sizeof(kDataListRows) / sizeof(kDataListRows[0]);
-        return kDataListRows;
-    case EContextMenu::ListsList:
-        count = sizeof(kListsListRows) / sizeof(kListsListRows[0]);
-        return kListsListRows;
-    case EContextMenu::CurrentList: break;
-    }
-    count = sizeof(kCurrentListRows) / sizeof(kCurrentListRows[0]);
-    return kCurrentListRows;
-}
-
 wxMenu* BuildContextMenu(EContextMenu which)
 {
-    unsigned count = 0;
-    const SMenuRow* rows = GetContextMenuRows(which, count);
     auto* menu = new wxMenu;
-    BuildRows(rows, count, menu, [](wxMenu*, const wxString&) {});
+    const auto build = [menu](const auto& rows) {
+        BuildRows(rows, std::size(rows), menu, [](wxMenu*, const wxString&) {});
+    };
+    if (which == EContextMenu::DataList)
+        build(kDataListRows);
+    else if (which == EContextMenu::ListsList)
+        build(kListsListRows);
+    else
+        build(kCurrentListRows);
     return menu;
 }
 
 const SMenuRow* GetMainMenuRows(unsigned& count)
 {
-    count = sizeof(kRows) / sizeof(kRows[0]);
+    count = std::size(kRows);
     return kRows;
 }
 
 wxMenuBar* BuildMainMenuBar()
 {
     auto* bar = new wxMenuBar;
-    BuildRows(kRows, sizeof(kRows) / sizeof(kRows[0]), nullptr,
+    BuildRows(kRows, std::size(kRows), nullptr,
               [bar](wxMenu* menu, const wxString& title) { bar->Append(menu, title); });
     return bar;
 }

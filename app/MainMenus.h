@@ -97,9 +97,6 @@ struct SMenuRow {
 // The rows of the menu bar in order: each MENU_TITLE starts a menu.
 const SMenuRow* GetMainMenuRows(unsigned& count);
 
-// The rows of a context menu in order (no titles).
-const SMenuRow* GetContextMenuRows(EContextMenu menu, unsigned& count);
-
 // A new context menu as its table gives it; the caller owns it.
 wxMenu* BuildContextMenu(EContextMenu menu);
 

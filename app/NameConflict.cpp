@@ -37,14 +37,6 @@ wxBEGIN_EVENT_TABLE(frmNameConflict, wxDialog)
     EVT_BUTTON(wxID_CANCEL, frmNameConflict::OnCancelClick)
 wxEND_EVENT_TABLE()
 
-frmNameConflict::frmNameConflict() = default;
-
-frmNameConflict::frmNameConflict(wxWindow* parent, wxWindowID id, const wxString& caption,
-                                 const wxPoint& pos, const wxSize& size, long style)
-{
-    Create(parent, id, caption, pos, size, style);
-}
-
 bool frmNameConflict::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                              const wxPoint& pos, const wxSize& size, long style)
 {
@@ -56,8 +48,7 @@ bool frmNameConflict::Create(wxWindow* parent, wxWindowID id, const wxString& ca
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     keepChoice->SetValue(true);
-    wxCommandEvent selected(wxEVT_RADIOBUTTON, ID_NAME_CONFLICT_KEEP);
-    OnKeepSelected(selected);
+    newName->Enable(false);
     return true;
 }
 
@@ -78,15 +69,12 @@ void frmNameConflict::CreateControls()
     sizer->Add(noteLine, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
     // One group: only the first button starts it.
     keepChoice = new wxRadioButton(this, ID_NAME_CONFLICT_KEEP, wxS("Keep the original Resource"));
-    keepChoice->SetValue(false);
     sizer->Add(keepChoice, 0, wxEXPAND | wxALL, 5);
     overwriteChoice =
         new wxRadioButton(this, ID_NAME_CONFLICT_OVERWRITE, wxS("Overwrite existing Resource"));
-    overwriteChoice->SetValue(false);
     sizer->Add(overwriteChoice, 0, wxEXPAND | wxALL, 5);
     renameChoice = new wxRadioButton(this, ID_NAME_CONFLICT_RENAME,
                                      wxS("Specify a different name for the new Resource:"));
-    renameChoice->SetValue(false);
     sizer->Add(renameChoice, 1, wxEXPAND | wxALL, 5);
 
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
@@ -106,8 +94,6 @@ void frmNameConflict::CreateControls()
                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
-int frmNameConflict::ShowModal() { return wxDialog::ShowModal(); }
-
 void frmNameConflict::SetEntryName(const wxString& name, const wxString& file)
 {
     // The name as it is written: an "&" in it is no mnemonic.
@@ -115,8 +101,8 @@ void frmNameConflict::SetEntryName(const wxString& name, const wxString& file)
     fileLine->SetLabelText(file.empty() ? wxString() : wxS("File being imported: ") + file);
     fileLine->SetToolTip(file);
     fileLine->Show(!file.empty());
-    // The line takes the width of the rest of the dialog, and at most most
-    // of the screen's: a longer path is shortened.
+    // The line is as wide as the rest of the dialog, at most 3/4 of the
+    // screen: a longer path is shortened.
     fileLine->SetMinSize(wxDefaultSize);
     if (!file.empty()) {
         const int full = fileLine->GetTextExtent(fileLine->GetLabelText()).x;

@@ -29,17 +29,18 @@ std::wstring NormaliseResourceName(const std::wstring& name);
 
 class frmNameConflict : public wxDialog {
 public:
-    frmNameConflict();
+    frmNameConflict() = default;
     frmNameConflict(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                    const wxSize& size, long style);
+                    const wxSize& size, long style)
+    {
+        Create(parent, id, caption, pos, size, style);
+    }
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
     void CreateControls();
-    int ShowModal() override;
-    // Names the entry asked about in the message, after its first line,
-    // and, when it comes from a file (an import), that file on a line of its
-    // own.
+    // Names the entry in the message and, for an import, its file on a
+    // line of its own.
     void SetEntryName(const wxString& name, const wxString& file = wxString());
     // Takes away the choice of another name (the book has no room for one
     // more entry), saying why under the message.

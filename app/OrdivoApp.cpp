@@ -46,10 +46,6 @@ wxBEGIN_EVENT_TABLE(COrdivoApp, wxApp)
     EVT_COMMAND(0, EVT_SPLASH_CLOSED, COrdivoApp::OnShowMainFrame)
 wxEND_EVENT_TABLE()
 
-COrdivoApp::COrdivoApp() = default;
-
-COrdivoApp::~COrdivoApp() = default;
-
 bool COrdivoApp::OnInit()
 {
     SetVendorName(kVendorName);
@@ -82,7 +78,6 @@ bool COrdivoApp::OnInit()
     mainFrame = new frmTDEdit;
     if (!mainFrame->Create(nullptr, kMainWindowId, kMainWindowCaption, wxDefaultPosition,
                            wxSize(500, 400), kMainWindowStyle)) {
-        // The window has told the user why; the program ends.
         mainFrame->Destroy();
         mainFrame = nullptr;
         if (splash) {
@@ -95,10 +90,9 @@ bool COrdivoApp::OnInit()
     SetExitOnFrameDelete(true);
     mainFrame->SetStartupFile(startupFile);
 
-    // The effect index was built with the program libraries (the
-    // performance codecs need it); the legacy type map comes after it.
-    CFXLibInterface* effects = FXGetLibInterface();
-    effects->BuildLegacyTypeMap();
+    // The legacy type map comes after the effect index, which the program
+    // libraries built for the performance codecs.
+    FXGetLibInterface()->BuildLegacyTypeMap();
 
     // Without a splash picture nothing will announce its end: show now.
     if (!splash) mainFrame->Show(true);
@@ -153,8 +147,8 @@ wxString GetUserConfigFolder()
 
 bool CreateConfigFolders(const wxFileName& file)
 {
-    if (wxFileName::DirExists(file.GetPath())) return true;
-    return wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return wxFileName::DirExists(file.GetPath()) ||
+           wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }
 
 wxBitmap LoadResourceBitmap(const char* name)
@@ -170,8 +164,8 @@ wxBitmap LoadResourceBitmap(const char* name)
 void StartProgramLibraries()
 {
     RegisterAppResources();
-    // Every registration below is refused only when it was made already
-    // (a test program that starts twice), which does no harm.
+    // A registration is refused only when made already (a test program that
+    // starts twice), which does no harm.
     (void)CRMApi::RegisterStartup();
     (void)CFMApi::RegisterStartup();
     (void)RegisterMidiDataStartup();

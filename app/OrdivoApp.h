@@ -25,8 +25,8 @@ extern const wxChar* const kMainWindowCaption;
 
 class COrdivoApp : public wxApp {
 public:
-    COrdivoApp();
-    ~COrdivoApp() override;
+    COrdivoApp() = default;
+    ~COrdivoApp() override = default;
 
     bool OnInit() override;
     int OnExit() override;
@@ -67,9 +67,8 @@ wxString GetUserConfigFolder();
 wxBitmap LoadResourceBitmap(const char* name);
 
 // Registers the program resources and starts the libraries' process-wide
-// objects: the platform's services, the MIDI data layer, the effects index
-// and the performance codec, then the platform's ordered start-up; stops
-// them again in the reverse order. The program calls them around the library's
-// entry; test programs do the same.
+// objects (platform services, MIDI data layer, effects index, performance
+// codec, then the platform's ordered start-up); stops them in reverse order.
+// The program and test programs call them around the library's entry.
 void StartProgramLibraries();
 void StopProgramLibraries();

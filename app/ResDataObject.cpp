@@ -10,13 +10,6 @@
 
 using Lumora::Ordivo::SingleResourceStorage;
 
-namespace {
-
-constexpr size_t kGetFormatCount = 3;
-constexpr size_t kSetFormatCount = 1;
-
-}  // namespace
-
 const wxDataFormat& ResDataObject::GetResDataFormat()
 {
     static const wxDataFormat format(wxS("Umbo.Resource"));
@@ -31,10 +24,6 @@ const wxDataFormat& ResDataObject::GetSylkFormat()
 }
 
 uint32_t ResDataObject::GetCurrentProcessId() { return static_cast<uint32_t>(wxGetProcessId()); }
-
-ResDataObject::ResDataObject() = default;
-
-ResDataObject::~ResDataObject() = default;
 
 void ResDataObject::AddResource(const std::shared_ptr<SingleResourceStorage>& storage)
 {
@@ -60,10 +49,7 @@ uint32_t ResDataObject::GetSourceProcessId() const
 
 wxDataFormat ResDataObject::GetPreferredFormat(Direction) const { return GetResDataFormat(); }
 
-size_t ResDataObject::GetFormatCount(Direction direction) const
-{
-    return direction == Set ? kSetFormatCount : kGetFormatCount;
-}
+size_t ResDataObject::GetFormatCount(Direction direction) const { return direction == Set ? 1 : 3; }
 
 void ResDataObject::GetAllFormats(wxDataFormat* formats, Direction direction) const
 {
@@ -85,7 +71,8 @@ size_t ResDataObject::GetDataSize(const wxDataFormat& format) const
         return announcedSylkSize;
     }
     if (format == wxDataFormat(wxDF_UNICODETEXT)) {
-        if (!textReady) BuildText();
+        if (!textReady) text.SetText(wxString(ExportTable(Lumora::Ordivo::kExportText)));
+        textReady = true;
         return text.GetDataSize(format);
     }
     wxLogDebug(wxS("ResDataObject::GetDataSize(): unexpected format"));
@@ -114,10 +101,8 @@ bool ResDataObject::GetDataHere(const wxDataFormat& format, void* buffer) const
                     announcedSylkSize - bytes.size());
         return true;
     }
-    if (format == wxDataFormat(wxDF_UNICODETEXT)) {
-        if (!textReady) return false;
-        return text.GetDataHere(format, buffer);
-    }
+    if (format == wxDataFormat(wxDF_UNICODETEXT))
+        return textReady && text.GetDataHere(format, buffer);
     wxLogDebug(wxS("ResDataObject::GetDataHere(): unexpected format"));
     return false;
 }
@@ -148,12 +133,6 @@ std::wstring ResDataObject::ExportTable(Lumora::Ordivo::EExportFormat format) co
     return sender ? sender->ExportTable(format) : std::wstring();
 }
 
-void ResDataObject::BuildText() const
-{
-    text.SetText(wxString(ExportTable(Lumora::Ordivo::kExportText)));
-    textReady = true;
-}
-
 ResDataDragEvent::ResDataDragEvent(int id) : wxCommandEvent(EVT_RESDATA_DRAG, id) {}
 
 ResDataDropEvent::ResDataDropEvent(ResDataObject* data, int id)
@@ -181,8 +160,7 @@ wxDragResult ResDataDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult su
 {
     if (suggested == wxDragNone) return wxDragNone;
     ResDataDragEvent event(id);
-    lastResult = Send(event, x, y, suggested);
-    return lastResult;
+    return lastResult = Send(event, x, y, suggested);
 }
 
 wxDragResult ResDataDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult)

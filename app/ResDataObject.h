@@ -3,17 +3,12 @@
 //
 // ResDataObject carries resources in three forms (ResDataPayload.h has the
 // layouts): the private format "Umbo.Resource", the only one read back; a
-// SYLK text for spreadsheets; a plain Unicode text table. GTK knows no SYLK
-// clipboard format, so the SYLK bytes go under a format registered by name,
-// the one spreadsheets on X11 read SYLK from.
+// SYLK text, under the format spreadsheets on X11 read SYLK from (GTK knows
+// none); a plain Unicode text table. One object either sends (AddResource;
+// the private block is rendered at each size query and freed at its
+// delivery) or has received (SetData with the private format).
 //
-// One object either sends (resources added with AddResource; the private
-// block is rendered at each size query and freed at its delivery, so every
-// delivery needs a size query before it) or has received (SetData with the
-// private format; GetResourceCount and GetResource give the storages).
-//
-// ResDataDropTarget sits on one of the main window's lists. It acts on
-// nothing itself: while the mouse moves over its list it sends a
+// ResDataDropTarget acts on nothing itself: over its list it sends a
 // ResDataDragEvent, on a drop a ResDataDropEvent, both processed at once by
 // the main window, whose handlers decide the outcome.
 #pragma once
@@ -45,8 +40,8 @@ public:
     // The identifier written into the private blocks of this process.
     static uint32_t GetCurrentProcessId();
 
-    ResDataObject();
-    ~ResDataObject() override;
+    ResDataObject() = default;
+    ~ResDataObject() override = default;
 
     // Adds a copy of the storage for sending; whatever was received goes.
     void AddResource(const std::shared_ptr<Lumora::Ordivo::SingleResourceStorage>& storage);
@@ -69,13 +64,10 @@ public:
     std::wstring ExportTable(Lumora::Ordivo::EExportFormat format) const;
 
 private:
-    void BuildText() const;
-
     Lumora::Ordivo::CProductVersion* targetVersion = nullptr;
     std::unique_ptr<ResDataPayload::CSender> sender;
     std::unique_ptr<ResDataPayload::CReceiver> receiver;
-    // The library asks for sizes and data through const operations; the
-    // rendered block and the text are caches of those answers.
+    // Caches of the answers to the library's const size and data queries.
     mutable std::vector<uint8_t> renderedBlock;
     mutable bool blockReady = false;
     mutable wxTextDataObject text;

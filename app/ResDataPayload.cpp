@@ -1,5 +1,6 @@
 #include "app/ResDataPayload.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -92,8 +93,7 @@ uint32_t CSender::SylkAnnouncedSize() const
 {
     const uint64_t perResource = uint64_t(GetCount()) * kSylkBytesPerResource;
     const uint64_t needed = SylkBytes().size();
-    const uint64_t size = perResource > needed ? perResource : needed;
-    return size > UINT32_MAX ? UINT32_MAX : uint32_t(size);
+    return uint32_t(std::min<uint64_t>(std::max(perResource, needed), UINT32_MAX));
 }
 
 std::wstring CSender::GetErrors() const { return exporter->GetErrors(); }
@@ -113,12 +113,9 @@ bool CReceiver::Read(const uint8_t* data, size_t length, CProductVersion* target
     importer->SetTargetVersion(target);
     const int count =
         importer->ImportBuffer(data + kProcessIdSize, uint32_t(length - kProcessIdSize));
-    if (count <= 0 || importer->GetCount() == 0) {
-        sourceProcessId = 0;
-        return false;
-    }
-    sourceProcessId = GetLE32(data);
-    return true;
+    const bool read = count > 0 && importer->GetCount() > 0;
+    sourceProcessId = read ? GetLE32(data) : 0;
+    return read;
 }
 
 size_t CReceiver::GetCount() const { return importer ? importer->GetCount() : 0; }

@@ -1,7 +1,6 @@
 // The content of the clipboard and drag-and-drop data object, without the
-// window library: what is sent (copies of resources, rendered on request)
-// and what was received (the storages read back). ResDataObject wraps these
-// two for the clipboard; the fuzz target drives the receiving side alone.
+// window library: what is sent and what was received. ResDataObject wraps
+// these; the fuzz target drives the receiving side alone.
 //
 // Private block "Umbo.Resource":
 //   offset 0, 4 bytes  identifier of the process that rendered the block,
@@ -15,8 +14,7 @@
 // own export operations, format 1; headers, rows and footers numbered 1, 2,
 // 3 ... as the Y values), "E" CR LF; code page 1252 and one 0 byte.
 //
-// Text form: the same table in its text variant (format 0), lines ending in
-// CR LF.
+// Text form: the same table in its text variant (format 0), lines end CR LF.
 #pragma once
 
 #include <cstddef>
@@ -41,8 +39,7 @@ namespace ResDataPayload {
 constexpr size_t kProcessIdSize = 4;
 // Bytes announced for each resource of the SYLK form, at the least.
 constexpr uint32_t kSylkBytesPerResource = 640;
-// The block never exceeds what a 32-bit length can say (the file inside
-// has a 32-bit size).
+// The file inside the block has a 32-bit size.
 constexpr uint64_t kMaxBlockSize = uint64_t(UINT32_MAX) + kProcessIdSize;
 
 // The sending side: copies of the resources to send, in the order added.
@@ -84,10 +81,9 @@ public:
     CReceiver& operator=(const CReceiver&) = delete;
 
     // Reads a private block (untrusted bytes) for the target version (may be
-    // null). A block shorter than the identifier, or longer than the limit,
-    // is refused (false) and changes nothing. Otherwise the storages of the
-    // previous block go; false when no storage could be read from this one
-    // (the source identifier is then 0).
+    // null). A block shorter than the identifier or over the limit is refused
+    // (false) and changes nothing; else the previous storages go, and false
+    // (source identifier 0) when no storage could be read.
     [[nodiscard]] bool Read(const uint8_t* data, size_t length,
                             Lumora::Ordivo::CProductVersion* target);
 

@@ -1,8 +1,6 @@
-// The main window's side of the entry dialog. The dialog lives in the
-// dialogs library, above the application shell; the shell reaches it only
-// through this interface, and the program installs the factory that makes
-// it (dialogs/ implements it). Without a factory the main window simply has
-// no entry dialog.
+// The main window's side of the entry dialog, which lives in the dialogs
+// library above the shell: the program installs the factory that makes it.
+// Without a factory the main window has no entry dialog.
 #pragma once
 
 #include <functional>

@@ -1,8 +1,6 @@
-// CSongFilter: the criteria that narrow the book's data list. Each criterion
-// has its own switch; an entry is filtered out by the first switched-on
-// criterion it fails. Texts match as case-blind containment over the ASCII
-// letters (AsciiCase.h). A plain value: the main window keeps one and the
-// data view holds a copy.
+// CSongFilter: the criteria that narrow the book's data list, each with its
+// own switch; an entry fails by any switched-on criterion. Texts match as
+// case-blind containment over the ASCII letters (AsciiCase.h).
 //
 // The meter criterion is a meter code (denominator code x 16 + numerator -
 // 1, 0x20 ... 0x4F) or 0xFF for "no meter"; an entry without a meter counts
@@ -40,8 +38,7 @@ public:
     // Case-blind containment; false when either text is empty.
     static bool Contains(const wxString& text, const wxString& part);
 
-    // Set directly by the filter dialog. Type and meter code start defined,
-    // so copies never carry undefined bytes.
+    // Set directly by the filter dialog.
     bool typeOn = false;
     uint8_t type = 0;
     bool nameOn = false;

@@ -20,14 +20,6 @@ const wchar_t* const kAboutLogoName = L"res/Xico32.xpm";
 
 wxIMPLEMENT_DYNAMIC_CLASS(frmTDAbout, wxDialog);
 
-frmTDAbout::frmTDAbout() = default;
-
-frmTDAbout::frmTDAbout(wxWindow* parent, wxWindowID id, const wxString& caption,
-                       const wxPoint& position, const wxSize& size, long style)
-{
-    Create(parent, id, caption, position, size, style);
-}
-
 bool frmTDAbout::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                         const wxPoint& position, const wxSize& size, long style)
 {
@@ -37,7 +29,9 @@ bool frmTDAbout::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     UseDialogKeys(this);
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
-    FillVersion();
+    // The numbers come from the build: no resource could be missing or short.
+    const SFileVersion version = ProgramFileVersion();
+    versionText->SetLabel(FormatFileVersion(&version));
     return true;
 }
 
@@ -63,14 +57,6 @@ void frmTDAbout::CreateControls()
     dialogSizer->Add(close, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     // At least as wide as the title bar needs to show the caption whole.
     dialogSizer->Add(TitleBarWidth(GetTitle()), 0);
-}
-
-void frmTDAbout::FillVersion()
-{
-    // The numbers come from the build; there is no resource to read that
-    // could be missing or short.
-    const SFileVersion version = ProgramFileVersion();
-    if (versionText) versionText->SetLabel(FormatFileVersion(&version));
 }
 
 wxBitmap frmTDAbout::GetBitmapResource(const wxString& name)

@@ -18,9 +18,12 @@ extern const wchar_t* const kAboutLogoName;
 
 class frmTDAbout : public wxDialog {
 public:
-    frmTDAbout();
+    frmTDAbout() = default;
     frmTDAbout(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-               const wxSize& size, long style);
+               const wxSize& size, long style)
+    {
+        Create(parent, id, caption, position, size, style);
+    }
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
                 const wxSize& size, long style);
@@ -34,9 +37,6 @@ public:
     static bool ShowToolTips() { return true; }
 
 private:
-    // The version text from the build's numbers.
-    void FillVersion();
-
     wxStaticText* versionText = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(frmTDAbout);

@@ -3,6 +3,7 @@
 #include "app/DialogKeys.h"
 #include "app/ToolkitSymbols.h"
 
+#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -43,18 +44,15 @@ bool ParseLeadingNumber(const wxString& text, long long& out)
     return true;
 }
 
-// The value one step up (from and to alike): 1 becomes the lowest tempo.
-int StepUp(int value)
+void AddName(wxComboBox* combo, const wchar_t* name)
 {
-    const int next = value + 1;
-    return next == 1 ? frmTDFilter::kLowestTempo : next;
-}
-
-// The value one step down: just below the lowest tempo becomes 0.
-int StepDown(int value)
-{
-    const int next = value - 1;
-    return next == frmTDFilter::kLowestTempo - 1 ? 0 : next;
+    if (!combo || !name || !*name) return;
+    const wxString text(name);
+    if (combo->FindString(text, false) != wxNOT_FOUND) return;
+    // The text being typed stays as it is; the sorted list places the item.
+    const wxString shown = combo->GetValue();
+    combo->Append(text);
+    combo->ChangeValue(shown);
 }
 
 // The spin part of a tempo field: only the mouse uses it. The keyboard
@@ -108,9 +106,6 @@ void ShowDashesOnArrows(wxSpinButton* arrows, CTempoControl* control)
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// CTempoControl
-
 void CTempoControl::Create(wxWindow* parent, wxWindowID id)
 {
     text = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition,
@@ -128,16 +123,12 @@ void CTempoControl::Create(wxWindow* parent, wxWindowID id)
 
 void CTempoControl::SyncArrows()
 {
-    // The spin part is what the accessibility bus reads as the field's
-    // value and range, so it holds the value shown ("--" reads as the
-    // minimum). Its lower bound is one below the minimum: at the minimum
-    // the window system would grey the down arrow and report no click,
-    // where one click down shows "--". While the spin part itself reports
-    // a step, it sets its own position back after the refusal; the owner
-    // syncs it after that.
+    // The lower bound is one below the minimum: at the minimum the window
+    // system would grey the down arrow and report no click, where one click
+    // down shows "--". While the spin part reports a step it sets its own
+    // position back after the refusal; the owner syncs it after that.
     if (!arrows || arrowsHeld) return;
     arrows->SetRange(minimum - 1, maximum);
-    // "--" is the step below the lowest tempo: Up from it gives the lowest.
     arrows->SetValue(ShowsDashes() ? minimum - 1 : GetValue());
 }
 
@@ -147,16 +138,12 @@ int CTempoControl::GetValue() const
 {
     long long value = 0;
     if (!text || !ParseLeadingNumber(text->GetValue(), value)) return minimum;
-    if (value < minimum) return minimum;
-    if (value > maximum) return maximum;
-    return static_cast<int>(value);
+    return static_cast<int>(std::clamp<long long>(value, minimum, maximum));
 }
 
 void CTempoControl::SetValue(int value)
 {
-    if (value < minimum) value = minimum;
-    if (value > maximum) value = maximum;
-    if (text) text->ChangeValue(wxString::Format(wxS("%d"), value));
+    if (text) text->ChangeValue(wxString::Format(wxS("%d"), std::clamp(value, minimum, maximum)));
     SyncArrows();
 }
 
@@ -187,9 +174,6 @@ void CTempoControl::SetFocus()
     if (text) text->SetFocus();
 }
 
-// ---------------------------------------------------------------------------
-// frmTDFilter
-
 wxIMPLEMENT_DYNAMIC_CLASS(frmTDFilter, wxDialog);
 
 wxBEGIN_EVENT_TABLE(frmTDFilter, wxDialog)
@@ -206,14 +190,6 @@ wxBEGIN_EVENT_TABLE(frmTDFilter, wxDialog)
     EVT_BUTTON(wxID_REVERT, frmTDFilter::OnClearAllClick)
     EVT_SHOW(frmTDFilter::OnShow)
 wxEND_EVENT_TABLE()
-
-frmTDFilter::frmTDFilter() = default;
-
-frmTDFilter::frmTDFilter(wxWindow* parent, wxWindowID id, const wxString& caption,
-                         const wxPoint& pos, const wxSize& size, long style)
-{
-    Create(parent, id, caption, pos, size, style);
-}
 
 bool frmTDFilter::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                          const wxPoint& pos, const wxSize& size, long style)
@@ -259,10 +235,10 @@ void frmTDFilter::CreateControls()
     mainSizer->Add(grid, 1, wxEXPAND | wxALL, 5);
 
     // One row: its box, its label and a box sizer for its value controls.
-    auto addRow = [&](wxWindowID checkId, const wxString& label, long labelStyle) {
-        auto* box = new wxCheckBox(this, checkId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   wxCHK_2STATE);
-        box->SetValue(false);
+    auto addRow = [&](wxCheckBox*& box, wxWindowID checkId, const wxString& label,
+                      long labelStyle) {
+        box = new wxCheckBox(this, checkId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                             wxCHK_2STATE);
         grid->Add(box, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT,
                   2);
         grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize,
@@ -270,37 +246,31 @@ void frmTDFilter::CreateControls()
                   0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
         auto* values = new wxBoxSizer(wxHORIZONTAL);
         grid->Add(values, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL, 0);
-        return std::make_pair(box, values);
+        return values;
     };
     constexpr int kValueFlags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
 
-    auto [typeBox, typeValues] = addRow(ID_TYPE_CHECK, wxS("Type:"), 0);
-    typeCheck = typeBox;
+    wxBoxSizer* values = addRow(typeCheck, ID_TYPE_CHECK, wxS("Type:"), 0);
     const wxString types[] = {wxS("none"), wxS("midi"), wxS("mp3"), wxS("sty")};
     typeCombo = new wxComboBox(this, ID_TYPE_COMBO, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                WXSIZEOF(types), types, wxCB_READONLY);
-    typeValues->Add(typeCombo, 1, kValueFlags, 2);
+    values->Add(typeCombo, 1, kValueFlags, 2);
 
-    auto [nameBox, nameValues] = addRow(ID_NAME_CHECK, wxS("Name:"), 0);
-    nameCheck = nameBox;
+    values = addRow(nameCheck, ID_NAME_CHECK, wxS("Name:"), 0);
     nameText = new wxTextCtrl(this, ID_NAME_TEXT, wxEmptyString);
-    nameValues->Add(nameText, 1, kValueFlags, 2);
+    values->Add(nameText, 1, kValueFlags, 2);
 
-    auto [genreBox, genreValues] = addRow(ID_GENRE_CHECK, wxS("Genre:"), 0);
-    genreCheck = genreBox;
+    values = addRow(genreCheck, ID_GENRE_CHECK, wxS("Genre:"), 0);
     genreCombo = new wxComboBox(this, ID_GENRE_COMBO, wxEmptyString, wxDefaultPosition,
                                 wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
-    genreValues->Add(genreCombo, 1, kValueFlags, 2);
+    values->Add(genreCombo, 1, kValueFlags, 2);
 
-    auto [artistBox, artistValues] = addRow(ID_ARTIST_CHECK, wxS("Artist:"), 0);
-    artistCheck = artistBox;
+    values = addRow(artistCheck, ID_ARTIST_CHECK, wxS("Artist:"), 0);
     artistCombo = new wxComboBox(this, ID_ARTIST_COMBO, wxEmptyString, wxDefaultPosition,
                                  wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
-    artistValues->Add(artistCombo, 1, kValueFlags, 2);
+    values->Add(artistCombo, 1, kValueFlags, 2);
 
-    auto [meterBox, meterValues] =
-        addRow(ID_METER_CHECK, wxS("Meter:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-    meterCheck = meterBox;
+    values = addRow(meterCheck, ID_METER_CHECK, wxS("Meter:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     wxArrayString meters;
     meters.Add(wxS("---"));
     for (int denominator : kMeterDenominators)
@@ -308,17 +278,15 @@ void frmTDFilter::CreateControls()
             meters.Add(wxString::Format(wxS("%d/%d"), numerator, denominator));
     meterCombo = new wxComboBox(this, ID_METER_COMBO, wxEmptyString, wxDefaultPosition,
                                 wxSize(kMeterComboWidth, -1), meters, wxCB_READONLY);
-    meterValues->Add(meterCombo, 0, kValueFlags, 2);
+    values->Add(meterCombo, 0, kValueFlags, 2);
 
-    auto [tempoBox, tempoValues] =
-        addRow(ID_TEMPO_CHECK, wxS("Tempo:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-    tempoCheck = tempoBox;
+    values = addRow(tempoCheck, ID_TEMPO_CHECK, wxS("Tempo:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     for (auto [word, field, id] : {std::make_tuple(wxS("from"), &tempoFrom, ID_TEMPO_FROM),
                                    std::make_tuple(wxS("to"), &tempoTo, ID_TEMPO_TO)}) {
-        tempoValues->Add(new wxStaticText(this, wxID_STATIC, word), 0, kValueFlags, 2);
+        values->Add(new wxStaticText(this, wxID_STATIC, word), 0, kValueFlags, 2);
         field->Create(this, id);
-        tempoValues->Add(field->GetText(), 0, kValueFlags, 2);
-        tempoValues->Add(field->GetArrows(), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+        values->Add(field->GetText(), 0, kValueFlags, 2);
+        values->Add(field->GetArrows(), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
         field->GetText()->Bind(wxEVT_KEY_DOWN, &frmTDFilter::OnTempoKey, this);
     }
 
@@ -380,9 +348,7 @@ void frmTDFilter::ClearAll()
     for (wxCheckBox* box : {typeCheck, nameCheck, genreCheck, artistCheck, meterCheck, tempoCheck})
         box->SetValue(false);
     for (wxWindow* control :
-         {static_cast<wxWindow*>(typeCombo), static_cast<wxWindow*>(nameText),
-          static_cast<wxWindow*>(genreCombo), static_cast<wxWindow*>(artistCombo),
-          static_cast<wxWindow*>(meterCombo)})
+         std::initializer_list<wxWindow*>{typeCombo, nameText, genreCombo, artistCombo, meterCombo})
         control->Disable();
     tempoFrom.Enable(false);
     tempoTo.Enable(false);
@@ -396,23 +362,7 @@ void frmTDFilter::ClearAll()
     tempoTo.SetValue(tempoTo.GetMax());
 }
 
-namespace {
-
-void AddName(wxComboBox* combo, const wchar_t* name)
-{
-    if (!combo || !name || !*name) return;
-    const wxString text(name);
-    if (combo->FindString(text, false) != wxNOT_FOUND) return;
-    // The text being typed stays as it is; the sorted list places the item.
-    const wxString shown = combo->GetValue();
-    combo->Append(text);
-    combo->ChangeValue(shown);
-}
-
-}  // namespace
-
 void frmTDFilter::AddArtist(const wchar_t* name) { AddName(artistCombo, name); }
-
 void frmTDFilter::AddGenre(const wchar_t* name) { AddName(genreCombo, name); }
 
 void frmTDFilter::SetTempoRange(int minimum, int maximum)
@@ -428,7 +378,6 @@ void frmTDFilter::SetTempoValues(int from, int to)
 }
 
 wxBitmap frmTDFilter::GetBitmapResource(const wxString&) { return wxNullBitmap; }
-
 wxIcon frmTDFilter::GetIconResource(const wxString&) { return wxNullIcon; }
 
 void frmTDFilter::EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* tempoControl)
@@ -440,41 +389,25 @@ void frmTDFilter::EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* t
         tempoFrom.Enable(ticked);
         tempoTo.Enable(ticked);
     }
-    if (!ticked) return;
-    if (control)
-        control->SetFocus();
-    else if (tempoControl)
-        tempoControl->SetFocus();
+    if (ticked && control) control->SetFocus();
+    if (ticked && tempoControl) tempoControl->SetFocus();
 }
 
 void frmTDFilter::OnTypeCheck(wxCommandEvent&) { EnableRow(typeCheck, typeCombo); }
-
 void frmTDFilter::OnNameCheck(wxCommandEvent&) { EnableRow(nameCheck, nameText); }
-
 void frmTDFilter::OnGenreCheck(wxCommandEvent&) { EnableRow(genreCheck, genreCombo); }
-
 void frmTDFilter::OnArtistCheck(wxCommandEvent&) { EnableRow(artistCheck, artistCombo); }
-
 void frmTDFilter::OnMeterCheck(wxCommandEvent&) { EnableRow(meterCheck, meterCombo); }
-
 void frmTDFilter::OnTempoCheck(wxCommandEvent&) { EnableRow(tempoCheck, nullptr, &tempoFrom); }
-
-namespace {
-
-// The value the arrows step from: none (0) for "--", else the value read.
-int SteppedValue(const CTempoControl& control)
-{
-    return control.ShowsDashes() ? 0 : control.GetValue();
-}
-
-}  // namespace
 
 void frmTDFilter::Step(CTempoControl& control, bool up)
 {
     const bool from = &control == &tempoFrom;
-    const int value = SteppedValue(control);
+    // "--" counts as 0: up from it is the lowest tempo, down from that "--".
+    const int value = control.ShowsDashes() ? 0 : control.GetValue();
     if (up ? value >= control.GetMax() : value <= 0) return;
-    const int next = up ? StepUp(value) : StepDown(value);
+    int next = value + (up ? 1 : -1);
+    if (next == (up ? 1 : kLowestTempo - 1)) next = up ? kLowestTempo : 0;
     if (from ? up && next > tempoTo.GetValue() : !up && next < tempoFrom.GetValue()) return;
     if (next > 0)
         control.SetValue(next);
@@ -484,9 +417,8 @@ void frmTDFilter::Step(CTempoControl& control, bool up)
 
 void frmTDFilter::StepByArrow(wxSpinEvent& event, CTempoControl& control, bool up)
 {
-    // The spin part never steps by itself: the step is refused and the
-    // value set here, then the spin part is given the value shown once it
-    // has set its own position back.
+    // The spin part gets the value shown once it has set its own position
+    // back after the refusal.
     event.Veto();
     control.HoldArrows(true);
     Step(control, up);
@@ -495,26 +427,17 @@ void frmTDFilter::StepByArrow(wxSpinEvent& event, CTempoControl& control, bool u
 }
 
 void frmTDFilter::OnFromUp(wxSpinEvent& event) { StepByArrow(event, tempoFrom, true); }
-
 void frmTDFilter::OnFromDown(wxSpinEvent& event) { StepByArrow(event, tempoFrom, false); }
-
 void frmTDFilter::OnToUp(wxSpinEvent& event) { StepByArrow(event, tempoTo, true); }
-
 void frmTDFilter::OnToDown(wxSpinEvent& event) { StepByArrow(event, tempoTo, false); }
 
 void frmTDFilter::OnTempoKey(wxKeyEvent& event)
 {
     // Up and Down in a tempo field step it as its arrows do; the window
     // system would otherwise move the focus to a neighbouring control.
-    bool up = false;
-    switch (event.GetKeyCode()) {
-    case WXK_UP:
-    case WXK_NUMPAD_UP: up = true; break;
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN: break;
-    default: event.Skip(); return;
-    }
-    if (event.HasAnyModifiers()) {
+    const int key = event.GetKeyCode();
+    const bool up = key == WXK_UP || key == WXK_NUMPAD_UP;
+    if ((!up && key != WXK_DOWN && key != WXK_NUMPAD_DOWN) || event.HasAnyModifiers()) {
         event.Skip();
         return;
     }
@@ -526,10 +449,8 @@ void frmTDFilter::OnClearAllClick(wxCommandEvent&) { ClearAll(); }
 void frmTDFilter::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    // The main window makes the dialog once, before it has its own place,
-    // and may have moved since the last showing. The dialog is placed once
-    // it is on the screen: a window manager may put a hidden window that
-    // is shown again back where it was, whatever place was asked for while
-    // it was hidden.
+    // The main window may have moved since the last showing. Placed once on
+    // the screen: a window manager may put a window shown again back where
+    // it was, whatever place was asked for while it was hidden.
     if (event.IsShown() && GetParent()) CentreOnParent(wxBOTH);
 }

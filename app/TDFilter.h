@@ -1,21 +1,18 @@
-// frmTDFilter: the modal dialog in which the criteria of the book's filter
-// are made. One row per criterion (type, name, genre, artist, meter, tempo),
-// each with a checkbox that switches the row on and the control(s) for its
-// value. The main window creates it once and keeps it, so the last criteria
-// are shown again; "Clear All" resets every row without closing.
+// frmTDFilter: the modal dialog in which the book filter's criteria are made.
+// One row per criterion (type, name, genre, artist, meter, tempo), each with
+// a box that switches it on and the control(s) for its value. The main
+// window keeps one, so the last criteria are shown again; "Clear All"
+// resets every row without closing. The tempo criterion is always on: an
+// unticked row gives the whole range, which still leaves out entries
+// without a tempo.
 //
-// The tempo row's two values are each a text with a spin button beside it
-// (CTempoControl), one Tab stop: Up and Down in the text step the value as
-// the arrows do. A spin control of the window system steps by itself
-// before the program could refuse the step; here every arrow click only
-// reports, the dialog refuses the step and sets the value itself, so the
-// arrows keep "from" at or below "to" and both within the range. Below 30
-// the text shows "--", which reads back as the range minimum (the target's
-// lowest tempo) and steps up to the lowest tempo. A typed value is limited
-// only by the range.
-//
-// The tempo criterion is always on: with its row unticked the criteria get
-// the whole range, which still leaves out entries without a tempo.
+// Each tempo value is a text with a spin button beside it (CTempoControl),
+// one Tab stop: Up and Down in the text step as the arrows do. A toolkit
+// spin control would step before the program could refuse; here the
+// dialog refuses every arrow step and sets the value itself, so "from"
+// stays at or below "to" and both within the range. Below 30 the text
+// shows "--", read back as the range minimum and stepping up to the lowest
+// tempo. A typed value is limited only by the range.
 #pragma once
 
 #include <wx/dialog.h>
@@ -31,11 +28,9 @@ class wxSpinEvent;
 class wxTextCtrl;
 class wxWindow;
 
-// A number shown in a text, stepped by a spin button that never steps by
-// itself (every step is refused and set by the owner). The spin button
-// holds the range and the value shown, which the accessibility bus reads:
-// while the text shows "--", the spin button holds the step below the
-// minimum and shows "--" too.
+// A number in a text, stepped by a spin button whose every step the owner
+// refuses and sets. The spin button holds the range and the value shown,
+// for the accessibility bus; for "--" it holds the step below the minimum.
 class CTempoControl {
 public:
     // The value a control reads while it shows "--".
@@ -99,10 +94,12 @@ public:
     // Meter item k (1 ... 48) stands for the meter code kMeterCodeBase + k.
     static constexpr int kMeterCodeBase = 0x1F;
 
-    frmTDFilter();
+    frmTDFilter() = default;
     frmTDFilter(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                const wxSize& size, long style);
-    ~frmTDFilter() override = default;
+                const wxSize& size, long style)
+    {
+        Create(parent, id, caption, pos, size, style);
+    }
 
     // Always true.
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -138,9 +135,7 @@ private:
     void OnArtistCheck(wxCommandEvent& event);
     void OnMeterCheck(wxCommandEvent& event);
     void OnTempoCheck(wxCommandEvent& event);
-    // The arrow rules of "from" and "to", for the spin buttons and the keys:
-    // within the range, "--" stepping up to the lowest tempo, "from" never
-    // above "to" nor "to" below "from".
+    // One step of "from" or "to" by the arrow rules, for the arrows and keys.
     void Step(CTempoControl& control, bool up);
     void StepByArrow(wxSpinEvent& event, CTempoControl& control, bool up);
     void OnTempoKey(wxKeyEvent& event);

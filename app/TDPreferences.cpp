@@ -21,8 +21,7 @@
 
 namespace {
 
-// The target dialog as the preferences open it.
-constexpr int kTargetDialogId = 10001;
+// The target dialog's style as the preferences open it.
 constexpr long kTargetDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 
 const wxString kSansSerif = wxS("Microsoft Sans Serif");
@@ -86,7 +85,6 @@ wxCheckBox* AddStyleBox(wxWindow* parent, wxSizer* boxes, int id, const wxString
 {
     auto* box = new wxCheckBox(parent, id, label);
     box->SetFont(MakeDialogFont(kTahoma, 8, false));
-    box->SetValue(false);
     boxes->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     return box;
 }
@@ -114,14 +112,6 @@ wxBEGIN_EVENT_TABLE(frmTDPreferences, wxDialog)
     EVT_BUTTON(ID_PREF_SELECTED_BACKGROUND, frmTDPreferences::OnSelectedListBackgroundClick)
 wxEND_EVENT_TABLE()
 
-frmTDPreferences::frmTDPreferences() = default;
-
-frmTDPreferences::frmTDPreferences(wxWindow* parent, wxWindowID id, const wxString& caption,
-                                   const wxPoint& position, const wxSize& size, long style)
-{
-    Create(parent, id, caption, position, size, style);
-}
-
 bool frmTDPreferences::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                               const wxPoint& position, const wxSize& size, long style)
 {
@@ -139,13 +129,6 @@ void frmTDPreferences::CreateControls()
 {
     auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(dialogSizer);
-    CreateTargetRow(dialogSizer);
-    CreateFontsBox(dialogSizer);
-    CreateButtonsRow(dialogSizer);
-}
-
-void frmTDPreferences::CreateTargetRow(wxBoxSizer* dialogSizer)
-{
     topRow = new wxBoxSizer(wxHORIZONTAL);
     dialogSizer->Add(topRow, 0, wxEXPAND | wxBOTTOM, 4);
     const wxWindow* targetRow = AddRowLabel(this, topRow, wxS("Target:"), true, kSansSerif);
@@ -155,60 +138,35 @@ void frmTDPreferences::CreateTargetRow(wxBoxSizer* dialogSizer)
     auto* changeTarget = new wxButton(this, ID_PREF_CHANGE_TARGET, wxS("Change..."));
     topRow->Add(changeTarget, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     NameButtonByRow(changeTarget, {targetRow});
-}
 
-// The grid of the samples: a row of labels, sample and buttons for each of
-// the lists' looks, in four columns.
-void frmTDPreferences::CreateFontsBox(wxBoxSizer* dialogSizer)
-{
-    auto* box = new wxStaticBox(this, wxID_ANY, wxS("Fonts && Colors"));
-    box->SetFont(MakeDialogFont(kTahoma, 8, true));
-    auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
+    // The grid of the samples: a row of labels, sample and buttons for each
+    // of the lists' looks, in four columns.
+    auto* fontsBox = new wxStaticBox(this, wxID_ANY, wxS("Fonts && Colors"));
+    fontsBox->SetFont(MakeDialogFont(kTahoma, 8, true));
+    auto* boxSizer = new wxStaticBoxSizer(fontsBox, wxVERTICAL);
     dialogSizer->Add(boxSizer, 1, wxEXPAND | wxALL, 5);
     auto* grid = new wxFlexGridSizer(4, 4, 2);
     for (int row : {0, 1, 2}) grid->AddGrowableRow(row);
     grid->AddGrowableCol(1);
     boxSizer->Add(grid, 1, wxEXPAND | wxTOP | wxBOTTOM, 4);
 
-    AddBookRows(grid);
-    AddEditedRow(grid);
-    AddSpacerRow(grid);
-    AddListsRow(grid);
-    AddSpacerRow(grid);
-    AddSelectedListRow(grid);
-}
-
-void frmTDPreferences::AddFontButton(wxFlexGridSizer* grid, wxStaticText* sample, int id,
-                                     const std::vector<const wxWindow*>& rowLabels)
-{
-    wxWindow* button = AddGridButton(this, grid, id, wxS("Font..."), true, rowLabels);
-    fontButtons.push_back({sample, button, AccessibleName(button->GetHandle())});
-}
-
-// Rows 0 and 1: the book's odd and even lines.
-void frmTDPreferences::AddBookRows(wxFlexGridSizer* grid)
-{
+    // Rows 0 and 1: the book's odd and even lines. The font is the whole
+    // book's, the background the odd lines'; the even lines are the book's too.
     wxBoxSizer* bookLabels = AddLabelCell(grid);
     const std::vector<const wxWindow*> bookRow = {
         AddRowLabel(this, bookLabels, wxS("Book:"), true, kSansSerif),
         AddRowLabel(this, bookLabels, wxS("Odd Lines:"), false, kTahoma)};
     oddSample = AddSample(this, grid, ID_PREF_ODD_SAMPLE, true);
-    // The font is the whole book's, the background the odd lines'.
     AddFontButton(grid, oddSample, ID_PREF_ODD_FONT, {bookRow.front()});
     AddGridButton(this, grid, ID_PREF_ODD_BACKGROUND, wxS("Background..."), false, bookRow);
-
     const wxWindow* evenRow =
         AddRowLabel(this, AddLabelCell(grid), wxS("Even Lines:"), false, kTahoma);
     evenSample = AddSample(this, grid, ID_PREF_EVEN_SAMPLE, true);
     grid->Add(5, 5, 0, 0, 0);
-    // The even lines are the book's too.
     AddGridButton(this, grid, ID_PREF_EVEN_BACKGROUND, wxS("Background..."), false,
                   {bookRow.front(), evenRow});
-}
 
-// Row 2: edited lines.
-void frmTDPreferences::AddEditedRow(wxFlexGridSizer* grid)
-{
+    // Row 2: edited lines.
     const wxWindow* editedRow =
         AddRowLabel(this, AddLabelCell(grid), wxS("Edited Lines:"), false, kTahoma);
     editedSample = AddSample(this, grid, ID_PREF_EDITED_SAMPLE, true);
@@ -222,41 +180,39 @@ void frmTDPreferences::AddEditedRow(wxFlexGridSizer* grid)
     for (wxCheckBox* box : {boldCheck, italicCheck})
         NameControlOnTheBus(box, LabelAsRead(editedRow->GetLabel()) + wxS(" ") +
                                      LabelAsRead(box->GetLabel()));
-}
+    AddSpacerRow(grid);
 
-// Row 4: the lists list.
-void frmTDPreferences::AddListsRow(wxFlexGridSizer* grid)
-{
+    // Row 4: the lists list; row 6: the current list.
     const wxWindow* listsRow =
         AddRowLabel(this, AddLabelCell(grid), wxS("Lists:"), true, kSansSerif);
     listsSample = AddSample(this, grid, ID_PREF_LISTS_SAMPLE, true);
     AddFontButton(grid, listsSample, ID_PREF_LISTS_FONT, {listsRow});
     AddGridButton(this, grid, ID_PREF_LISTS_BACKGROUND, wxS("Background..."), false, {listsRow});
-}
-
-// Row 6: the current list.
-void frmTDPreferences::AddSelectedListRow(wxFlexGridSizer* grid)
-{
+    AddSpacerRow(grid);
     const wxWindow* selectedRow =
         AddRowLabel(this, AddLabelCell(grid), wxS("Selected List:"), true, kSansSerif);
     selectedSample = AddSample(this, grid, ID_PREF_SELECTED_SAMPLE, false);
     AddFontButton(grid, selectedSample, ID_PREF_SELECTED_FONT, {selectedRow});
     AddGridButton(this, grid, ID_PREF_SELECTED_BACKGROUND, wxS("Background..."), false,
                   {selectedRow});
-}
 
-// OK and Cancel at the right.
-void frmTDPreferences::CreateButtonsRow(wxBoxSizer* dialogSizer)
-{
+    // OK and Cancel at the right; Return confirms the dialog: OK is its
+    // default button, on the bus too.
     auto* bottomRow = new wxBoxSizer(wxHORIZONTAL);
     dialogSizer->Add(bottomRow, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
     bottomRow->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    // Return confirms the dialog: OK is its default button, on the bus too.
     auto* ok = new wxButton(this, wxID_OK, wxS("&OK"));
     ok->SetDefault();
     bottomRow->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottomRow->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0,
                    wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+
+void frmTDPreferences::AddFontButton(wxFlexGridSizer* grid, wxStaticText* sample, int id,
+                                     const std::vector<const wxWindow*>& rowLabels)
+{
+    wxWindow* button = AddGridButton(this, grid, id, wxS("Font..."), true, rowLabels);
+    fontButtons.push_back({sample, button, AccessibleName(button->GetHandle())});
 }
 
 void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font,
@@ -272,7 +228,10 @@ void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font,
     sample->SetForegroundColour(colour);
     sample->SetLabel(text);
     SizeToText(sample);
-    NameFontButton(sample);
+    // The font button names the font the sample now shows.
+    for (const SFontButton& each : fontButtons)
+        if (each.sample == sample && !each.name.empty())
+            NameControlOnTheBus(each.button, each.name + wxS(", ") + sample->GetLabel());
 
     if (sample == oddSample) {
         ShowFontSample(evenSample, shown, colour);
@@ -284,13 +243,6 @@ void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font,
         SetFontStyle(style);
     }
     FitToFonts();
-}
-
-void frmTDPreferences::NameFontButton(const wxStaticText* sample)
-{
-    for (const SFontButton& each : fontButtons)
-        if (each.sample == sample && !each.name.empty())
-            NameControlOnTheBus(each.button, each.name + wxS(", ") + sample->GetLabel());
 }
 
 void frmTDPreferences::FitToFonts()
@@ -350,7 +302,7 @@ void frmTDPreferences::ChooseSampleBackground(wxStaticText* sample, wxStaticText
 
 void frmTDPreferences::OnChangeTargetClick(wxCommandEvent&)
 {
-    dlgTarget dialog(this, kTargetDialogId, wxS("Target"), wxDefaultPosition, wxSize(400, 300),
+    dlgTarget dialog(this, dlgTarget::kDialogId, wxS("Target"), wxDefaultPosition, wxSize(400, 300),
                      kTargetDialogStyle);
     dialog.SetTarget(targetName);
     if (dialog.ShowModal() == wxID_OK) {
@@ -388,11 +340,7 @@ void frmTDPreferences::OnBoldClick(wxCommandEvent&)
     FitToFonts();
 }
 
-void frmTDPreferences::OnItalicClick(wxCommandEvent&)
-{
-    SetFontStyle(GetFontStyle());
-    FitToFonts();
-}
+void frmTDPreferences::OnItalicClick(wxCommandEvent& event) { OnBoldClick(event); }
 
 void frmTDPreferences::OnListsFontClick(wxCommandEvent&) { ChooseSampleFont(listsSample); }
 

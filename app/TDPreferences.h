@@ -1,19 +1,15 @@
 // The preferences dialog: the target model (chosen through the target
-// dialog) and the fonts and colours of the main window's three lists. Every
-// choice lives in a sample label whose font, text colour and background are
-// the choice and whose text names the font ("Tahoma 8pt."). The dialog
-// changes nothing outside itself: the preferences command fills the samples
-// before showing it and reads them back after OK.
+// dialog) and the fonts and colours of the main window's three lists. Each
+// choice lives in a sample label whose font, colours and text ("Tahoma 8pt.")
+// are the choice. The dialog changes nothing outside itself: the preferences
+// command fills the samples before showing it and reads them back after OK.
 //
-// The book's even lines take the odd lines' font and text colour; its
-// edited lines take the odd lines' font and background but keep their own
-// text colour and bold/italic style (a style code: bit 1 bold, bit 0
-// italic).
-//
-// On the accessibility bus each control says what it is for where its
-// caption alone does not: Bold and Italic are the edited lines', the even
-// lines' background is the book's, and each font button names the font
-// its sample now shows. OK is the default button, as Return confirms.
+// The book's even lines take the odd lines' font and text colour; its edited
+// lines take the odd lines' font and background but keep their own text
+// colour and style (a style code: bit 1 bold, bit 0 italic). On the
+// accessibility bus Bold and Italic are named as the edited lines', the even
+// lines' background as the book's, and each font button by the font its
+// sample shows. OK is the default button.
 #pragma once
 
 #include <vector>
@@ -53,9 +49,12 @@ enum EFontStyleCode { kFontStyleItalic = 1, kFontStyleBold = 2 };
 
 class frmTDPreferences : public wxDialog {
 public:
-    frmTDPreferences();
+    frmTDPreferences() = default;
     frmTDPreferences(wxWindow* parent, wxWindowID id, const wxString& caption,
-                     const wxPoint& position, const wxSize& size, long style);
+                     const wxPoint& position, const wxSize& size, long style)
+    {
+        Create(parent, id, caption, position, size, style);
+    }
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
                 const wxSize& size, long style);
@@ -108,20 +107,8 @@ protected:
     // Lays the dialog out for its fonts and sizes it to fit: now and once
     // the toolkit has measured the controls in their new fonts.
     void FitToFonts();
-    // Names the font button of a sample, on the bus, by what it changes and
-    // the font the sample shows.
-    void NameFontButton(const wxStaticText* sample);
-    // The parts of CreateControls, top to bottom, and the rows of the
-    // fonts' grid, in the order of their controls.
-    void CreateTargetRow(wxBoxSizer* dialogSizer);
-    void CreateFontsBox(wxBoxSizer* dialogSizer);
-    void CreateButtonsRow(wxBoxSizer* dialogSizer);
-    void AddBookRows(wxFlexGridSizer* grid);
-    void AddEditedRow(wxFlexGridSizer* grid);
-    void AddListsRow(wxFlexGridSizer* grid);
-    void AddSelectedListRow(wxFlexGridSizer* grid);
-    // A sample's "Font..." button, named on the bus by its row (and, through
-    // NameFontButton, by the sample's font).
+    // A sample's "Font..." button, named on the bus by its row (and by the
+    // sample's font, once shown).
     void AddFontButton(wxFlexGridSizer* grid, wxStaticText* sample, int id,
                        const std::vector<const wxWindow*>& rowLabels);
 

@@ -35,12 +35,13 @@ const wxString kTableWildcard =
     wxS("Text files (*.txt)|*.TXT|Comma-separated values (*.csv)|*.CSV|All files|*.*");
 const wxString kChooseTable = wxS("Choose a file containing the remapping table");
 
-// A row that starts with the given indentation.
-wxBoxSizer* AddIndentedRow(wxSizer* parent, int indent)
+// A row that starts with the given indentation, holding the window if given.
+wxBoxSizer* AddIndentedRow(wxSizer* parent, int indent, wxWindow* window = nullptr)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     parent->Add(row, 0, wxEXPAND, 0);
     row->Add(indent, 5, 0, 0, 0);
+    if (window) row->Add(window, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return row;
 }
 
@@ -69,7 +70,6 @@ wxTextCtrl* AddPathRow(wxWindow* parent, wxBoxSizer* row, int fieldId, int barId
 }
 
 wxString PathOf(const wxTextCtrl* field) { return field ? field->GetValue() : wxString(); }
-
 bool EnabledAndChecked(const wxCheckBox* box) { return box && box->IsEnabled() && box->GetValue(); }
 
 void EnableAll(bool enable, std::initializer_list<wxWindow*> windows)
@@ -114,14 +114,6 @@ wxBEGIN_EVENT_TABLE(frmTDRemap, wxDialog)
     EVT_BUTTON(wxID_OK, frmTDRemap::OnStartClick)
 wxEND_EVENT_TABLE()
 
-frmTDRemap::frmTDRemap() = default;
-
-frmTDRemap::frmTDRemap(wxWindow* parent, wxWindowID id, const wxString& caption,
-                       const wxPoint& position, const wxSize& size, long style)
-{
-    Create(parent, id, caption, position, size, style);
-}
-
 bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                         const wxPoint& position, const wxSize& size, long style)
 {
@@ -147,8 +139,7 @@ bool frmTDRemap::Create(wxWindow* parent, wxWindowID id, const wxString& caption
 
 void frmTDRemap::CreateControls()
 {
-    // The options, the log and the gauge scroll on a screen too small for
-    // them; the buttons stay below them.
+    // The buttons stay below the scrolled rows.
     auto* outerSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(outerSizer);
     wxPanel* panel = CreateScrolledRows(this, rows);
@@ -158,35 +149,27 @@ void frmTDRemap::CreateControls()
     AddLine(panel, dialogSizer);
 
     styleCheck = new wxCheckBox(panel, ID_REMAP_STYLE, wxS("Style"));
-    styleCheck->SetValue(false);
     dialogSizer->Add(styleCheck, 0, wxALIGN_LEFT | wxALL, 5);
-    wxBoxSizer* row = AddIndentedRow(dialogSizer, kIndent);
     stylesText = new wxStaticText(panel, wxID_STATIC, kChooseTable);
-    row->Add(stylesText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row = AddIndentedRow(dialogSizer, kIndent);
-    stylesPath = AddPathRow(panel, row, ID_REMAP_STYLES_PATH, ID_REMAP_STYLES_TOOLBAR,
-                            ID_REMAP_BROWSE_STYLES, wxS("Browse Styles remap table"), stylesTools);
-    row = AddIndentedRow(dialogSizer, kIndent);
+    AddIndentedRow(dialogSizer, kIndent, stylesText);
+    stylesPath = AddPathRow(panel, AddIndentedRow(dialogSizer, kIndent), ID_REMAP_STYLES_PATH,
+                            ID_REMAP_STYLES_TOOLBAR, ID_REMAP_BROWSE_STYLES,
+                            wxS("Browse Styles remap table"), stylesTools);
     dontDeleteRadio = new wxRadioButton(panel, ID_REMAP_DONT_DELETE, wxS("Don't delete any Song"),
                                         wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    row->Add(dontDeleteRadio, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row = AddIndentedRow(dialogSizer, kIndent);
+    AddIndentedRow(dialogSizer, kIndent, dontDeleteRadio);
     deleteRadio = new wxRadioButton(panel, ID_REMAP_DELETE, wxS("Delete:"));
-    row->Add(deleteRadio, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row = AddIndentedRow(dialogSizer, 2 * kIndent);
+    AddIndentedRow(dialogSizer, kIndent, deleteRadio);
     deleteNonRemapped = new wxCheckBox(panel, ID_REMAP_DELETE_NON_REMAPPED,
                                        wxS("Song(s) based on non-remapped Styles"));
-    row->Add(deleteNonRemapped, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row = AddIndentedRow(dialogSizer, 2 * kIndent);
+    AddIndentedRow(dialogSizer, 2 * kIndent, deleteNonRemapped);
     deleteNonIncluded = new wxCheckBox(panel, ID_REMAP_DELETE_NON_INCLUDED,
                                        wxS("Song(s) based on non-included Styles"));
-    deleteNonIncluded->SetValue(false);
-    row->Add(deleteNonIncluded, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row = AddIndentedRow(dialogSizer, kIndent);
+    AddIndentedRow(dialogSizer, 2 * kIndent, deleteNonIncluded);
     saveDeletedCheck =
         new wxCheckBox(panel, ID_REMAP_SAVE_DELETED, wxS("Save deleted Song(s) into a SET folder"));
-    row->Add(saveDeletedCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row = AddIndentedRow(dialogSizer, kIndent);
+    AddIndentedRow(dialogSizer, kIndent, saveDeletedCheck);
+    wxBoxSizer* row = AddIndentedRow(dialogSizer, kIndent);
     row->Add(15, 5, 0, 0, 0);
     deletedPath =
         AddPathRow(panel, row, ID_REMAP_DELETED_PATH, ID_REMAP_DELETED_TOOLBAR,
@@ -195,12 +178,11 @@ void frmTDRemap::CreateControls()
 
     padCheck = new wxCheckBox(panel, ID_REMAP_PAD, wxS("Pad"));
     dialogSizer->Add(padCheck, 0, wxALIGN_LEFT | wxALL, 5);
-    row = AddIndentedRow(dialogSizer, kIndent);
     padsText = new wxStaticText(panel, wxID_STATIC, kChooseTable);
-    row->Add(padsText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row = AddIndentedRow(dialogSizer, kIndent);
-    padsPath = AddPathRow(panel, row, ID_REMAP_PADS_PATH, ID_REMAP_PADS_TOOLBAR,
-                          ID_REMAP_BROWSE_PADS, wxS("Browse Pad Remap table"), padsTools);
+    AddIndentedRow(dialogSizer, kIndent, padsText);
+    padsPath = AddPathRow(panel, AddIndentedRow(dialogSizer, kIndent), ID_REMAP_PADS_PATH,
+                          ID_REMAP_PADS_TOOLBAR, ID_REMAP_BROWSE_PADS,
+                          wxS("Browse Pad Remap table"), padsTools);
     AddLine(panel, dialogSizer);
 
     logText = new wxTextCtrl(panel, ID_REMAP_LOG, wxS("Log goes here"), wxDefaultPosition,
@@ -212,7 +194,6 @@ void frmTDRemap::CreateControls()
     dialogSizer->Add(logText, 1, wxEXPAND | wxALL, 5);
     gauge = new wxGauge(panel, ID_REMAP_GAUGE, kGaugeRange, wxDefaultPosition, wxSize(-1, 12),
                         wxGA_HORIZONTAL);
-    gauge->SetValue(0);
     dialogSizer->Add(gauge, 0, wxEXPAND | wxALL, 5);
     AddLine(this, outerSizer);
 
@@ -276,9 +257,7 @@ void frmTDRemap::SetStartCheck(std::function<bool()> check) { startCheck = std::
 
 void frmTDRemap::OnStartClick(wxCommandEvent& event)
 {
-    // Start ends the modal part only once what the run needs is there: a
-    // refusal is said with the dialog open and everything set kept. "Close"
-    // after a run has nothing to check.
+    // "Close" after a run has nothing to check.
     if (IsModal() && (!CheckTables() || (startCheck && !startCheck()))) return;
     event.Skip();
 }
@@ -324,19 +303,12 @@ void frmTDRemap::EnablePadRemap(bool enable)
 }
 
 bool frmTDRemap::IsStyleRemapChecked() const { return EnabledAndChecked(styleCheck); }
-
 bool frmTDRemap::IsPadRemapChecked() const { return EnabledAndChecked(padCheck); }
-
 bool frmTDRemap::IsDeleteNonRemappedChecked() const { return EnabledAndChecked(deleteNonRemapped); }
-
 bool frmTDRemap::IsDeleteNonIncludedChecked() const { return EnabledAndChecked(deleteNonIncluded); }
-
 bool frmTDRemap::IsSaveDeletedChecked() const { return EnabledAndChecked(saveDeletedCheck); }
-
 wxString frmTDRemap::GetStylesTablePath() const { return PathOf(stylesPath); }
-
 wxString frmTDRemap::GetPadsTablePath() const { return PathOf(padsPath); }
-
 wxString frmTDRemap::GetDeletedSETPath() const { return PathOf(deletedPath); }
 
 void frmTDRemap::OnBegin()
@@ -369,10 +341,9 @@ void frmTDRemap::EndOne()
 
 void frmTDRemap::FocusResult()
 {
-    // The run took the keyboard from the disabled dialog: it comes back to
-    // the log, where the user reads what the run did, so that Escape
+    // The run took the keyboard from the disabled dialog; in the log Escape
     // reaches the dialog and a screen reader reads the result. The caret
-    // stands at the start of the last line with text (the log ends with an
+    // goes to the start of the last line with text (the log ends with an
     // empty line).
     long line = logText->GetNumberOfLines() - 1;
     while (line > 0 && logText->GetLineLength(line) <= 0) --line;
@@ -406,7 +377,6 @@ void frmTDRemap::SetRange(int from, int to)
 
 void frmTDRemap::SetPosition(int position)
 {
-    // The gauge refuses a value outside its range: show the nearest end.
     gauge->SetValue(std::clamp(position - rangeStart, 0, gauge->GetRange()));
 }
 
@@ -420,8 +390,6 @@ void frmTDRemap::LogW(const std::wstring& text)
 
 void frmTDRemap::Log(const std::string& text)
 {
-    // One line per log line: a text that ends its line itself gets no
-    // second line break (an empty text still adds an empty line).
     wxString line = wxString::FromUTF8(text);
     if (line.empty() || line.Last() != '\n') line += wxS("\n");
     logText->AppendText(line);
@@ -430,8 +398,8 @@ void frmTDRemap::Log(const std::string& text)
 
 void frmTDRemap::FollowResult()
 {
-    // What is logged once the run has ended (the removed entries that could
-    // not be saved) is the result now.
+    // What is logged after the run (entries removed but not saved) is the
+    // result now.
     if (nesting == 0 && IsShown() && IsEnabled() && !IsModal()) FocusResult();
 }
 
@@ -455,9 +423,7 @@ void frmTDRemap::OnBrowseStylesTableClick(wxCommandEvent&)
 }
 
 void frmTDRemap::OnDontDeleteSelected(wxCommandEvent&) { UpdateDeleteControls(); }
-
 void frmTDRemap::OnDeleteSelected(wxCommandEvent&) { UpdateDeleteControls(); }
-
 void frmTDRemap::OnSaveDeletedCheck(wxCommandEvent&) { UpdateDeleteControls(); }
 
 void frmTDRemap::OnBrowseDeletedSETClick(wxCommandEvent&)

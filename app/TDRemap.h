@@ -1,20 +1,13 @@
-// The remap dialog: collects the remap tables and options of a song remap
-// and then, as the remapper's progress display, shows its log and gauge.
-//
-// Life of one run: modal while the user sets the options (OK reads
-// "Start"); shown, not modal and disabled while the remapper runs
-// ("Working..."); enabled again at the outermost end ("Close"), until Close
-// or Cancel hides it. Nested operations may report through the same dialog:
-// a counter of begun and not yet ended operations decides which end is the
-// last.
-//
-// Check boxes keep their state while disabled; what counts for a run is
-// enabled and checked (the Is...Checked accessors).
-//
-// Start runs only with a table for every kind that counts: a kind without
-// one is said with the dialog open as the user set it. Once a run has
-// ended, the keyboard is in the log, on its last line of text (the run's
-// result), so that a screen reader reads the result at once.
+// The remap dialog: collects the remap tables and options of a song remap,
+// then, as the remapper's progress display, shows its log and gauge. Modal
+// while the user sets the options (OK reads "Start"); shown, not modal and
+// disabled while the remapper runs ("Working..."); enabled again at the
+// outermost end ("Close", Cancel hidden), counted over nested operations,
+// with the keyboard in the log on its last line of text (the run's result),
+// for a screen reader. Start refuses, with the dialog left as set, while a
+// kind that counts has no table. What counts for a run is enabled and
+// checked (the Is...Checked accessors): check boxes keep their state while
+// disabled.
 #pragma once
 
 #include "songdb/ProgressUI.h"
@@ -32,8 +25,7 @@ class wxStaticText;
 class wxTextCtrl;
 class wxToolBar;
 
-// Identifiers of the remap dialog's windows (numbers of the main window's
-// range, in a window of their own).
+// Identifiers of the remap dialog's windows.
 enum ERemapId {
     ID_REMAP_DIALOG = 10002,
     ID_REMAP_PAD = 10000,
@@ -76,15 +68,17 @@ struct SRemapEnables {
 SRemapEnables ComputeRemapEnables(const SRemapChoices& choices);
 
 // Whether a typed folder may receive the deleted entries: an absolute path
-// whose last folder ends in ".SET" (any case). Anything else would write
-// into the working folder or into a folder that is no backup.
+// whose last folder ends in ".SET" (any case), never the working folder.
 bool IsUsableSETDestination(const wxString& path);
 
 class frmTDRemap : public wxDialog, public Lumora::Pellis::IProgressUIListener {
 public:
-    frmTDRemap();
+    frmTDRemap() = default;
     frmTDRemap(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-               const wxSize& size, long style);
+               const wxSize& size, long style)
+    {
+        Create(parent, id, caption, position, size, style);
+    }
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
                 const wxSize& size, long style);
@@ -120,8 +114,7 @@ public:
     void SetPosition(int position) override;
     void Step(int count) override;
     void LogW(const std::wstring& text) override;
-    // The text (UTF-8) and a line break, unless the text ends its line
-    // itself.
+    // The text (UTF-8) and a line break, unless the text ends its line.
     void Log(const std::string& text) override;
 
     // The folder picture for "res/folder.xpm", an empty bitmap otherwise.
@@ -143,18 +136,16 @@ protected:
     SRemapChoices Choices() const;
     // The file dialog of a table; on OK the field takes the chosen path.
     void BrowseTable(const wxString& message, wxTextCtrl* field);
-    // Ends one begun operation; the outermost end enables the dialog again
-    // and hands the keyboard to the run's result in the log.
+    // Ends one begun operation; the outermost end enables the dialog again.
     void EndOne();
-    // False, after saying which table is missing and giving its field the
-    // focus, when a kind that counts has no table.
+    // False, after saying which table is missing and focusing its field,
+    // when a kind that counts has no table.
     bool CheckTables();
     // The log has the focus, on its last line of text.
     void FocusResult();
     // Once a run has ended, a line logged is the result the log shows.
     void FollowResult();
-    // Shows or hides the Cancel button: hidden once a run has ended, when
-    // the one button left closes the dialog.
+    // Cancel is hidden once a run has ended: the one button left closes.
     void ShowCancel(bool show);
 
     wxCheckBox* styleCheck = nullptr;
@@ -176,8 +167,7 @@ protected:
     wxGauge* gauge = nullptr;
     wxButton* okButton = nullptr;
     wxButton* cancelButton = nullptr;
-    // The options, log and gauge: they scroll when the dialog would be
-    // taller than the screen.
+    // The options, log and gauge, scrolled on a screen too small for them.
     wxScrolledWindow* rows = nullptr;
     int nesting = 0;
     int rangeStart = 0;

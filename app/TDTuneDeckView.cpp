@@ -72,7 +72,8 @@ std::wstring QSPName(const SingleTDSongStorage& entry, int n)
     return name;
 }
 
-// The cell texts that sort as text.
+// The text a field that sorts as text compares: the name for every field
+// that has no text of its own.
 std::wstring SortText(const SingleTDSongStorage& entry, int id)
 {
     switch (id) {
@@ -82,13 +83,16 @@ std::wstring SortText(const SingleTDSongStorage& entry, int id)
     case CSongColumnModel::kFieldSynchroStop: return entry.GetSynchroStopText();
     case CSongColumnModel::kFieldMemory: return entry.GetMemoryText();
     case CSongColumnModel::kFieldHarmonyTrack: return entry.GetHarmonyTrackText();
-    default: return entry.GetName(0);
+    case CSongColumnModel::kFieldTxtFile: return entry.GetTxtPath();
+    default:
+        if (id >= CSongColumnModel::kFieldQSP1 && id <= CSongColumnModel::kFieldQSP4)
+            return QSPName(entry, id - CSongColumnModel::kFieldQSP1);
+        return entry.GetName(0);
     }
 }
 
-// Whether a field compares as the text of each entry alone (SortText, the
-// quick-set names, the text file, the name): those sort by a text taken
-// once per sort.
+// Whether a field compares as the SortText of each entry alone: those sort
+// by a text taken once per sort.
 bool SortsAsText(int id)
 {
     switch (id) {
@@ -105,37 +109,20 @@ bool SortsAsText(int id)
     }
 }
 
-// The field whose text a field that sorts as text compares: the name for
-// every field that has no text of its own.
+// The field whose SortText a field that sorts as text compares: the name
+// for the index and for ids outside the fields.
 int TextFieldOf(int id)
 {
-    switch (id) {
-    case CSongColumnModel::kFieldArtist:
-    case CSongColumnModel::kFieldGenre:
-    case CSongColumnModel::kFieldSynchroStart:
-    case CSongColumnModel::kFieldSynchroStop:
-    case CSongColumnModel::kFieldMemory:
-    case CSongColumnModel::kFieldHarmonyTrack:
-    case CSongColumnModel::kFieldTxtFile: return id;
-    default:
-        return id >= CSongColumnModel::kFieldQSP1 && id <= CSongColumnModel::kFieldQSP4
-                   ? id
-                   : CSongColumnModel::kFieldName;
-    }
+    return id <= CSongColumnModel::kFieldIndex || id >= CSongColumnModel::kFieldCount
+               ? CSongColumnModel::kFieldName
+               : id;
 }
 
-// The text a field that sorts as text compares, with the ASCII letters
-// folded: plain comparison of two such texts is CompareAsciiNoCase of the
-// originals.
+// SortText with the ASCII letters folded: plain comparison of two such
+// texts is CompareAsciiNoCase of the originals.
 std::wstring FoldedSortText(const SingleTDSongStorage& entry, int id)
 {
-    std::wstring text;
-    if (id == CSongColumnModel::kFieldTxtFile)
-        text = entry.GetTxtPath();
-    else if (id >= CSongColumnModel::kFieldQSP1 && id <= CSongColumnModel::kFieldQSP4)
-        text = QSPName(entry, id - CSongColumnModel::kFieldQSP1);
-    else
-        text = SortText(entry, id);
+    std::wstring text = SortText(entry, id);
     for (wchar_t& c : text) c = FoldAsciiCase(c);
     return text;
 }
@@ -179,23 +166,6 @@ const wchar_t* CSongColumnModel::GetFieldTitle(int id) const
     return kFieldTitles[id];
 }
 
-std::vector<int> CSongColumnModel::OfferedFields(bool withIndex, int generation,
-                                                 bool vocalProcessor)
-{
-    std::vector<int> ids;
-    for (int id = withIndex ? kFieldIndex : kFieldSelNo; id <= kFieldMemory; ++id)
-        ids.push_back(id);
-    if (generation > 0)
-        for (int id = kFieldQSP1; id <= kFieldQSP4; ++id) ids.push_back(id);
-    if (vocalProcessor)
-        ids.push_back(generation >= kGenerationWithVoicePreset ? kFieldVoicePreset
-                                                               : kFieldHarmonyTrack);
-    ids.push_back(kFieldResource);
-    if (generation == kGenerationWithDirectSet) ids.push_back(kFieldDirectSet);
-    ids.push_back(kFieldTxtFile);
-    return ids;
-}
-
 const wchar_t* CSongColumnModel::GetCellTextAt(const Entry& entry, int rowNumber, int position)
 {
     return GetCellText(entry, rowNumber, GetFieldId(position));
@@ -217,11 +187,10 @@ const wchar_t* CSongColumnModel::GetCellText(const Entry& entry, int rowNumber, 
         text = song.GetTempo() == 0 ? std::wstring(kNoValue) : std::to_wstring(song.GetTempo());
         break;
     case kFieldMeter: text = song.GetMeterText(); break;
-    case kFieldTranspose: {
-        const int transpose = song.GetMasterTranspose();
-        text = (transpose > 0 ? L"+" : L"") + std::to_wstring(transpose);
+    case kFieldTranspose:
+        text = (song.GetMasterTranspose() > 0 ? L"+" : L"") +
+               std::to_wstring(song.GetMasterTranspose());
         break;
-    }
     case kFieldSynchroStart: text = song.GetSynchroStartText(); break;
     case kFieldSynchroStop: text = song.GetSynchroStopText(); break;
     case kFieldMemory: text = song.GetMemoryText(); break;
@@ -283,14 +252,8 @@ const wchar_t* CSongColumnModel::GetStyleText(const Entry& entry)
 const wchar_t* CSongColumnModel::GetVPPresetText(const Entry& entry)
 {
     if (!entry) return kUnknown;
-    if (!entry->HasPerformance()) {
-        text = L"n/a";
-        return text.c_str();
-    }
-    if (entry->GetUseGlobalVPPreset() != 0) {
-        text = L"global";
-        return text.c_str();
-    }
+    if (!entry->HasPerformance()) return L"n/a";
+    if (entry->GetUseGlobalVPPreset() != 0) return L"global";
     Lumora::Ordivo::SResourceRef preset;
     if (!entry->GetVPPreset(preset)) preset = Lumora::Ordivo::SResourceRef{};
     const CBank* target = entry->GetTargetBank();
@@ -312,12 +275,6 @@ int CSongColumnModel::Compare::CompareField(const Entry& a, const Entry& b, int 
         return (difference > 0) - (difference < 0);
     }
     case kFieldType: return Sign(a->GetType() - b->GetType());
-    case kFieldArtist:
-    case kFieldGenre:
-    case kFieldSynchroStart:
-    case kFieldSynchroStop:
-    case kFieldMemory:
-    case kFieldHarmonyTrack: return CompareAsciiNoCase(SortText(*a, id), SortText(*b, id));
     case kFieldKey: {
         Lumora::Ordivo::SKeySignature keyA;
         Lumora::Ordivo::SKeySignature keyB;
@@ -363,11 +320,7 @@ int CSongColumnModel::Compare::CompareField(const Entry& a, const Entry& b, int 
         if (hasA && hasB) return CompareAsciiNoCase(setA, setB);
         return static_cast<int>(hasA) - static_cast<int>(hasB);
     }
-    case kFieldTxtFile: return CompareAsciiNoCase(a->GetTxtPath(), b->GetTxtPath());
-    default:
-        if (id >= kFieldQSP1 && id <= kFieldQSP4)
-            return CompareAsciiNoCase(QSPName(*a, id - kFieldQSP1), QSPName(*b, id - kFieldQSP1));
-        return CompareAsciiNoCase(a->GetName(0), b->GetName(0));
+    default: return CompareAsciiNoCase(SortText(*a, id), SortText(*b, id));
     }
 }
 
@@ -424,19 +377,24 @@ CSongViewBase::CSongViewBase(CTDSongsStore* store, CStylesNames* styleNames,
     model.SetVPPresetNames(vpNames);
 }
 
-CSongViewBase::~CSongViewBase() = default;
-
 void CSongViewBase::AddOfferedFields(bool withIndex)
 {
-    for (int id : CSongColumnModel::OfferedFields(withIndex, model.GetGeneration(),
-                                                  model.HasVocalProcessor()))
+    using M = CSongColumnModel;
+    const int generation = model.GetGeneration();
+    for (int id = withIndex ? M::kFieldIndex : M::kFieldSelNo; id <= M::kFieldMemory; ++id)
         model.AddField(id);
+    if (generation > 0)
+        for (int id = M::kFieldQSP1; id <= M::kFieldQSP4; ++id) model.AddField(id);
+    if (model.HasVocalProcessor())
+        model.AddField(generation >= kGenerationWithVoicePreset ? M::kFieldVoicePreset
+                                                                : M::kFieldHarmonyTrack);
+    model.AddField(M::kFieldResource);
+    if (generation == kGenerationWithDirectSet) model.AddField(M::kFieldDirectSet);
+    model.AddField(M::kFieldTxtFile);
 }
 
 void CSongViewBase::BeginUpdate(bool) { view.BeginUpdate(true); }
-
 void CSongViewBase::EndUpdate(bool) { view.EndUpdate(true); }
-
 void CSongViewBase::Update(bool) { view.Update(true); }
 
 void CSongViewBase::SetViewer(IViewer* newViewer)
@@ -462,8 +420,6 @@ TDTuneDeckView::TDTuneDeckView(CTDSongsStore* songsStore, CStylesNames* styleNam
     view.Observe(store ? static_cast<IViewable*>(store) : nullptr);
     InitFields();
 }
-
-TDTuneDeckView::~TDTuneDeckView() = default;
 
 void TDTuneDeckView::InitFields() { AddOfferedFields(false); }
 
@@ -564,10 +520,8 @@ void TDTuneDeckView::select(const std::vector<Entry>* entries)
     if (!report) return;
     report->SelectAll(false);
     if (!entries || entries->empty()) return;
-    // The rows of each wanted entry, found in one pass; the rows are then
-    // selected entry by entry as the caller listed them, so the last one
-    // selected, which keeps the focus, is the same as a search per entry
-    // would leave.
+    // The rows of each entry are found in one pass, then selected in the
+    // caller's order: the last one selected keeps the focus.
     std::unordered_map<const SingleTDSongStorage*, std::vector<int>> where;
     for (const Entry& entry : *entries) where.emplace(entry.get(), std::vector<int>());
     for (size_t index = 0; index < rows.size(); ++index) {
@@ -632,10 +586,8 @@ TDListView::TDListView(CTDSongsStore* store, CStylesNames* styleNames, CVPPreset
 
 TDListView::~TDListView()
 {
-    // This view may hold the last reference to its list. The list tells its
-    // views that it goes while it is destroyed; this view must have stopped
-    // observing it by then, not hear of it while its own list member is
-    // being torn down.
+    // This view may hold the last reference to its list, which tells its
+    // views while it is destroyed: stop observing it before.
     if (list) view.StopObserving(static_cast<IViewable*>(list.get()));
     list.reset();
 }
@@ -648,7 +600,6 @@ void TDListView::OnViewableDestroyed(IViewable* viewable)
 }
 
 int TDListView::GetRowCount() { return list ? static_cast<int>(list->GetCount()) : 0; }
-
 int TDListView::GetRowIndex(IVirtualRow* row) { return RowIndex(row, list ? list->GetCount() : 0); }
 
 const wchar_t* TDListView::GetCellTextW(IVirtualRow* row, int position)

@@ -1,32 +1,18 @@
 // The song views: the two data providers behind the main window's report
 // lists, and the column model they share.
 //
-// CSongColumnModel knows the 22 fields of an entry: their titles, the text
-// of each field for an entry, and the order the data list sorts by. Which
-// fields a view offers follows the target: its performance generation and
-// whether the model has a vocal processor.
-//
-//   id  title             id  title
-//    0  Index              11  Synchro Stop
-//    1  Sel. No.           12  Memory
-//    2  Type               13  Harmony Track
-//    3  Name               14  Voice Preset
-//    4  Artist          15-18  QSP 1-4, or Keyboard Set 1-4
-//    5  Genre              19  Resource
-//    6  Key                20  Direct Set
-//    7  Tempo              21  Txt File
-//    8  Meter
-//    9  M.Transp.
-//   10  Synchro Start
+// CSongColumnModel knows the 22 fields of an entry (EField; fields 15-18 are
+// titled "QSP 1-4" or "Keyboard Set 1-4"): their titles, the text of each
+// field for an entry, and the order the data list sorts by. Which fields a
+// view offers follows the target: its performance generation and whether
+// the model has a vocal processor.
 //
 // TDTuneDeckView shows every entry of the songs store that passes its filter,
 // stably sorted by the last two fields the user sorted by (the earlier one
 // breaks ties), keeps the report's selection by entry across every rebuild,
 // and draws modified entries in the edited colour and font style.
 // TDListView shows one custom list in its own order, field 0 numbering the
-// places, without sorting or colours.
-//
-// Both run without a window: they talk to the report only through
+// places, without sorting or colours. Both talk to the report only through
 // IVirtualReport, so tests drive them with a fake one.
 #pragma once
 
@@ -103,11 +89,8 @@ public:
     // formatted like the style text.
     const wchar_t* GetVPPresetText(const Entry& entry);
 
-    // The field ids a view offers for a target.
-    static std::vector<int> OfferedFields(bool withIndex, int generation, bool vocalProcessor);
-
     // The sort order: the primary field, ties broken by the secondary one,
-    // both in the one direction. Equal entries go in neither order.
+    // both in the one direction.
     struct Compare {
         int primary;
         int secondary;
@@ -115,9 +98,8 @@ public:
         bool operator()(const Entry& a, const Entry& b) const;
         // Below 0, 0 or above 0 as a goes before, with or after b ascending.
         static int CompareField(const Entry& a, const Entry& b, int id);
-        // Sorts rows stably in this order. The texts of the fields that sort
-        // as text are taken from each entry once, folded, before sorting:
-        // the order is the one operator() gives.
+        // Sorts rows stably in the order operator() gives, taking the texts
+        // of fields that sort as text from each entry once.
         void Sort(std::vector<Entry>& rows) const;
     };
 
@@ -138,9 +120,8 @@ private:
     std::wstring text;
 };
 
-// What both song views share: the update commands, which always go through
-// the viewables they observe, the one viewer they show in, and the column
-// model with the fields the target offers.
+// What both song views share: the update commands (through the viewables
+// they observe), the one viewer they show in, and the column model.
 class CSongViewBase : public Lumora::Pellis::IVirtualReportDataProviderW {
 public:
     using Entry = CSongColumnModel::Entry;
@@ -160,7 +141,7 @@ public:
     const char* GetCellText(Lumora::Pellis::IVirtualRow*, int) override { return nullptr; }
     const wchar_t* GetFieldTitleW(int position) override;
 
-    virtual ~CSongViewBase();
+    virtual ~CSongViewBase() = default;
 
     CSongColumnModel& GetModel() { return model; }
 
@@ -197,7 +178,7 @@ public:
     void SortByField(int position, bool ascending) override;
     const wchar_t* GetCellTextW(Lumora::Pellis::IVirtualRow* row, int position) override;
 
-    virtual ~TDTuneDeckView();
+    virtual ~TDTuneDeckView() = default;
 
     // Empty for a null row or one outside the rows.
     Entry GetSong(Lumora::Pellis::IVirtualRow* row) const;

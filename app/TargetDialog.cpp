@@ -13,14 +13,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlgTarget, wxDialog);
 
-dlgTarget::dlgTarget() = default;
-
-dlgTarget::dlgTarget(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                     const wxSize& size, long style)
-{
-    Create(parent, id, caption, pos, size, style);
-}
-
 bool dlgTarget::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                        const wxSize& size, long style)
 {

@@ -15,9 +15,12 @@ public:
     static constexpr wxWindowID kDialogId = 10001;
     static constexpr wxWindowID ID_TARGET_COMBO = 10034;
 
-    dlgTarget();
+    dlgTarget() = default;
     dlgTarget(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-              const wxSize& size, long style);
+              const wxSize& size, long style)
+    {
+        Create(parent, id, caption, pos, size, style);
+    }
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
     void CreateControls();

@@ -58,19 +58,16 @@ bool CTextExportWriter::Open(const std::string& path)
     return true;
 }
 
-void CTextExportWriter::WriteUnit(wchar_t unit)
-{
-    if (!file || failed) return;
-    const uint32_t code =
-        static_cast<uint32_t>(unit) > 0xFFFF ? kReplacement : static_cast<uint32_t>(unit);
-    const unsigned char bytes[2] = {static_cast<unsigned char>(code & 0xFF),
-                                    static_cast<unsigned char>((code >> 8) & 0xFF)};
-    if (std::fwrite(bytes, 1, sizeof bytes, file) != sizeof bytes) failed = true;
-}
-
 void CTextExportWriter::Write(const std::wstring& text)
 {
-    for (wchar_t unit : text) WriteUnit(unit);
+    for (wchar_t unit : text) {
+        if (!file || failed) return;
+        const uint32_t code =
+            static_cast<uint32_t>(unit) > 0xFFFF ? kReplacement : static_cast<uint32_t>(unit);
+        const unsigned char bytes[2] = {static_cast<unsigned char>(code & 0xFF),
+                                        static_cast<unsigned char>((code >> 8) & 0xFF)};
+        if (std::fwrite(bytes, 1, sizeof bytes, file) != sizeof bytes) failed = true;
+    }
 }
 
 void CTextExportWriter::WriteLine(const std::wstring& text)

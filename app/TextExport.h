@@ -57,8 +57,6 @@ public:
     [[nodiscard]] bool Close();
 
 private:
-    void WriteUnit(wchar_t unit);
-
     FILE* file = nullptr;
     bool failed = false;
 };

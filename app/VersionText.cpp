@@ -9,7 +9,6 @@ namespace {
 constexpr uint32_t kWordMask = 0xFFFF;
 
 uint32_t HighWord(uint32_t value) { return (value >> 16) & kWordMask; }
-
 uint32_t LowWord(uint32_t value) { return value & kWordMask; }
 
 uint32_t Pack(unsigned high, unsigned low)

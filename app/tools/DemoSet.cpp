@@ -31,6 +31,14 @@ public:
     std::wstring errors;
 };
 
+bool MakeFolders(const std::filesystem::path& folder, std::wstring& error)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (failure) error = L"cannot create " + folder.wstring();
+    return !failure;
+}
+
 bool WriteFile(const std::vector<std::shared_ptr<SingleResourceStorage>>& storages,
                const std::wstring& path, std::wstring& error)
 {
@@ -80,14 +88,8 @@ std::wstring DemoListsFile(const std::wstring& setFolder)
 
 bool WriteDemoSet(const std::wstring& setFolder, std::wstring& error)
 {
-    std::error_code failure;
-    const std::filesystem::path bankFolder =
-        std::filesystem::path(DemoBankFile(setFolder)).parent_path();
-    std::filesystem::create_directories(bankFolder, failure);
-    if (failure) {
-        error = L"cannot create " + bankFolder.wstring();
+    if (!MakeFolders(std::filesystem::path(DemoBankFile(setFolder)).parent_path(), error))
         return false;
-    }
 
     std::vector<std::shared_ptr<SingleTDSongStorage>> entries;
     std::vector<std::shared_ptr<SingleResourceStorage>> bank;
@@ -149,13 +151,7 @@ std::wstring DemoPadsTableFile(const std::wstring& setFolder)
 
 bool WriteDemoRemapTables(const std::wstring& setFolder, std::wstring& error)
 {
-    std::error_code failure;
-    const std::filesystem::path parent = std::filesystem::path(setFolder).parent_path();
-    std::filesystem::create_directories(parent, failure);
-    if (failure) {
-        error = L"cannot create " + parent.wstring();
-        return false;
-    }
+    if (!MakeFolders(std::filesystem::path(setFolder).parent_path(), error)) return false;
     const std::pair<std::wstring, const char*> tables[] = {
         {DemoStylesTableFile(setFolder), kDemoStylesTable},
         {DemoPadsTableFile(setFolder), kDemoPadsTable},
