@@ -98,15 +98,86 @@ bool ByNameIgnoringCase(const wxString& a, const wxString& b)
     return a.compare(b) < 0;
 }
 
-// The path a descriptor was opened with, empty when it cannot be told.
-wxString DescriptorPath(int fd)
+// The names (no "." or "..") in the folder open at fd, which it closes, in
+// name order: 0, else the reason.
+int ListOwned(int fd, std::vector<std::string>& names)
 {
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::vector<char> target(4096);
-    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return wxString();
-    return FromNativeName(std::string(target.data(), static_cast<size_t>(length)));
+    names.clear();
+    if (fd < 0) return errno;
+    DIR* const listing = ::fdopendir(fd);
+    if (!listing) {
+        const int reason = errno;
+        ::close(fd);
+        return reason;
+    }
+    ::rewinddir(listing);
+    int reason = 0;
+    for (;;) {
+        errno = 0;  // readdir tells its end from a failure only by errno
+        const dirent* entry = ::readdir(listing);
+        if (!entry) {
+            reason = errno;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return reason;
 }
+
+// The same for a folder held open, through a copy of its descriptor (its
+// position shared, so rewound); false with errno at the reason.
+bool ListHeldFolder(int folder, std::vector<std::string>& names)
+{
+    errno = ListOwned(::dup(folder), names);
+    return errno == 0;
+}
+
+// The whole content of the regular file open at file; failed when it cannot
+// be read or holds more than a chunked file can (2 GiB).
+CIOResult ReadWholeFile(ISetFolderIO& io, int file, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    struct stat status {};
+    const CIOResult stated = io.StatAt(file, std::string(), status);
+    if (!stated.Ok()) return stated;
+    if (!S_ISREG(status.st_mode)) return CIOResult::Failure(EINVAL);
+    if (status.st_size < 0 || status.st_size > INT32_MAX) return CIOResult::Failure(EFBIG);
+    std::string read;
+    if (!ReadOpenFile(file, static_cast<size_t>(INT32_MAX), &read, nullptr))
+        return CIOResult::Failure(errno);
+    if (read.size() > static_cast<size_t>(INT32_MAX)) return CIOResult::Failure(EFBIG);
+    bytes.assign(read.begin(), read.end());
+    return CIOResult();
+}
+
+// The listener of the files one step writes: the IO's own (its steps), and
+// what the step made for a save (each file once checked).
+class CStepListener : public ISafeFileSaveListener {
+public:
+    CStepListener(ISafeFileSaveListener& io, IMadeListener* made) : own(io), also(made) {}
+    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
+    {
+        own.OnSafeSaveStep(step, folder, name);
+    }
+    void OnSafeSaveBegun(int folder, const std::string& name, int descriptor) override
+    {
+        own.OnSafeSaveBegun(folder, name, descriptor);
+        if (also) also->Begun(folder, name, descriptor);
+    }
+    void OnSafeSaveWritten(int folder, const std::string& name, int descriptor,
+                           const SWrittenFile& written) override
+    {
+        own.OnSafeSaveWritten(folder, name, descriptor, written);
+        if (also) also->Made(folder, name, descriptor, &written);
+    }
+
+private:
+    ISafeFileSaveListener& own;
+    IMadeListener* also;
+};
 
 }  // namespace
 
@@ -474,28 +545,6 @@ CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vecto
     return CIOResult();
 }
 
-namespace {
-
-// The whole content of the regular file open at file; failed when it cannot
-// be read or holds more than a chunked file can (2 GiB).
-CIOResult ReadWholeFile(ISetFolderIO& io, int file, std::vector<uint8_t>& bytes)
-{
-    bytes.clear();
-    struct stat status {};
-    const CIOResult stated = io.StatAt(file, std::string(), status);
-    if (!stated.Ok()) return stated;
-    if (!S_ISREG(status.st_mode)) return CIOResult::Failure(EINVAL);
-    if (status.st_size < 0 || status.st_size > INT32_MAX) return CIOResult::Failure(EFBIG);
-    std::string read;
-    if (!ReadOpenFile(file, static_cast<size_t>(INT32_MAX), &read, nullptr))
-        return CIOResult::Failure(errno);
-    if (read.size() > static_cast<size_t>(INT32_MAX)) return CIOResult::Failure(EFBIG);
-    bytes.assign(read.begin(), read.end());
-    return CIOResult();
-}
-
-}  // namespace
-
 ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const CHeldFolder& tuneDeck)
 {
     wxString entries;
@@ -552,10 +601,14 @@ CIOResult VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString&
 wxString HeldFolderPath(int folder)
 {
     if (folder < 0) return wxString();
-    const wxString path = DescriptorPath(folder);
+    const std::string link = "/proc/self/fd/" + std::to_string(folder);
+    std::vector<char> target(4096);
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return wxString();
+    const wxString path = FromNativeName(std::string(target.data(), static_cast<size_t>(length)));
     // The system names a folder that is gone so, or one outside this
     // process's root without its leading separator.
-    if (path.empty() || path[0] != '/' || path.EndsWith(wxS(" (deleted)"))) return wxString();
+    if (path[0] != '/' || path.EndsWith(wxS(" (deleted)"))) return wxString();
     return path;
 }
 
@@ -664,12 +717,6 @@ int CMemberImporter::OpenError() const
     return readError != 0 ? readError : importer->GetReader().GetOpenError();
 }
 
-namespace {
-
-bool ListHeldFolder(int folder, std::vector<std::string>& names);
-
-}  // namespace
-
 CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within, CDescriptor* made)
 {
     if (made) made->Reset();
@@ -706,19 +753,17 @@ CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, in
 bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& from,
                                               const std::string& to)
 {
-    // A rename replaces a folder only while it is empty, and never puts a
-    // folder over a file: a folder moved onto an empty folder made for it
-    // can cost no byte of anyone's, whatever happens to that name
-    // meanwhile. Anything else is not renamed where nothing keeps the
-    // rename from replacing.
+    // A rename replaces a folder only while it is empty, never a file: a
+    // folder moved onto an empty one made for it costs no one a byte,
+    // whatever happens to the name meanwhile. Nothing else is renamed so.
     struct stat source {};
     if (::fstatat(folder, from.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) return false;
     if (!S_ISDIR(source.st_mode)) {
         errno = kSafeSaveUnsupportedError;
         return false;
     }
-    // EEXIST where anything holds the name; kSafeSaveReplacedError where,
-    // once opened, it holds another folder than the empty one made (it stays).
+    // EEXIST where anything holds the name, kSafeSaveReplacedError where
+    // it holds another folder than the empty one made (it stays).
     if (::mkdirat(folder, to.c_str(), S_IRWXU) != 0) return false;
     OnFolderMade(folder, to);
     CDescriptor claimed;
@@ -745,73 +790,6 @@ CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int 
     return CIOResult::OfCall(
         RenameAt(within, first.c_str(), within, second.c_str(), kRenameExchange) == 0);
 }
-
-namespace {
-
-// The names in a folder held open (no "." or ".."), in name order; false
-// with errno at the reason.
-bool ListHeldFolder(int folder, std::vector<std::string>& names)
-{
-    names.clear();
-    const int copy = ::dup(folder);
-    if (copy < 0) return false;
-    DIR* listing = ::fdopendir(copy);
-    if (!listing) {
-        const int reason = errno;
-        ::close(copy);
-        errno = reason;
-        return false;
-    }
-    ::rewinddir(listing);
-    bool ok = true;
-    for (;;) {
-        errno = 0;  // readdir tells its end from a failure only by errno
-        const dirent* entry = ::readdir(listing);
-        if (!entry) {
-            ok = errno == 0;
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    const int reason = errno;
-    ::closedir(listing);
-    errno = reason;
-    std::sort(names.begin(), names.end());
-    return ok;
-}
-
-}  // namespace
-
-namespace {
-
-// The listener of the files one step writes: the IO's own (its steps), and
-// what the step made for a save (each file once checked).
-class CStepListener : public ISafeFileSaveListener {
-public:
-    CStepListener(ISafeFileSaveListener& io, IMadeListener* made) : own(io), also(made) {}
-    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
-    {
-        own.OnSafeSaveStep(step, folder, name);
-    }
-    void OnSafeSaveBegun(int folder, const std::string& name, int descriptor) override
-    {
-        own.OnSafeSaveBegun(folder, name, descriptor);
-        if (also) also->Begun(folder, name, descriptor);
-    }
-    void OnSafeSaveWritten(int folder, const std::string& name, int descriptor,
-                           const SWrittenFile& written) override
-    {
-        own.OnSafeSaveWritten(folder, name, descriptor, written);
-        if (also) also->Made(folder, name, descriptor, &written);
-    }
-
-private:
-    ISafeFileSaveListener& own;
-    IMadeListener* also;
-};
-
-}  // namespace
 
 CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made,
                                   int fromFolder, int toFolder)
@@ -865,8 +843,7 @@ bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
 bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
                                  const std::string& toName, IMadeListener* made)
 {
-    // Opened not through a link and without waiting for a writer: what is
-    // copied is the regular file found, as it is when opened.
+    // Not through a link, not waiting for a writer: the regular file found.
     CDescriptor source(
         ::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!source.IsOpen()) return false;
@@ -877,9 +854,8 @@ bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
         return false;
     }
     CSafeFileSave save(to, toName);
-    // The copy is made under its name in the folder being built, and is
-    // flushed with it before that takes its place; what another program
-    // put under the name stays.
+    // Made under its name in the build, flushed with it before the swap;
+    // what another program put under the name stays.
     save.SetSyncDeferred(true);
     save.SetPlace(ESafeSavePlace::InPlace);
     CStepListener listener(*this, made);
@@ -899,11 +875,9 @@ bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
 
 bool CLocalSetFolderIO::OpenFolderMade(int within, const std::string& name, CDescriptor& made)
 {
-    // The name is looked up again to open what was made: another program
-    // may have moved the new folder away and put one of its own there
-    // meanwhile. The folder opened is the one made only while it is empty
-    // and on the medium of the folder that holds it (no mount put there);
-    // anything else is another's, and nothing is written into it.
+    // Opened by its name again: another program may have put a folder of
+    // its own there meanwhile. Only an empty folder on the medium of within
+    // (no mount put there) is the one made; nothing is written into another.
     const CIOResult opened = OpenAt(within, name, O_DIRECTORY | O_NOFOLLOW, made);
     if (!opened.Ok()) {
         errno = opened.Error();
@@ -950,8 +924,8 @@ bool CLocalSetFolderIO::FlushOpen(int fd, bool folder)
 {
     const int flushed = Flush(fd, folder);
     const int reason = errno;
-    // A file system that cannot flush a folder (some answer so for every
-    // folder) leaves nothing more to do for it: saving there must go on.
+    // A file system that cannot flush folders leaves nothing more to do:
+    // saving there goes on.
     if (flushed == 0 || (folder && FolderFlushUnsupported(reason))) return true;
     errno = reason;
     return false;
@@ -995,18 +969,16 @@ CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const
     if (!mark.IsOpen()) return CIOResult::Failure(errno);
     const int fd = mark.Get();
     OnSafeSaveStep(ESafeSaveStep::Created, folder, name);
-    // Locked before it says anything: a mark that can be read is locked
-    // while its save runs. A file system that keeps no locks cannot tell
-    // of running saves (the mark says so, BuildRunning), but saving there
-    // goes on.
+    // Locked before it says anything, so a mark that can be read is locked
+    // while its save runs; without locks (the mark says so, BuildRunning)
+    // saving goes on.
     if (held) {
         const CIOResult locked = Lock(fd, LOCK_EX | LOCK_NB);
         if (!locked.Ok() && !LocksUnsupported(locked.Error())) return locked;
     }
     if (!WriteAll(fd, text.data(), text.size())) return CIOResult::Failure(errno);
     if (!held && Flush(fd, false) != 0) return CIOResult::Failure(errno);
-    // Written in place: the name must still hold the file written (another
-    // program may have put a link or another file there meanwhile).
+    // Written in place: the name must still hold it (not another's link).
     if (!EntryHoldsFile(folder, name, fd)) return CIOResult::Failure(errno);
     if (held) *held = std::move(mark);
     return CIOResult();
@@ -1020,10 +992,8 @@ CIOResult CLocalSetFolderIO::AppendToMark(int file, const std::string& text)
 CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int folder)
 {
     const std::string name = LastPart(path);
-    // Only a record of the same kind is replaced: its first line is the one
-    // text begins with (or, cut short by a kill, as far as it goes; an empty
-    // file holds nothing to lose). Another program's file under the name
-    // stays.
+    // Only a record of the same kind is replaced: its first line is text's
+    // (or, cut short by a kill, as far as it goes; an empty file too).
     const std::string head = text.substr(0, text.find('\n') + 1);
     const auto isRecord = [&head](int old) {
         std::string bytes;
@@ -1038,8 +1008,8 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
             return RenameAt(fromFolder, from, toFolder, to, flags);
         });
     save.SetReplaceCheck(isRecord);
-    // Its bytes are flushed here, through Flush as every flush of a save
-    // is, before Commit names it; the folder's entries once it is named.
+    // Flushed here through Flush, as every flush of a save, before Commit
+    // names it; the folder's entries once it is named.
     save.SetSyncDeferred(true);
     if (!save.Begin()) return CIOResult::Failure(save.GetPlatformError());
     if (!save.Write(text.data(), text.size()) || Flush(save.GetDescriptor(), false) != 0)
@@ -1047,8 +1017,7 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
     if (!save.Commit()) {
         if (save.GetPlatformError() != kSafeSaveUnsupportedError)
             return CIOResult::Failure(save.GetPlatformError());
-        // Where nothing renames without replacing, the record is written in
-        // place instead (its temporary is gone again).
+        // Where nothing renames without replacing: in place instead.
         if (!RewriteRecord(folder, name, text, isRecord)) return CIOResult::Failure(errno);
     }
     return CIOResult::OfCall(Flush(folder, true) == 0 || FolderFlushUnsupported(errno));
@@ -1057,11 +1026,9 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
 bool CLocalSetFolderIO::RewriteRecord(int folder, const std::string& name, const std::string& text,
                                       const std::function<bool(int)>& isRecord)
 {
-    // A new record is created under its name, never over anything there;
-    // an old one is rewritten through the descriptor that was checked to
-    // hold a record (a regular file, not a link, whose bytes begin as one):
-    // nothing is renamed, and another program's file stays. A write cut
-    // short leaves a record that reads as none.
+    // Created under its name, or rewritten through the descriptor checked
+    // to hold a record (a regular file whose bytes begin as one); another
+    // program's file stays.
     bool created = true;
     CDescriptor file(
         ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -1093,51 +1060,32 @@ bool CLocalSetFolderIO::RewriteRecord(int folder, const std::string& name, const
 CIOResult CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& name,
                                                 const STuneDeckEntry& recorded)
 {
-    // Examined right before it goes: what stands there now must be the
-    // file recorded; anything else stays.
     const CIOResult proven = ProvesRecorded(*this, folder, name, recorded);
     if (!proven.Ok()) return proven;
     return CIOResult::OfCall(::unlinkat(folder, name.c_str(), 0) == 0);
 }
 
-CIOResult CLocalSetFolderIO::RemoveEmptyFolderAt(int folder, const std::string& name)
-{
-    return CIOResult::OfCall(::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0);
-}
-
 CIOResult CLocalSetFolderIO::RemoveHeldFolder(int parent, const std::string& name, int held)
 {
-    // Examined right before it goes: what stands under the name now must be
-    // the folder held; another folder put there stays.
     if (!EntryHoldsFile(parent, name, held)) return CIOResult::Failure(errno);
     return CIOResult::OfCall(::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0);
 }
 
-CIOResult CLocalSetFolderIO::AllowOwnerWrite(int folder)
+CIOResult CLocalSetFolderIO::SetOwnerWrite(int folder, bool allow)
 {
     struct stat status {};
     if (::fstat(folder, &status) != 0) return CIOResult::Failure(errno);
     if (!S_ISDIR(status.st_mode)) return CIOResult::Failure(ENOTDIR);
-    return CIOResult::OfCall(::fchmod(folder, (status.st_mode & 07777) | S_IWUSR) == 0);
-}
-
-CIOResult CLocalSetFolderIO::DenyOwnerWrite(int folder)
-{
-    struct stat status {};
-    if (::fstat(folder, &status) != 0) return CIOResult::Failure(errno);
-    if (!S_ISDIR(status.st_mode)) return CIOResult::Failure(ENOTDIR);
-    return CIOResult::OfCall(::fchmod(folder, (status.st_mode & 07777) & ~S_IWUSR) == 0);
+    const mode_t mode = status.st_mode & 07777;
+    return CIOResult::OfCall(::fchmod(folder, allow ? mode | S_IWUSR : mode & ~S_IWUSR) == 0);
 }
 
 TIOResultOf<int> CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                                 IMadeListener* made)
 {
-    // The files go into the folder being built, which becomes the TuneDeck
-    // only after the whole save: they are forced to the disk together once
-    // all are written, still before that swap.
+    // Into the build under their names (never over another's file), forced
+    // to the disk together once all are written, before the swap.
     exporter.SetSyncDeferred(true);
-    // Each file is created under its name in the build: no temporary, no
-    // rename, never over what another program put there.
     exporter.SetPlace(ESafeSavePlace::InPlace);
     CStepListener listener(*this, made);
     exporter.SetSaveListener(&listener);
@@ -1174,8 +1122,7 @@ CIOResult CLocalSetFolderIO::StatMedium(int fd, const wxString&, struct statfs& 
 
 CIOResult CLocalSetFolderIO::StatGeneration(int fd, uint32_t& generation)
 {
-    // Declared for a long and answered with an int by ext2/3/4 and btrfs:
-    // the low 32 bits hold it.
+    // Declared a long, answered as an int by ext2/3/4 and btrfs.
     long value = 0;
     if (::ioctl(fd, FS_IOC_GETVERSION, &value) != 0) return CIOResult::Failure(errno);
     generation = static_cast<uint32_t>(static_cast<unsigned long>(value) & 0xFFFFFFFFu);
@@ -1197,29 +1144,9 @@ CIOResult CLocalSetFolderIO::ResolvePath(const wxString& path, wxString& resolve
 
 CIOResult CLocalSetFolderIO::ListAt(int folder, const wxString&, std::vector<std::string>& names)
 {
-    names.clear();
-    // A descriptor of its own: the listing moves its position, and closes it.
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return CIOResult::Failure(errno);
-    DIR* const listing = ::fdopendir(fd);
-    if (!listing) {
-        const CIOResult failed = CIOResult::Failure(errno);
-        CDescriptor closing(fd);
-        return failed;
-    }
-    int reason = 0;
-    for (;;) {
-        errno = 0;  // readdir tells its end from a failure only by errno
-        const dirent* entry = ::readdir(listing);
-        if (!entry) {
-            reason = errno;
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(listing);
-    std::sort(names.begin(), names.end());
+    // A descriptor of its own (also of an O_PATH one): the listing moves
+    // its position, and closes it.
+    const int reason = ListOwned(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), names);
     return reason == 0 ? CIOResult() : CIOResult::Failure(reason);
 }
 
