@@ -1,11 +1,8 @@
 #include "app/setfolder/HeldFolder.h"
-#include "app/setfolder/MediumIdentity.h"
-#include "app/setfolder/TuneDeckSnapshot.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,10 +12,7 @@ CIOResult CHeldFolder::Hold(ISetFolderIO& io, const wxString& folder, int flags)
     Release();
     path = WithoutTrailingSeparator(folder);
     // Opened as it is named (a trailing separator is no other folder).
-    CDescriptor opened;
-    const CIOResult held = io.Open(folder, O_DIRECTORY | flags, opened);
-    if (held.Ok()) owned = std::move(opened);
-    return Keep(held);
+    return Keep(io.Open(folder, O_DIRECTORY | flags, owned));
 }
 
 CIOResult CHeldFolder::HoldAt(ISetFolderIO& io, int folder, const wxString& named)

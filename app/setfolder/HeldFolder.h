@@ -2,22 +2,17 @@
 // shown by.
 //
 // The SET folder (and each folder a step works on in it) travels from step
-// to step held open by a descriptor, never as a path each step resolves
-// anew: a SET moved away meanwhile, and another folder put under its old
-// name, leaves every later step in the folder that was checked. What is
-// below it is looked up below the descriptor one name at a time, never
-// through a link; the file system's steps by a path (ISetFolderIO) are
-// taken through it alone.
+// to step held open, never as a path each step resolves anew: a SET moved
+// away meanwhile, another folder put under its old name, leaves every later
+// step in the folder checked. What is in it is looked up below the
+// descriptor one name at a time, never through a link; the file system's
+// steps by a path (ISetFolderIO) are taken through it alone. The path is
+// kept only as the key of the paths below (Member) and for the words.
 //
-// The path is kept only as the key of the paths below the folder
-// (Member(name)) and for the words, which name the folder where it is as
-// they are said (Shown).
-//
-// A CHeldFolder opened by Hold owns its descriptor and closes it; it moves,
-// never copies. The SET lock (CSetLock) holds the SET folder, and opening's
-// offer and the restore take it by const reference from there. One made by
-// Borrow refers to a descriptor another owner keeps open while it is used
-// (a save and its removals borrow the lock's) and closes nothing.
+// One opened by Hold owns its descriptor; it moves, never copies (the SET
+// lock holds the SET folder, and the steps take it by const reference).
+// One made by Borrow refers to a descriptor another owner keeps open while
+// it is used (a save borrows the lock's) and closes nothing.
 #pragma once
 
 #include "app/setfolder/SetFolderIO.h"
@@ -27,7 +22,6 @@
 
 class CHeldFolder {
 public:
-    // Holds nothing: Fd() is kNoFolder until Hold.
     CHeldFolder() = default;
     CHeldFolder(CHeldFolder&&) noexcept = default;
     CHeldFolder& operator=(CHeldFolder&&) noexcept = default;
@@ -35,10 +29,9 @@ public:
     CHeldFolder& operator=(const CHeldFolder&) = delete;
 
     // Opens the folder path names (through links, as the user spelt it)
-    // and holds it, shown by path. Failed, holding nothing, when it cannot
-    // be opened as a folder: a look given it then fails with that reason,
-    // as a look by its path would. flags: added to the opening (O_PATH: a
-    // folder its owner may not read).
+    // and holds it, shown by path; failed, holding nothing (a look given it
+    // then fails with that reason), where it cannot be opened as a folder.
+    // flags: added to the opening (O_PATH: a folder its owner cannot read).
     [[nodiscard]] CIOResult Hold(ISetFolderIO& io, const wxString& path, int flags = 0);
     // The same for the last part of path in the folder open at folder,
     // through a link there (as the user made it).
@@ -47,21 +40,18 @@ public:
     // that one (never by a name), shown by path.
     [[nodiscard]] CIOResult HoldSame(ISetFolderIO& io, int fd, const wxString& path);
     // The folder open at fd, which its owner keeps open while this one is
-    // used, shown by path.
+    // used, shown by path (or by the folder of the path member).
     static CHeldFolder Borrow(int fd, const wxString& path);
-    // The same for the folder open at fd that holds the entry at the path
-    // member, shown by the path of member's folder.
     static CHeldFolder BorrowHolding(int fd, const wxString& member);
     // ISetFolderIO::ResolvePath of path; path itself (without a trailing
     // separator) where it cannot be resolved.
     static wxString Resolved(ISetFolderIO& io, const wxString& path);
-    // Lets go of the folder (closes the descriptor when it is its own).
     void Release();
 
     bool IsHeld() const { return Fd() >= 0; }
     // Done while it holds a folder; else why not (EBADF: never held).
     CIOResult Holding() const { return IsHeld() ? CIOResult() : CIOResult::Failure(unheld); }
-    // The descriptor of the folder, kNoFolder when none is held.
+    // kNoFolder when none is held.
     int Fd() const { return owned.IsOpen() ? owned.Get() : borrowed; }
     // The path it was held by, without a trailing separator.
     const wxString& Path() const { return path; }
@@ -70,16 +60,15 @@ public:
 
     // Each step below takes one name in it (never a path, never through a
     // link on the way), looked up below the descriptor through io.
-
     // lstat of the entry name (the folder itself for an empty name).
     CIOResult Stat(ISetFolderIO& io, const wxString& name, struct stat& status) const;
     // What name is (not through a link); Unknown where it cannot be told.
     EEntryKind Kind(ISetFolderIO& io, const wxString& name) const;
-    // The member name as the folder spells it: the exact name, else the
-    // first entry (in name order) differing only in ASCII case, else empty.
-    // Failed when neither the name nor the folder can be examined.
+    // The member name as spelt in it: the exact name, else the first entry
+    // (by name) differing only in ASCII case, else empty. Failed when
+    // neither the name nor the folder can be examined.
     CIOResult Find(ISetFolderIO& io, const wxString& name, wxString& found) const;
-    // The names of its entries (no "." or ".."), in byte order.
+    // Its entries (no "." or ".."), in byte order.
     CIOResult List(ISetFolderIO& io, std::vector<wxString>& names) const;
     // A name nothing in it uses, in any case: base, else base2, base3 ...
     CIOResult FreeName(ISetFolderIO& io, const wxString& base, wxString& name) const;
@@ -90,8 +79,8 @@ public:
     // The entry name opened with flags (O_NOFOLLOW added).
     CIOResult OpenFile(ISetFolderIO& io, const wxString& name, int flags,
                        CDescriptor& opened) const;
-    // The steps of ISetFolderIO of the same names, on names in it. The
-    // first MakeFolder holds the folder made in made once checked.
+    // The ISetFolderIO steps so named, on names in it (the first MakeFolder
+    // holds the folder made in made).
     CIOResult MakeFolder(ISetFolderIO& io, const wxString& name, CHeldFolder& made) const;
     CIOResult MakeFolder(ISetFolderIO& io, const wxString& name, CDescriptor* made) const
     {
@@ -129,12 +118,11 @@ public:
     CIOResult Sync(ISetFolderIO& io, bool whole) const { return io.Sync(path, whole, Fd()); }
 
     // Where the folder is now, for words: the path the descriptor gives now
-    // where that names it and Path() no longer does; else Path().
+    // where that names it and Path() no longer does; else Path(). ShownPath:
+    // path at or below Path() said so (moved: whether it changed); Say:
+    // words said so.
     wxString Shown(ISetFolderIO& io) const;
-    // path (at or below Path()) as the folder is shown now; any other as it
-    // is. moved (when given): whether it was said elsewhere than as given.
     wxString ShownPath(ISetFolderIO& io, const wxString& path, bool* moved = nullptr) const;
-    // words said where the folder is now.
     wxString Say(ISetFolderIO& io, const CSetWords& words) const
     {
         return words.Said(path, Shown(io));

@@ -1,21 +1,15 @@
-// The file-system side of opening and saving a ".SET" folder, laid out as
-// docs/SAVING.md shows: TuneDeck/SONGDB.TDD (a file, or a folder of bank
-// files "*.tdd"), TuneDeck/LISTDB.TDL, STYLE/<base>NN.STY,
-// VOICEPRESET/<base>NN.VOC (else GLOBAL/VPPRESET.VOC), and the record,
-// marks and folders of the saves (SaveMarks.h).
+// The file-system side of opening and saving a ".SET" folder (its layout:
+// docs/SAVING.md; names are read from STYLE/<base>NN.STY and
+// VOICEPRESET/<base>NN.VOC, else GLOBAL/VPPRESET.VOC). The instrument
+// writes upper-case names on a file system that ignores case; Linux's do
+// not, so a member is looked up by its exact name, then by one differing
+// only in ASCII case, and bank files are listed here in name order. Names
+// are taken byte for byte: one that is not UTF-8 is still found, read and
+// kept, stray bytes carried as U+DC80 ... U+DCFF.
 //
-// The instrument writes upper-case names on a file system that ignores
-// case; Linux's do not, so a member is looked up by its exact name, then by
-// one that differs only in ASCII case, and bank files are listed here (no
-// case-sensitive pattern) in name order. Names are taken byte for byte: one
-// that is not UTF-8 is still found, read and kept, its stray bytes carried
-// as U+DC80 ... U+DCFF.
-//
-// Every step on the file system, examination or change, goes through one
-// replaceable interface (ISetFolderIO): the program passes the local file
-// system, a test its own to hold or fail any single step. Each answers with
-// a CIOResult: done, or the system's reason. The save's steps are in
-// TuneDeckSave.h.
+// Every step on the file system goes through one replaceable interface
+// (ISetFolderIO), so that a test can hold or fail any single step; each
+// answers with a CIOResult. The save's steps are in TuneDeckSave.h.
 #pragma once
 
 #include "app/setfolder/TuneDeckEntry.h"
@@ -83,10 +77,9 @@ struct [[nodiscard]] TIOResultOf {
 
 // --- Names as the file system holds them
 
-// The text of a name's bytes: each UTF-8 sequence as its character, any
-// other byte b as the character U+DC00 + b.
+// The text of a name's bytes (each UTF-8 sequence as its character, any
+// other byte b as U+DC00 + b), and the inverse.
 wxString FromNativeName(const std::string& bytes);
-// The bytes of such a text (FromNativeName's inverse).
 std::string ToNativeName(const wxString& text);
 // A path of the file system's bytes (never converted through the locale).
 std::filesystem::path ToPath(const wxString& text);
@@ -108,10 +101,10 @@ public:
     CSetWords(const wxString& text) { Add(text); }                // NOLINT
     CSetWords(const wxChar* text) : CSetWords(wxString(text)) {}  // NOLINT
     // path, quoted as messages show it (DisplayPath).
-    static CSetWords Path(const wxString& path);
+    static CSetWords Path(const wxString& path) { return CSetWords(EPart::Path, path); }
     // The sentence that closes a failed save's message: the SET (or, where
     // the save left something behind in it, its TuneDeck) was not changed.
-    static CSetWords SetUnchanged();
+    static CSetWords SetUnchanged() { return CSetWords(EPart::SetUnchanged, wxString()); }
     CSetWords& operator+=(const CSetWords& more);
     friend CSetWords operator+(CSetWords words, const CSetWords& more) { return words += more; }
     friend CSetWords operator+(CSetWords words, const wxString& more) { return words += more; }
@@ -138,6 +131,7 @@ private:
         wxString text;
         EPart kind = EPart::Text;
     };
+    CSetWords(EPart kind, const wxString& text) : parts{{text, kind}} {}
     void Add(const wxString& text);
     std::vector<SPart> parts;
 };
@@ -145,16 +139,14 @@ private:
 CSetWords WithReason(const CSetWords& words, int error);
 
 // ENOSPC when the file system of path has no block left for the user, else
-// 0: the reason of a failed write whose own error was not kept.
+// 0: the reason of a failed write that kept none.
 int NoSpaceError(const wxString& path);
 
 // --- Pure helpers on names and paths
 
 // The entries of a TuneDeck: a file, or a folder of bank files.
 extern const wxChar* const kEntriesName;
-
-// A SET folder's name: at least one character before a final ".set" in any
-// case (".set" alone is none).
+// A SET folder's name: something before a final ".set" in any case.
 bool IsSetFolderName(const wxString& name);
 // The extension of a file name is "tdd" in any case.
 bool HasTddExtension(const wxString& path);
@@ -162,11 +154,10 @@ bool HasTddExtension(const wxString& path);
 bool SameNameIgnoringCase(const wxString& a, const wxString& b);
 // Whether a name ends in ".tdd" in any case (with something before it).
 bool IsBankFileName(const wxString& name);
-// The first of names (in name order) that differs from name only in ASCII
-// case; empty when none does.
+// The first of names (in name order) differing from name only in ASCII
+// case, else empty.
 wxString NameByCase(std::vector<wxString> names, const wxString& name);
-// The bank file names among names, in name order (case of ASCII letters
-// ignored, then byte order).
+// The bank file names among names, by name (ASCII case ignored, then bytes).
 std::vector<wxString> SelectBankFiles(const std::vector<wxString>& names);
 // The deepest folder of a file's path (its text alone) named as a SET
 // folder, with a trailing separator; empty when there is none.
@@ -187,20 +178,18 @@ wxString LastName(const wxString& path);
 wxString WithTrailingSeparator(const wxString& path);
 // The message of a SET folder that cannot be listed (without the reason).
 CSetWords UnreadableSetMessage(const wxString& setFolder);
-// The message of a save that failed before it replaced anything: what
-// failed, the reason (may be empty), that the SET was not changed, and what
-// the user can do.
+// A failed save's message: what failed, the reason (may be empty), that
+// the SET was not changed, and what the user can do.
 CSetWords SaveFailedMessage(const CSetWords& what, const CSetWords& reason);
-// The question asked before empty lists are deleted by a save.
+// The question before a save deletes count empty lists, and their number
+// (null lists not counted).
 wxString EmptyListsQuestion(size_t count);
-// The number of lists without entries; null lists are not counted.
 size_t
 CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists);
 
 // No descriptor (a CHeldFolder that holds none): a look given it fails
 // (EBADF), never looking by a path instead.
 constexpr int kNoFolder = -1;
-
 // The reason of a removal that found another entry under the name than
 // the one recorded, as the safe save answers for one.
 constexpr int kNotRecordedError = kSafeSaveReplacedError;
@@ -211,8 +200,8 @@ constexpr int kNotRecordedError = kSafeSaveReplacedError;
 // What a path names, through links (follow) or not; Unknown (errno at the
 // reason) when it cannot be examined.
 EEntryKind EntryKind(ISetFolderIO& io, const wxString& path, bool follow = true);
-// Whether path names a folder (a regular file): false also when it cannot
-// be examined (EntryKind tells the two apart).
+// Whether path names a folder (a regular file); false where it cannot be
+// examined.
 bool IsDirectory(ISetFolderIO& io, const wxString& path);
 bool IsRegularFile(ISetFolderIO& io, const wxString& path);
 // Whether a lock was refused because the file system keeps none (not
@@ -222,8 +211,8 @@ bool LocksUnsupported(int error);
 // however spelt; paths that do not both exist are compared as text,
 // trailing separators aside.
 bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b);
-// The member name of folder as CHeldFolder::Find spells it, as its path
-// (folder.Member); empty when there is none. Failed as Find fails.
+// The path of the member name of folder as CHeldFolder::Find spells it
+// (empty when none); failed as Find fails.
 CIOResult LookUpMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
                        wxString& path);
 // The same in the folder at the path folder, held for the look (opening's
@@ -235,9 +224,8 @@ wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& na
 CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
                         bool follow, EEntryKind& kind, struct stat* status = nullptr);
 // The bank files (regular, or links to one) of a "SONGDB.TDD" folder held,
-// in name order; failed when it or a bank file cannot be examined, with
-// unexamined (when given) at that folder (with a trailing separator) or
-// bank file.
+// in name order; failed when it (unexamined: it with a trailing separator)
+// or a bank file (unexamined: that file) cannot be examined.
 CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vector<wxString>& names,
                         wxString* unexamined = nullptr);
 // Whether a folder held holds a TuneDeck opening can read (a "SONGDB.TDD"
@@ -250,7 +238,7 @@ ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const CHeldFolder& tuneDeck);
 // hold its TuneDeck under another spelling.
 EEntryKind TuneDeckKind(ISetFolderIO& io, const CHeldFolder& set);
 
-// The kind an examination found: stated, the result of a stat into status.
+// The kind a stat into status found (stated: its result).
 EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
 // What path names, as EntryKind tells it; failed (Unknown) when it cannot
 // be examined (Missing is no failure). status (when given): what was found.
@@ -259,10 +247,9 @@ CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEnt
 // The path the folder open at folder has now; empty when it cannot be told
 // (removed, or out of this process's reach).
 wxString HeldFolderPath(int folder);
-// Calls visit for the member name of folder (itself for an empty name), as
-// relative, then for all below it in name order ("/" between parts), going
-// down by descriptor, never through a link. Failed when anything cannot be
-// examined or listed.
+// Calls visit for the member name of folder (itself for ""), as relative,
+// then for all below it in name order ("/" between parts), down by
+// descriptor, never through a link. Failed where anything cannot be read.
 CIOResult
 VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
           const wxString& relative,
@@ -278,17 +265,16 @@ struct STuneDeckFound {
     std::shared_ptr<CHeldFolder> members;
     wxString entries;
     EEntryKind entriesKind = EEntryKind::Missing;
-    // A "SONGDB.TDD" folder, opened below members, and its bank files' names.
+    // A "SONGDB.TDD" folder, opened below members, and its bank files.
     std::shared_ptr<CHeldFolder> banks;
     std::vector<wxString> bankFiles;
     wxString unreadable;
-    // Whether there is something that opening can read.
     bool Readable() const
     {
         return unreadable.empty() && (entriesKind == EEntryKind::RegularFile ||
                                       (entriesKind == EEntryKind::Directory && !bankFiles.empty()));
     }
-    // Lets go of the folders held (once everything was read).
+    // Lets go of the folders (once everything was read).
     void Release()
     {
         members.reset();
@@ -311,9 +297,9 @@ public:
     CMemberImporter& operator=(const CMemberImporter&) = delete;
     Lumora::Ordivo::ResourceFileImporter& Get() { return *importer; }
     const Lumora::Ordivo::ResourceFileImporter& Get() const { return *importer; }
-    // The importer's Import: the number of storages created.
+    // The importer's Import (the storages created); the system's reason why
+    // the member could not be opened or read, or 0.
     int Import();
-    // The system's reason why the member could not be opened or read, or 0.
     int OpenError() const;
 
 private:
@@ -329,13 +315,11 @@ private:
 
 constexpr int kSetLockWaitMs = 3000;
 
-// Hears of every entry a step of a save made in its build (folder: the
-// folder held it is in; name: its name there), once in place: a file once
-// its name was checked to hold the file written (descriptor: it, open to
-// read; written: as the step left it), a folder once made (descriptor: it,
-// open), a link once read back as the link written (descriptor -1);
-// written is null but for a file. A file is created under its final name,
-// so Begun hears of it first, before anything is written into it.
+// Hears of every entry a save made in its build (in folder, held, as name)
+// once in place: a file once checked to be the one written (descriptor:
+// it, open; written: as left), a folder once made (descriptor: it), a link
+// once read back (descriptor -1). Begun hears of a file first, once created
+// under its final name and before anything is written into it.
 class IMadeListener {
 public:
     virtual void Begun(int folder, const std::string& name, int descriptor);
@@ -355,8 +339,7 @@ public:
     // fstatat, not through a link, of the entry name of the folder open at
     // folder (that folder itself for an empty name).
     virtual CIOResult StatAt(int folder, const std::string& name, struct stat& status) = 0;
-    // statx of the entry open at fd (O_PATH will do) for what mask asks
-    // (the inode number, the birth time).
+    // statx of the entry open at fd (O_PATH will do) for mask.
     virtual CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) = 0;
     // statfs of the medium of the entry open at fd (path: as the caller
     // knows it).
@@ -383,13 +366,11 @@ public:
 
     // Changes: each is done, or failed with the reason.
 
-    // Lets the exporter write its files into a save's build, each under its
-    // final name (never over an entry there: another program's file fails
-    // that file, as the exporter's line says), and forces them to the disk
-    // together. Value: the files written, -1 when they could not be forced
-    // to the disk; result: the reason of the first file that failed so (done
-    // where files failed only on their items or on another's entry). made
-    // (may be null) hears of each file.
+    // Lets the exporter write its files into a build under their final
+    // names (never over another's entry: that file fails, as its line says)
+    // and forces them to the disk together. Value: the files written, -1
+    // where they could not be flushed; result: the first reason of a file
+    // that failed so (none for items or another's entry). made: may be null.
     virtual TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                          IMadeListener* made) = 0;
     // Appends text to the mark WriteMarkIn left held at file, as the record
@@ -422,25 +403,22 @@ protected:
 
     // stat (follow) or lstat of path.
     virtual CIOResult Stat(const wxString& path, bool follow, struct stat& status) = 0;
-    // The path that path names on disk, through links and ".." parts,
-    // without a trailing separator (parts that do not exist yet as spelt).
+    // The path that path names on disk, through links and "..", without a
+    // trailing separator (parts not there yet as spelt).
     virtual CIOResult ResolvePath(const wxString& path, wxString& resolved) = 0;
-    // Opens path to read it or to hold it: O_RDONLY | O_CLOEXEC with flags
-    // (O_DIRECTORY, O_NOFOLLOW, O_NONBLOCK, O_PATH).
+    // Opens path O_RDONLY | O_CLOEXEC | flags (O_DIRECTORY, O_PATH ...).
     virtual CIOResult Open(const wxString& path, int flags, CDescriptor& opened) = 0;
     // Makes the folder named by the last part of path in the folder held at
-    // within (whatever path names by then); EEXIST where something has the
-    // name. made (when given): the folder made, opened in the same step
-    // (never through a link) for every later act on it; failed when it
-    // cannot be opened (it stays, empty), with kSafeSaveReplacedError when
-    // what is opened under the name is not the empty folder made (another
-    // program swapped in its own, which is left as it is).
+    // within; EEXIST where something has the name. made (when given): it,
+    // opened in the same step (not through a link) for every later act;
+    // failed where it cannot be opened (it stays, empty), and with
+    // kSafeSaveReplacedError for another's folder swapped in (it stays).
     virtual CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) = 0;
     // Moves a file or folder to a name that holds nothing (else EEXIST, an
     // empty folder there too), both in the folder held at within.
     virtual CIOResult Rename(const wxString& from, const wxString& to, int within) = 0;
     // Swaps two folders in one step; failed (nothing changed) where the
-    // system cannot. within as for Rename.
+    // system cannot.
     virtual CIOResult Exchange(const wxString& a, const wxString& b, int within) = 0;
     // Copies a file or folder, with all in it, from the folder held at
     // fromFolder to that at toFolder (each by the last part of its path);
@@ -459,15 +437,13 @@ protected:
     // folder it marks (the first mark of a build).
     virtual CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
                                   CDescriptor* held = nullptr) = 0;
-    // Puts a record the saves keep in the SET folder held at within in
-    // place of the one at path, whole or not at all (CSafeFileSave: a
-    // flushed temporary renamed without replacing; over a record the two
-    // are swapped and the old one removed only while its bytes begin as
-    // text does, a record of its kind or one cut short, else swapped back,
-    // EEXIST), then flushes the folder's entries. Where the file system can
-    // neither (FUSE, exFAT), the record is created under its name, or an old
-    // one (as above) rewritten in place through the descriptor checked: a
-    // kill may leave it cut short, which reads as none.
+    // Puts a record in the SET folder held at within in place of the one
+    // at path, whole or not at all (CSafeFileSave: a flushed temporary
+    // renamed without replacing, or swapped with an old record, removed
+    // only while its bytes begin as text's do, else swapped back: EEXIST),
+    // then flushes the folder. Where neither can be done (FUSE, exFAT), it
+    // is created, or such an old one rewritten in place (a kill may leave
+    // it cut short, which reads as none).
     virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
 };
 
@@ -476,7 +452,7 @@ protected:
 bool FolderFlushUnsupported(int error);
 
 // The local file system. It never removes a folder whole: a save removes
-// file by file what it proves its own (Leftovers.h), then the empty folder.
+// file by file what it proves its own (Leftovers.h), then the folder.
 // Rename is renameat2 with RENAME_NOREPLACE, Exchange with RENAME_EXCHANGE;
 // where the file system cannot rename without replacing (FUSE, some network
 // shares), a folder is renamed onto an empty folder made for it under the
@@ -484,10 +460,9 @@ bool FolderFlushUnsupported(int error);
 // (kSafeSaveUnsupportedError).
 //
 // Every file it writes is created O_CREAT|O_EXCL|O_NOFOLLOW in a folder it
-// holds and written through that descriptor: in a build under its final
-// name (the swap installs the build whole), a record as WriteRecord says.
-// Each is then checked, not through a link, to be the file under its name,
-// else the step fails with kSafeSaveReplacedError.
+// holds, written through that descriptor (in a build under its final name:
+// the swap installs the build whole) and checked, not through a link, to
+// be the file under its name, else kSafeSaveReplacedError.
 //
 // Copy walks both trees by descriptors, keeping links as links and the
 // permission bits, but a folder gets its own bits only once all in it was
@@ -505,7 +480,6 @@ public:
     CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override;
     CIOResult Lock(int fd, int operation) override;
     int LockWaitMs() const override { return lockWait; }
-    // Makes taking a SET lock wait ms instead of kSetLockWaitMs.
     void SetLockWaitMs(int ms) { lockWait = ms; }
     void CountSetLock(int change) override { setLocks += change; }
     int HeldSetLocks() const override { return setLocks; }
@@ -563,9 +537,6 @@ private:
     // (WriteRecord); false with errno (EEXIST: another's entry there).
     [[nodiscard]] bool RewriteRecord(int folder, const std::string& name, const std::string& text,
                                      const std::function<bool(int)>& isRecord);
-    // Rename's fallback for a folder (the class comment).
-    [[nodiscard]] bool RenameOntoClaimedName(int folder, const std::string& from,
-                                             const std::string& to);
 
     int lockWait = kSetLockWaitMs;
     int setLocks = 0;
