@@ -1,11 +1,8 @@
 #include "app/setfolder/HeldFolder.h"
-#include "app/setfolder/MediumIdentity.h"
-#include "app/setfolder/TuneDeckSnapshot.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,10 +12,7 @@ CIOResult CHeldFolder::Hold(ISetFolderIO& io, const wxString& folder, int flags)
     Release();
     path = WithoutTrailingSeparator(folder);
     // Opened as it is named (a trailing separator is no other folder).
-    CDescriptor opened;
-    const CIOResult held = io.Open(folder, O_DIRECTORY | flags, opened);
-    if (held.Ok()) owned = std::move(opened);
-    return Keep(held);
+    return Keep(io.Open(folder, O_DIRECTORY | flags, owned));
 }
 
 CIOResult CHeldFolder::HoldAt(ISetFolderIO& io, int folder, const wxString& named)
@@ -161,23 +155,6 @@ CIOResult CHeldFolder::FreeName(ISetFolderIO& io, const wxString& base, wxString
     }
 }
 
-CIOResult CHeldFolder::ReadSmall(ISetFolderIO& io, const wxString& name, size_t limit,
-                                 std::string& bytes) const
-{
-    bytes.clear();
-    // Never waiting on a pipe.
-    CDescriptor file;
-    CIOResult step = OpenFile(io, name, O_NONBLOCK, file);
-    struct stat status {};
-    if (step.Ok()) step = io.StatAt(file.Get(), std::string(), status);
-    if (!step.Ok()) return step;
-    if (!S_ISREG(status.st_mode)) return CIOResult::Failure(EISDIR);
-    if (ReadOpenFile(file.Get(), limit, &bytes, nullptr)) return CIOResult();
-    const CIOResult read = CIOResult::Failure(errno);
-    bytes.clear();
-    return read;
-}
-
 CIOResult CHeldFolder::Open(ISetFolderIO& io, const wxString& name, CHeldFolder& below) const
 {
     below.Release();
@@ -201,68 +178,9 @@ CIOResult CHeldFolder::OpenFile(ISetFolderIO& io, const wxString& name, int flag
     return io.OpenAt(Fd(), ToNativeName(name), flags | O_NOFOLLOW, opened);
 }
 
-TIOResultOf<bool> CHeldFolder::Same(ISetFolderIO& io, const CHeldFolder& other) const
-{
-    return NameHolds(io, Fd(), std::string(), other.Fd());
-}
-
-TIOResultOf<bool> CHeldFolder::Holds(ISetFolderIO& io, const wxString& name, int held) const
-{
-    return NameHolds(io, Fd(), ToNativeName(name), held);
-}
-
 CIOResult CHeldFolder::MakeFolder(ISetFolderIO& io, const wxString& name, CHeldFolder& made) const
 {
     made.Release();
     made.path = Member(name);
     return made.Keep(io.MakeFolder(made.path, Fd(), &made.owned));
-}
-
-CIOResult CHeldFolder::MakeFolder(ISetFolderIO& io, const wxString& name, CDescriptor* made) const
-{
-    return io.MakeFolder(Member(name), Fd(), made);
-}
-
-CIOResult CHeldFolder::MakeFile(ISetFolderIO& io, const wxString& name, const std::string& text,
-                                CDescriptor* held) const
-{
-    return io.WriteMarkIn(Fd(), Member(name), text, held);
-}
-
-CIOResult CHeldFolder::WriteRecord(ISetFolderIO& io, const wxString& name,
-                                   const std::string& text) const
-{
-    return io.WriteRecord(Member(name), text, Fd());
-}
-
-CIOResult CHeldFolder::CopyTo(ISetFolderIO& io, const wxString& name, const CHeldFolder& to,
-                              const wxString& toName, IMadeListener* made) const
-{
-    return io.Copy(Member(name), to.Member(toName), made, Fd(), to.Fd());
-}
-
-CIOResult CHeldFolder::Rename(ISetFolderIO& io, const wxString& from, const wxString& to) const
-{
-    return io.Rename(Member(from), Member(to), Fd());
-}
-
-CIOResult CHeldFolder::Exchange(ISetFolderIO& io, const wxString& a, const wxString& b) const
-{
-    return io.Exchange(Member(a), Member(b), Fd());
-}
-
-CIOResult CHeldFolder::RemoveFile(ISetFolderIO& io, const wxString& name,
-                                  const STuneDeckEntry& recorded) const
-{
-    return io.RemoveRecordedFile(Fd(), ToNativeName(name), recorded);
-}
-
-CIOResult CHeldFolder::RemoveFolder(ISetFolderIO& io, const wxString& name, int held) const
-{
-    return io.RemoveHeldFolder(Fd(), ToNativeName(name), held);
-}
-
-CIOResult CHeldFolder::Sync(ISetFolderIO& io, bool whole) const
-{
-    return io.Sync(path, whole, Fd());
 }

@@ -79,7 +79,7 @@ public:
         // because something else stays in it, gets its mode back: a
         // read-only folder is never left writable by a removal cut short.
         if (openedToOwner.erase(fd) != 0 && notes != notedBefore) {
-            const CIOResult denied = io.DenyOwnerWrite(fd);
+            const CIOResult denied = io.SetOwnerWrite(fd, false);
             if (!denied.Ok()) Note(denied.Error());
         }
     }
@@ -168,7 +168,7 @@ private:
         if (editorsFolders.count(relative) == 0 || error != EACCES) return false;
         struct stat status {};
         if (!io.StatAt(fd, std::string(), status).Ok() || !S_ISDIR(status.st_mode) ||
-            (status.st_mode & S_IWUSR) != 0 || !io.AllowOwnerWrite(fd).Ok())
+            (status.st_mode & S_IWUSR) != 0 || !io.SetOwnerWrite(fd, true).Ok())
             return false;
         openedToOwner.insert(fd);
         return true;

@@ -39,8 +39,6 @@ namespace {
 // bytes from 0x80 can be stray.
 constexpr wchar_t kStrayBase = 0xDC00;
 
-bool IsStray(wchar_t c) { return c >= kStrayBase + 0x80 && c <= kStrayBase + 0xFF; }
-
 // The character of the UTF-8 sequence at bytes[at] and its length; 0 when
 // the sequence is cut, overlong, a surrogate or beyond U+10FFFF.
 int DecodeSequence(const std::string& bytes, size_t at, wchar_t& out)
@@ -69,19 +67,13 @@ void EncodeCharacter(uint32_t code, std::string& out)
     if (code > 0x10FFFF) code = 0xFFFD;
     if (code < 0x80) {
         out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        return;
     }
+    // The lead byte (0xC0, 0xE0 or 0xF0 with the top bits), then 6 bits each.
+    const int extra = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+    out += static_cast<char>(((0xFFu << (7 - extra)) & 0xFFu) | (code >> (6 * extra)));
+    for (int k = extra - 1; k >= 0; --k)
+        out += static_cast<char>(0x80u | ((code >> (6 * k)) & 0x3Fu));
 }
 
 const wxString kSeparator = wxString(wxFileName::GetPathSeparator());
@@ -91,22 +83,68 @@ bool EndsWithSeparator(const wxString& path)
     return !path.empty() && path.Last() == wxFileName::GetPathSeparator();
 }
 
-bool ByNameIgnoringCase(const wxString& a, const wxString& b)
+// The names (no "." or "..") in the folder open at fd, which it closes, in
+// name order: 0, else the reason.
+int ListOwned(int fd, std::vector<std::string>& names)
 {
-    const int folded = CompareAsciiNoCase(a.ToStdWstring(), b.ToStdWstring());
-    if (folded != 0) return folded < 0;
-    return a.compare(b) < 0;
+    names.clear();
+    if (fd < 0) return errno;
+    DIR* const listing = ::fdopendir(fd);
+    if (!listing) {
+        const int reason = errno;
+        ::close(fd);
+        return reason;
+    }
+    ::rewinddir(listing);
+    int reason = 0;
+    for (;;) {
+        errno = 0;  // readdir tells its end from a failure only by errno
+        const dirent* entry = ::readdir(listing);
+        if (!entry) {
+            reason = errno;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return reason;
 }
 
-// The path a descriptor was opened with, empty when it cannot be told.
-wxString DescriptorPath(int fd)
+// The same for a folder held open, through a copy of its descriptor (its
+// position shared, so rewound); false with errno at the reason.
+bool ListHeldFolder(int folder, std::vector<std::string>& names)
 {
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::vector<char> target(4096);
-    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return wxString();
-    return FromNativeName(std::string(target.data(), static_cast<size_t>(length)));
+    errno = ListOwned(::dup(folder), names);
+    return errno == 0;
 }
+
+// The listener of the files one step writes: the IO's own (its steps), and
+// what the step made for a save (each file once checked).
+class CStepListener : public ISafeFileSaveListener {
+public:
+    CStepListener(ISafeFileSaveListener& io, IMadeListener* made) : own(io), also(made) {}
+    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
+    {
+        own.OnSafeSaveStep(step, folder, name);
+    }
+    void OnSafeSaveBegun(int folder, const std::string& name, int descriptor) override
+    {
+        own.OnSafeSaveBegun(folder, name, descriptor);
+        if (also) also->Begun(folder, name, descriptor);
+    }
+    void OnSafeSaveWritten(int folder, const std::string& name, int descriptor,
+                           const SWrittenFile& written) override
+    {
+        own.OnSafeSaveWritten(folder, name, descriptor, written);
+        if (also) also->Made(folder, name, descriptor, &written);
+    }
+
+private:
+    ISafeFileSaveListener& own;
+    IMadeListener* also;
+};
 
 }  // namespace
 
@@ -142,17 +180,11 @@ wxString FromNativeName(const std::string& bytes)
     text.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        wchar_t character = 0;
-        if (byte < 0x80) {
-            text += static_cast<wchar_t>(byte);
-            ++at;
-        } else if (const int length = DecodeSequence(bytes, at, character)) {
-            text += character;
-            at += static_cast<size_t>(length);
-        } else {
-            text += static_cast<wchar_t>(kStrayBase + byte);
-            ++at;
-        }
+        // ASCII as it is, else a sequence, else a stray byte.
+        auto character = static_cast<wchar_t>(byte < 0x80 ? byte : kStrayBase + byte);
+        const int length = byte < 0x80 ? 1 : std::max(DecodeSequence(bytes, at, character), 1);
+        text += character;
+        at += static_cast<size_t>(length);
     }
     return wxString(text);
 }
@@ -163,7 +195,7 @@ std::string ToNativeName(const wxString& text)
     bytes.reserve(text.length());
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
         const wchar_t c = static_cast<wchar_t>((*it).GetValue());
-        if (IsStray(c))
+        if (c >= kStrayBase + 0x80 && c <= kStrayBase + 0xFF)
             bytes += static_cast<char>(c - kStrayBase);
         else
             EncodeCharacter(static_cast<uint32_t>(c), bytes);
@@ -192,20 +224,6 @@ wxString WithReason(const wxString& text, int error)
 {
     const wxString reason = SystemReason(error);
     return reason.empty() ? text : text + wxS(":\r\n") + reason;
-}
-
-CSetWords CSetWords::Path(const wxString& path)
-{
-    CSetWords words;
-    words.parts.push_back({path, EPart::Path});
-    return words;
-}
-
-CSetWords CSetWords::SetUnchanged()
-{
-    CSetWords words;
-    words.parts.push_back({wxString(), EPart::SetUnchanged});
-    return words;
 }
 
 void CSetWords::Add(const wxString& text)
@@ -284,7 +302,10 @@ std::vector<wxString> SelectBankFiles(const std::vector<wxString>& names)
     std::vector<wxString> banks;
     for (const wxString& name : names)
         if (IsBankFileName(name)) banks.push_back(name);
-    std::sort(banks.begin(), banks.end(), ByNameIgnoringCase);
+    std::sort(banks.begin(), banks.end(), [](const wxString& a, const wxString& b) {
+        const int folded = CompareAsciiNoCase(a.ToStdWstring(), b.ToStdWstring());
+        return folded != 0 ? folded < 0 : a.compare(b) < 0;
+    });
     return banks;
 }
 
@@ -432,8 +453,7 @@ CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxStr
     CIOResult stated = folder.Stat(io, name, status);
     kind = KindFound(stated, status);
     if (follow && kind == EEntryKind::Link) {
-        // Where the link points, as the user made it: opened through the
-        // link in the folder held.
+        // Where the link the user made points: opened through it there.
         CDescriptor target;
         stated = io.OpenAt(folder.Fd(), ToNativeName(name), O_PATH, target);
         if (stated.Ok()) stated = io.StatAt(target.Get(), std::string(), status);
@@ -474,28 +494,6 @@ CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vecto
     return CIOResult();
 }
 
-namespace {
-
-// The whole content of the regular file open at file; failed when it cannot
-// be read or holds more than a chunked file can (2 GiB).
-CIOResult ReadWholeFile(ISetFolderIO& io, int file, std::vector<uint8_t>& bytes)
-{
-    bytes.clear();
-    struct stat status {};
-    const CIOResult stated = io.StatAt(file, std::string(), status);
-    if (!stated.Ok()) return stated;
-    if (!S_ISREG(status.st_mode)) return CIOResult::Failure(EINVAL);
-    if (status.st_size < 0 || status.st_size > INT32_MAX) return CIOResult::Failure(EFBIG);
-    std::string read;
-    if (!ReadOpenFile(file, static_cast<size_t>(INT32_MAX), &read, nullptr))
-        return CIOResult::Failure(errno);
-    if (read.size() > static_cast<size_t>(INT32_MAX)) return CIOResult::Failure(EFBIG);
-    bytes.assign(read.begin(), read.end());
-    return CIOResult();
-}
-
-}  // namespace
-
 ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const CHeldFolder& tuneDeck)
 {
     wxString entries;
@@ -533,8 +531,7 @@ CIOResult VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString&
     if (!stated.Ok()) return stated;
     visit(relative, status);
     if (!S_ISDIR(status.st_mode)) return CIOResult();
-    // Down by descriptor: the folder just examined, opened below the one
-    // held (the folder held itself for an empty name).
+    // Down by descriptor: opened below the folder held (itself for "").
     CHeldFolder below;
     const CIOResult opened = name.empty() ? CIOResult() : folder.Open(io, name, below);
     const CHeldFolder& walked = name.empty() ? folder : below;
@@ -552,10 +549,14 @@ CIOResult VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString&
 wxString HeldFolderPath(int folder)
 {
     if (folder < 0) return wxString();
-    const wxString path = DescriptorPath(folder);
+    const std::string link = "/proc/self/fd/" + std::to_string(folder);
+    std::vector<char> target(4096);
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return wxString();
+    const wxString path = FromNativeName(std::string(target.data(), static_cast<size_t>(length)));
     // The system names a folder that is gone so, or one outside this
     // process's root without its leading separator.
-    if (path.empty() || path[0] != '/' || path.EndsWith(wxS(" (deleted)"))) return wxString();
+    if (path[0] != '/' || path.EndsWith(wxS(" (deleted)"))) return wxString();
     return path;
 }
 
@@ -568,8 +569,7 @@ CSetWords UnreadableTuneDeckMessage(const wxString& tuneDeck)
 STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
 {
     STuneDeckFound found;
-    // A folder that cannot be listed may hold its members under other
-    // spellings: that is no "no TuneDeck".
+    // A SET that cannot be listed may spell its TuneDeck otherwise.
     wxString name;
     const CIOResult looked = set.Find(io, kTuneDeckName, name);
     if (!looked.Ok()) {
@@ -590,8 +590,6 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
         found.tuneDeck.clear();
         return found;
     }
-    // Held from here: opened below the SET held, or, where the TuneDeck is
-    // a link the user made, through the link there.
     found.members = std::make_shared<CHeldFolder>();
     const CHeldFolder& tuneDeck = *found.members;
     const CIOResult held = set.Kind(io, name) == EEntryKind::Link
@@ -599,16 +597,14 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
                                : set.Open(io, name, *found.members);
     if (!held.Ok()) return unreadableTuneDeck(held);
     // What could not be read is named: the TuneDeck folder, where the
-    // entries cannot be looked for in it, else the entries, their folder or
-    // the bank file that could not be examined.
+    // entries cannot be looked for, else the entries or the bank file.
     const wxString folder = WithTrailingSeparator(found.tuneDeck);
     wxString unexamined;
     CIOResult examined = tuneDeck.Find(io, kEntriesName, found.entries);
     if (!examined.Ok()) {
         found.entriesKind = EEntryKind::Unknown;
-        // The entries are named only where the TuneDeck's listing shows
-        // them: a look at a name that fails says nothing of whether it is
-        // there, and what could not be read is then the TuneDeck folder.
+        // Named only where the listing shows them: a failed look at a name
+        // says nothing of whether it is there.
         std::vector<wxString> names;
         unexamined = tuneDeck.List(io, names).Ok() && !NameByCase(names, kEntriesName).empty()
                          ? tuneDeck.Member(kEntriesName)
@@ -646,16 +642,26 @@ CMemberImporter::~CMemberImporter() = default;
 
 int CMemberImporter::Import()
 {
-    // A member that is a link is read where it points, as the user made it:
-    // followed from the folder held.
+    // A link the user made is read where it points; a regular file whole,
+    // no more than a chunked file holds (2 GiB).
     const int follow = folder.Kind(io, name) == EEntryKind::Link ? 0 : O_NOFOLLOW;
+    constexpr auto kMost = static_cast<size_t>(INT32_MAX);
+    bytes.clear();
     CDescriptor file;
-    CIOResult read = io.OpenAt(folder.Fd(), ToNativeName(name), O_NONBLOCK | follow, file);
-    if (read.Ok()) read = ReadWholeFile(io, file.Get(), bytes);
-    if (!read.Ok()) {
-        readError = read.Error();
+    struct stat status {};
+    std::string read;
+    CIOResult step = io.OpenAt(folder.Fd(), ToNativeName(name), O_NONBLOCK | follow, file);
+    if (step.Ok()) step = io.StatAt(file.Get(), std::string(), status);
+    if (step.Ok() && !S_ISREG(status.st_mode)) step = CIOResult::Failure(EINVAL);
+    if (step.Ok() && (status.st_size < 0 || status.st_size > INT32_MAX))
+        step = CIOResult::Failure(EFBIG);
+    if (step.Ok()) step = CIOResult::OfCall(ReadOpenFile(file.Get(), kMost, &read, nullptr));
+    if (step.Ok() && read.size() > kMost) step = CIOResult::Failure(EFBIG);
+    if (!step.Ok()) {
+        readError = step.Error();
         return 0;
     }
+    bytes.assign(read.begin(), read.end());
     return importer->ImportBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
@@ -663,12 +669,6 @@ int CMemberImporter::OpenError() const
 {
     return readError != 0 ? readError : importer->GetReader().GetOpenError();
 }
-
-namespace {
-
-bool ListHeldFolder(int folder, std::vector<std::string>& names);
-
-}  // namespace
 
 CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within, CDescriptor* made)
 {
@@ -695,123 +695,41 @@ CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, in
     if (from.empty() || to.empty()) return CIOResult::Failure(EINVAL);
     const std::string source = LastPart(from);
     const std::string target = LastPart(to);
-    // Never the plain rename: it would replace what another program put
-    // under the new name meanwhile.
+    // Never the plain rename: it would replace another's entry put there.
     if (RenameAt(folder, source.c_str(), folder, target.c_str(), kRenameNoReplace) == 0)
         return CIOResult();
     if (!RenameFlagsUnsupported(errno)) return CIOResult::Failure(errno);
-    return CIOResult::OfCall(RenameOntoClaimedName(folder, source, target));
-}
-
-bool CLocalSetFolderIO::RenameOntoClaimedName(int folder, const std::string& from,
-                                              const std::string& to)
-{
-    // A rename replaces a folder only while it is empty, and never puts a
-    // folder over a file: a folder moved onto an empty folder made for it
-    // can cost no byte of anyone's, whatever happens to that name
-    // meanwhile. Anything else is not renamed where nothing keeps the
-    // rename from replacing.
-    struct stat source {};
-    if (::fstatat(folder, from.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (!S_ISDIR(source.st_mode)) {
-        errno = kSafeSaveUnsupportedError;
-        return false;
-    }
-    // EEXIST where anything holds the name; kSafeSaveReplacedError where,
-    // once opened, it holds another folder than the empty one made (it stays).
-    if (::mkdirat(folder, to.c_str(), S_IRWXU) != 0) return false;
-    OnFolderMade(folder, to);
+    // A rename replaces a folder only while it is empty, never a file: a
+    // folder moved onto an empty one made for it costs no one a byte,
+    // whatever happens to the name meanwhile. Nothing else is renamed so.
+    struct stat status {};
+    if (::fstatat(folder, source.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return CIOResult::Failure(errno);
+    if (!S_ISDIR(status.st_mode)) return CIOResult::Failure(kSafeSaveUnsupportedError);
+    if (::mkdirat(folder, target.c_str(), S_IRWXU) != 0) return CIOResult::Failure(errno);
+    OnFolderMade(folder, target);
     CDescriptor claimed;
-    if (!OpenFolderMade(folder, to, claimed)) return false;
+    if (!OpenFolderMade(folder, target, claimed)) return CIOResult::Failure(errno);
     struct stat made {};
     if (::fstat(claimed.Get(), &made) == 0 &&
-        RenameAt(folder, from.c_str(), folder, to.c_str(), 0) == 0)
-        return true;
+        RenameAt(folder, source.c_str(), folder, target.c_str(), 0) == 0)
+        return CIOResult();
     const int reason = errno;
     // The folder made for the name goes again while it is that folder.
     struct stat named {};
-    if (::fstatat(folder, to.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstatat(folder, target.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == made.st_dev && named.st_ino == made.st_ino)
-        (void)::unlinkat(folder, to.c_str(), AT_REMOVEDIR);  // an empty folder left is harmless
+        (void)::unlinkat(folder, target.c_str(), AT_REMOVEDIR);  // an empty one left is harmless
     errno = reason;
-    return false;
+    return CIOResult::Failure(reason);
 }
 
 CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
 {
     if (a.empty() || b.empty()) return CIOResult::Failure(EINVAL);
-    const std::string first = LastPart(a);
-    const std::string second = LastPart(b);
     return CIOResult::OfCall(
-        RenameAt(within, first.c_str(), within, second.c_str(), kRenameExchange) == 0);
+        RenameAt(within, LastPart(a).c_str(), within, LastPart(b).c_str(), kRenameExchange) == 0);
 }
-
-namespace {
-
-// The names in a folder held open (no "." or ".."), in name order; false
-// with errno at the reason.
-bool ListHeldFolder(int folder, std::vector<std::string>& names)
-{
-    names.clear();
-    const int copy = ::dup(folder);
-    if (copy < 0) return false;
-    DIR* listing = ::fdopendir(copy);
-    if (!listing) {
-        const int reason = errno;
-        ::close(copy);
-        errno = reason;
-        return false;
-    }
-    ::rewinddir(listing);
-    bool ok = true;
-    for (;;) {
-        errno = 0;  // readdir tells its end from a failure only by errno
-        const dirent* entry = ::readdir(listing);
-        if (!entry) {
-            ok = errno == 0;
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    const int reason = errno;
-    ::closedir(listing);
-    errno = reason;
-    std::sort(names.begin(), names.end());
-    return ok;
-}
-
-}  // namespace
-
-namespace {
-
-// The listener of the files one step writes: the IO's own (its steps), and
-// what the step made for a save (each file once checked).
-class CStepListener : public ISafeFileSaveListener {
-public:
-    CStepListener(ISafeFileSaveListener& io, IMadeListener* made) : own(io), also(made) {}
-    void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override
-    {
-        own.OnSafeSaveStep(step, folder, name);
-    }
-    void OnSafeSaveBegun(int folder, const std::string& name, int descriptor) override
-    {
-        own.OnSafeSaveBegun(folder, name, descriptor);
-        if (also) also->Begun(folder, name, descriptor);
-    }
-    void OnSafeSaveWritten(int folder, const std::string& name, int descriptor,
-                           const SWrittenFile& written) override
-    {
-        own.OnSafeSaveWritten(folder, name, descriptor, written);
-        if (also) also->Made(folder, name, descriptor, &written);
-    }
-
-private:
-    ISafeFileSaveListener& own;
-    IMadeListener* also;
-};
-
-}  // namespace
 
 CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made,
                                   int fromFolder, int toFolder)
@@ -865,8 +783,7 @@ bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
 bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
                                  const std::string& toName, IMadeListener* made)
 {
-    // Opened not through a link and without waiting for a writer: what is
-    // copied is the regular file found, as it is when opened.
+    // Not through a link, not waiting for a writer: the regular file found.
     CDescriptor source(
         ::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!source.IsOpen()) return false;
@@ -877,9 +794,8 @@ bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
         return false;
     }
     CSafeFileSave save(to, toName);
-    // The copy is made under its name in the folder being built, and is
-    // flushed with it before that takes its place; what another program
-    // put under the name stays.
+    // Made under its name in the build, flushed with it before the swap;
+    // what another program put under the name stays.
     save.SetSyncDeferred(true);
     save.SetPlace(ESafeSavePlace::InPlace);
     CStepListener listener(*this, made);
@@ -899,11 +815,9 @@ bool CLocalSetFolderIO::CopyFile(int from, const std::string& name, int to,
 
 bool CLocalSetFolderIO::OpenFolderMade(int within, const std::string& name, CDescriptor& made)
 {
-    // The name is looked up again to open what was made: another program
-    // may have moved the new folder away and put one of its own there
-    // meanwhile. The folder opened is the one made only while it is empty
-    // and on the medium of the folder that holds it (no mount put there);
-    // anything else is another's, and nothing is written into it.
+    // Opened by its name again: another program may have put a folder of
+    // its own there meanwhile. Only an empty folder on the medium of within
+    // (no mount put there) is the one made; nothing is written into another.
     const CIOResult opened = OpenAt(within, name, O_DIRECTORY | O_NOFOLLOW, made);
     if (!opened.Ok()) {
         errno = opened.Error();
@@ -912,16 +826,14 @@ bool CLocalSetFolderIO::OpenFolderMade(int within, const std::string& name, CDes
     struct stat folder {};
     struct stat holder {};
     std::vector<std::string> names;
+    int reason = kSafeSaveReplacedError;
     if (::fstat(made.Get(), &folder) != 0 || ::fstat(within, &holder) != 0 ||
-        !ListHeldFolder(made.Get(), names)) {
-        const int reason = errno;
-        made.Reset();
-        errno = reason;
-        return false;
-    }
-    if (S_ISDIR(folder.st_mode) && folder.st_dev == holder.st_dev && names.empty()) return true;
+        !ListHeldFolder(made.Get(), names))
+        reason = errno;
+    else if (S_ISDIR(folder.st_mode) && folder.st_dev == holder.st_dev && names.empty())
+        return true;
     made.Reset();
-    errno = kSafeSaveReplacedError;
+    errno = reason;
     return false;
 }
 
@@ -950,8 +862,8 @@ bool CLocalSetFolderIO::FlushOpen(int fd, bool folder)
 {
     const int flushed = Flush(fd, folder);
     const int reason = errno;
-    // A file system that cannot flush a folder (some answer so for every
-    // folder) leaves nothing more to do for it: saving there must go on.
+    // A file system that cannot flush folders leaves nothing more to do:
+    // saving there goes on.
     if (flushed == 0 || (folder && FolderFlushUnsupported(reason))) return true;
     errno = reason;
     return false;
@@ -962,8 +874,8 @@ bool CLocalSetFolderIO::SyncHeld(int folder, bool whole)
     std::vector<std::string> names;
     if (whole && !ListHeldFolder(folder, names)) return false;
     for (const std::string& name : names) {
-        // Files and folders only: a link is an entry of its folder, and
-        // opening a pipe would wait for a writer.
+        // Files and folders only: a link is an entry of its folder, and a
+        // pipe would wait for a writer.
         struct stat status {};
         if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
         const bool isFolder = S_ISDIR(status.st_mode);
@@ -995,18 +907,16 @@ CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const
     if (!mark.IsOpen()) return CIOResult::Failure(errno);
     const int fd = mark.Get();
     OnSafeSaveStep(ESafeSaveStep::Created, folder, name);
-    // Locked before it says anything: a mark that can be read is locked
-    // while its save runs. A file system that keeps no locks cannot tell
-    // of running saves (the mark says so, BuildRunning), but saving there
-    // goes on.
+    // Locked before it says anything, so a mark that can be read is locked
+    // while its save runs; without locks (the mark says so, BuildRunning)
+    // saving goes on.
     if (held) {
         const CIOResult locked = Lock(fd, LOCK_EX | LOCK_NB);
         if (!locked.Ok() && !LocksUnsupported(locked.Error())) return locked;
     }
     if (!WriteAll(fd, text.data(), text.size())) return CIOResult::Failure(errno);
     if (!held && Flush(fd, false) != 0) return CIOResult::Failure(errno);
-    // Written in place: the name must still hold the file written (another
-    // program may have put a link or another file there meanwhile).
+    // Written in place: the name must still hold it (not another's link).
     if (!EntryHoldsFile(folder, name, fd)) return CIOResult::Failure(errno);
     if (held) *held = std::move(mark);
     return CIOResult();
@@ -1020,10 +930,8 @@ CIOResult CLocalSetFolderIO::AppendToMark(int file, const std::string& text)
 CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int folder)
 {
     const std::string name = LastPart(path);
-    // Only a record of the same kind is replaced: its first line is the one
-    // text begins with (or, cut short by a kill, as far as it goes; an empty
-    // file holds nothing to lose). Another program's file under the name
-    // stays.
+    // Only a record of the same kind is replaced: its first line is text's
+    // (or, cut short by a kill, as far as it goes; an empty file too).
     const std::string head = text.substr(0, text.find('\n') + 1);
     const auto isRecord = [&head](int old) {
         std::string bytes;
@@ -1038,8 +946,8 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
             return RenameAt(fromFolder, from, toFolder, to, flags);
         });
     save.SetReplaceCheck(isRecord);
-    // Its bytes are flushed here, through Flush as every flush of a save
-    // is, before Commit names it; the folder's entries once it is named.
+    // Flushed here through Flush (as every flush of a save) before Commit
+    // names it; the folder's entries once named.
     save.SetSyncDeferred(true);
     if (!save.Begin()) return CIOResult::Failure(save.GetPlatformError());
     if (!save.Write(text.data(), text.size()) || Flush(save.GetDescriptor(), false) != 0)
@@ -1047,8 +955,7 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
     if (!save.Commit()) {
         if (save.GetPlatformError() != kSafeSaveUnsupportedError)
             return CIOResult::Failure(save.GetPlatformError());
-        // Where nothing renames without replacing, the record is written in
-        // place instead (its temporary is gone again).
+        // Where nothing renames without replacing: in place instead.
         if (!RewriteRecord(folder, name, text, isRecord)) return CIOResult::Failure(errno);
     }
     return CIOResult::OfCall(Flush(folder, true) == 0 || FolderFlushUnsupported(errno));
@@ -1057,11 +964,8 @@ CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string
 bool CLocalSetFolderIO::RewriteRecord(int folder, const std::string& name, const std::string& text,
                                       const std::function<bool(int)>& isRecord)
 {
-    // A new record is created under its name, never over anything there;
-    // an old one is rewritten through the descriptor that was checked to
-    // hold a record (a regular file, not a link, whose bytes begin as one):
-    // nothing is renamed, and another program's file stays. A write cut
-    // short leaves a record that reads as none.
+    // Created, or rewritten through the descriptor checked to hold a record
+    // (a regular file whose bytes begin as one); another's file stays.
     bool created = true;
     CDescriptor file(
         ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -1093,51 +997,32 @@ bool CLocalSetFolderIO::RewriteRecord(int folder, const std::string& name, const
 CIOResult CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& name,
                                                 const STuneDeckEntry& recorded)
 {
-    // Examined right before it goes: what stands there now must be the
-    // file recorded; anything else stays.
     const CIOResult proven = ProvesRecorded(*this, folder, name, recorded);
     if (!proven.Ok()) return proven;
     return CIOResult::OfCall(::unlinkat(folder, name.c_str(), 0) == 0);
 }
 
-CIOResult CLocalSetFolderIO::RemoveEmptyFolderAt(int folder, const std::string& name)
-{
-    return CIOResult::OfCall(::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0);
-}
-
 CIOResult CLocalSetFolderIO::RemoveHeldFolder(int parent, const std::string& name, int held)
 {
-    // Examined right before it goes: what stands under the name now must be
-    // the folder held; another folder put there stays.
     if (!EntryHoldsFile(parent, name, held)) return CIOResult::Failure(errno);
     return CIOResult::OfCall(::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0);
 }
 
-CIOResult CLocalSetFolderIO::AllowOwnerWrite(int folder)
+CIOResult CLocalSetFolderIO::SetOwnerWrite(int folder, bool allow)
 {
     struct stat status {};
     if (::fstat(folder, &status) != 0) return CIOResult::Failure(errno);
     if (!S_ISDIR(status.st_mode)) return CIOResult::Failure(ENOTDIR);
-    return CIOResult::OfCall(::fchmod(folder, (status.st_mode & 07777) | S_IWUSR) == 0);
-}
-
-CIOResult CLocalSetFolderIO::DenyOwnerWrite(int folder)
-{
-    struct stat status {};
-    if (::fstat(folder, &status) != 0) return CIOResult::Failure(errno);
-    if (!S_ISDIR(status.st_mode)) return CIOResult::Failure(ENOTDIR);
-    return CIOResult::OfCall(::fchmod(folder, (status.st_mode & 07777) & ~S_IWUSR) == 0);
+    const mode_t mode = status.st_mode & 07777;
+    return CIOResult::OfCall(::fchmod(folder, allow ? mode | S_IWUSR : mode & ~S_IWUSR) == 0);
 }
 
 TIOResultOf<int> CLocalSetFolderIO::WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                                 IMadeListener* made)
 {
-    // The files go into the folder being built, which becomes the TuneDeck
-    // only after the whole save: they are forced to the disk together once
-    // all are written, still before that swap.
+    // Into the build under their names (never over another's file), forced
+    // to the disk together once all are written, before the swap.
     exporter.SetSyncDeferred(true);
-    // Each file is created under its name in the build: no temporary, no
-    // rename, never over what another program put there.
     exporter.SetPlace(ESafeSavePlace::InPlace);
     CStepListener listener(*this, made);
     exporter.SetSaveListener(&listener);
@@ -1174,8 +1059,7 @@ CIOResult CLocalSetFolderIO::StatMedium(int fd, const wxString&, struct statfs& 
 
 CIOResult CLocalSetFolderIO::StatGeneration(int fd, uint32_t& generation)
 {
-    // Declared for a long and answered with an int by ext2/3/4 and btrfs:
-    // the low 32 bits hold it.
+    // Declared a long, answered as an int by ext2/3/4 and btrfs.
     long value = 0;
     if (::ioctl(fd, FS_IOC_GETVERSION, &value) != 0) return CIOResult::Failure(errno);
     generation = static_cast<uint32_t>(static_cast<unsigned long>(value) & 0xFFFFFFFFu);
@@ -1197,29 +1081,9 @@ CIOResult CLocalSetFolderIO::ResolvePath(const wxString& path, wxString& resolve
 
 CIOResult CLocalSetFolderIO::ListAt(int folder, const wxString&, std::vector<std::string>& names)
 {
-    names.clear();
-    // A descriptor of its own: the listing moves its position, and closes it.
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return CIOResult::Failure(errno);
-    DIR* const listing = ::fdopendir(fd);
-    if (!listing) {
-        const CIOResult failed = CIOResult::Failure(errno);
-        CDescriptor closing(fd);
-        return failed;
-    }
-    int reason = 0;
-    for (;;) {
-        errno = 0;  // readdir tells its end from a failure only by errno
-        const dirent* entry = ::readdir(listing);
-        if (!entry) {
-            reason = errno;
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(listing);
-    std::sort(names.begin(), names.end());
+    // A descriptor of its own (also for an O_PATH one): the listing moves
+    // its position, and closes it.
+    const int reason = ListOwned(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), names);
     return reason == 0 ? CIOResult() : CIOResult::Failure(reason);
 }
 

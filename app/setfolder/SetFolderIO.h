@@ -1,51 +1,15 @@
-// The file-system side of opening and saving a ".SET" folder.
-//
-// Layout of a SET folder as the editor reads and writes it:
-//
-//   <name>.SET/TuneDeck/SONGDB.TDD            a file, or a folder of bank
-//                                             files "*.tdd" (BANK01.TDD ...)
-//   <name>.SET/TuneDeck/LISTDB.TDL            the custom lists (optional)
-//   <name>.SET/.TDEditTuneDeck                the record of the SET
-//                                             (SaveMarks.h): the marks of
-//                                             the save that installed the
-//                                             TuneDeck (which the TuneDeck
-//                                             itself no longer holds), builds
-//                                             in progress and declined, and
-//                                             the folders restores put aside
-//   <name>.SET/.TDEditAside                   the folders put aside, as
-//                                             earlier versions recorded them
-//   <name>.SET/TuneDeck.old*                  the TuneDeck in use that a
-//                                             restore put aside (never
-//                                             removed by a save)
-//   <name>.SET/TuneDeck.new*, TuneDeck.bak*,  a save's build (marked with
-//   <name>.SET/TuneDeck.tmp*                  ".TDEditBuild", ".TDEditDone",
-//                                             with ".TDEditWritten", what
-//                                             its save made there),
-//                                             or the TuneDeck it moved aside,
-//                                             while it runs
-//   <name>.SET/STYLE/<base>NN.STY             style names per bank group
-//   <name>.SET/VOICEPRESET/<base>NN.VOC       voice-preset names
-//   <name>.SET/GLOBAL/VPPRESET.VOC            read when VOICEPRESET is absent
-//
-// The instrument writes these names in upper case on a file system that
-// ignores case; Linux file systems do not, so every member of a SET is
-// looked up by its exact name first and then by a name that differs only in
-// the case of ASCII letters, and the bank files of a "SONGDB.TDD" folder are
-// enumerated here (not through a case-sensitive pattern) in name order.
-//
-// Names are taken byte for byte from the file system: a name that is not
-// UTF-8 (copied from another system) is still found, read and kept, its
-// stray bytes carried in the text as U+DC80 ... U+DCFF.
+// The file-system side of opening and saving a ".SET" folder (its layout:
+// docs/SAVING.md; names are read from STYLE/<base>NN.STY and
+// VOICEPRESET/<base>NN.VOC, else GLOBAL/VPPRESET.VOC). The instrument
+// writes upper-case names on a file system that ignores case; Linux's do
+// not, so a member is looked up by its exact name, then by one differing
+// only in ASCII case, and bank files are listed here in name order. Names
+// are taken byte for byte: one that is not UTF-8 is still found, read and
+// kept, stray bytes carried as U+DC80 ... U+DCFF.
 //
 // Every step on the file system goes through one replaceable interface
-// (ISetFolderIO), the examinations as the changes: a stat, a listing, the
-// opening of a file or a folder to read it, a medium's type, a lock, and
-// folder creation, renames, removals, copies and the writing of the
-// exporter's files. The program passes the local file system to whatever
-// opens or saves; a test passes its own, to hold or fail any single step.
-// A step answers with a CIOResult: done, or the system's reason. The steps
-// of a save that use it (the lock, the marks, the build, the swap and the
-// removal) are in TuneDeckSave.h.
+// (ISetFolderIO), so that a test can hold or fail any single step; each
+// answers with a CIOResult. The save's steps are in TuneDeckSave.h.
 #pragma once
 
 #include "app/setfolder/TuneDeckEntry.h"
@@ -81,21 +45,18 @@ class CHeldFolder;
 struct SMountPlace;
 
 // What one step on the file system came to: done, or failed with the
-// system's reason (an errno value, never 0). The reason travels in the
-// result alone: errno is left as the step left it.
+// system's reason (an errno value, never 0), carried here, not in errno.
 class [[nodiscard]] CIOResult {
 public:
     CIOResult() = default;
-    // A failure for error (EIO where error is 0: a failure never reads as
-    // done).
+    // A failure for error (EIO for 0: a failure never reads as done).
     static CIOResult Failure(int error)
     {
         CIOResult failed;
         failed.reason = error != 0 ? error : EIO;
         return failed;
     }
-    // The result of a system call that answered ok, else left its reason
-    // in errno.
+    // The result of a system call: ok, else its reason in errno.
     static CIOResult OfCall(bool ok) { return ok ? CIOResult() : Failure(errno); }
     bool Ok() const { return reason == 0; }
     int Error() const { return reason; }
@@ -104,11 +65,9 @@ private:
     int reason = 0;
 };
 
-// What a step that answers with one of several outcomes came to: the
-// outcome, and the step's result: done, or the system's reason where the
-// outcome is that it failed or could not tell. The reason travels with the
-// outcome, so that no caller reads errno after the step, and none is lost
-// to a step taken in between.
+// The outcome of a step with several, and its result (the system's reason
+// where it failed or could not tell): no caller reads errno after the step,
+// and no reason is lost to a step taken in between.
 template <typename Outcome>
 struct [[nodiscard]] TIOResultOf {
     Outcome value{};
@@ -118,10 +77,9 @@ struct [[nodiscard]] TIOResultOf {
 
 // --- Names as the file system holds them
 
-// The text of a name's bytes: each UTF-8 sequence as its character, any
-// other byte b as the character U+DC00 + b.
+// The text of a name's bytes (each UTF-8 sequence as its character, any
+// other byte b as U+DC00 + b), and the inverse.
 wxString FromNativeName(const std::string& bytes);
-// The bytes of such a text (FromNativeName's inverse).
 std::string ToNativeName(const wxString& text);
 // A path of the file system's bytes (never converted through the locale).
 std::filesystem::path ToPath(const wxString& text);
@@ -133,11 +91,9 @@ wxString SystemReason(int error);
 wxString WithReason(const wxString& text, int error);
 
 // Words about a SET made from what happened and said when they are read:
-// text, and the paths they quote, kept as paths. Said with the SET where
-// it is at that reading, a path of the SET folder as the save or restore
-// holds it (or below it) names the folder where it is then: a SET moved
-// away after the words were made is named where it went, never another
-// folder put under its old name.
+// text, and the paths they quote kept as paths, so that a SET moved away
+// after the words were made is named where it went, never another folder
+// put under its old name.
 class CSetWords {
 public:
     CSetWords() = default;
@@ -145,11 +101,10 @@ public:
     CSetWords(const wxString& text) { Add(text); }                // NOLINT
     CSetWords(const wxChar* text) : CSetWords(wxString(text)) {}  // NOLINT
     // path, quoted as messages show it (DisplayPath).
-    static CSetWords Path(const wxString& path);
-    // The sentence that closes a failed save's message: the SET on disk was
-    // not changed, or, said where the save left something behind in it,
-    // only its TuneDeck.
-    static CSetWords SetUnchanged();
+    static CSetWords Path(const wxString& path) { return CSetWords(EPart::Path, path); }
+    // The sentence that closes a failed save's message: the SET (or, where
+    // the save left something behind in it, its TuneDeck) was not changed.
+    static CSetWords SetUnchanged() { return CSetWords(EPart::SetUnchanged, wxString()); }
     CSetWords& operator+=(const CSetWords& more);
     friend CSetWords operator+(CSetWords words, const CSetWords& more) { return words += more; }
     friend CSetWords operator+(CSetWords words, const wxString& more) { return words += more; }
@@ -163,10 +118,9 @@ public:
         return CSetWords(text) += more;
     }
     bool empty() const { return parts.empty(); }
-    // The words with the SET folder held as set where it is now (now): a
-    // path that is set, or below it up to a separator, is said in now;
-    // without them, each path as it was made (so where a text is wanted).
-    // leftBehind: the save left something in the SET.
+    // The words with a path at or below set said in now (the SET folder
+    // held as set, where it is now); without them, as made (so where a
+    // text is wanted). leftBehind: the save left something in the SET.
     wxString Said(const wxString& set = wxString(), const wxString& now = wxString(),
                   bool leftBehind = false) const;
     operator wxString() const { return Said(); }  // NOLINT
@@ -177,6 +131,7 @@ private:
         wxString text;
         EPart kind = EPart::Text;
     };
+    CSetWords(EPart kind, const wxString& text) : parts{{text, kind}} {}
     void Add(const wxString& text);
     std::vector<SPart> parts;
 };
@@ -184,16 +139,14 @@ private:
 CSetWords WithReason(const CSetWords& words, int error);
 
 // ENOSPC when the file system of path has no block left for the user, else
-// 0: the reason of a failed write whose own error was not kept.
+// 0: the reason of a failed write that kept none.
 int NoSpaceError(const wxString& path);
 
 // --- Pure helpers on names and paths
 
 // The entries of a TuneDeck: a file, or a folder of bank files.
 extern const wxChar* const kEntriesName;
-
-// A SET folder's name: at least one character before a final ".set" in any
-// case (".set" alone is none).
+// A SET folder's name: something before a final ".set" in any case.
 bool IsSetFolderName(const wxString& name);
 // The extension of a file name is "tdd" in any case.
 bool HasTddExtension(const wxString& path);
@@ -201,15 +154,13 @@ bool HasTddExtension(const wxString& path);
 bool SameNameIgnoringCase(const wxString& a, const wxString& b);
 // Whether a name ends in ".tdd" in any case (with something before it).
 bool IsBankFileName(const wxString& name);
-// The first of names (in name order) that differs from name only in ASCII
-// case; empty when none does.
+// The first of names (in name order) differing from name only in ASCII
+// case, else empty.
 wxString NameByCase(std::vector<wxString> names, const wxString& name);
-// The bank file names among names, in name order (case of ASCII letters
-// ignored, then byte order).
+// The bank file names among names, by name (ASCII case ignored, then bytes).
 std::vector<wxString> SelectBankFiles(const std::vector<wxString>& names);
-// The deepest folder of a file's path whose name is a SET folder name, as a
-// path ending with the separator; empty when there is none. Only the text
-// is examined.
+// The deepest folder of a file's path (its text alone) named as a SET
+// folder, with a trailing separator; empty when there is none.
 wxString FindEnclosingSetFolder(const wxString& filePath);
 // folder + separator + name, with exactly one separator between them.
 wxString JoinPath(const wxString& folder, const wxString& name);
@@ -217,154 +168,127 @@ wxString JoinPath(const wxString& folder, const wxString& name);
 wxString WithoutTrailingSeparator(const wxString& path);
 // Whether path is the folder folder or below it (up to a separator).
 bool IsAtOrBelow(const wxString& path, const wxString& folder);
-// path with the folder from it is at or below (IsAtOrBelow) said as to
-// instead; any other path as it is.
+// path at or below from said in to instead; any other path as it is.
 wxString MovedPath(const wxString& path, const wxString& from, const wxString& to);
-// The last part of a path, as the file system holds it: the name by which
-// an entry is looked up in the folder held open that holds it.
+// The last part of a path, as the file system holds it (the name looked up
+// in the folder held that holds it); LastName: the same as text.
 std::string LastPart(const wxString& path);
-// The same as text.
 wxString LastName(const wxString& path);
 // The path with a trailing separator.
 wxString WithTrailingSeparator(const wxString& path);
 // The message of a SET folder that cannot be listed (without the reason).
 CSetWords UnreadableSetMessage(const wxString& setFolder);
-// The one message of a save that failed before it replaced anything: what
-// failed, the reason (the system's, or lines that say it; may be empty),
-// that the SET on disk was not changed, and what the user can do.
+// A failed save's message: what failed, the reason (may be empty), that
+// the SET was not changed, and what the user can do.
 CSetWords SaveFailedMessage(const CSetWords& what, const CSetWords& reason);
-// The question asked before empty lists are deleted by a save.
+// The question before a save deletes count empty lists, and their number
+// (null lists not counted).
 wxString EmptyListsQuestion(size_t count);
-// The number of lists without entries; null lists are not counted.
 size_t
 CountEmptyLists(const std::vector<std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>>& lists);
 
-// No descriptor: the folder of a CHeldFolder that holds none. A look given
-// it fails (EBADF), never looking by a path instead.
+// No descriptor (a CHeldFolder that holds none): a look given it fails
+// (EBADF), never looking by a path instead.
 constexpr int kNoFolder = -1;
-
-// The reason of a removal that found another entry than the one recorded
-// under the name (RemoveRecordedFile): what the safe save answers for a
-// name that holds another entry.
+// The reason of a removal that found another entry under the name than
+// the one recorded, as the safe save answers for one.
 constexpr int kNotRecordedError = kSafeSaveReplacedError;
 
-// --- Reading the file system
-//
-// Every examination (a stat, a listing) goes through the interface io and
-// tells a failure from an answer: a path that cannot be examined is never
-// taken as absent or empty.
+// --- Reading the file system: every examination goes through io, and a
+// path that cannot be examined is never taken as absent or empty.
 
-// What a path names (EEntryKind, TuneDeckEntry.h), through links (follow)
-// or not; Unknown (errno at the system's reason) when it cannot be examined.
+// What a path names, through links (follow) or not; Unknown (errno at the
+// reason) when it cannot be examined.
 EEntryKind EntryKind(ISetFolderIO& io, const wxString& path, bool follow = true);
-// Whether path names a folder (a regular file): false also when it cannot
-// be examined; callers that must tell the two apart use EntryKind.
+// Whether path names a folder (a regular file); false where it cannot be
+// examined.
 bool IsDirectory(ISetFolderIO& io, const wxString& path);
 bool IsRegularFile(ISetFolderIO& io, const wxString& path);
-// Whether a lock refused with error was refused because the file system
-// keeps no locks (rather than because another holds one): there the
-// saves go on without them.
+// Whether a lock was refused because the file system keeps none (not
+// because another holds it): there the saves go on without them.
 bool LocksUnsupported(int error);
 // Whether two paths name the same folder on disk (device and inode),
-// however each is spelt: through a link, with ".." or "." parts, with
-// trailing separators. Paths that do not both exist are compared as text,
+// however spelt; paths that do not both exist are compared as text,
 // trailing separators aside.
 bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b);
-// The member name of folder as CHeldFolder::Find spells it, as its path
-// (folder.Member); empty when there is none. Failed as Find fails.
+// The path of the member name of folder as CHeldFolder::Find spells it
+// (empty when none); failed as Find fails.
 CIOResult LookUpMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
                        wxString& path);
-// The same in the folder at the path folder, held for the look, for the
-// folders opening reads names from (no step of a save): empty also when
-// the folder cannot be opened or listed or the member examined.
+// The same in the folder at the path folder, held for the look (opening's
+// name folders, no step of a save): empty also where it cannot be looked.
 wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name);
-// What the member name of folder is, as ExamineEntry tells it, looked at
-// in the folder held; where it is a link and follow is asked, what the
-// link points to, opened through it there. status (when given): what the
-// look found.
+// What the member name of folder is, as ExamineEntry tells it; with
+// follow, for a link what it points to, opened through it there. status
+// (when given): what the look found.
 CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
                         bool follow, EEntryKind& kind, struct stat* status = nullptr);
-// The names of the bank files of a "SONGDB.TDD" folder held, in name
-// order; failed when the folder or one of its bank files cannot be
-// examined. Only regular files count (a link to one too). unexamined
-// (when given) is set, on a failure, to what could not be examined: the
-// folder (with a trailing separator) or that bank file.
+// The bank files (regular, or links to one) of a "SONGDB.TDD" folder held,
+// in name order; failed when it (unexamined: it with a trailing separator)
+// or a bank file (unexamined: that file) cannot be examined.
 CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vector<wxString>& names,
                         wxString* unexamined = nullptr);
-// What a folder held holds: a TuneDeck that opening can read (a
-// "SONGDB.TDD" file, or a "SONGDB.TDD" folder with at least one bank
-// file), none, or unknown when the folder or its "SONGDB.TDD" cannot be
-// listed or examined.
+// Whether a folder held holds a TuneDeck opening can read (a "SONGDB.TDD"
+// file, or folder with a bank file), none, or unknown (it or its
+// "SONGDB.TDD" cannot be listed or examined).
 enum class ETuneDeckContent { Complete, None, Unknown };
 ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const CHeldFolder& tuneDeck);
-// What the TuneDeck folder of the SET folder held is (through a link,
-// where it points), whatever the case of its name: Unknown also when the
-// SET folder cannot be listed, since it may then hold its TuneDeck under
-// another spelling.
+// What the TuneDeck of the SET held is (through a link), in any case of
+// its name: Unknown also when the SET cannot be listed, since it may then
+// hold its TuneDeck under another spelling.
 EEntryKind TuneDeckKind(ISetFolderIO& io, const CHeldFolder& set);
 
-// The kind an examination found: stated, the result of a stat into status.
+// The kind a stat into status found (stated: its result).
 EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
-// What path names, as EntryKind tells it, into kind; failed (kind Unknown)
-// when it cannot be examined (a path that is not there is Missing, no
-// failure). status (when given): what the look found.
+// What path names, as EntryKind tells it; failed (Unknown) when it cannot
+// be examined (Missing is no failure). status (when given): what was found.
 CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEntryKind& kind,
                        struct stat* status = nullptr);
-// The path of the folder a descriptor holds open, as it is named now;
-// empty when it cannot be told (the folder was removed, or is out of this
-// process's reach).
+// The path the folder open at folder has now; empty when it cannot be told
+// (removed, or out of this process's reach).
 wxString HeldFolderPath(int folder);
-// Calls visit for the member name of folder (the folder itself for an
-// empty name), as relative, and then for everything below it, in name
-// order, relative paths with "/" between parts; links are entries, never
-// followed. It goes down by descriptor, each folder opened below the one
-// before. Failed when anything cannot be examined or listed.
+// Calls visit for the member name of folder (itself for ""), as relative,
+// then for all below it in name order ("/" between parts), down by
+// descriptor, never through a link. Failed where anything cannot be read.
 CIOResult
 VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
           const wxString& relative,
           const std::function<void(const wxString& relative, const struct stat& status)>& visit);
 
-// What opening finds of a SET's TuneDeck, by examination alone: the
-// TuneDeck folder (empty when the SET has none as a folder), held, the name
-// of its entries ("SONGDB.TDD" as it spells it) with their kind and, for a
-// folder, that folder held and its bank files; and the message (with the
-// system's reason) of an examination that failed, empty when none did.
+// What opening finds of a SET's TuneDeck, by examination alone: its folder
+// (empty when none), held, its entries' name as spelt and kind, for a
+// folder that folder held and its bank files, and the message (with the
+// reason) of an examination that failed.
 struct STuneDeckFound {
     wxString tuneDeck;
-    // The TuneDeck folder, where its members are read: opened below the SET
-    // folder held, or, where the TuneDeck is a link the user made, through
-    // the link there.
+    // Opened below the SET held, or through the link the user made there.
     std::shared_ptr<CHeldFolder> members;
     wxString entries;
     EEntryKind entriesKind = EEntryKind::Missing;
-    // A "SONGDB.TDD" folder, opened below members, and its bank files' names.
+    // A "SONGDB.TDD" folder, opened below members, and its bank files.
     std::shared_ptr<CHeldFolder> banks;
     std::vector<wxString> bankFiles;
     wxString unreadable;
-    // Whether there is something that opening can read.
     bool Readable() const
     {
         return unreadable.empty() && (entriesKind == EEntryKind::RegularFile ||
                                       (entriesKind == EEntryKind::Directory && !bankFiles.empty()));
     }
-    // Lets go of the folders held (once everything was read).
+    // Lets go of the folders (once everything was read).
     void Release()
     {
         members.reset();
         banks.reset();
     }
 };
-// The SET folder set is the one held open: everything in it is looked up
-// below its descriptor, never by its path again.
+// Everything in the SET held is looked up below its descriptor.
 STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set);
-// The message of a TuneDeck folder that cannot be listed or examined
-// (without the reason).
+// The message of a TuneDeck folder that cannot be read (no reason).
 CSetWords UnreadableTuneDeckMessage(const wxString& tuneDeck);
 
-// An importer over the member name of a folder held, whatever the bytes of
-// its name: opened there (a member that is itself a link is read where it
-// points, as the user made it), the bytes read here. The folder outlives
-// the importer.
+// An importer over the member name of a folder held (which outlives it),
+// whatever the bytes of its name: opened there (a link the user made is
+// read where it points), the bytes read here.
 class CMemberImporter {
 public:
     CMemberImporter(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name);
@@ -373,10 +297,9 @@ public:
     CMemberImporter& operator=(const CMemberImporter&) = delete;
     Lumora::Ordivo::ResourceFileImporter& Get() { return *importer; }
     const Lumora::Ordivo::ResourceFileImporter& Get() const { return *importer; }
-    // The importer's Import: the number of storages created.
+    // The importer's Import (the storages created); the system's reason why
+    // the member could not be opened or read, or 0.
     int Import();
-    // The system's reason why the member could not be opened or read (0:
-    // none, or none given).
     int OpenError() const;
 
 private:
@@ -390,19 +313,13 @@ private:
 
 // --- The file system's steps
 
-// How long taking a SET lock waits while another save holds it.
 constexpr int kSetLockWaitMs = 3000;
 
-// Hears of every entry a step of a save made in its build, once it is in
-// place: a file once its name was checked to hold the file written
-// (descriptor: that file, open for reading; written: the file as the step
-// left it, null for a folder or a link), a
-// folder once made
-// (descriptor: that folder, open), a link once made and read back to be
-// the link written (descriptor -1). folder: the folder it is in, held
-// open; name: its name there. A file is created under its final name in
-// the build, so Begun hears of it first, as soon as it was created and
-// before anything is written into it (descriptor: that file, open).
+// Hears of every entry a save made in its build (in folder, held, as name)
+// once in place: a file once checked to be the one written (descriptor:
+// it, open; written: as left), a folder once made (descriptor: it), a link
+// once read back (descriptor -1). Begun hears of a file first, once created
+// under its final name and before anything is written into it.
 class IMadeListener {
 public:
     virtual void Begun(int folder, const std::string& name, int descriptor);
@@ -417,86 +334,68 @@ class ISetFolderIO {
 public:
     virtual ~ISetFolderIO() = default;
 
-    // Examinations. None changes anything; each fails with the system's
-    // reason, never taking what it could not examine as absent or empty.
+    // Examinations: none changes anything, each fails with the reason.
 
     // fstatat, not through a link, of the entry name of the folder open at
-    // folder; an empty name examines that folder itself.
+    // folder (that folder itself for an empty name).
     virtual CIOResult StatAt(int folder, const std::string& name, struct stat& status) = 0;
-    // statx of the entry open at fd (O_PATH will do) for what mask asks
-    // (the inode number, the birth time).
+    // statx of the entry open at fd (O_PATH will do) for mask.
     virtual CIOResult StatIdentity(int fd, unsigned mask, struct statx& status) = 0;
-    // statfs of the medium of the entry open at fd (path: it as the caller
+    // statfs of the medium of the entry open at fd (path: as the caller
     // knows it).
     virtual CIOResult StatMedium(int fd, const wxString& path, struct statfs& medium) = 0;
     // The inode generation of the folder open at fd (FS_IOC_GETVERSION);
-    // failed with the system's answer (ENOTTY, EOPNOTSUPP) where the file
-    // system keeps none.
+    // failed (ENOTTY, EOPNOTSUPP) where the file system keeps none.
     virtual CIOResult StatGeneration(int fd, uint32_t& generation) = 0;
-    // The mount that holds the entry open at fd (MediumIdentity.h), from
-    // the system's table of this process's mounts.
+    // The mount that holds the entry open at fd (MediumIdentity.h).
     virtual CIOResult StatMount(int fd, SMountPlace& mount) = 0;
-    // The names of the entries (no "." or "..") of the folder open at
-    // folder, in byte order; path is the folder as the caller knows it.
+    // The entries (no "." or "..") of the folder open at folder, in byte
+    // order; path is the folder as the caller knows it.
     virtual CIOResult ListAt(int folder, const wxString& path, std::vector<std::string>& names) = 0;
-    // The same for the entry name of the folder open at folder.
+    // Opens the entry name of the folder open at folder (as Open does).
     virtual CIOResult OpenAt(int folder, const std::string& name, int flags,
                              CDescriptor& opened) = 0;
     // flock(fd, operation).
     virtual CIOResult Lock(int fd, int operation) = 0;
     // How long (ms) taking a SET lock waits while another save holds it.
     virtual int LockWaitMs() const = 0;
-    // The SET locks taken through this file system and not let go yet
-    // (CSetLock counts them, change +1 or -1): whoever works through it
-    // shows no dialog while it holds one.
+    // The SET locks taken through it and held (CSetLock counts them, +1 or
+    // -1): whoever works through it shows no dialog while it holds one.
     virtual void CountSetLock(int change) = 0;
     virtual int HeldSetLocks() const = 0;
 
-    // Changes. Each is done, or failed with the system's reason.
+    // Changes: each is done, or failed with the reason.
 
-    // Lets the exporter write its files into a save's build, each created
-    // under its final name (never over an entry there: another program's
-    // file under it fails that file, and the exporter's line names it), and
-    // forces them to the disk together. Its value: the number of files
-    // written, -1 when they could not be forced to the disk; its result:
-    // failed with the system's reason of the first file that failed so (done
-    // where files failed only on their items or on another program's entry,
-    // which the exporter's lines say). made (may be null) hears of each file.
+    // Lets the exporter write its files into a build under their final
+    // names (never over another's entry: that file fails, as its line says)
+    // and forces them to the disk together. Value: the files written, -1
+    // where they could not be flushed; result: the first reason of a file
+    // that failed so (none for items or another's entry). made: may be null.
     virtual TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                          IMadeListener* made) = 0;
-    // Appends text to the mark open at file (one WriteMarkIn left held), as
-    // the record of what a build holds grows with each file made there.
+    // Appends text to the mark WriteMarkIn left held at file, as the record
+    // of a build grows with each file made there.
     virtual CIOResult AppendToMark(int file, const std::string& text) = 0;
-    // Removes the entry name (no folder) of the folder open at folder only
-    // when, right then, it is the file recorded (ProvesRecorded: examined
-    // without following a link just before it is unlinked); failed with
-    // kNotRecordedError when another entry stands there (it stays).
+    // Removes the file name of the folder open at folder only when, right
+    // then (ProvesRecorded, not through a link), it is the file recorded;
+    // else failed with kNotRecordedError (what stands there stays).
     virtual CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                          const STuneDeckEntry& recorded) = 0;
-    // Removes the folder name of the folder open at folder (AT_FDCWD: name
-    // is a path) only when it is empty (rmdir).
-    virtual CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) = 0;
     // Removes the folder name of the folder open at parent only when it is
-    // empty (rmdir) and, right then (examined without following a link
-    // just before it is removed), the folder open at held; failed with
-    // kNotRecordedError when another entry stands there (it stays).
+    // empty (rmdir) and, right then (not through a link), the folder open
+    // at held; else failed with kNotRecordedError (it stays).
     virtual CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) = 0;
-    // Gives the folder open at folder its owner's write bit, the rest of
-    // its mode as it is (fchmod on that descriptor, never by a name): how a
-    // removal empties a read-only folder the editor made itself.
-    virtual CIOResult AllowOwnerWrite(int folder) = 0;
-    // Takes that bit away again from the folder open at folder, the rest of
-    // its mode as it is: a removal that gave it and then stopped in the
-    // folder (something else stays there) leaves it as read-only as it was.
-    virtual CIOResult DenyOwnerWrite(int folder) = 0;
+    // Gives (allow) or takes away the owner's write bit of the folder open
+    // at folder, the rest of its mode as it is (fchmod on the descriptor):
+    // a removal opens a read-only folder the editor made to empty it, and
+    // closes it again when something else stays there.
+    virtual CIOResult SetOwnerWrite(int folder, bool allow) = 0;
 
 protected:
-    // The steps by a path (the folder they act in given by its descriptor
-    // where they take one). A held folder (CHeldFolder) alone takes them:
-    // whatever is in a SET is reached through the folder that holds it,
-    // looked up there by one name, never by a path walked again. The look
-    // at a path the user named (ExamineEntry: the SET folder itself) is
-    // the one other; the tests of a file system's own steps take them too.
+    // The steps by a path (acting in the folder whose descriptor they
+    // take). Only a held folder takes them, so that nothing in a SET is
+    // reached by a path walked again; besides, ExamineEntry (the path the
+    // user named) and the tests of a file system's own steps.
     friend class CHeldFolder;
     friend CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow,
                                   EEntryKind& kind, struct stat* status);
@@ -504,106 +403,72 @@ protected:
 
     // stat (follow) or lstat of path.
     virtual CIOResult Stat(const wxString& path, bool follow, struct stat& status) = 0;
-    // The path that path names on disk, through links and ".." parts,
-    // without a trailing separator (parts that do not exist yet as spelt).
+    // The path that path names on disk, through links and "..", without a
+    // trailing separator (parts not there yet as spelt).
     virtual CIOResult ResolvePath(const wxString& path, wxString& resolved) = 0;
-    // Opens path to read it or to hold it: O_RDONLY | O_CLOEXEC with flags
-    // (O_DIRECTORY, O_NOFOLLOW, O_NONBLOCK, O_PATH).
+    // Opens path O_RDONLY | O_CLOEXEC | flags (O_DIRECTORY, O_PATH ...).
     virtual CIOResult Open(const wxString& path, int flags, CDescriptor& opened) = 0;
-    // One folder level (the parent must exist); EEXIST where something has
-    // the name already.
-    // within: the descriptor of the folder that holds path, held open,
-    // where it is made by the last part of its path: the folder the save
-    // checked, whatever its path names by then. made (when given): the
-    // folder made, opened (never through a link) in the same step, so that
-    // every later act on it goes through that descriptor; failed when it
-    // cannot be opened (it then stays, empty), and with
-    // kSafeSaveReplacedError when the folder opened under the name is not
-    // the empty one made (another program moved that away and put a folder
-    // of its own there): that folder is left as it is.
+    // Makes the folder named by the last part of path in the folder held at
+    // within; EEXIST where something has the name. made (when given): it,
+    // opened in the same step (not through a link) for every later act;
+    // failed where it cannot be opened (it stays, empty), and with
+    // kSafeSaveReplacedError for another's folder swapped in (it stays).
     virtual CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) = 0;
-    // Moves a file or folder to a name that holds nothing: never onto an
-    // entry there (EEXIST; a folder there that is empty counts too).
-    // within: the descriptor of the folder that holds both, held open.
+    // Moves a file or folder to a name that holds nothing (else EEXIST, an
+    // empty folder there too), both in the folder held at within.
     virtual CIOResult Rename(const wxString& from, const wxString& to, int within) = 0;
     // Swaps two folders in one step; failed (nothing changed) where the
-    // system cannot. within as for Rename.
+    // system cannot.
     virtual CIOResult Exchange(const wxString& a, const wxString& b, int within) = 0;
-    // Copies a file or a folder with everything in it to a new name; made
-    // (may be null) hears of each entry of the copy. fromFolder, toFolder:
-    // the descriptors of the folders that hold from and to, held open,
-    // where each is looked up by the last part of its path.
+    // Copies a file or folder, with all in it, from the folder held at
+    // fromFolder to that at toFolder (each by the last part of its path);
+    // made (may be null) hears of each entry of the copy.
     virtual CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made,
                            int fromFolder, int toFolder) = 0;
-    // Forces the entries of the folder held open at held (path: the folder
-    // as the caller knows it) to the disk, whatever path names by then;
-    // with whole, also everything below it first, walked by descriptors. A
-    // folder whose file system cannot flush folders
-    // (FolderFlushUnsupported) counts as flushed: nothing more can be done
-    // for it. A file has no such exception.
+    // Forces the entries of the folder held at held (path: as the caller
+    // knows it) to the disk; with whole, all below it first, walked by
+    // descriptors. A folder whose file system cannot flush one
+    // (FolderFlushUnsupported) counts as flushed; a file does not.
     virtual CIOResult Sync(const wxString& path, bool whole, int held) = 0;
-    // Writes a new small file (a save's mark) that must not exist yet, in
-    // the folder open at folder under the last part of path (the mark as
-    // the caller knows it): the folder held, whatever its path names by
-    // then. Without held, it is forced to the disk; with held, the file is
-    // locked (flock, exclusive; not on a file system that keeps no locks)
-    // before anything is written and stays open and locked in *held; such
-    // a mark (the first of a build) is not flushed here but with the folder
-    // it marks.
+    // Writes a new small file (a save's mark) under the last part of path
+    // in the folder held at folder, forced to the disk; with held, it is
+    // instead locked (flock, where the file system keeps locks) before
+    // anything is written and kept open in *held, flushed later with the
+    // folder it marks (the first mark of a build).
     virtual CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
                                   CDescriptor* held = nullptr) = 0;
-    // Puts a small file (a record the saves keep in the SET folder) in
-    // place of the one at path, if any, whole or not at all (CSafeFileSave:
-    // written under a temporary name through the descriptor that created
-    // it, forced to the disk, and renamed to path without replacing
-    // anything: where path holds a record, the two are swapped in one step
-    // and the old one removed only while its bytes begin as text does (a
-    // record of the same kind, or one cut short as far as it goes: an empty
-    // file too); anything else under path is swapped back
-    // and stays, EEXIST), then forces the folder's entries to the disk.
-    // Where the file system can neither rename without replacing nor swap
-    // (FUSE, exFAT), nothing is renamed: the record is created under its
-    // name, or the old record (only one whose bytes begin as text does)
-    // rewritten in place, through the descriptor checked; a kill then may
-    // leave a record cut short, which reads as none. within: the folder the
-    // save holds open, where the names are looked up.
+    // Puts a record in the SET folder held at within in place of the one
+    // at path, whole or not at all (CSafeFileSave: a flushed temporary
+    // renamed without replacing, or swapped with an old record, removed
+    // only while its bytes begin as text's do, else swapped back: EEXIST),
+    // then flushes the folder. Where neither can be done (FUSE, exFAT), it
+    // is created, or such an old one rewritten in place (a kill may leave
+    // it cut short, which reads as none).
     virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
 };
 
-// Whether a folder flush (fsync on a folder) that failed with error failed
-// only because the file system cannot flush a folder (EINVAL, ENOTSUP,
-// EOPNOTSUPP), not for a fault of the disk.
+// Whether a folder's fsync failed only because the file system cannot
+// flush a folder (EINVAL, ENOTSUP, EOPNOTSUPP), not for a fault of the disk.
 bool FolderFlushUnsupported(int error);
 
 // The local file system. It never removes a folder whole: a save removes
-// file by file what it proves its own (Leftovers.h), and a folder only once
-// it is empty. Exchange is Linux's renameat2 with RENAME_EXCHANGE, Rename
-// the same with RENAME_NOREPLACE. Where the file system cannot rename
-// without replacing (FUSE, some network shares), a folder is renamed onto
-// an empty folder made for it under the new name, which is all a rename
-// of a folder can replace; anything else is not renamed
+// file by file what it proves its own (Leftovers.h), then the folder.
+// Rename is renameat2 with RENAME_NOREPLACE, Exchange with RENAME_EXCHANGE;
+// where the file system cannot rename without replacing (FUSE, some network
+// shares), a folder is renamed onto an empty folder made for it under the
+// new name (all such a rename can replace), anything else not at all
 // (kSafeSaveUnsupportedError).
 //
-// Nothing is written through a name, and nothing is renamed onto a name
-// that holds something. Every file it writes (the exporter's files, the
-// copies, the marks, the records) is created with O_CREAT|O_EXCL|O_NOFOLLOW
-// in a folder it holds open and written only through the descriptor that
-// created it. In a save's build (the exporter's files, the copies) it is
-// created under its final name: the build is put in place whole by the
-// swap. A record in the SET folder is written under a temporary name and
-// renamed as WriteRecord says. Each is then checked, not through a link, to
-// be the file written under its name; where it is not, the step fails with
-// errno at kSafeSaveReplacedError (WriteReason says it).
+// Every file it writes is created O_CREAT|O_EXCL|O_NOFOLLOW in a folder it
+// holds, written through that descriptor (in a build under its final name:
+// the swap installs the build whole) and checked, not through a link, to
+// be the file under its name, else kSafeSaveReplacedError.
 //
-// Copy walks both trees by descriptors, never through a link: it keeps
-// links as links and each file's and folder's permission bits, but a
-// folder gets its own bits only once everything in it was copied: until
-// then it stays open to its owner, so a copy cut short can be removed (a
-// whole copy of a read-only folder is opened to its owner again by the
-// removal that empties it, AllowOwnerWrite). Each
-// file is created under its name in the folder of the copy (never over an
-// entry there: EEXIST); the copies are flushed with the folder they are in
-// (Sync).
+// Copy walks both trees by descriptors, keeping links as links and the
+// permission bits, but a folder gets its own bits only once all in it was
+// copied, so a copy cut short can be removed (a whole read-only copy is
+// opened to its owner by the removal, SetOwnerWrite). The copies are
+// flushed with their folder (Sync).
 class CLocalSetFolderIO : public ISetFolderIO, protected ISafeFileSaveListener {
 public:
     CIOResult StatAt(int folder, const std::string& name, struct stat& status) override;
@@ -615,7 +480,6 @@ public:
     CIOResult OpenAt(int folder, const std::string& name, int flags, CDescriptor& opened) override;
     CIOResult Lock(int fd, int operation) override;
     int LockWaitMs() const override { return lockWait; }
-    // Makes taking a SET lock wait ms instead of kSetLockWaitMs.
     void SetLockWaitMs(int ms) { lockWait = ms; }
     void CountSetLock(int change) override { setLocks += change; }
     int HeldSetLocks() const override { return setLocks; }
@@ -625,10 +489,8 @@ public:
     CIOResult AppendToMark(int file, const std::string& text) override;
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override;
-    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override;
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override;
-    CIOResult AllowOwnerWrite(int folder) override;
-    CIOResult DenyOwnerWrite(int folder) override;
+    CIOResult SetOwnerWrite(int folder, bool allow) override;
 
 protected:
     // The steps by a path, which a held folder takes (ISetFolderIO).
@@ -645,60 +507,41 @@ protected:
                           CDescriptor* held = nullptr) override;
     CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
 
-    // fsync of an open file (folder false) or folder: 0, else -1 with errno
-    // at the reason. Tests replace it to answer as other file systems do.
+    // The system calls tests replace to answer as other file systems do:
+    // fsync of a file (folder false) or folder, and renameat2
+    // (RenameInFolder) of every rename and swap; 0, else -1 with errno.
     virtual int Flush(int descriptor, bool folder);
-    // renameat2 (RenameInFolder) of every rename and swap: 0, else -1 with
-    // errno at the reason. Tests replace it to answer as file systems that
-    // cannot rename without replacing do.
     virtual int RenameAt(int fromFolder, const char* from, int toFolder, const char* to,
                          unsigned flags);
-    // Hears of a folder MakeFolder made (or a rename made to claim its new
-    // name), right after it was made and before it is opened by its name
-    // (within: the folder it was made in): tests change what lies under
-    // that name there. Nothing by default.
+    // Where tests change what lies under a name (nothing by default): a
+    // folder made (by MakeFolder, or to claim a rename's new name) before
+    // it is opened by its name in within; a file written as it is about to
+    // take its name, once created, and once a temporary took its name.
     virtual void OnFolderMade(int within, const std::string& name);
-    // Hears of every file written: as it is about to take its name, once it
-    // was created (nothing written yet) and once a temporary took its name
-    // (not yet checked): tests hold the write there to change what lies
-    // under its names. Nothing by default.
     void OnSafeSaveStep(ESafeSaveStep step, int folder, const std::string& name) override;
 
 private:
-    // Flushes the file or folder open at fd (a folder that cannot be
-    // flushed counts as flushed).
+    // Flushes the file or folder open at fd (as Sync counts a folder).
     [[nodiscard]] bool FlushOpen(int fd, bool folder);
-    // Flushes the folder open at folder; with whole, everything below it
-    // first, walked by descriptors, never through a link.
     [[nodiscard]] bool SyncHeld(int folder, bool whole);
-    // Copies the entry name of the folder from holds open into the folder
-    // to holds open, under toName.
+    // Copies the entry name of the folder held at from into that at to.
     [[nodiscard]] bool CopyEntry(int from, const std::string& name, int to,
                                  const std::string& toName, IMadeListener* made);
     [[nodiscard]] bool CopyFile(int from, const std::string& name, int to,
                                 const std::string& toName, IMadeListener* made);
-    // Opens (through OpenAt) the folder name just made in the folder open
-    // at within, and checks that it is the one made: empty, and on the
-    // medium of within. False with errno at the reason, or at
-    // kSafeSaveReplacedError for another folder (or entry) under the name.
+    // Opens (OpenAt) the folder name just made in within and checks it is
+    // the one made: empty, on the medium of within. False with errno at the
+    // reason, or kSafeSaveReplacedError for another entry under the name.
     [[nodiscard]] bool OpenFolderMade(int within, const std::string& name, CDescriptor& made);
-    // A record written in place where the file system cannot rename
-    // without replacing: created under its name, or rewritten through the
-    // descriptor of a file isRecord accepts. False with errno at the reason
-    // (EEXIST: another program's entry under the name).
+    // A record written in place where nothing renames without replacing
+    // (WriteRecord); false with errno (EEXIST: another's entry there).
     [[nodiscard]] bool RewriteRecord(int folder, const std::string& name, const std::string& text,
                                      const std::function<bool(int)>& isRecord);
-    // A folder renamed where the file system cannot rename without
-    // replacing: onto an empty folder made for it under the new name.
-    [[nodiscard]] bool RenameOntoClaimedName(int folder, const std::string& from,
-                                             const std::string& to);
 
     int lockWait = kSetLockWaitMs;
     int setLocks = 0;
 };
 
-// The reason of a step that wrote a file, for a message: the system's
-// (SystemReason), or for kSafeSaveReplacedError that another program
-// replaced the file under its name, for kSafeSaveUnsupportedError that the
-// file system cannot put a file in place without replacing.
+// The reason of a step that wrote a file, for a message: SystemReason, or
+// what kSafeSaveReplacedError and kSafeSaveUnsupportedError mean.
 wxString WriteReason(int error);

@@ -65,10 +65,8 @@ TIOResultOf<CSetLock::ETake> CSetLock::Lock(ISetFolderIO& io, CHeldFolder folder
 
 CSetWords SaveRunningMessage(const wxString& setFolder, bool opening)
 {
-    // The lock tells that another save or opening holds the SET, not which.
     const CSetWords held = wxS("The SET '") + CSetWords::Path(WithTrailingSeparator(setFolder)) +
                            wxS("' is being saved or opened by another editor");
-    // A save that cannot begin fails as every failed save does.
     if (!opening) return SaveFailedMessage(held, wxString());
     return held + wxS(", so it was not opened.\r\nPlease try again when it has finished.");
 }

@@ -203,20 +203,17 @@ public:
         return Then(Step("unlink", FromNativeName(name)),
                     [&] { return CLocalSetFolderIO::RemoveRecordedFile(folder, name, recorded); });
     }
-    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
-    {
-        return Then(Step("rmdir", FromNativeName(name)),
-                    [&] { return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name); });
-    }
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
     {
         return Then(Step("rmdir", FromNativeName(name)),
                     [&] { return CLocalSetFolderIO::RemoveHeldFolder(parent, name, held); });
     }
-    CIOResult AllowOwnerWrite(int folder) override
+    // Giving the bit is a step; taking it away again is none.
+    CIOResult SetOwnerWrite(int folder, bool allow) override
     {
+        if (!allow) return CLocalSetFolderIO::SetOwnerWrite(folder, allow);
         return Then(Step("chmod", HeldFolderPath(folder)),
-                    [&] { return CLocalSetFolderIO::AllowOwnerWrite(folder); });
+                    [&] { return CLocalSetFolderIO::SetOwnerWrite(folder, allow); });
     }
 
 protected:

@@ -164,8 +164,6 @@ TEST_F(HeldFolderTest, FolderThatCannotBeOpenedAnswersWithItsReason)
         EXPECT_EQ(below.Kind(io, wxS("SONGDB.TDD")), EEntryKind::Missing);
         std::vector<wxString> names;
         EXPECT_EQ(below.List(io, names).Error(), row.reason);
-        std::string bytes;
-        EXPECT_EQ(below.ReadSmall(io, wxS("SONGDB.TDD"), 100, bytes).Error(), row.reason);
         // Below it, the same.
         EXPECT_EQ(below.Below(io, wxS("Deeper")).Holding().Error(), row.reason);
     }
@@ -1231,13 +1229,6 @@ TEST_F(HeldFolderTest, StepsBelowAHeldFolderActInItWhereverItWasMoved)
     EXPECT_FALSE(below.IsHeld());
     ASSERT_TRUE(held.Open(io, wxS("TuneDeck"), below).Ok());
     EXPECT_EQ(below.Path(), Path(set / "TuneDeck"));
-    std::string bytes;
-    ASSERT_TRUE(below.ReadSmall(io, wxS("SONGDB.TDD"), 100, bytes).Ok());
-    EXPECT_EQ(bytes, "entries");
-    ASSERT_TRUE(below.ReadSmall(io, wxS("SONGDB.TDD"), 3, bytes).Ok());
-    EXPECT_EQ(bytes, "entr");
-    EXPECT_EQ(below.ReadSmall(io, wxS("THEIRS.TXT"), 100, bytes).Error(), ENOENT);
-    EXPECT_NE(held.ReadSmall(io, wxS("TuneDeck"), 100, bytes).Error(), 0);
 
     wxString free;
     ASSERT_TRUE(held.FreeName(io, wxS("tunedeck"), free).Ok());
@@ -1246,10 +1237,6 @@ TEST_F(HeldFolderTest, StepsBelowAHeldFolderActInItWhereverItWasMoved)
     EXPECT_EQ(held.MakeFile(io, wxS("Notes.txt"), "over").Error(), EEXIST);
     CHeldFolder made;
     ASSERT_TRUE(held.MakeFolder(io, wxS("New"), made).Ok());
-    EXPECT_TRUE(held.Holds(io, wxS("New"), made.Fd()).value);
-    EXPECT_FALSE(held.Holds(io, wxS("TuneDeck"), made.Fd()).value);
-    EXPECT_FALSE(held.Same(io, made).value);
-    EXPECT_TRUE(made.Same(io, made).value);
     EXPECT_EQ(held.Rename(io, wxS("New"), wxS("Notes.txt")).Error(), EEXIST);
     ASSERT_TRUE(held.Rename(io, wxS("New"), wxS("Newer")).Ok());
     ASSERT_TRUE(held.CopyTo(io, wxS("TuneDeck"), made, wxS("Copy"), nullptr).Ok());

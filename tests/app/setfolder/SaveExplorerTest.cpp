@@ -568,18 +568,6 @@ public:
         if (Unwritable(folder)) return Refused();
         return FailingIO::RemoveRecordedFile(folder, name, recorded);
     }
-    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
-    {
-        Pending(
-            "rmdir at",
-            [&] {
-                return (folder == AT_FDCWD ? wxString() : HeldFolderPath(folder) + wxS("/")) +
-                       FromNativeName(name);
-            },
-            nullptr);
-        if (folder != AT_FDCWD && Unwritable(folder)) return Refused();
-        return FailingIO::RemoveEmptyFolderAt(folder, name);
-    }
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
     {
         const auto removed = [&] {
@@ -589,11 +577,11 @@ public:
         if (Unwritable(parent)) return Refused();
         return FailingIO::RemoveHeldFolder(parent, name, held);
     }
-    CIOResult AllowOwnerWrite(int folder) override
+    CIOResult SetOwnerWrite(int folder, bool allow) override
     {
         const auto opened = [&] { return HeldFolderPath(folder); };
-        Pending("allow owner write", opened, opened);
-        return FailingIO::AllowOwnerWrite(folder);
+        if (allow) Pending("allow owner write", opened, opened);
+        return FailingIO::SetOwnerWrite(folder, allow);
     }
 
     // The medium's answers, as another file system where it was unmounted.

@@ -3600,11 +3600,6 @@ public:
         if (before) before("sync", path);
         return CLocalSetFolderIO::Sync(path, whole, held);
     }
-    CIOResult RemoveEmptyFolderAt(int folder, const std::string& name) override
-    {
-        if (before) before("rmdir", FromNativeName(name));
-        return CLocalSetFolderIO::RemoveEmptyFolderAt(folder, name);
-    }
     CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
                           CDescriptor* held = nullptr) override
     {
