@@ -8,14 +8,11 @@ namespace {
 const char kGeneration[] = " generation ";
 const char kRenumbered[] = " renumbered";
 
-// The widest text: an inode number of 20 digits, a birth second of 20
-// characters with its sign, 10 digits of nanoseconds, a generation of 10
-// digits and the medium's note.
+// Inode 20 digits, signed birth second 20, nanoseconds 10, generation 10.
 static_assert(20 + 1 + 20 + 1 + 10 + sizeof(kGeneration) - 1 + 10 + sizeof(kRenumbered) - 1 ==
                   kMaxIdentityText,
               "the widest identity");
 
-// Whether text ends with end; if so, text loses it.
 bool TakeEnd(std::string& text, const std::string& end)
 {
     if (text.size() <= end.size() || text.compare(text.size() - end.size(), end.size(), end) != 0)
@@ -24,21 +21,12 @@ bool TakeEnd(std::string& text, const std::string& end)
     return true;
 }
 
-bool ParseBirth(std::string birth, SFolderIdentity& read)
+bool ParseBirth(const std::string& birth, SFolderIdentity& read)
 {
-    const bool negative = !birth.empty() && birth[0] == '-';
-    if (negative) birth.erase(0, 1);
-    const size_t point = birth.find('.');
-    uint64_t seconds = 0;
     uint64_t nanoseconds = 0;
-    if (point == std::string::npos || !ParseDecimal(birth.substr(0, point), 19, seconds) ||
-        !ParseDecimal(birth.substr(point + 1), 10, nanoseconds) || nanoseconds > UINT32_MAX)
+    if (!ParseTimeText(birth, 10, read.birthSeconds, nanoseconds) || nanoseconds > UINT32_MAX)
         return false;
-    // -2^63 is the lowest second; anything wider is no birth.
-    if (seconds > (negative ? static_cast<uint64_t>(INT64_MAX) + 1 : INT64_MAX)) return false;
     read.born = true;
-    read.birthSeconds =
-        negative ? static_cast<int64_t>(0 - seconds) : static_cast<int64_t>(seconds);
     read.birthNanoseconds = static_cast<uint32_t>(nanoseconds);
     return true;
 }
@@ -57,6 +45,27 @@ bool ParseDecimal(const std::string& digits, size_t maxDigits, uint64_t& number)
     }
     number = value;
     return true;
+}
+
+bool ParseSignedDecimal(const std::string& text, int64_t& number)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    uint64_t magnitude = 0;
+    if ((digits.size() > 1 && digits[0] == '0') || !ParseDecimal(digits, 19, magnitude) ||
+        magnitude > static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0) ||
+        (negative && magnitude == 0))
+        return false;
+    number = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+bool ParseTimeText(const std::string& text, size_t fractionDigits, int64_t& seconds,
+                   uint64_t& fraction)
+{
+    const size_t point = text.find('.');
+    return point != std::string::npos && ParseSignedDecimal(text.substr(0, point), seconds) &&
+           ParseDecimal(text.substr(point + 1), fractionDigits, fraction);
 }
 
 std::string IdentityText(const SFolderIdentity& identity)
@@ -93,16 +102,13 @@ bool ParseIdentity(const std::string& text, SFolderIdentity& identity)
     const size_t dash = rest.find('-');
     if (!ParseDecimal(rest.substr(0, dash), 20, read.inode)) return false;
     if (dash != std::string::npos && !ParseBirth(rest.substr(dash + 1), read)) return false;
-    // One spelling per identity: exactly what IdentityText writes.
-    if (IdentityText(read) != text) return false;
+    if (IdentityText(read) != text) return false;  // one spelling
     identity = read;
     return true;
 }
 
 EFolderOwnership CompareIdentity(const SFolderIdentity& marked, const SFolderIdentity& now)
 {
-    // Numbers handed out at each mount prove nothing, and a creation time
-    // alone is what copy tools keep.
     if (marked.renumbers || now.renumbers) return EFolderOwnership::Unprovable;
     if (marked.inode != now.inode) return EFolderOwnership::Disproven;
     if (marked.born && now.born)
@@ -111,8 +117,7 @@ EFolderOwnership CompareIdentity(const SFolderIdentity& marked, const SFolderIde
                        (!marked.generated || !now.generated || marked.generation == now.generation)
                    ? EFolderOwnership::Proven
                    : EFolderOwnership::Disproven;
-    // Without a birth on both sides, the number may have been handed out
-    // again: only a generation tells.
+    // Without births, the number may be reused: only a generation tells.
     if (!marked.born && !now.born && marked.generated && now.generated)
         return marked.generation == now.generation ? EFolderOwnership::Proven
                                                    : EFolderOwnership::Disproven;
@@ -126,13 +131,9 @@ bool IsSameFolder(const SFolderIdentity& marked, const SFolderIdentity& now)
 
 EMediumNumbers MediumNumbersOfType(uint64_t fileSystemType)
 {
-    // FAT and exFAT number an inode when they read it and keep no change
-    // time the kernel reads back; FUSE hands out node numbers that last
-    // only while the kernel remembers the node, and times as its driver
-    // likes. Network shares prove nothing either, whatever numbers they
-    // report: NFS servers hand a freed number out again, CIFS mounted with
-    // "noserverino" makes numbers up on the client and reports as birth a
-    // creation time that copy tools keep, and 9p passes on what its server
+    // FAT and exFAT number inodes as read, FUSE while the kernel remembers
+    // a node; NFS reuses freed numbers, CIFS ("noserverino") makes them up
+    // and reports a copied creation time as birth, 9p says what its server
     // says.
     switch (fileSystemType) {
     case MSDOS_SUPER_MAGIC:

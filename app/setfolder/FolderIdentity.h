@@ -1,38 +1,22 @@
-// The identity of a folder as the marks of the editor's saves hold it, and
-// when it proves that a folder examined now is the one a mark was written
-// into. Pure: no file is touched here (MediumIdentity.h examines a folder
-// on disk), so the marks' reader is fuzzed with it.
-//
-// A folder is the editor's own only by an identity that no copy carries
-// and no reuse forges:
-// - where the medium keeps inode numbers and birth times (ext4, btrfs,
-//   XFS), the inode number with the birth time: a copy is born later, and
-//   a number handed out again comes with a new birth;
-// - where it keeps inode numbers but no birth time (ext2 and ext3 with
-//   small inodes), the inode number with the inode's generation, which
-//   ext2/3/4 change whenever a number is handed out again; without a
-//   generation nothing proves it, since a copy made after the folder went
-//   may get its number;
-// - where the medium hands out inode numbers anew at each mount (FAT,
-//   exFAT, FUSE) or is a network share (NFS, CIFS/SMB, 9p: a server's
-//   numbers are reused or made up on the client), nothing: a birth time
-//   alone is a creation time that copy tools keep.
+// The identity of a folder as the marks hold it, and when it proves a
+// folder examined now the one a mark was written into. Pure (MediumIdentity.h
+// examines folders), so the marks' reader is fuzzed with it. What proves it:
+// - inode number and birth time (ext4, btrfs, XFS): a copy is born later;
+// - without birth time (ext2/3, small inodes), the inode's generation, which
+//   changes when a number is handed out again; without either, nothing (a
+//   later copy may get the number);
+// - on media that number anew (FAT, exFAT, FUSE) or network shares (NFS,
+//   CIFS/SMB, 9p), nothing: a birth time alone is what copy tools keep.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Which folder a mark was written into: its inode number, its birth time
-// and its inode generation where the medium keeps them, and whether the
-// medium numbers its folders anew. Never the device, which changes when a
-// medium is plugged in again.
-//
-// Its text: the inode number, then "-" seconds "." nanoseconds (nine digits
-// or more) when born, then " generation " and the generation where there is
-// one, then " renumbered" on such a medium. Marks of earlier versions hold
-// no generation, and some no medium note either (they read as not
-// renumbered).
+// Which folder a mark was written into; never the device, which changes
+// when a medium is plugged in again. Text: the inode number, "-" seconds
+// "." nanoseconds (nine digits or more) when born, " generation " N where
+// kept, " renumbered" on such a medium (earlier marks may lack the last two).
 struct SFolderIdentity {
     uint64_t inode = 0;
     bool born = false;
@@ -51,25 +35,22 @@ struct SFolderIdentity {
 std::string IdentityText(const SFolderIdentity& identity);
 // The identity of text; false when it is not exactly such a text.
 [[nodiscard]] bool ParseIdentity(const std::string& text, SFolderIdentity& identity);
-// Digits without a sign, at most maxDigits of them, within 64 bits: the
-// numbers of the marks' texts.
+// Unsigned digits, at most maxDigits, within 64 bits; a signed number as
+// std::to_string writes it; seconds "." fraction (at most fractionDigits).
 [[nodiscard]] bool ParseDecimal(const std::string& digits, size_t maxDigits, uint64_t& number);
+[[nodiscard]] bool ParseSignedDecimal(const std::string& text, int64_t& number);
+[[nodiscard]] bool ParseTimeText(const std::string& text, size_t fractionDigits, int64_t& seconds,
+                                 uint64_t& fraction);
 // The widest text IdentityText writes.
 constexpr size_t kMaxIdentityText = 85;
 
-// What an identity a mark holds (marked) says of the folder examined now:
-// it is that folder (Proven), it is another one (Disproven: a copy, or a
-// number handed out again), or nothing on the medium can tell (Unprovable:
-// a medium that numbers folders anew, no birth time and no generation on
-// both sides).
+// What a marked identity says of the folder now: that folder, another
+// (a copy, a number reused), or nothing on the medium tells.
 enum class EFolderOwnership { Proven, Disproven, Unprovable };
 EFolderOwnership CompareIdentity(const SFolderIdentity& marked, const SFolderIdentity& now);
-// Whether that proves the folder the one the mark names.
 bool IsSameFolder(const SFolderIdentity& marked, const SFolderIdentity& now);
 
-// Whether a file system's inode numbers and change times prove nothing: a
-// medium that hands them out anew at each mount (FAT, exFAT, every FUSE
-// file system) or a network share (NFS, CIFS/SMB, 9p), told by the type
-// statfs reports, whatever numbers it gives: Renewed; Kept for any other.
+// Renewed where a file system's (statfs type) inode numbers and change
+// times prove nothing: FAT, exFAT, FUSE, NFS, CIFS/SMB, 9p.
 enum class EMediumNumbers { Kept, Renewed, Unknown };
 EMediumNumbers MediumNumbersOfType(uint64_t fileSystemType);

@@ -68,9 +68,8 @@ TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const CHeldFolder& folder
                                      const wxString& name, std::string& bytes, size_t limit)
 {
     bytes.clear();
-    // Never waiting on a pipe.
     CDescriptor mark;
-    const CIOResult opened = folder.OpenFile(io, name, O_NONBLOCK, mark);
+    const CIOResult opened = folder.OpenFile(io, name, O_NONBLOCK, mark);  // never a pipe's wait
     if (!opened.Ok()) {
         if (opened.Error() == ENOENT) return {EMarkFile::Absent};
         if (opened.Error() == ELOOP) return {EMarkFile::NotAMark};
@@ -81,7 +80,6 @@ TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const CHeldFolder& folder
     if (!stated.Ok()) return {EMarkFile::Unknown, stated};
     if (!S_ISREG(status.st_mode)) return {EMarkFile::NotAMark};
     if (!ReadOpenFile(mark.Get(), limit, &bytes, nullptr)) {
-        // The reader's reason, taken right as it failed.
         const CIOResult read = CIOResult::Failure(errno);
         bytes.clear();
         return {EMarkFile::Unknown, read};
@@ -91,8 +89,7 @@ TIOResultOf<EMarkFile> ReadMarkBytes(ISetFolderIO& io, const CHeldFolder& folder
 
 namespace {
 
-// The mark file name in folder as parse reads its bytes: Present when it
-// is one, NotAMark when it is not, else as ReadMarkBytes found it.
+// The mark file name in folder as parse reads it (else as ReadMarkBytes).
 template <typename Parse>
 TIOResultOf<EMarkFile> ReadParsedMark(ISetFolderIO& io, const CHeldFolder& folder,
                                       const wxString& name, Parse parse,
@@ -111,6 +108,85 @@ TIOResultOf<EMarkFile> ReadMarkFile(ISetFolderIO& io, const CHeldFolder& folder,
                           [&](const std::string& bytes) { return ParseSaveMark(bytes, mark); });
 }
 
+// Whether folder holds a removal mark cut short, or (whole) any at all.
+bool HoldsRemoval(ISetFolderIO& io, const CHeldFolder& folder, bool whole)
+{
+    std::string bytes;
+    const EMarkFile read =
+        ReadMarkBytes(io, folder, kRemovalMarkName, bytes, kMaxRemovalMarkSize).value;
+    SRemovalMark removal;
+    if (read != EMarkFile::Present) return whole && read == EMarkFile::Unknown;
+    const bool parsed = ParseRemovalMark(bytes, removal);
+    return whole ? parsed || IsMarkBeginning(bytes, true) : !parsed && IsMarkBeginning(bytes, true);
+}
+
+// The folders of earlier that aside does not hold yet.
+std::vector<SAsideFolder> NotHeld(const std::vector<SAsideFolder>& aside,
+                                  const std::vector<SAsideFolder>& earlier)
+{
+    std::vector<SAsideFolder> missing;
+    for (const SAsideFolder& each : earlier)
+        if (std::find(aside.begin(), aside.end(), each) == aside.end()) missing.push_back(each);
+    return missing;
+}
+
+// ".TDEditAside" in set as CSetRecord::Read reads the record; missing: the
+// folders it names that record lacks.
+TIOResultOf<EMarkFile> ReadEarlierAside(ISetFolderIO& io, const CHeldFolder& set,
+                                        const CSetRecord& record,
+                                        std::vector<SAsideFolder>& missing)
+{
+    std::vector<SAsideFolder> earlier;
+    const TIOResultOf<EMarkFile> read = ReadParsedMark(
+        io, set, kAsideRecordName,
+        [&](const std::string& bytes) { return ParseAsideRecord(bytes, earlier); },
+        kMaxAsideRecordSize);
+    missing = read.value == EMarkFile::Present ? NotHeld(record.aside, earlier)
+                                               : std::vector<SAsideFolder>();
+    return read;
+}
+
+SFolderMarks UnknownMarks(int reason)
+{
+    SFolderMarks marks;
+    marks.state = ESaveMarks::Unknown;
+    marks.error = reason;
+    return marks;
+}
+
+// The marks set's record holds for folder, when it names it.
+SFolderMarks RecordedMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeldFolder& folder)
+{
+    SFolderMarks marks;
+    SSaveMark record;
+    const TIOResultOf<EMarkFile> read = ReadTuneDeckRecord(io, set, record);
+    switch (read.value) {
+    case EMarkFile::Unknown: return UnknownMarks(read.Error());
+    case EMarkFile::Present: break;
+    default: return marks;
+    }
+    SFolderIdentity identity;
+    const CIOResult identified = FolderIdentity(io, folder, identity);
+    if (!identified.Ok()) {
+        // What is not there has no marks.
+        if (identified.Error() != ENOENT && identified.Error() != ENOTDIR)
+            return UnknownMarks(identified.Error());
+        return marks;
+    }
+    // Beside the TuneDeck, only the folder it names has them; the TuneDeck,
+    // proven its own or not (a SET copied whole), as a copy would.
+    const EFolderOwnership ownership = CompareIdentity(*record.folder, identity);
+    if (ownership != EFolderOwnership::Proven &&
+        !SameNameIgnoringCase(LastName(folder.Path()), kTuneDeckName))
+        return marks;
+    marks.state = ESaveMarks::Complete;
+    marks.mark = record;
+    marks.ownership = ownership;
+    marks.own = ownership == EFolderOwnership::Proven;
+    marks.recorded = true;
+    return marks;
+}
+
 }  // namespace
 
 TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const CHeldFolder& folder,
@@ -124,11 +200,7 @@ TIOResultOf<EMarkFile> ReadRemovalMark(ISetFolderIO& io, const CHeldFolder& fold
 
 bool HoldsCutRemovalMark(ISetFolderIO& io, const CHeldFolder& folder)
 {
-    std::string bytes;
-    SRemovalMark removal;
-    return ReadMarkBytes(io, folder, kRemovalMarkName, bytes, kMaxRemovalMarkSize).value ==
-               EMarkFile::Present &&
-           IsMarkBeginning(bytes, true) && !ParseRemovalMark(bytes, removal);
+    return HoldsRemoval(io, folder, false);
 }
 
 TIOResultOf<EMarkFile> CSetRecord::Read(ISetFolderIO& io, const CHeldFolder& set)
@@ -157,38 +229,6 @@ TIOResultOf<EMarkFile> ReadKeptMark(ISetFolderIO& io, const CHeldFolder& folder,
                           [&](const std::string& bytes) { return ParseKeptMark(bytes, beside); });
 }
 
-namespace {
-
-// The folders of earlier that aside does not hold yet.
-std::vector<SAsideFolder> NotHeld(const std::vector<SAsideFolder>& aside,
-                                  const std::vector<SAsideFolder>& earlier)
-{
-    std::vector<SAsideFolder> missing;
-    for (const SAsideFolder& each : earlier)
-        if (std::find(aside.begin(), aside.end(), each) == aside.end()) missing.push_back(each);
-    return missing;
-}
-
-// The record of the folders put aside that earlier versions kept in a file
-// of its own (".TDEditAside") in the SET folder set, as CSetRecord::Read
-// reads the record: in missing, the folders it names that record does not
-// hold.
-TIOResultOf<EMarkFile> ReadEarlierAside(ISetFolderIO& io, const CHeldFolder& set,
-                                        const CSetRecord& record,
-                                        std::vector<SAsideFolder>& missing)
-{
-    std::vector<SAsideFolder> earlier;
-    const TIOResultOf<EMarkFile> read = ReadParsedMark(
-        io, set, kAsideRecordName,
-        [&](const std::string& bytes) { return ParseAsideRecord(bytes, earlier); },
-        kMaxAsideRecordSize);
-    missing = read.value == EMarkFile::Present ? NotHeld(record.aside, earlier)
-                                               : std::vector<SAsideFolder>();
-    return read;
-}
-
-}  // namespace
-
 TIOResultOf<EMarkFile> CSetRecord::ReadWithEarlier(ISetFolderIO& io, const CHeldFolder& set,
                                                    bool& earlierLeft)
 {
@@ -198,8 +238,6 @@ TIOResultOf<EMarkFile> CSetRecord::ReadWithEarlier(ISetFolderIO& io, const CHeld
     std::vector<SAsideFolder> missing;
     const TIOResultOf<EMarkFile> before = ReadEarlierAside(io, set, *this, missing);
     if (before.value == EMarkFile::Unknown) return before;
-    // Where the record cannot take them all, it takes none: the earlier
-    // record stays, and goes on naming them.
     if (aside.size() + missing.size() <= kMaxAsideFolders)
         aside.insert(aside.end(), missing.begin(), missing.end());
     else
@@ -215,12 +253,9 @@ CIOResult CSetRecord::Write(ISetFolderIO& io, const CHeldFolder& set) const
     if (text.empty()) return CIOResult::Failure(EOVERFLOW);
     const CIOResult written = set.WriteRecord(io, kRecordName, text);
     if (!written.Ok()) return written;
-    // The earlier versions' record of the folders put aside goes once this
-    // one names every folder it names, and only while it is, right then,
-    // such a record: a file of another under its name stays, and so does a
-    // record this one could not take whole (it goes on naming its folders).
-    // Where it cannot go now, it is read with this one, and the next record
-    // written takes it out.
+    // ".TDEditAside" goes only while it is, right then, such a record that
+    // this one names whole; else it stays, read with this one, until a
+    // later write takes it out.
     (void)RemoveMark(io, set.Fd(), ToNativeName(kAsideRecordName), kMaxAsideRecordSize,
                      [&](const std::string& bytes) {
                          std::vector<SAsideFolder> earlier;
@@ -253,8 +288,7 @@ bool IsFolderAside(ISetFolderIO& io, const SAsideFolder& aside, const CHeldFolde
     case EFolderOwnership::Disproven: return false;
     case EFolderOwnership::Unprovable: break;
     }
-    // A folder the user moved away, or put another in its place, is not it;
-    // nor is one that holds something else now.
+    // Moved away, replaced, or holding something else now: not it.
     if (LastPart(folder.Path()) != aside.name || aside.holds == kUnknownFingerprint) return false;
     if (fingerprint.empty()) fingerprint = TuneDeckFingerprint(io, folder, wxString());
     return !fingerprint.empty() && fingerprint == aside.holds;
@@ -290,58 +324,10 @@ TIOResultOf<EMarkFile> ReadPutAside(ISetFolderIO& io, const CHeldFolder& set,
     const TIOResultOf<EMarkFile> kept = ReadKeptMark(io, folder, beside);
     if (kept.value == EMarkFile::Present) return kept;
     const TIOResultOf<EMarkFile> recorded = RecordedAside(io, set, folder);
-    // Where both cannot be read, the first reason is said.
     if (recorded.value == EMarkFile::Present) return recorded;
     if (kept.value == EMarkFile::Unknown) return kept;
     return recorded.value != EMarkFile::Absent ? recorded : kept;
 }
-
-namespace {
-
-// Marks that cannot be read, for reason.
-SFolderMarks UnknownMarks(int reason)
-{
-    SFolderMarks marks;
-    marks.state = ESaveMarks::Unknown;
-    marks.error = reason;
-    return marks;
-}
-
-// The marks the record of the SET set holds for folder, when it names it.
-SFolderMarks RecordedMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeldFolder& folder)
-{
-    SFolderMarks marks;
-    SSaveMark record;
-    const TIOResultOf<EMarkFile> read = ReadTuneDeckRecord(io, set, record);
-    switch (read.value) {
-    case EMarkFile::Unknown: return UnknownMarks(read.Error());
-    case EMarkFile::Present: break;
-    default: return marks;
-    }
-    SFolderIdentity identity;
-    const CIOResult identified = FolderIdentity(io, folder, identity);
-    if (!identified.Ok()) {
-        // What is not there has no marks.
-        if (identified.Error() != ENOENT && identified.Error() != ENOTDIR)
-            return UnknownMarks(identified.Error());
-        return marks;
-    }
-    // Beside the TuneDeck, only the folder it names has them; the TuneDeck
-    // has them as a copy of a marked folder would (a SET copied whole: its
-    // TuneDeck is another folder), proven its own or not.
-    const EFolderOwnership ownership = CompareIdentity(*record.folder, identity);
-    if (ownership != EFolderOwnership::Proven &&
-        !SameNameIgnoringCase(LastName(folder.Path()), kTuneDeckName))
-        return marks;
-    marks.state = ESaveMarks::Complete;
-    marks.mark = record;
-    marks.ownership = ownership;
-    marks.own = ownership == EFolderOwnership::Proven;
-    marks.recorded = true;
-    return marks;
-}
-
-}  // namespace
 
 SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set, const CHeldFolder& folder)
 {
@@ -351,7 +337,6 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set, const CHe
     switch (buildMark.value) {
     case EMarkFile::Unknown: return UnknownMarks(buildMark.Error());
     case EMarkFile::Present: break;
-    // The TuneDeck a save installed carries its marks in the record.
     case EMarkFile::Absent: return RecordedMarks(io, set, folder);
     default: return marks;
     }
@@ -364,9 +349,7 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set, const CHe
         if (!(done == built)) return marks;
         marks.state = ESaveMarks::Complete;
         break;
-    default:
-        // The last mark missing, or cut short by a crash while it was
-        // written: the build was not finished.
+    default:  // missing, or cut short by a crash
         marks.state = ESaveMarks::Unfinished;
         break;
     }
@@ -384,19 +367,11 @@ SFolderMarks ReadFolderMarks(ISetFolderIO& io, const CHeldFolder& set, const CHe
 
 bool HoldsRemovalMark(ISetFolderIO& io, const CHeldFolder& folder)
 {
-    std::string bytes;
-    const EMarkFile read =
-        ReadMarkBytes(io, folder, kRemovalMarkName, bytes, kMaxRemovalMarkSize).value;
-    SRemovalMark removal;
-    return read == EMarkFile::Unknown ||
-           (read == EMarkFile::Present &&
-            (ParseRemovalMark(bytes, removal) || IsMarkBeginning(bytes, true)));
+    return HoldsRemoval(io, folder, true);
 }
 
 TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const CHeldFolder& folder)
 {
-    // A mark its save wrote without a lock says nothing by a lock this
-    // editor may take on it.
     SSaveMark built;
     if (ReadMarkFile(io, folder, kBuildMarkName, built).value == EMarkFile::Present &&
         built.locksRefused)
@@ -407,13 +382,11 @@ TIOResultOf<EBuildRunning> BuildRunning(ISetFolderIO& io, const CHeldFolder& fol
         if (opened.Error() == ENOENT) return {EBuildRunning::Stopped};
         return {EBuildRunning::Unknown, opened};
     }
-    // A running save holds the lock exclusively; a shared one is refused
-    // while it does.
+    // A running save holds the lock exclusively, refusing a shared one.
     const CIOResult locked = io.Lock(fd.Get(), LOCK_SH | LOCK_NB);
     const int reason = locked.Error();
     if (locked.Ok()) return {EBuildRunning::Stopped};
     if (reason == EWOULDBLOCK) return {EBuildRunning::Running};
-    // Where this editor's locks are refused, no lock tells.
     if (LocksUnsupported(reason)) return {EBuildRunning::Untold};
     return {EBuildRunning::Unknown, locked};
 }

@@ -35,12 +35,29 @@ namespace {
 
 constexpr unsigned kMountId = 0x00001000U;  // STATX_MNT_ID
 
-// Whether a generation that could not be read is one the file system does
-// not keep (rather than one it failed to tell).
+// Whether a generation not read is one the file system does not keep.
 bool KeepsNoGeneration(int error)
 {
     return error == ENOTTY || error == ENOTSUP || error == EOPNOTSUPP || error == EINVAL ||
            error == ENOSYS;
+}
+
+// A mountinfo field: blank, tab, new line, backslash written as "\ooo".
+std::string UnescapedField(const std::string& field)
+{
+    std::string out;
+    for (size_t at = 0; at < field.size(); ++at) {
+        const auto octal = [&](size_t n) { return field[n] >= '0' && field[n] <= '7'; };
+        if (field[at] == '\\' && at + 3 < field.size() && octal(at + 1) && octal(at + 2) &&
+            octal(at + 3)) {
+            out += static_cast<char>((field[at + 1] - '0') * 64 + (field[at + 2] - '0') * 8 +
+                                     (field[at + 3] - '0'));
+            at += 3;
+        } else {
+            out += field[at];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -60,25 +77,19 @@ CIOResult FolderIdentity(ISetFolderIO& io, const CHeldFolder& folder, SFolderIde
             read.birthNanoseconds = status.stx_btime.tv_nsec;
         }
     } else {
-        // A kernel without statx (or a sandbox that forbids it): the inode
-        // number alone, which a copy never shares on a medium that keeps
-        // its numbers.
+        // No statx (or a sandbox forbids it): the inode number alone.
         if (stated.Error() != ENOSYS && stated.Error() != EPERM) return stated;
         struct stat plain {};
         const CIOResult plainStated = io.StatAt(fd, std::string(), plain);
         if (!plainStated.Ok()) return plainStated;
         read.inode = plain.st_ino;
     }
-    // What the medium keeps decides what any number proves: a medium that
-    // cannot be examined proves nothing, and the folder is not identified.
     struct statfs medium {};
     const CIOResult mediumStated = io.StatMedium(fd, folder.Path(), medium);
     if (!mediumStated.Ok()) return mediumStated;
     read.renumbers =
         MediumNumbersOfType(static_cast<unsigned long>(medium.f_type)) == EMediumNumbers::Renewed;
-    // A medium that numbers anew proves nothing by any number: no
-    // generation is asked for there.
-    if (!read.renumbers) {
+    if (!read.renumbers) {  // else no generation proves anything
         uint32_t generation = 0;
         const CIOResult generated = io.StatGeneration(fd, generation);
         if (generated.Ok()) {
@@ -100,7 +111,6 @@ std::string FolderIdentityText(ISetFolderIO& io, const CHeldFolder& folder)
 
 bool LocksRefused(ISetFolderIO& io, const CHeldFolder& folder)
 {
-    // On a descriptor of its own, let go of at once.
     CDescriptor fd;
     if (!folder.OpenFile(io, wxS("."), O_RDONLY | O_DIRECTORY, fd).Ok()) return false;
     const CIOResult locked = io.Lock(fd.Get(), LOCK_SH | LOCK_NB);
@@ -144,7 +154,6 @@ TIOResultOf<bool> NameHolds(ISetFolderIO& io, int parent, const std::string& nam
 TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxString& from,
                                         const wxString& to, int held)
 {
-    // Nothing, or another folder, under the old name is not renamed.
     const TIOResultOf<bool> before = NameHolds(io, parent, LastPart(from), held);
     if (!before.value)
         return before.Error() == 0 || before.Error() == ENOENT
@@ -153,8 +162,6 @@ TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxSt
     const CHeldFolder in = CHeldFolder::BorrowHolding(parent, from);
     const CIOResult renamed = in.Rename(io, LastName(from), LastName(to));
     if (!renamed.Ok()) return {ERenamedHeld::Failed, renamed};
-    // The rename moved whatever the name held right then: another folder
-    // put there since the look goes back.
     const TIOResultOf<bool> after = NameHolds(io, parent, LastPart(to), held);
     if (after.value) return {ERenamedHeld::Renamed};
     if (after.Error() != 0 && after.Error() != ENOENT)
@@ -162,29 +169,6 @@ TIOResultOf<ERenamedHeld> RenameChecked(ISetFolderIO& io, int parent, const wxSt
     const CIOResult back = in.Rename(io, LastName(to), LastName(from));
     return {back.Ok() ? ERenamedHeld::PutBack : ERenamedHeld::NotPutBack, back};
 }
-
-namespace {
-
-// A field of the mount table as the system writes it: a blank, a tab, a
-// new line and a backslash as three octal digits after a backslash.
-std::string UnescapedField(const std::string& field)
-{
-    std::string out;
-    for (size_t at = 0; at < field.size(); ++at) {
-        const auto octal = [&](size_t n) { return field[n] >= '0' && field[n] <= '7'; };
-        if (field[at] == '\\' && at + 3 < field.size() && octal(at + 1) && octal(at + 2) &&
-            octal(at + 3)) {
-            out += static_cast<char>((field[at + 1] - '0') * 64 + (field[at + 2] - '0') * 8 +
-                                     (field[at + 3] - '0'));
-            at += 3;
-        } else {
-            out += field[at];
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 bool ParseMountLine(const std::string& line, uint64_t id, SMountPlace& place)
 {
@@ -207,9 +191,7 @@ bool ParseMountLine(const std::string& line, uint64_t id, SMountPlace& place)
     return true;
 }
 
-// Of the local file system, beside its other examinations (SetFolderIO.h):
-// the mount is found by its id (statx), which names one mount of the table
-// while it is mounted, however mounts lie over one another.
+// By the mount id (statx), which names one mount however mounts overlie.
 CIOResult CLocalSetFolderIO::StatMount(int fd, SMountPlace& mount)
 {
     struct statx status {};

@@ -1,13 +1,8 @@
 // What a window decides around a save and an opening of a ".SET" folder,
-// apart from the window: the check that the SET's medium is still the one
-// it was opened from or saved into, the lock, which question is asked when
-// (a TuneDeck another program changed, a whole build a save left since the
-// SET was read, a SET read only in part), the offer of a copy an
-// interrupted save left, and what counts as read once a SET is read or
-// saved (the state a later save compares with, the members it may
-// replace). It asks and tells the user through the asker it is given, and
-// the book is written by the writer each save is given: it knows no
-// window.
+// apart from the window: the medium check, the lock, which question is
+// asked when, the offer of a copy an interrupted save left, and what counts
+// as read once a SET is read or saved. It asks through the asker it is
+// given and writes the book through each save's writer: it knows no window.
 #pragma once
 
 #include "app/setfolder/MediumIdentity.h"
@@ -24,27 +19,20 @@
 
 struct STuneDeckFound;
 
-// How a save ended: written, not written because the user declined or
-// cancelled, not written because writing failed, or written but not
-// confirmed by the disk (the book stays changed, and the SET path follows
-// it: the user is to save there again).
+// How a save ended; Unconfirmed: written but not confirmed by the disk (the
+// book stays changed, to be saved there again).
 enum class ESaveResult { Saved, Declined, Failed, Unconfirmed };
 
-// How opening ends: read, stopped without a message, or stopped by a
-// check with its message (said once the window shows what it holds).
+// How opening ends: read, stopped silently, or by a check whose message is
+// said once the window shows what it holds.
 enum class EOpenStop { None, Silent, NotTdd, NotInSet, NotSet, NotFound, NoTuneDeck };
 
-// The state of a SET's TuneDeck that a save may replace, and what it is
-// known as, so that a question about a change of it says what is known:
-// read by this window, recorded when the user chose the SET to save into,
-// the one the user was last asked about, or none (the save found the
-// TuneDeck changed while it saved). askAnyway: the save found it changed
-// after the check; the user is asked about it as it is now, whatever it
-// holds.
-// saves: the highest save number the marks in the SET held when the state
-// was read or chosen (savesFrom says which), none where that could not be
-// told: a whole build of a higher number that opening offers was begun
-// since, and the save asks before it passes it over.
+// The state of a SET's TuneDeck a save may replace, and whence it is known
+// (read, chosen for Save As, last asked about, or found changed while
+// saving), as a question about a change says. askAnyway: found changed
+// after the check, asked about as it is now. saves: the highest save
+// number the SET's marks held then (savesFrom: when), none where not told;
+// a whole build of a higher one was begun since, asked about first.
 struct SAgreedState {
     enum class EFrom { Read, Chosen, Asked, Saving };
     SAgreedState() = default;
@@ -65,25 +53,19 @@ struct SAgreedState {
 class ISaveWriter {
 public:
     virtual ~ISaveWriter() = default;
-    // A save into setFolder begins: what the writing has to say is kept
-    // until Released.
-    virtual void Begin(const wxString& setFolder) = 0;
+    virtual void Begin(const wxString& setFolder) = 0;  // its words wait for Released
     // True when every file was written; else what failed ("Error saving
     // Data file") and the reason (the system's, else the writer's lines).
     [[nodiscard]] virtual bool Write(CTuneDeckSave& save, wxString& what, wxString& reason) = 0;
-    // Whether the book is the one the SET was read into: only then does
-    // what the save wrote count as read.
-    virtual bool IsReadBook() const = 0;
-    // The save let go of everything it held on the SET's medium: the
-    // writer lets go of its folders and says what it kept to say.
+    virtual bool IsReadBook() const = 0;  // only then what it wrote counts as read
+    // The save let go of all it held on the medium: so does the writer,
+    // and it says what it kept to say.
     virtual void Released() = 0;
-    // The save ended, the book written (saved) or not.
     virtual void Finish(bool saved) = 0;
 };
 
-// What opening recorded of the SET as it read it: the state a save
-// compares with, and the highest save number the SET's marks held (none
-// when that could not be told).
+// What opening recorded of the SET: the state a save compares with, and
+// the highest save number its marks held (none when not told).
 struct SReadRecord {
     STuneDeckSnapshot state;
     std::optional<uint64_t> saves;
@@ -97,10 +79,9 @@ public:
     void Use(ISetFolderIO& io) { fs = &io; }
 
     // --- Opening
-    // The folder is a SET that holds TuneDeck data, or a copy of it to
-    // offer (None), examined before the book is cleared; a failed
-    // examination is said (Silent). path: as given; folder: with a
-    // trailing separator.
+    // None: the folder is a SET holding TuneDeck data or a copy to offer,
+    // examined before the book is cleared; a failed examination is said
+    // (Silent). folder: path with a trailing separator.
     EOpenStop CheckSetToOpen(const wxString& path, const wxString& folder);
     // Takes the lock, offers the copies interrupted saves left and finds
     // the TuneDeck to read (None: found, the lock held).
@@ -108,118 +89,89 @@ public:
                                   STuneDeckFound& found);
     // What the TuneDeck under lock holds as it is read.
     SReadRecord RecordRead(const CSetLock& lock);
-    // What a save into setPath may replace: the files opened from the
-    // TuneDeck folder tuneDeck, and the record of it as it was read.
+    // What a save into setPath may replace: the files opened from tuneDeck,
+    // and the record of it as read.
     void RememberRead(const wxString& setPath, const wxString& tuneDeck,
                       const std::vector<wxString>& opened, const SReadRecord& record);
-    // The SET read holds data that could not be read: a save into it asks
-    // first. One more entry read from it the book did not take.
+    // A save into a SET read in part, or whose entries the target did not
+    // take (one more, count), asks first.
     void NoteReadInPart(const wxString& setPath) { partlyReadSet = setPath; }
     void CountDroppedWhileRead() { ++partlyReadDropped; }
-    // count entries of the SET setPath left the book (the target did not
-    // take them): a save into it asks first.
     void NoteDropped(const wxString& setPath, size_t count);
     const wxString& GetPartlyReadSet() const { return partlyReadSet; }
     const std::set<wxString>& GetReadMembers() const { return readMembers; }
-    // Forgets the SET read (a new book).
     void Forget();
 
     // --- The medium
-    // Notes the file system that holds folder (open: the SET folder held
-    // open, else kNoFolder) as the SET's.
+    // Notes the file system of folder (open: the SET folder held, else
+    // kNoFolder) as the SET's.
     void NoteSetMount(const wxString& folder, int open);
-    // What a save into folder is to say where folder is the SET noted and
-    // no longer lies on the file system noted (its medium unmounted, the
-    // folder it was mounted on left), or where that cannot be told. Empty
-    // otherwise.
-    wxString MediumGoneMessage(const wxString& folder);
-    // The same, said: false when nothing is to be written.
+    // Says what a save into the SET noted is to say where it no longer lies
+    // on the file system noted (its medium unmounted), or that cannot be
+    // told: false, nothing is to be written.
     bool MediumIsThere(const wxString& folder);
 
     // --- Saving
-    // The save of the book into folder after the window's own question:
-    // the question about a SET read in part, then the state agreed (the
-    // one given, the one read, else the one the SET holds now), then
-    // SaveUnlessChanged; the medium of a SET saved into is noted.
+    // The save after the window's own question: the question of a SET read
+    // in part, the state agreed (given, read, else as the SET holds it
+    // now), SaveUnlessChanged; the medium of the SET saved into is noted.
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState,
                          std::optional<uint64_t> agreedSaves, ISaveWriter& writer);
-    // Saves the book of writer into folder, replacing its TuneDeck only
-    // while it is in the state agreed: LockIfUnchanged, then the save,
-    // asking again when the save found the TuneDeck changed after the
-    // check.
+    // LockIfUnchanged, then the save; asks again when the save found the
+    // TuneDeck changed after the check.
     ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed, ISaveWriter& writer);
-    // What Save As decides about the folder chosen before it saves there:
-    // whether it holds TuneDeck data (asked about), and the state and
-    // save number a save there agrees to (none where it is the SET read).
+    // What Save As decides about the folder chosen: whether it holds
+    // TuneDeck data (asked about), the state and save number agreed.
     struct SDestination {
         bool holdsData = false;
         bool readHere = false;
         STuneDeckSnapshot asked;
         std::optional<uint64_t> saves;
-        // Whether a folder stood under the chosen name as the chooser
-        // closed: only such a one can be a folder the chooser made; a
-        // folder under the name after a failed save may be another
-        // program's, which is left as it is.
+        // A folder stood under the name as the chooser closed (only such
+        // may be the chooser's; one there after a failed save is left).
         bool thereAsChosen = false;
     };
     SDestination ExamineDestination(const wxString& chosen);
-    // The question of a destination that holds data: Yes, No or Cancel.
     int AskOverwrite();
 
 private:
     ISetFolderIO& IO() const { return *fs; }
-    // MediumGoneMessage for the SET folder open at held (the lock's), where
-    // one is held, else by the path.
+    // What MediumIsThere says (else empty), of the SET folder open at held
+    // (the lock's), else by the path.
     wxString MediumGoneMessage(const wxString& folder, int held);
-    // Takes the lock of the SET for opening and offers to put in place a
-    // copy an interrupted save left (see SaveFlow.cpp); false when the lock
-    // could not be taken (said).
+    // Takes the lock for opening (false: not taken, said) and offers a copy
+    // an interrupted save left, the lock let go while the user is asked.
     bool OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder);
     EOpenStop ExamineSetToOpen(const CHeldFolder& checked, wxString& told);
-    // Where the last save into folder was not confirmed by the disk: what
-    // it installed counts as read when the TuneDeck holds it now.
-    void TakeUnconfirmedIfThere(const wxString& folder);
-    // Takes the lock of the SET folder (when it exists) and checks under
-    // it that its TuneDeck is in the state agreed, asking the user while
-    // it is not; Yes makes the state asked about the one agreed. Saved:
-    // the save may go on, holding lock.
+    // Takes the lock (when the folder exists) and checks the TuneDeck is as
+    // agreed, asking while it is not (Yes agrees). Saved: go on, locked.
     ESaveResult LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock);
-    // Writes the book into the SET folder (ISaveWriter), the previous
-    // TuneDeck replaced only while it is in the state agreed (Changed
-    // otherwise, said by nobody: the caller asks); a failure is said.
+    // Writes the book, replacing the TuneDeck only while as agreed (else
+    // Changed, unsaid: the caller asks); a failure is said.
     ESaveStep SaveSet(const wxString& setFolder, CSetLock& lock, const STuneDeckSnapshot& agreed,
                       ISaveWriter& writer);
-    // What counts as read after a save of the book read (into setFolder)
-    // that the disk did not confirm (readHere: into the SET read), and
-    // after one that was saved: what the save installed and wrote.
+    // What counts as read after a save of the book read, unconfirmed
+    // (readHere: into the SET read) or saved: what it installed and wrote.
     void KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, bool readHere);
     void KeepSaved(CTuneDeckSave& save, const wxString& setFolder);
-    // After a save into folder: a SET noted already keeps its note; another
-    // is noted as before (the file system that held it as the save began).
-    void NoteSavedMount(const wxString& folder, const SMountPlace* before);
 
     ISetFolderIO* fs;
     ISetAsker* user;
-    // The SET whose TuneDeck was read only in part, or whose entries the
-    // target did not take, and how many entries read from it the book no
-    // longer holds.
+    // The SET read in part or whose entries went, and how many went.
     wxString partlyReadSet;
     size_t partlyReadDropped = 0;
-    // The SET read (or last saved into): what its TuneDeck held then, the
-    // highest save number its marks held, and the members read (relative
-    // to the TuneDeck, "/" between parts) or, after a save, written.
+    // The SET read (or saved into): its TuneDeck then, the highest save
+    // number, the members read or written (relative, "/" between parts).
     wxString readSet;
     STuneDeckSnapshot readState;
     std::optional<uint64_t> readSaves;
     std::set<wxString> readMembers;
-    // What the last save into unconfirmedSet installed and wrote there,
-    // where the disk did not confirm it ("" otherwise).
+    // What an unconfirmed last save installed and wrote ("" otherwise).
     wxString unconfirmedSet;
     STuneDeckSnapshot unconfirmedState;
     uint64_t unconfirmedSaves = 0;
     std::set<wxString> unconfirmedMembers;
-    // The file system the SET at mountedSet lay on when it was opened or
-    // last saved ("" where that could not be told).
+    // The file system of mountedSet when opened or saved ("": not told).
     wxString mountedSet;
     SMountPlace setMount;
 };

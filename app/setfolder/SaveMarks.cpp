@@ -26,10 +26,8 @@ const char kLocksRefused[] = "locks refused";
 const char kSavedKey[] = "saved ";
 const char kRecordedKey[] = "recorded ";
 const char kHexDigits[] = "0123456789abcdef";
-// Enough for every number up to kMaxSaveNumber.
-constexpr size_t kMaxMarkDigits = 19;
-// A time of a mark: a sign and the 19 digits of a 64-bit number.
-constexpr size_t kMaxTimeDigits = 19;
+constexpr size_t kMaxMarkDigits = 19;  // up to kMaxSaveNumber
+constexpr size_t kMaxTimeDigits = 19;  // a 64-bit time, its sign aside
 // The widest mark written reads back.
 static_assert(sizeof(kMarkHead) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 +
                       kMaxIdentityText + 1 + sizeof(kReplacesKey) - 1 + kFingerprintDigits + 1 +
@@ -40,8 +38,7 @@ static_assert(sizeof(kMarkHead) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 
 static_assert(sizeof(kRecordHead) <= sizeof(kMarkHead) + sizeof(kLocksRefused),
               "a record must fit its reader");
 
-// The line of text that starts at at (without its end), at moved past it;
-// false when no line end follows.
+// The line at at (without its end), at moved past it; false without one.
 bool TakeLine(const std::string& text, size_t& at, std::string& line)
 {
     const size_t end = text.find('\n', at);
@@ -51,32 +48,11 @@ bool TakeLine(const std::string& text, size_t& at, std::string& line)
     return true;
 }
 
+// One spelling per number: no leading zero.
 bool ParseNumber(const std::string& digits, uint64_t& number)
 {
-    // One spelling per number: no leading zero.
     if (digits.size() > 1 && digits[0] == '0') return false;
     return ParseDecimal(digits, kMaxMarkDigits, number);
-}
-
-// A time as std::to_string writes an int64_t: one spelling per time.
-bool ParseSeconds(const std::string& text, int64_t& seconds)
-{
-    const bool negative = !text.empty() && text[0] == '-';
-    uint64_t magnitude = 0;
-    if (!ParseNumber(negative ? text.substr(1) : text, magnitude) ||
-        magnitude > static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0) ||
-        (negative && magnitude == 0))
-        return false;
-    seconds = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-    return true;
-}
-
-bool IsFingerprint(const std::string& text)
-{
-    if (text == "none" || text == kUnknownFingerprint) return true;
-    return text.size() == kFingerprintDigits && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
 }
 
 int HexValue(char c)
@@ -84,6 +60,13 @@ int HexValue(char c)
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+bool IsFingerprint(const std::string& text)
+{
+    if (text == "none" || text == kUnknownFingerprint) return true;
+    return text.size() == kFingerprintDigits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return HexValue(c) >= 0; });
 }
 
 // The bytes of a name in lower-case hexadecimal.
@@ -116,10 +99,16 @@ bool ParseHexName(const std::string& hex, std::string& name, size_t longest = kM
 // The line key + value; false when line is no such line.
 bool TakeKeyed(const std::string& line, const char* key, std::string& value)
 {
-    const std::string start(key);
-    if (line.compare(0, start.size(), start) != 0) return false;
-    value = line.substr(start.size());
+    if (line.compare(0, std::strlen(key), key) != 0) return false;
+    value = line.substr(std::strlen(key));
     return true;
+}
+
+// The line at at, key + value, at moved past it.
+bool TakeKeyedLine(const std::string& bytes, size_t& at, const char* key, std::string& value)
+{
+    std::string line;
+    return TakeLine(bytes, at, line) && TakeKeyed(line, key, value);
 }
 
 // Whether the line at at begins with key.
@@ -128,7 +117,7 @@ bool At(const std::string& bytes, size_t at, const char* key)
     return bytes.compare(at, std::strlen(key), key) == 0;
 }
 
-// The bytes after head, when they start with it and are at most limit.
+// Past head, when bytes start with it and are at most limit.
 bool TakeHead(const std::string& bytes, const char* head, size_t limit, size_t& at)
 {
     if (bytes.size() > limit || !At(bytes, 0, head)) return false;
@@ -136,15 +125,14 @@ bool TakeHead(const std::string& bytes, const char* head, size_t limit, size_t& 
     return true;
 }
 
-// Whether bytes begin as head does (all of it, or as much as they hold):
-// what a write of that mark cut short leaves.
+// Whether bytes begin as head does (as much as they hold): a write cut short.
 bool BeginsAs(const std::string& bytes, const char* head)
 {
     const size_t common = std::min(bytes.size(), std::strlen(head));
     return bytes.compare(0, common, head, 0, common) == 0;
 }
 
-// The line key + identity, and its reading (at moved past it).
+// The line key + identity, and its reading; key + fingerprint's.
 std::string IdentityLine(const char* key, const SFolderIdentity& identity)
 {
     return key + IdentityText(identity) + "\n";
@@ -153,23 +141,17 @@ std::string IdentityLine(const char* key, const SFolderIdentity& identity)
 bool TakeIdentityLine(const std::string& bytes, size_t& at, const char* key,
                       SFolderIdentity& identity)
 {
-    std::string line;
     std::string text;
-    return TakeLine(bytes, at, line) && TakeKeyed(line, key, text) && ParseIdentity(text, identity);
+    return TakeKeyedLine(bytes, at, key, text) && ParseIdentity(text, identity);
 }
 
-// The line key + fingerprint, at moved past it.
 bool TakeFingerprint(const std::string& bytes, size_t& at, const char* key,
                      std::string& fingerprint)
 {
-    std::string line;
-    return TakeLine(bytes, at, line) && TakeKeyed(line, key, fingerprint) &&
-           IsFingerprint(fingerprint);
+    return TakeKeyedLine(bytes, at, key, fingerprint) && IsFingerprint(fingerprint);
 }
 
-// The lines of a save's marks after head, and their reading: the number,
-// then (but in the form of earlier versions) "folder", "replaces", and
-// "saved" and "locks refused" where the mark has them.
+// The lines of a save's mark after head, and their reading.
 std::string MarkLinesText(const char* head, const SSaveMark& mark)
 {
     std::string text = head + std::to_string(mark.number) + "\n";
@@ -196,8 +178,7 @@ bool ParseMarkLines(const std::string& bytes, const char* head, SSaveMark& mark)
         std::string saved;
         if (at < bytes.size() && At(bytes, at, kSavedKey)) {
             int64_t seconds = 0;
-            if (!TakeLine(bytes, at, line) || !TakeKeyed(line, kSavedKey, saved) ||
-                !ParseSeconds(saved, seconds))
+            if (!TakeKeyedLine(bytes, at, kSavedKey, saved) || !ParseSignedDecimal(saved, seconds))
                 return false;
             read.saved = seconds;
         }
@@ -243,27 +224,17 @@ std::string EntryText(const STuneDeckEntry& entry)
     return text + ' ' + HexName(entry.name);
 }
 
-// A time "seconds.nanoseconds" as TimeText writes it (the spelling is
-// checked by the caller, which writes the entry again).
+// A time as TimeText writes it (the caller checks the spelling); the
+// lowest second is not read, as ever.
 bool ParseTime(const std::string& text, int64_t& seconds, long& nanoseconds)
 {
-    const size_t point = text.find('.');
-    if (point == std::string::npos) return false;
-    std::string whole = text.substr(0, point);
-    const bool negative = !whole.empty() && whole[0] == '-';
-    if (negative) whole.erase(0, 1);
-    uint64_t magnitude = 0;
     uint64_t fraction = 0;
-    if (!ParseDecimal(whole, 19, magnitude) || magnitude > INT64_MAX ||
-        !ParseDecimal(text.substr(point + 1), 9, fraction) || fraction > 999999999)
-        return false;
-    seconds = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (!ParseTimeText(text, 9, seconds, fraction) || seconds == INT64_MIN) return false;
     nanoseconds = static_cast<long>(fraction);
     return true;
 }
 
-// The entry of one line; false when it is no such line, exactly as
-// EntryText writes it.
+// The entry of one line exactly as EntryText writes it.
 bool ParseEntry(const std::string& line, STuneDeckEntry& entry)
 {
     std::string fields[6];
@@ -274,19 +245,15 @@ bool ParseEntry(const std::string& line, STuneDeckEntry& entry)
         fields[k] = line.substr(at, end - at);
         at = end + 1;
     }
+    static const std::string kKindLetters = "dfwlo";
+    static const EEntryKind kKinds[] = {EEntryKind::Directory, EEntryKind::RegularFile,
+                                        EEntryKind::RegularFile, EEntryKind::Link,
+                                        EEntryKind::Other};
+    const size_t kind = fields[0].size() == 1 ? kKindLetters.find(fields[0][0]) : std::string::npos;
+    if (kind == std::string::npos) return false;
     STuneDeckEntry read;
-    if (fields[0].size() != 1) return false;
-    switch (fields[0][0]) {
-    case 'd': read.kind = EEntryKind::Directory; break;
-    case 'f': read.kind = EEntryKind::RegularFile; break;
-    case 'w':
-        read.kind = EEntryKind::RegularFile;
-        read.begun = true;
-        break;
-    case 'l': read.kind = EEntryKind::Link; break;
-    case 'o': read.kind = EEntryKind::Other; break;
-    default: return false;
-    }
+    read.kind = kKinds[kind];
+    read.begun = fields[0] == "w";
     if (!ParseDecimal(fields[1], 20, read.size) ||
         !ParseTime(fields[2], read.modifiedSeconds, read.modifiedNanoseconds))
         return false;
@@ -299,18 +266,14 @@ bool ParseEntry(const std::string& line, STuneDeckEntry& entry)
         read.changeTimeKept = true;
     }
     if (fields[4] != "-") {
-        if (fields[4].size() != 16) return false;
-        for (const char c : fields[4]) {
-            const int value = HexValue(c);
-            if (value < 0) return false;
-            read.digest = read.digest << 4 | static_cast<uint64_t>(value);
-        }
+        std::string digest;
+        if (fields[4].size() != 16 || !ParseHexName(fields[4], digest, 8)) return false;
+        for (const char c : digest) read.digest = read.digest << 8 | static_cast<unsigned char>(c);
         read.digestKept = true;
     }
-    // A line is within its mark, and so is its name.
-    if (!ParseHexName(fields[5], read.name, kMaxRemovalMarkSize)) return false;
-    // One spelling per entry.
-    if (EntryText(read) != line) return false;
+    // A name within its mark; one spelling per entry.
+    if (!ParseHexName(fields[5], read.name, kMaxRemovalMarkSize) || EntryText(read) != line)
+        return false;
     entry = std::move(read);
     return true;
 }
@@ -321,13 +284,119 @@ bool IsAsideWritten(const SAsideFolder& aside)
            IsFingerprint(aside.holds);
 }
 
-// The widest record of folders aside written reads back.
 static_assert(sizeof(kAsideHead) - 1 +
                       kMaxAsideFolders * (sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
                                           sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1 +
                                           sizeof(kNameKey) - 1 + 2 * kMaxAsideNameBytes + 1) <=
                   kMaxAsideRecordSize,
               "a record of folders aside must fit its reader");
+
+// The keys of the record of a SET (SaveMarks.h).
+const char kNoTuneDeck[] = "none";
+const char kBuildingKey[] = "build ";
+const char kDeclinedKey[] = "declined ";
+const char kAsideKey[] = "aside ";
+const char kClaimedKey[] = "claimed ";
+const char kMadeKey[] = "made ";
+
+// The widest record written reads back; so do earlier records' 16 folders
+// made of up to 255 bytes.
+constexpr size_t kMaxRecordedBuildLines =
+    sizeof(kDeclinedKey) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
+    kMaxClaimedNames * (sizeof(kClaimedKey) - 1 + 2 * kMaxClaimedNameBytes + 1);
+constexpr size_t kMaxRecordedAsideLines = sizeof(kAsideKey) - 1 + 2 * kMaxAsideNameBytes + 1 +
+                                          sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
+                                          sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1;
+static_assert(sizeof(kRecordHead) - 1 + kMaxMarkSize + sizeof(kHoldsKey) + kFingerprintDigits +
+                      kMaxMadeFoldersSize + 2 * kMaxRecordedBuilds * kMaxRecordedBuildLines +
+                      kMaxAsideFolders * kMaxRecordedAsideLines <=
+                  kMaxSetRecordSize,
+              "a record of a SET must fit its reader");
+static_assert(16 * (sizeof(kMadeKey) + 2 * kMaxAsideNameBytes) <= kMaxMadeFoldersSize,
+              "the folders made that earlier versions recorded must fit their reader");
+
+// A fingerprint of what a folder held: not "none" nor unknown.
+bool IsInstalledFingerprint(const std::string& text)
+{
+    return IsFingerprint(text) && text != "none" && text != kUnknownFingerprint;
+}
+
+// Adds the lines of a build under key; false where they would not fit the
+// reader (a build declined claims no name).
+bool AddRecordedBuild(std::string& text, const char* key, const SRecordedBuild& build)
+{
+    const size_t claims = key == kBuildingKey ? kMaxClaimedNames : 0;
+    if (build.claimed.size() > claims ||
+        std::any_of(build.claimed.begin(), build.claimed.end(), [](const std::string& name) {
+            return name.empty() || name.size() > kMaxClaimedNameBytes;
+        }))
+        return false;
+    text += key + std::to_string(build.number) + "\n" + IdentityLine(kFolderKey, build.folder);
+    for (const std::string& name : build.claimed) text += kClaimedKey + HexName(name) + "\n";
+    return true;
+}
+
+// The lines of the TuneDeck in use; empty where they would not fit.
+std::string TuneDeckText(const CSetRecord& record)
+{
+    if (!record.tuneDeck) {
+        if (!record.made.empty() || !record.holds.empty()) return std::string();
+        return kNoTuneDeck + std::string("\n");
+    }
+    if (!record.tuneDeck->folder || !IsFingerprint(record.tuneDeck->replaces)) return std::string();
+    SSaveMark inUse = *record.tuneDeck;
+    inUse.locksRefused = false;
+    std::string text = MarkLinesText("", inUse);
+    if (!record.holds.empty()) {
+        if (!IsInstalledFingerprint(record.holds)) return std::string();
+        text += kHoldsKey + record.holds + "\n";
+    }
+    size_t madeSize = 0;
+    for (const std::string& folder : record.made) {
+        madeSize += MadeFolderLineSize(folder);
+        if (folder.empty() || folder.size() > kMaxMadeNameBytes || madeSize > kMaxMadeFoldersSize)
+            return std::string();
+        text += kMadeKey + HexName(folder) + "\n";
+    }
+    return text;
+}
+
+// The TuneDeck in use of the lines at at (after the head), at moved past.
+bool ParseTuneDeck(const std::string& bytes, size_t& at, CSetRecord& read)
+{
+    std::string line;
+    if (!TakeLine(bytes, at, line)) return false;
+    if (line == kNoTuneDeck) return true;
+    // The lines of the TuneDeck's marks end where the first list begins.
+    size_t end = at;
+    while (end < bytes.size() && !At(bytes, end, kBuildingKey) && !At(bytes, end, kDeclinedKey) &&
+           !At(bytes, end, kAsideKey) && !At(bytes, end, kMadeKey) && !At(bytes, end, kHoldsKey)) {
+        const size_t next = bytes.find('\n', end);
+        if (next == std::string::npos) return false;
+        end = next + 1;
+    }
+    SSaveMark inUse;
+    if (end > kMaxMarkSize ||
+        !ParseMarkLines(std::string(kMarkHead) + line + "\n" + bytes.substr(at, end - at),
+                        kMarkHead, inUse) ||
+        !inUse.folder || inUse.locksRefused)
+        return false;
+    read.tuneDeck = inUse;
+    at = end;
+    return true;
+}
+
+// The build of number and the lines at at, into builds.
+bool ParseRecordedBuild(const std::string& bytes, size_t& at, const std::string& number,
+                        std::vector<SRecordedBuild>& builds)
+{
+    SRecordedBuild build;
+    if (builds.size() == kMaxRecordedBuilds || !ParseNumber(number, build.number) ||
+        !TakeIdentityLine(bytes, at, kFolderKey, build.folder))
+        return false;
+    builds.push_back(std::move(build));
+    return true;
+}
 
 }  // namespace
 
@@ -397,8 +466,8 @@ bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
         std::string line;
         std::string count;
         uint64_t entries = 0;
-        if (!TakeLine(bytes, at, line) || !TakeKeyed(line, kRecordedKey, count) ||
-            !ParseNumber(count, entries) || entries > bytes.size())
+        if (!TakeKeyedLine(bytes, at, kRecordedKey, count) || !ParseNumber(count, entries) ||
+            entries > bytes.size())
             return false;
         read.recorded = true;
         for (uint64_t k = 0; k < entries; ++k) {
@@ -434,8 +503,8 @@ bool ParseWrittenRecord(const std::string& bytes, SWrittenRecord& record)
         !TakeIdentityLine(bytes, at, kFolderKey, read.folder))
         return false;
     std::string line;
-    // A later line of a name says what became of that entry (a file begun,
-    // then written): it takes the earlier one's place.
+    // A later line of a name (a file begun, then written) takes the
+    // earlier one's place.
     std::map<std::string, size_t> byName;
     while (at < bytes.size()) {
         STuneDeckEntry entry;
@@ -490,11 +559,10 @@ bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside
     while (at < bytes.size()) {
         if (read.size() == kMaxAsideFolders) return false;
         SAsideFolder folder;
-        std::string line;
         std::string hex;
         if (!TakeIdentityLine(bytes, at, kFolderKey, folder.folder) ||
-            !TakeFingerprint(bytes, at, kHoldsKey, folder.holds) || !TakeLine(bytes, at, line) ||
-            !TakeKeyed(line, kNameKey, hex) || !ParseHexName(hex, folder.name))
+            !TakeFingerprint(bytes, at, kHoldsKey, folder.holds) ||
+            !TakeKeyedLine(bytes, at, kNameKey, hex) || !ParseHexName(hex, folder.name))
             return false;
         read.push_back(std::move(folder));
     }
@@ -503,125 +571,6 @@ bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside
     aside = std::move(read);
     return true;
 }
-
-namespace {
-
-// The record of a SET: its head, then the TuneDeck in use (its number, or
-// "none"; with a number the lines of its marks, what it held and the
-// folders its save made), then each build in progress with the names it
-// claimed, each build declined and each folder put aside, in that order.
-const char kNoTuneDeck[] = "none";
-const char kBuildingKey[] = "build ";
-const char kDeclinedKey[] = "declined ";
-const char kAsideKey[] = "aside ";
-const char kClaimedKey[] = "claimed ";
-const char kMadeKey[] = "made ";
-
-// The widest record written reads back.
-constexpr size_t kMaxRecordedBuildLines =
-    sizeof(kDeclinedKey) - 1 + kMaxMarkDigits + 1 + sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
-    kMaxClaimedNames * (sizeof(kClaimedKey) - 1 + 2 * kMaxClaimedNameBytes + 1);
-constexpr size_t kMaxRecordedAsideLines = sizeof(kAsideKey) - 1 + 2 * kMaxAsideNameBytes + 1 +
-                                          sizeof(kFolderKey) - 1 + kMaxIdentityText + 1 +
-                                          sizeof(kHoldsKey) - 1 + kFingerprintDigits + 1;
-static_assert(sizeof(kRecordHead) - 1 + kMaxMarkSize + sizeof(kHoldsKey) + kFingerprintDigits +
-                      kMaxMadeFoldersSize + 2 * kMaxRecordedBuilds * kMaxRecordedBuildLines +
-                      kMaxAsideFolders * kMaxRecordedAsideLines <=
-                  kMaxSetRecordSize,
-              "a record of a SET must fit its reader");
-// The folders made of the records of earlier versions (16, of up to 255
-// bytes each) are read.
-static_assert(16 * (sizeof(kMadeKey) + 2 * kMaxAsideNameBytes) <= kMaxMadeFoldersSize,
-              "the folders made that earlier versions recorded must fit their reader");
-
-// The fingerprint of a TuneDeck a save installed: one of what a folder
-// held, never "none" nor the unknown one.
-bool IsInstalledFingerprint(const std::string& text)
-{
-    return IsFingerprint(text) && text != "none" && text != kUnknownFingerprint;
-}
-
-// Adds the lines of a build the record names under key to text; false
-// where they would not fit the reader (a build declined claims no name).
-bool AddRecordedBuild(std::string& text, const char* key, const SRecordedBuild& build)
-{
-    const size_t claims = key == kBuildingKey ? kMaxClaimedNames : 0;
-    if (build.claimed.size() > claims ||
-        std::any_of(build.claimed.begin(), build.claimed.end(), [](const std::string& name) {
-            return name.empty() || name.size() > kMaxClaimedNameBytes;
-        }))
-        return false;
-    text += key + std::to_string(build.number) + "\n" + IdentityLine(kFolderKey, build.folder);
-    for (const std::string& name : build.claimed) text += kClaimedKey + HexName(name) + "\n";
-    return true;
-}
-
-// The lines of the TuneDeck in use (without the record's head); empty
-// where they would not fit the reader.
-std::string TuneDeckText(const CSetRecord& record)
-{
-    if (!record.tuneDeck) {
-        if (!record.made.empty() || !record.holds.empty()) return std::string();
-        return kNoTuneDeck + std::string("\n");
-    }
-    if (!record.tuneDeck->folder || !IsFingerprint(record.tuneDeck->replaces)) return std::string();
-    SSaveMark inUse = *record.tuneDeck;
-    inUse.locksRefused = false;
-    std::string text = MarkLinesText("", inUse);
-    if (!record.holds.empty()) {
-        if (!IsInstalledFingerprint(record.holds)) return std::string();
-        text += kHoldsKey + record.holds + "\n";
-    }
-    size_t madeSize = 0;
-    for (const std::string& folder : record.made) {
-        madeSize += MadeFolderLineSize(folder);
-        if (folder.empty() || folder.size() > kMaxMadeNameBytes || madeSize > kMaxMadeFoldersSize)
-            return std::string();
-        text += kMadeKey + HexName(folder) + "\n";
-    }
-    return text;
-}
-
-// The TuneDeck in use of the record's lines at at (after its head), at
-// moved past the lines of its marks.
-bool ParseTuneDeck(const std::string& bytes, size_t& at, CSetRecord& read)
-{
-    std::string line;
-    if (!TakeLine(bytes, at, line)) return false;
-    if (line == kNoTuneDeck) return true;
-    // The lines of the TuneDeck's marks end where the first list begins.
-    size_t end = at;
-    while (end < bytes.size() && !At(bytes, end, kBuildingKey) && !At(bytes, end, kDeclinedKey) &&
-           !At(bytes, end, kAsideKey) && !At(bytes, end, kMadeKey) && !At(bytes, end, kHoldsKey)) {
-        const size_t next = bytes.find('\n', end);
-        if (next == std::string::npos) return false;
-        end = next + 1;
-    }
-    SSaveMark inUse;
-    if (end > kMaxMarkSize ||
-        !ParseMarkLines(std::string(kMarkHead) + line + "\n" + bytes.substr(at, end - at),
-                        kMarkHead, inUse) ||
-        !inUse.folder || inUse.locksRefused)
-        return false;
-    read.tuneDeck = inUse;
-    at = end;
-    return true;
-}
-
-// The build of the lines at at, after the key line's value number, into
-// builds (at most kMaxRecordedBuilds of them).
-bool ParseRecordedBuild(const std::string& bytes, size_t& at, const std::string& number,
-                        std::vector<SRecordedBuild>& builds)
-{
-    SRecordedBuild build;
-    if (builds.size() == kMaxRecordedBuilds || !ParseNumber(number, build.number) ||
-        !TakeIdentityLine(bytes, at, kFolderKey, build.folder))
-        return false;
-    builds.push_back(std::move(build));
-    return true;
-}
-
-}  // namespace
 
 size_t MadeFolderLineSize(const std::string& name)
 {
@@ -660,8 +609,7 @@ bool CSetRecord::Parse(const std::string& bytes)
         std::string value;
         if (!TakeLine(bytes, at, line)) return false;
         if (TakeKeyed(line, kHoldsKey, value)) {
-            // Once, right after the TuneDeck's marks (the spelling below
-            // holds it there).
+            // Once, after the TuneDeck's marks (the spelling check below).
             if (!read.tuneDeck || !read.holds.empty() || !IsInstalledFingerprint(value))
                 return false;
             read.holds = value;
@@ -674,9 +622,7 @@ bool CSetRecord::Parse(const std::string& bytes)
         } else if (TakeKeyed(line, kBuildingKey, value)) {
             if (!ParseRecordedBuild(bytes, at, value, read.building)) return false;
         } else if (TakeKeyed(line, kClaimedKey, value)) {
-            // Where it belongs (right after its build in progress) the
-            // record read back as written tells.
-            std::string name;
+            std::string name;  // placed right by the spelling check
             if (read.building.empty() || read.building.back().claimed.size() == kMaxClaimedNames ||
                 !ParseHexName(value, name, kMaxClaimedNameBytes))
                 return false;
@@ -716,9 +662,7 @@ void CSetRecord::Install(const SSaveMark& mark, const std::vector<std::string>& 
                          const std::string& fingerprint)
 {
     tuneDeck = mark;
-    // Every folder made, however many: the record's bound is that of the
-    // removal mark that takes them.
-    made.clear();
+    made.clear();  // all within the removal mark's bound
     size_t madeSize = 0;
     for (const std::string& name : madeFolders) {
         if (name.size() > kMaxMadeNameBytes ||
@@ -733,7 +677,6 @@ void CSetRecord::Install(const SSaveMark& mark, const std::vector<std::string>& 
 
 bool CSetRecord::DropBuild(const SRecordedBuild& build)
 {
-    // The build of that number and folder, whatever names it claimed.
     const auto at = std::find_if(building.begin(), building.end(), [&](const SRecordedBuild& in) {
         return in.number == build.number && in.folder == build.folder;
     });

@@ -1,107 +1,54 @@
-// The text of the marks that the editor's saves write into the folders
-// they build and remove, and its reading. Pure: no file is touched here
-// (FolderMarks.h reads and writes them), so the reader is fuzzed alone.
+// The text of the marks the editor's saves write, and of the SET's record,
+// and their reading; pure (FolderMarks.h touches the files), so fuzzed
+// alone. What each is for: docs/SAVING.md ("Marks", "The record of the
+// SET"). Their bytes, one line per item:
 //
-// A save marks the folder it builds twice, with hidden files inside it:
-// ".TDEditBuild" is written first, into a folder "TuneDeck.tmp*" made for
-// it, which only then takes its name "TuneDeck.new*" (so that a build is
-// marked from its first moment); ".TDEditDone" is written last, once
-// everything in the folder was forced to the disk, and says that it is
-// whole. Both hold the same text: "TDEdit save", the save's number, one
-// more than the highest number any mark in the SET held when the save
-// began (the order of saves comes from the marks, never from file times;
-// at most kMaxSaveNumber, which later saves keep); the identity of the
-// folder the mark was written into ("folder", FolderIdentity.h), so that
-// a copy of a marked folder is never taken for the editor's own; the
-// fingerprint of the TuneDeck the build was made to replace ("replaces",
-// "none" when the SET had none, "unknown" when it could not be examined
-// whole), so that opening tells a whole build newer than the TuneDeck
-// whatever marks the TuneDeck carries, and a save tells the TuneDeck it
-// replaced when a swap was interrupted before its removal; "saved", when
-// the save began by the clock (seconds since 1970, UTC), which opening
-// shows and nothing orders by; and, where the save could take no lock, the
-// line "locks refused". Marks of earlier
-// versions hold only the first two lines: they order saves but never prove
-// a folder the editor's own.
+// - ".TDEditBuild" (written first) and ".TDEditDone" (last) hold the same
+//   text: "TDEdit save"; the save's number (at most kMaxSaveNumber, which
+//   later saves keep); "folder " the identity of the folder written into
+//   (FolderIdentity.h: a copy is never taken for the editor's own);
+//   "replaces " the fingerprint of the TuneDeck the build replaces ("none",
+//   "unknown" when not examined whole: opening tells a newer build whatever
+//   marks the TuneDeck carries, and a save the TuneDeck an interrupted swap
+//   replaced); "saved " seconds since 1970 (UTC) as the save began (shown,
+//   never ordered by); "locks refused" where the save took no lock (else it
+//   holds an exclusive flock on its ".TDEditBuild" while it builds). Earlier
+//   marks hold the first two lines: they order saves, prove no folder. The
+//   instrument reads only "SONGDB.TDD" and "LISTDB.TDL", so marks may ride
+//   into the TuneDeck's place until the save moves them into the record.
+// - ".TDEditRemoval", forced to the disk before a save removes a folder of
+//   its own: "TDEdit removal"; "folder " its identity; "holds " the
+//   fingerprint of what it holds; for a whole build "replaces " what that
+//   replaced; "recorded " the count of entries it may take, then one line
+//   each: kind, size, modification time, change time ":" inode or "-",
+//   digest or "-", the name's bytes in hexadecimal; this mark goes last.
+//   (Earlier versions moved the members into ".TDEditRemoved" first.)
+// - ".TDEditWritten": SWrittenRecord below.
+// - ".TDEditTuneDeck", the record of the SET, written whole in place of the
+//   one before (ISetFolderIO::WriteRecord; a full record, or one the editor
+//   cannot read, is not written over): "TDEdit tunedeck"; the TuneDeck in
+//   use, "none" or the lines after the head of its save's marks (never
+//   "locks refused"), then "holds " the fingerprint of what it installed and
+//   "made " each folder its save made there as a copy of one it kept (name
+//   relative to the TuneDeck, in hexadecimal); each build in progress:
+//   "build " number, "folder " its build mark's identity, "claimed " each
+//   name (hexadecimal) its save claimed for its renames before making them;
+//   each build declined: "declined ", "folder "; each folder put aside, the
+//   oldest first: "aside " its name (hexadecimal), "folder " its identity,
+//   "holds " the fingerprint of what it held ("unknown" when not recorded).
+//   No list drops an entry: one a full list cannot hold is said, and keeps
+//   the name "TuneDeck.old*" no save removes. The TuneDeck alone is the form
+//   earlier versions wrote.
+// - Of earlier versions, still read: ".TDEditAside" in the SET folder
+//   ("TDEdit aside", then per folder put aside "folder", "holds", "name" as
+//   above; a save takes it out once the record names all it names),
+//   ".TDEditKept" in a folder put aside ("TDEdit kept", "beside " the
+//   identity of the copy's folder), ".TDEditOffered" ("TDEdit offered", a
+//   mark by its bytes that nothing reads any more).
 //
-// The marks go with the folder into the TuneDeck's place (the instrument
-// reads only "SONGDB.TDD" and "LISTDB.TDL" there), but only while the save
-// runs: once the swap is done (what the build replaced gone or kept), the
-// save writes its marks as the TuneDeck in use into the record of the SET
-// (below), and takes them out of the TuneDeck. A copy a user makes of the
-// TuneDeck then carries no mark, and the record speaks for the folder of
-// its identity (FolderMarks.h).
-//
-// Before a save removes a folder of its own (the old TuneDeck, an
-// unfinished build) it writes ".TDEditRemoval" into it ("TDEdit removal",
-// the folder's identity, the fingerprint of what it holds, "holds", for a
-// whole build what that replaced, "replaces", and "recorded" with the
-// entries it may take, one line each: kind, size, modification time, change
-// time and inode number or "-", digest or "-", and the name's bytes in
-// hexadecimal), forced to the disk; then it removes, file by file, only what
-// is still the file recorded there, each folder once it is empty, and that
-// mark last: a later save finishes what an interrupted removal left over the
-// same entries, and keeps whatever else it finds. (Earlier versions moved
-// the members into the hidden folder ".TDEditRemoved" first.) While a save
-// builds, it holds an exclusive lock (flock) on its ".TDEditBuild", where
-// the medium keeps locks.
-//
-// The record of the SET, the hidden file ".TDEditTuneDeck" of the SET
-// folder, is the one account of the editor's folders there. It is written
-// whole, in place of the one before (ISetFolderIO::WriteRecord): by a save
-// as it marks its build (naming it in progress; a record the editor cannot
-// read, or a full one, is not written over) and again as it installs it,
-// or, giving up, removes it (the record as the save found it, none where
-// there was none); and by a restore. It holds:
-// - "TDEdit tunedeck", then the TuneDeck in use: the lines of the marks of
-//   the save that installed it (its number, "folder", "replaces" and
-//   "saved"; never "locks refused"), or "none" once a restore put it aside
-//   and until a save installs another. A whole build is offered only while
-//   its number is higher than the TuneDeck in use's.
-// - with the TuneDeck in use, the folders the save that installed it made
-//   there as copies of the folders it kept (which a later removal of that
-//   TuneDeck alone may open to the editor again), each "made" the bytes of
-//   its name relative to the TuneDeck in hexadecimal, every one the save
-//   made (within kMaxMadeFoldersSize bytes);
-// - the builds in progress, each "build" its save's number, then "folder"
-//   the identity its build mark names, then "claimed" the bytes of each
-//   name in the SET (in hexadecimal) that its save claimed for its renames
-//   before it made them (at most kMaxClaimedNames); the save that installs
-//   a TuneDeck drops those (and those declined) whose folder every folder
-//   in the SET proves gone, or that no folder in the SET carries the build
-//   marks of while no folder holds a name they claimed, and a restore the
-//   copy it installs;
-// - the builds declined, "declined" and "folder" the same way;
-// - the folders put aside, the oldest first: "aside" the bytes of its name
-//   in the SET in hexadecimal, "folder" its identity, "holds" the
-//   fingerprint of what it held then ("unknown" when that could not be
-//   recorded). A restore puts the TuneDeck in use aside in the same write
-//   as it takes it out of the record as the TuneDeck in use, never writing
-//   inside that folder (it may be the user's, which carries no mark). Such
-//   a folder stays, though the copy was made to replace it, and later saves
-//   name it until the user moves it: the folder of that identity where the
-//   medium tells, else the folder under that name while it holds what it
-//   held.
-// Each list holds at most its number of entries (kMaxRecordedBuilds,
-// kMaxAsideFolders) and never drops one: a folder a full record cannot hold
-// is said, and keeps the name "TuneDeck.old*" that no save removes. The
-// record of the TuneDeck alone is the form earlier versions wrote.
-//
-// Earlier versions kept the folders put aside in a file of their own,
-// ".TDEditAside" ("TDEdit aside", then for each folder "folder", "holds"
-// and "name" the same way): it is read with the record, and a save takes
-// it out once the record it wrote names every folder it names. They also
-// wrote ".TDEditKept" into the folder put aside ("TDEdit kept" and
-// "beside", the identity of the copy's folder as its marks name it; such
-// marks are still read), and ".TDEditOffered", "TDEdit offered", into a
-// build a save passed over; it is a mark by its bytes, and nothing reads it
-// any more.
-//
-// Marks are read as untrusted input: at most kMaxMarkSize bytes
-// (kMaxRemovalMarkSize for a removal mark, kMaxSetRecordSize for the record
-// of the SET, kMaxAsideRecordSize for the earlier versions' record of
-// folders put aside), exactly the forms above; anything else counts as no
-// mark.
+// Marks are untrusted input: at most kMaxMarkSize bytes (kMaxRemovalMarkSize,
+// kMaxSetRecordSize, kMaxAsideRecordSize for the larger ones), exactly the
+// forms above, one spelling each; anything else counts as no mark.
 #pragma once
 
 #include "app/setfolder/FolderIdentity.h"
@@ -116,22 +63,17 @@
 
 constexpr size_t kMaxMarkSize = 192;
 constexpr uint64_t kMaxSaveNumber = 9999999999999999999u;
-// The hexadecimal digits of a TuneDeck's fingerprint.
-constexpr size_t kFingerprintDigits = 16;
-// What a build replaces when that TuneDeck could not be examined whole: it
-// matches no TuneDeck.
+constexpr size_t kFingerprintDigits = 16;  // hexadecimal, of a TuneDeck
+// What a build replaces when that TuneDeck could not be examined whole.
 extern const char kUnknownFingerprint[];
 
-// A save's mark, as above; folder none and replaces empty in the form of
-// earlier versions, saved none in marks written before saves kept it.
+// A save's mark; folder none and replaces empty in the earlier form, saved
+// none in marks written before saves kept it.
 struct SSaveMark {
     uint64_t number = 0;
     std::optional<SFolderIdentity> folder;
     std::string replaces;
-    // Where the save could take no lock (a share mounted without locks,
-    // some FUSE file systems), none tells whether it still runs.
-    bool locksRefused = false;
-    // Only ever shown to the user, never an order (the numbers are).
+    bool locksRefused = false;  // no lock tells whether it still runs
     std::optional<int64_t> saved = std::nullopt;
     bool operator==(const SSaveMark& other) const
     {
@@ -139,30 +81,25 @@ struct SSaveMark {
                locksRefused == other.locksRefused && saved == other.saved;
     }
 };
-// The text of a mark (of the earlier form when mark.folder is none).
+// The text of a mark; of number alone, the earlier form.
 std::string SaveMarkText(const SSaveMark& mark);
-// The text of a mark of earlier versions, of save number.
 std::string SaveMarkText(uint64_t number);
-// The mark of bytes; false when they are not a mark.
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, SSaveMark& mark);
 [[nodiscard]] bool ParseSaveMark(const std::string& bytes, uint64_t& number);
 
-// A removal mark, as above: holds empty in the form of earlier versions,
-// replaces empty when no TuneDeck a build replaced is known, and entries
-// the snapshot of what was compared (for the TuneDeck a save replaced) or
-// recorded as the removal began (none in marks of earlier versions).
+// A removal mark: holds empty in the earlier form, replaces empty when no
+// TuneDeck a build replaced is known, entries the snapshot compared (for
+// the TuneDeck a save replaced) or recorded as the removal began.
 struct SRemovalMark {
     SFolderIdentity folder;
     std::string holds;
     std::string replaces;
     bool recorded = false;  // entries were recorded (not an earlier form)
     std::vector<STuneDeckEntry> entries;
-    // Not part of its text: the folders in it (relative to it, "" for the
-    // folder itself) that a save of the editor's is recorded making (the
-    // build's own record, or the SET's record of the TuneDeck in use): the
-    // removal may give one of those that refuses it its owner's write bit
-    // back to empty it. Any other folder keeps its mode, and what it holds.
-    // A removal taken up again from its mark alone knows none.
+    // Not in its text: the folders in it ("" itself) a save of the editor's
+    // is recorded making, the only ones the removal may give their owner's
+    // write bit back to empty them ("Modes" in docs/SAVING.md). A removal
+    // taken up again from its mark alone knows none.
     std::set<std::string> editorsFolders = {};
     bool operator==(const SRemovalMark& other) const
     {
@@ -171,25 +108,19 @@ struct SRemovalMark {
                editorsFolders == other.editorsFolders;
     }
 };
-// The widest removal mark read: its entries make it grow with the folder.
-constexpr size_t kMaxRemovalMarkSize = 16u << 20;
+constexpr size_t kMaxRemovalMarkSize = 16u << 20;  // grows with the folder
 // The text of a removal mark; empty when it would not fit its reader.
 std::string RemovalMarkText(const SRemovalMark& mark);
 [[nodiscard]] bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark);
-// The record of what a save made in its build (".TDEditWritten", written
-// into the build right after its build mark, and held open by the save):
-// "TDEdit written", the build folder's identity ("folder"), then one line
-// per entry the save made there, in the form of a removal mark's entries
-// (the name relative to the build), appended once the entry is in place:
-// a file once its name was checked to hold the file written, a folder or a
-// link once made. A file is created under its name in the build, so it has
-// a line as soon as it was created, of kind "w" (being written: told by its
-// inode number alone), and a later line for the same name once it is
-// written, which takes that one's place. A later save removes an
-// unfinished build file by file against it, and keeps whatever it does not
-// name. At most
-// kMaxRemovalMarkSize bytes; a record cut short (a line without its end)
-// is none.
+// ".TDEditWritten", written into the build right after its build mark and
+// held open by the save: "TDEdit written", "folder " the build's identity,
+// then a line per entry made there as a removal mark's entries (name
+// relative to the build), appended once in place: a folder or link once
+// made; a file, created under its own name, once created as kind "w" (told
+// by its inode alone) and again once written, the later line taking the
+// earlier one's place. A later save removes an unfinished build file by
+// file against it and keeps what it does not name. At most
+// kMaxRemovalMarkSize bytes; one cut short (a line without its end) is none.
 struct SWrittenRecord {
     SFolderIdentity folder;
     std::vector<STuneDeckEntry> entries;
@@ -198,15 +129,12 @@ struct SWrittenRecord {
         return folder == other.folder && entries == other.entries;
     }
 };
-// The head of the record (up to its first entry), and the line of one
-// entry.
+// The head of the record (up to its first entry), one entry's line, all.
 std::string WrittenRecordHead(const SFolderIdentity& folder);
 std::string WrittenRecordLine(const STuneDeckEntry& entry);
-// The whole text of a record.
 std::string WrittenRecordText(const SWrittenRecord& record);
 [[nodiscard]] bool ParseWrittenRecord(const std::string& bytes, SWrittenRecord& record);
-// The mark of a TuneDeck a restore put aside, beside the copy of that
-// identity, and its reading.
+// The earlier mark of a TuneDeck a restore put aside beside the copy beside.
 std::string KeptMarkText(const SFolderIdentity& beside);
 [[nodiscard]] bool ParseKeptMark(const std::string& bytes, SFolderIdentity& beside);
 // A folder a restore put aside, as the record of its SET holds it.
@@ -219,43 +147,32 @@ struct SAsideFolder {
         return folder == other.folder && holds == other.holds && name == other.name;
     }
 };
-// The most folders put aside a record holds, and the longest name.
-constexpr size_t kMaxAsideFolders = 16;
+constexpr size_t kMaxAsideFolders = 16;  // in a record, and the longest name
 constexpr size_t kMaxAsideNameBytes = 255;
-// A build of the editor's as the record of its SET names it: the number of
-// its save and the identity of its folder, as its build mark holds them.
+// A build as the record names it, as its build mark holds it.
 struct SRecordedBuild {
     uint64_t number = 0;
     SFolderIdentity folder;
-    // Of a build in progress, the names claimed (above), where a file
-    // system that cannot rename without replacing makes an empty folder
-    // under the new name first: a save killed before its rename leaves it
-    // empty, the editor's own. None in records of earlier versions.
+    // Of a build in progress, the names claimed: where a file system cannot
+    // rename without replacing, an empty folder is made under the new name
+    // first, and a save killed before its rename leaves it, the editor's.
     std::vector<std::string> claimed = {};
     bool operator==(const SRecordedBuild& other) const
     {
         return number == other.number && folder == other.folder && claimed == other.claimed;
     }
 };
-// The most names a build in progress claims, and the longest.
-constexpr size_t kMaxClaimedNames = 2;
+constexpr size_t kMaxClaimedNames = 2;  // a build in progress claims; the longest
 constexpr size_t kMaxClaimedNameBytes = 64;
-// The most builds in progress, and the most builds declined, a record
-// holds.
-constexpr size_t kMaxRecordedBuilds = 16;
-// The folders a save made in the TuneDeck that a record names: every one,
-// however many the TuneDeck holds, within kMaxMadeFoldersSize bytes of
-// their lines (as many as a removal mark of that TuneDeck could record), each
-// name (its path relative to the TuneDeck) at most kMaxMadeNameBytes long.
-// A folder beyond that, which no TuneDeck a removal can record reaches, is
-// no folder a removal opens to the editor: it is kept and named. Records of
-// earlier versions name at most 16.
+constexpr size_t kMaxRecordedBuilds = 16;  // in progress, and declined
+// The folders made a record names: every one within kMaxMadeFoldersSize
+// bytes of lines (what a removal mark of that TuneDeck could record), each
+// name at most kMaxMadeNameBytes. One beyond is no folder a removal opens
+// to the editor: it is kept and named. Earlier records name at most 16.
 constexpr size_t kMaxMadeNameBytes = 4095;
 constexpr size_t kMaxMadeFoldersSize = 16u << 20;
-// The bytes of the line that names the folder made of name in a record.
 size_t MadeFolderLineSize(const std::string& name);
-// The widest record read: every list full, every name of 255 bytes, and
-// the folders made.
+// The widest record read: every list full, names of 255 bytes, folders made.
 constexpr size_t kMaxSetRecordSize = (32u << 10) + kMaxMadeFoldersSize;
 // What one mark file holds.
 enum class EMarkFile { Absent, NotAMark, Present, Unknown };
@@ -265,8 +182,8 @@ class ISetFolderIO;
 template <typename T>
 struct TIOResultOf;
 
-// The record of a SET folder, as above. Its text is read and written here;
-// its file in the SET folder in FolderMarks.cpp.
+// The record of a SET folder; its file is read and written in
+// FolderMarks.cpp.
 class CSetRecord {
 public:
     std::optional<SSaveMark> tuneDeck;
@@ -274,48 +191,38 @@ public:
     std::vector<SRecordedBuild> declined;
     std::vector<SAsideFolder> aside;
     // With tuneDeck: the folders its save made there, and the fingerprint
-    // of what it installed (empty in records of earlier versions), which
-    // tells, where the medium numbers its folders anew, that the folders
-    // made are still the ones its save made.
+    // of what it installed (empty in earlier records), which tells where
+    // the medium numbers folders anew that those are still the ones made.
     std::vector<std::string> made = {};
     std::string holds = {};
 
-    // The text; empty when it would not fit its reader (a list too long, a
-    // name too long or empty, a TuneDeck that names no folder). A
-    // TuneDeck's "locks refused" is not part of it: no build runs there.
+    // The text; empty when it would not fit its reader (a list or name too
+    // long, a name empty, a TuneDeck that names no folder).
     std::string Text() const;
-    // Takes bytes for the record; false (the record unchanged) when they
-    // are not exactly the text of one.
+    // False (the record unchanged) when bytes are not exactly such a text.
     [[nodiscard]] bool Parse(const std::string& bytes);
     // Reads the record of the SET folder set: Present, Absent, NotAMark or
     // Unknown (with the reason); the record is empty unless Present.
     TIOResultOf<EMarkFile> Read(ISetFolderIO& io, const CHeldFolder& set);
-    // The record as the editor writes it anew: Read, with the folders put
-    // aside that the earlier versions' record names and this one does not
-    // hold; where it cannot take them all, it takes none of them and
-    // earlierLeft says so (that record then stays, and names them). Present
-    // when either record is there; Unknown (with the reason) when either
-    // cannot be read.
+    // Read, with the folders put aside the earlier versions' record names
+    // and this one lacks; where it cannot take them all it takes none, and
+    // earlierLeft says so. Present when either record is there; Unknown
+    // (with the reason) when either cannot be read.
     TIOResultOf<EMarkFile> ReadWithEarlier(ISetFolderIO& io, const CHeldFolder& set,
                                            bool& earlierLeft);
-    // Writes the record into the SET folder set (ISetFolderIO::WriteRecord),
-    // whole, in place of the one there; then takes out the record of
-    // folders put aside that earlier versions kept (".TDEditAside") where
-    // this one names every folder it names. Failed, with the reason, when
-    // the record cannot be written (EOVERFLOW: it would not fit its reader).
+    // Writes the record, whole, into set, then takes out ".TDEditAside"
+    // where this one names every folder it names. EOVERFLOW when it would
+    // not fit its reader.
     CIOResult Write(ISetFolderIO& io, const CHeldFolder& set) const;
     // Names the build of mark as in progress, with the names claimed (those
     // the record can hold); false when it holds kMaxRecordedBuilds already.
     bool AddBuilding(const SSaveMark& mark, const std::vector<std::string>& claimed);
-    // Names the TuneDeck the save of mark installed: the folders its save
-    // made there (every one within kMaxMadeFoldersSize, each name within
-    // kMaxMadeNameBytes) and the fingerprint of what it held (none where
-    // that is no fingerprint of a folder); its build is in progress no
-    // longer.
+    // Names the TuneDeck the save of mark installed, the folders it made
+    // there and the fingerprint of what it held (none where that is no
+    // folder's); its build is in progress no longer.
     void Install(const SSaveMark& mark, const std::vector<std::string>& madeFolders,
                  const std::string& fingerprint);
-    // Takes build (its number and folder, whatever names it claimed) out of
-    // the builds in progress; false when the record names no such build.
+    // Takes the build of that number and folder out of those in progress.
     bool DropBuild(const SRecordedBuild& build);
     // Whether a build in progress claimed name (its bytes in the SET).
     bool Claims(const std::string& name) const;
@@ -325,19 +232,15 @@ public:
                building == other.building && declined == other.declined && aside == other.aside;
     }
 };
-// The record of the folders put aside that earlier versions kept in a file
-// of its own, and the widest one read.
+// The earlier versions' ".TDEditAside", and the widest one read.
 constexpr size_t kMaxAsideRecordSize = 12u << 10;
 std::string AsideRecordText(const std::vector<SAsideFolder>& aside);
 [[nodiscard]] bool ParseAsideRecord(const std::string& bytes, std::vector<SAsideFolder>& aside);
-// The mark earlier versions wrote into a whole build a save passed over.
 std::string OfferedMarkText();
 [[nodiscard]] bool ParseOfferedMark(const std::string& bytes);
 // Whether bytes are the start of a build mark (removal false) or a removal
 // mark, within that mark's size: what a write cut short leaves.
 bool IsMarkBeginning(const std::string& bytes, bool removal);
-// Whether bytes begin as a mark file of the editor's does (a save's mark,
-// a removal mark, the record of what a save made, a kept or offered mark),
-// or are the start of one, within the largest mark's size: what a folder
-// made for a build may hold under a mark's name.
+// Whether bytes begin as any mark file of the editor's does, or are the
+// start of one, within the largest mark's size.
 bool BeginsAsAMark(const std::string& bytes);

@@ -8,7 +8,6 @@ bool TakeSetLock(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock, const wxStr
     const TIOResultOf<CSetLock::ETake> taken = lock.Take(io, setFolder);
     if (taken.value == CSetLock::ETake::Taken) return true;
     const int reason = taken.Error();
-    // A save that cannot take the lock fails as every save does.
     const wxString text =
         taken.value == CSetLock::ETake::Busy ? SaveRunningMessage(setFolder, opening)
         : opening                            ? WithReason(UnreadableSetMessage(setFolder), reason)
@@ -33,8 +32,6 @@ ESetAnswer AskWithSetFree(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock,
         const int answer = asker.Ask(found.text, found.style, found.what);
         if (found.kind == SSetLook::EKind::Tell) return ESetAnswer::Told;
         if (answer != wxYES) return ESetAnswer::Declined;
-        // Yes holds for the SET as it was asked about; one changed again
-        // meanwhile is asked about again.
         agreed = found.state;
     }
 }

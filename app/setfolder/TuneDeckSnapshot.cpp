@@ -26,8 +26,7 @@ EEntryKind KindOf(const struct stat& status)
     return EEntryKind::Other;
 }
 
-// What an examination that failed for reason means: a member that went
-// between its listing and its examination was changed, not unreadable.
+// A member that went between its listing and examination changed.
 TIOResultOf<ETuneDeckState> NotRecorded(STuneDeckSnapshot& snapshot, int reason)
 {
     snapshot = STuneDeckSnapshot();
@@ -40,8 +39,7 @@ TIOResultOf<ETuneDeckState> NotRecorded(STuneDeckSnapshot& snapshot, int reason)
 
 void SortAsRecorded(std::vector<STuneDeckEntry>& entries)
 {
-    // Name by name along the path: "A/B" comes right after "A", before
-    // "A.TXT", as a walk of the tree meets them.
+    // Part by part: "A/B" right after "A", before "A.TXT", as a walk meets.
     std::stable_sort(
         entries.begin(), entries.end(), [](const STuneDeckEntry& a, const STuneDeckEntry& b) {
             size_t left = 0;
@@ -96,12 +94,10 @@ bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest)
 {
     if (bytes) bytes->clear();
     if (digest) *digest = kEmptyDigest;
-    // On the stack and not cleared: most files read are marks of a few
-    // bytes, and a block allocated and cleared for each was time spent on
-    // nothing.
+    // Not cleared: most files read are marks of a few bytes.
     unsigned char block[1 << 16];
     for (;;) {
-        // Bytes alone stop one past the limit: that tells "too long".
+        // Bytes alone stop one past the limit ("too long").
         size_t want = sizeof block;
         if (bytes && !digest) want = std::min(want, limit - std::min(limit, bytes->size()) + 1);
         const ssize_t got = ::read(fd, block, want);
@@ -126,22 +122,19 @@ CIOResult FileDigest(ISetFolderIO& io, const CHeldFolder& folder, const wxString
     const wxArrayString parts = wxSplit(relative, '/', '\0');
     CHeldFolder way = CHeldFolder::Borrow(folder.Fd(), folder.Path());
     for (size_t k = 0; k + 1 < parts.size(); ++k) way = way.Below(io, parts[k]);
-    // Never waiting on a pipe.
-    CDescriptor file;
+    CDescriptor file;  // never waiting on a pipe
     const CIOResult opened =
         way.OpenFile(io, parts.empty() ? relative : parts.back(), O_NONBLOCK, file);
     if (!opened.Ok()) return opened;
     struct stat status {};
     const CIOResult stated = io.StatAt(file.Get(), std::string(), status);
     if (!stated.Ok()) return stated;
-    // Another kind in the file's place: it changed since it was listed.
     if (!S_ISREG(status.st_mode)) return CIOResult::Failure(ENOENT);
     return CIOResult::OfCall(ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest));
 }
 
 size_t MarkFileLimit(const wxString& name)
 {
-    // The record of a build and a removal mark grow with what they name.
     return SameNameIgnoringCase(name, kWrittenMarkName) ||
                    SameNameIgnoringCase(name, kRemovalMarkName)
                ? kMaxRemovalMarkSize
@@ -169,8 +162,6 @@ bool IsEditorMarkFile(const wxString& name, const std::string& bytes)
     } else {
         return false;
     }
-    // A write cut short (a kill, a full disk) ends within a line, or wrote
-    // nothing yet.
     return whole || (BeginsAsAMark(bytes) && (bytes.empty() || bytes.back() != '\n'));
 }
 
@@ -194,16 +185,13 @@ std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot)
     if (snapshot.state == EState::None) return "none";
     if (snapshot.state != EState::Present) return std::string();
     uint64_t digest = kEmptyDigest;
-    // Each part closed by a byte no number holds, so that no two records
-    // run into the same bytes.
+    // Each part closed by a byte no text holds: no two records run together.
     const auto part = [&](const std::string& bytes) {
         digest = ContentDigest(digest, bytes);
         const unsigned char end = 0xFF;
         digest = ContentDigest(digest, &end, 1);
     };
     for (const STuneDeckEntry& entry : snapshot.entries) {
-        // The marks at the top are the saves', not the TuneDeck's; a file
-        // of another's under a mark's name is the TuneDeck's.
         if (entry.name.find('/') == std::string::npos && snapshot.markFiles.count(entry.name) != 0)
             continue;
         part(entry.name);
@@ -242,8 +230,7 @@ CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
     const CIOResult stated = io.StatAt(folder, name, now);
     if (!stated.Ok()) return stated;
     const CIOResult other = CIOResult::Failure(kNotRecordedError);
-    // A file recorded as it was begun has grown since: its inode number
-    // alone tells it, where the medium keeps them.
+    // A file recorded as begun has grown since: only its inode tells it.
     if (recorded.begun)
         return KindOf(now) == EEntryKind::RegularFile && recorded.changeTimeKept &&
                        now.st_ino == recorded.inode
@@ -259,8 +246,6 @@ CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
                        now.st_ctim.tv_nsec == recorded.changedNanoseconds
                    ? CIOResult()
                    : other;
-    // Where the medium keeps no change time, only the bytes tell a file
-    // rewritten in place.
     if (!recorded.digestKept) return recorded.kind != EEntryKind::RegularFile ? CIOResult() : other;
     CDescriptor file;
     const CIOResult open = io.OpenAt(folder, name, O_NOFOLLOW | O_NONBLOCK, file);
@@ -286,7 +271,6 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const CHeldFol
         snapshot = STuneDeckSnapshot::None();
         return {ETuneDeckState::Recorded};
     }
-    // A TuneDeck that is a link is recorded as the link it is.
     return RecordTuneDeckFolder(io, set, tuneDeck, snapshot, EContentDigests::ByMedium);
 }
 
@@ -313,7 +297,6 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const CHeldFo
                                                  EContentDigests digests)
 {
     snapshot = STuneDeckSnapshot();
-    // A link in the TuneDeck's place is recorded as the link it is.
     struct stat status {};
     const CIOResult stated = in.Stat(io, name, status);
     const EEntryKind kind = KindFound(stated, status);
@@ -326,14 +309,11 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const CHeldFo
     STuneDeckSnapshot recorded;
     recorded.state = STuneDeckSnapshot::EState::Present;
     recorded.spelling = LastPart(tuneDeck);
-    // Where the medium makes change times up at each mount they tell
-    // nothing across one.
     const bool changeTimes = MediumNumbersIn(io, in, name) == EMediumNumbers::Kept;
     const bool digest = digests == EContentDigests::Always ||
                         (digests == EContentDigests::ByMedium && !changeTimes);
-    // A folder is held once and walked and read through that descriptor,
-    // never by its name again; a link is walked as the entry it is (it
-    // holds nothing of its own to read).
+    // A folder is held once and walked and read through it; a link is
+    // walked as the entry it is.
     const bool folder = kind == EEntryKind::Directory;
     const CHeldFolder deck = name.empty() ? CHeldFolder::Borrow(in.Fd(), in.Path())
                              : folder     ? in.Below(io, name)
@@ -342,7 +322,6 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckFolder(ISetFolderIO& io, const CHeldFo
     const CIOResult walked =
         VisitTree(io, folder ? deck : in, folder ? wxString() : name, wxString(),
                   [&](const wxString& relative, const struct stat& status) {
-                      // The folder itself is its spelling.
                       if (relative.empty() && S_ISDIR(status.st_mode)) return;
                       const wxString member = relative.Mid(1);
                       STuneDeckEntry entry = EntryOf(ToNativeName(member), status, changeTimes);
