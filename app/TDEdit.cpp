@@ -64,10 +64,9 @@ constexpr double kMainSashGravity = 0.5;
 // The lists draw a cell's text this much narrower than its column.
 constexpr int kCellMargin = 8;
 
-// The longest long work waits for the window manager to hand the focus
-// back from a dialog that closed over the window (it takes milliseconds; a
-// window manager that gives it elsewhere must not hold the work up), and
-// how often it looks meanwhile.
+// How long (and how often) long work waits for the window manager to hand
+// the focus back from a dialog that closed over the window: milliseconds,
+// and a window manager that gives it elsewhere must not hold the work up.
 constexpr long kLongestFocusReturnMs = 1000;
 constexpr unsigned long kFocusReturnPollMs = 5;
 
@@ -195,11 +194,9 @@ frmTDEdit::frmTDEdit(wxWindow* parent, wxWindowID id, const wxString& caption,
 
 frmTDEdit::~frmTDEdit()
 {
-    // The lists outlive this body (children go with the window base): they
-    // must not keep the views that are deleted here.
+    // The lists (children, gone with the window base) outlive the views; a
+    // window destroyed without its close handler still owns the rows' records.
     DeleteViews();
-    // A window destroyed without its close handler still owns the rows'
-    // records.
     ListsItemData::ReleaseAll(listsList);
 }
 
@@ -218,10 +215,9 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
         splitter->SetSashPosition(kMainSashPosition, true);
     if (auto* splitter = wxDynamicCast(FindWindow(ID_LISTS_SPLITTER), wxSplitterWindow))
         splitter->SetSashPosition(kListsSashPosition, true);
-    // A taller window gives the book half of the height it gains, instead
-    // of all of it going to the lists below, from the first resize on; the
-    // sizes the window goes through while it is built, placed and shown
-    // leave the sash where it was put (OnMainSashResize).
+    // A taller window gives the book half of the height it gains, not all
+    // to the lists; sizes while it is built, placed and shown leave the
+    // sash (OnMainSashResize).
     if (mainSplitter) {
         mainSplitter->SetSashGravity(kMainSashGravity);
         mainSplitter->Bind(wxEVT_SPLITTER_SASH_POS_RESIZE, &frmTDEdit::OnMainSashResize, this);
@@ -261,7 +257,6 @@ bool frmTDEdit::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
 
     listsList->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE);
     DragAcceptFiles(true);
-    // The context menus and the drop targets of the three lists.
     CreateCommandParts();
 
     normalRect = GetRect();
@@ -308,8 +303,6 @@ void frmTDEdit::CreateControls()
     currentList->EnableSorting(false);
 }
 
-// The book pane: its caption and the target above the book, the counters
-// and the filter switch below it.
 void frmTDEdit::CreateBookPanel()
 {
     bookPanel = new wxPanel(mainSplitter, ID_BOOK_PANEL, wxDefaultPosition, wxSize(100, 80),
@@ -338,15 +331,16 @@ void frmTDEdit::CreateBookPanel()
     CreateBookCounters(bookSizer);
 }
 
-// Under the book: the filter button and switch with the filtered count at
-// the left, the total count at the right.
+// The filter button, switch and filtered count at the left, the total at
+// the right.
 void frmTDEdit::CreateBookCounters(wxBoxSizer* bookSizer)
 {
     countersSizer = new wxBoxSizer(wxHORIZONTAL);
     bookSizer->Add(countersSizer, 0, wxEXPAND | wxALL, 2);
     auto* leftGroup = new wxBoxSizer(wxHORIZONTAL);
     countersSizer->Add(leftGroup, 1, wxALIGN_CENTER_VERTICAL, 0);
-    filterButton = new CExactFitButton(bookPanel, ID_MENU_FILTER, wxS("Filter..."), wxS("button"));
+    auto* filterButton =
+        new CExactFitButton(bookPanel, ID_MENU_FILTER, wxS("Filter..."), wxS("button"));
     filterButton->SetFont(MakeDialogFont(wxS("Microsoft Sans Serif"), 8, false));
     leftGroup->Add(filterButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
     filterCheck = new wxCheckBox(bookPanel, ID_FILTER_CHECK, wxS("Filtered:"), wxDefaultPosition,
@@ -368,8 +362,6 @@ void frmTDEdit::CreateBookCounters(wxBoxSizer* bookSizer)
                     wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
 }
 
-// The pane below the book: the custom lists beside the selected list,
-// split as the user drags.
 wxPanel* frmTDEdit::CreateListsArea()
 {
     auto* listsArea = new wxPanel(mainSplitter, ID_LISTS_AREA, wxDefaultPosition, wxSize(100, 80),
@@ -386,7 +378,6 @@ wxPanel* frmTDEdit::CreateListsArea()
     return listsArea;
 }
 
-// The custom lists, under their caption, with their count below.
 void frmTDEdit::CreateListsPanel()
 {
     listsPanel = new wxPanel(listsSplitter, ID_LISTS_PANEL, wxDefaultPosition, wxSize(120, 80),
@@ -413,8 +404,6 @@ void frmTDEdit::CreateListsPanel()
     listsCounter->Add(listsCountLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
 }
 
-// The selected list's entries, under their caption, with their count
-// below.
 void frmTDEdit::CreateCurrentPanel()
 {
     currentPanel = new wxPanel(listsSplitter, ID_CURRENT_PANEL, wxDefaultPosition, wxSize(90, 80),
@@ -463,26 +452,14 @@ void frmTDEdit::UpdateTitle()
     SetTitle(title);
 }
 
-void frmTDEdit::ShowReading(const wxString& setFolder)
-{
-    const wxArrayString folders = wxFileName::DirName(setFolder).GetDirs();
-    SetTitle(wxGetApp().GetAppName() + wxS(" - Reading ") +
-             (folders.empty() ? setFolder : folders.Last()) + wxS("..."));
-    // The title and the window reach the screen now: the reading that
-    // follows lets no event through until it is done.
-    PaintBeforeLongWork();
-}
-
 void frmTDEdit::PaintBeforeLongWork()
 {
     if (!IsShown()) return;
     if (wxEventLoopBase* const loop = wxEventLoopBase::GetActive()) {
-        // Maps, exposures and focus changes, never input: keys and clicks
-        // are put back in the queue.
+        // Maps, exposures and focus changes, never input (it stays queued).
+        // A dialog that just closed leaves its traces until the window
+        // manager hands the focus back to this window.
         loop->YieldFor(wxEVT_CATEGORY_UI);
-        // Another window of this program had the focus (a dialog that has
-        // just closed): its leftovers go once the window manager has
-        // handed the focus back to this one.
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestFocusReturnMs);
         while (wxTheApp->IsActive() && !IsActive() && std::chrono::steady_clock::now() < until) {
@@ -498,30 +475,28 @@ void frmTDEdit::PaintBeforeLongWork()
 void frmTDEdit::FocusBookAfterOpening(bool read)
 {
     if (!dataList) return;
-    // Disabling the window while it reads takes the focus from its
-    // control, and the toolkit gives it to none when the window is enabled
-    // again.
+    // Disabled while it read, the window lost the focus of its control, and
+    // the toolkit gives it to none when it is enabled again.
     const wxWindow* focus = GetFocusedWindow();
     const bool inWindow = focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == this;
     if (!read && inWindow) return;
     Lumora::Pellis::KeepCurrentRow(dataList);
-    // The current row of a book just read is selected too, so that Copy and
-    // Delete act on the row the user hears at once.
+    // The current row of a book just read is selected too: Copy and Delete
+    // act on the row the user hears.
     const long current = dataList->GetFocusedItem();
     if (read && current >= 0 && dataList->GetSelectedItemCount() == 0)
         dataList->SetItemState(current, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     FocusBook();
-    // A window that the window manager activates only later (it was busy,
-    // or another window had the keyboard) gives it to the book then.
+    // A window activated only later (the window manager was busy, or
+    // another window had the keyboard) gives it to the book then.
     focusBookOnActivate = !IsActive();
 }
 
 void frmTDEdit::FocusBook()
 {
-    // Straight to the window the rows are drawn on: while this window is
-    // not active, the list takes itself for focused (the focus it was given
-    // at creation is still pending) and would not ask the toolkit, whose
-    // focus the disabled window lost while it read.
+    // Straight to the rows' window: while this window is not active, the
+    // list takes itself for focused (its creation's focus is pending) and
+    // would not ask the toolkit, whose focus the window lost while disabled.
     wxWindow* rows = dataList->GetRowsWindow();
     (rows ? rows : dataList)->SetFocus();
 }
@@ -531,7 +506,8 @@ void frmTDEdit::OnActivate(wxActivateEvent& event)
     event.Skip();
     if (!event.GetActive() || !focusBookOnActivate) return;
     focusBookOnActivate = false;
-    // Unless another control of the window took the focus meanwhile.
+    // The book takes the keyboard that an opening gave it while the window
+    // was not active, unless another control of the window took it since.
     wxWindow* focus = wxWindow::FindFocus();
     const bool elsewhere = focus && wxGetTopLevelParent(focus) == this && focus != dataList &&
                            !dataList->IsDescendant(focus);
@@ -558,17 +534,14 @@ void frmTDEdit::UpdateCounters()
 void frmTDEdit::FitColumnsOnce(Lumora::Pellis::wxVirtualReport* list, int namePosition,
                                bool& pending)
 {
-    // The first time the list has rows, its columns take the width of what
-    // they show, header included, whatever widths the configuration gave
-    // them, except those the user set; from then on the widths stand.
+    // Whatever widths the configuration gave, except those the user set;
+    // from then on the widths stand.
     if (!pending || !list || list->GetItemCount() == 0) return;
     pending = false;
     list->FitColumnsToContents();
-    // A name may be as long as the name field allows: its column has room
-    // for that many capitals of average width, in the font the rows are
-    // drawn in, whatever the names of the first rows, unless the user set
-    // its width. (The list takes its columns by the view's field position,
-    // not by the field's id.)
+    // Room for the longest name the field allows, in capitals of average
+    // width in the rows' font, whatever the first rows' names. (The list
+    // takes its columns by the view's field position, not the field's id.)
     const int column = list->FieldToColumn(namePosition);
     if (column < 0 || list->IsColumnWidthSetByUser(column)) return;
     wxWindow* rows = list->GetRowsWindow();
@@ -587,9 +560,8 @@ bool frmTDEdit::ClearAll()
         const int answer = ShowMessageBox(wxS("Do you want to save?"), wxGetApp().GetAppName(),
                                           wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
         if (answer == wxCANCEL) return false;
-        // Only a book that was really written may go: a failed, declined
-        // or cancelled save keeps everything, and so does a save that left
-        // part of the book unwritten (it stays modified).
+        // Only a book really written may go: not after a failed, declined
+        // or cancelled save, nor one that left part unwritten (modified).
         if (answer == wxYES && (Save() != ESaveResult::Saved || modified)) return false;
     }
     wxLogDebug(wxS("Clearing data"));
@@ -665,30 +637,6 @@ void frmTDEdit::DeleteViews()
     listView.reset();
 }
 
-void frmTDEdit::CreateViews(int sortColumn, bool ascending)
-{
-    DeleteViews();
-    dataView =
-        std::make_unique<TDTuneDeckView>(songsStore.get(), stylesNames.get(), vpPresetsNames.get());
-    listView =
-        std::make_unique<TDListView>(songsStore.get(), stylesNames.get(), vpPresetsNames.get());
-    if (dataList) {
-        dataList->AttachDataProvider(dataView.get());
-        dataView->SetEditedColour(editedColour);
-        dataView->SetEditedFontStyle(static_cast<int>(editedFontStyle));
-        dataList->SetSortIndicator(sortColumn, ascending);
-    }
-    // One update each, so that both lists take their rows once.
-    dataView->BeginUpdate(true);
-    if (currentList) currentList->AttachDataProvider(listView.get());
-    listView->BeginUpdate(true);
-    listView->SetList(selectedList);
-    dataView->EndUpdate(true);
-    dataView->Update(true);
-    listView->EndUpdate(true);
-    listView->Update(true);
-}
-
 void frmTDEdit::ApplyEditedStyle()
 {
     if (!dataView) return;
@@ -725,9 +673,7 @@ void frmTDEdit::LoadConfig()
             listsSplitter->SetSashPosition(UnpackLowUnsigned(static_cast<int32_t>(splitters)),
                                            true);
     }
-    // A maximized window is maximized once it is placed at its normal
-    // rectangle (OnPlacementIdle).
-    bool maximized = false;
+    bool maximized = false;  // maximized once placed (OnPlacementIdle)
     if (config->Read(wxS("Maximized"), &maximized)) maximizeWhenPlaced = maximized;
 
     config->SetPath(wxS("DataList"));
@@ -751,8 +697,7 @@ void frmTDEdit::LoadConfig()
             wxS("Color.Background"), ColourToConfig(listsList->GetBackgroundColour()))));
     }
     config->SetPath(wxS(".."));
-    // Only the entry dialog that exists now (made by a target named above)
-    // takes its placement.
+    // Only the entry dialog of the target named above takes its placement.
     config->SetPath(wxS("TDSongFrame"));
     if (songDialog) songDialog->LoadConfig(config);
     config->SetPath(wxS(".."));
@@ -777,15 +722,12 @@ void frmTDEdit::SaveConfig()
     // A window still to be maximized counts as maximized; once asked, the
     // window manager's answer counts (the user may have restored it since).
     const bool maximized = IsMaximized() || (maximizeWhenPlaced && !maximizeAsked);
-    // A normal window whose new size the window system has reported, closed
-    // before the toolkit laid it out at that size and told the window (in the
-    // same turn of the event loop): its rectangle and sash are the ones it is
-    // about to take.
+    // Closed in the turn the window system reported a new size, before the
+    // toolkit laid it out: the rectangle and sash it is about to take.
     const wxSize notTakenIn = maximized ? wxSize() : SizeNotTakenIn(*this);
     const bool sizeReported = notTakenIn != wxSize();
-    // The window manager restores a maximized window later, from the event
-    // loop: its normal rectangle and sash are the ones it had before it was
-    // maximized.
+    // A maximized window is restored later, from the event loop: the
+    // rectangle and sash it had before it was maximized.
     const int mainSash = NormalMainSash(notTakenIn);
     const bool atMaximizedSize = maximized || (!sizeReported && RestorePending());
     if (IsMaximized()) Maximize(false);
@@ -824,13 +766,10 @@ void frmTDEdit::SaveConfig()
 
 void frmTDEdit::OnMainSashResize(wxSplitterEvent& event)
 {
-    // The splitter's first size (from none), the sizes of a window not yet
-    // on the screen, the one the frame's becoming known gives the client
-    // area and those the window goes through until it has taken back its
-    // outer size around that frame keep the sash: the program and the
-    // window manager are still placing the window. Any other change of size
-    // (the user's, the window manager's, a maximize) moves the sash by the
-    // gravity's share of it.
+    // While the program and the window manager still place the window (the
+    // first size, a window not on the screen, the frame becoming known and
+    // the outer size given back) the sash stays; any other change of size
+    // moves it by the gravity's share.
     if (mainSplitter &&
         (keepingSashes || event.GetOldSize() <= 0 || !IsShownOnScreen() || !OuterSizeSettled())) {
         event.SetSashPosition(mainSplitter->GetSashPosition());
@@ -843,8 +782,6 @@ bool frmTDEdit::Show(bool show)
 {
     if (show && !shownOnce) {
         shownOnce = true;
-        // Mapped at once where and as large as it was placed; when its frame
-        // becomes known, OnFrameSize gives it back its outer size.
         MapFirstShowAtOnce(*this);
         heldSize = GetSize();
         heldClientSize = GetClientSize();
@@ -879,21 +816,14 @@ void frmTDEdit::OnPlacementIdle(wxIdleEvent& event)
 
 bool frmTDEdit::OuterSizeSettled() const
 {
-    // The toolkit adds a frame that has become known around the client area
-    // before it reports the new size: until OnFrameSize has seen it, the
-    // outer size is still to be given back.
+    // The toolkit adds a frame that became known around the client area
+    // before it reports the new size, which OnFrameSize then gives back.
     return !givingBackSize && (settingSize || !awaitingFrame || GetSize() == heldSize);
-}
-
-bool frmTDEdit::IsPlaced()
-{
-    return OuterSizeSettled() && !maximizeWhenPlaced && WindowSystemShows(*this);
 }
 
 bool frmTDEdit::RestorePending() const
 {
-    // The window manager reports a restored window's new state, and its
-    // frame, before its new size.
+    // A restored window's state and frame are reported before its size.
     return !IsMaximized() && maximizedClientSize != wxDefaultSize &&
            GetClientSize() == maximizedClientSize;
 }
@@ -902,13 +832,11 @@ int frmTDEdit::NormalMainSash(const wxSize& notTakenIn) const
 {
     if (!mainSplitter) return 0;
     const int sash = mainSplitter->GetSashPosition();
-    // At the size reported, the splitter takes its share of the height
-    // changed (truncated, as the splitter moves its sash).
+    // The splitter's share of the height changed, truncated as the splitter
+    // moves its sash: taken at the size reported, given back when restored.
     if (notTakenIn.y != 0)
         return sash + static_cast<int>(notTakenIn.y * mainSplitter->GetSashGravity());
     if (!(IsMaximized() || RestorePending()) || normalClientHeight <= 0) return sash;
-    // Restored, the splitter gives back its share of the height it gained
-    // (truncated, as the splitter moves its sash).
     const int gained = GetClientSize().y - normalClientHeight;
     return sash - static_cast<int>(gained * mainSplitter->GetSashGravity());
 }
@@ -916,8 +844,7 @@ int frmTDEdit::NormalMainSash(const wxSize& notTakenIn) const
 void frmTDEdit::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
     const wxSize before = GetSize();
-    // The toolkit may report the new size from inside the call, before the
-    // sizes to keep are updated below.
+    // The toolkit may report the new size from inside the call.
     settingSize = true;
     wxFrame::DoSetSize(x, y, width, height, sizeFlags);
     settingSize = false;
@@ -933,13 +860,10 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
     KeepNormalRect();
-    // The frame around the client area may have become known or changed.
-    ApplyMinimumSize();
-    // Once the program has placed the window, a sash position it asked for
-    // that the window was too small to give stays asked for no longer: the
-    // splitter would take it up at the next size and give all of that
-    // change to the lists, not its gravity's share. The sash stays where it
-    // is, and this size is shared.
+    ApplyMinimumSize();  // the frame may have become known or changed
+    // Once placed, a sash position asked for that the window was too small
+    // to give is asked for no longer: the splitter would take it up at the
+    // next size, giving all of that change to the lists.
     if (mainSplitter && IsShownOnScreen() && OuterSizeSettled())
         mainSplitter->SetSashPosition(mainSplitter->GetSashPosition(), true);
     if (!awaitingFrame || !IsShown() || settingSize) return;
@@ -947,14 +871,10 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
     // that size stays.
     if (GetClientSize() != heldClientSize) {
         awaitingFrame = false;
-        // Still at the outer size it was shown at, the window has a smaller
-        // client area because its frame became known only now: that is the
-        // window manager placing the framed window, not a resize. It keeps
-        // a window that fills the screen (taller than it, say) at its outer
-        // size, and the frame then takes its room from the client area. The
-        // panes are laid out at the new client area with the sashes where
-        // they were put, so that a window started at the size it was closed
-        // at shows them as they were.
+        // At the outer size it was shown at, a smaller client area is the
+        // window manager framing a window that fills the screen, not a
+        // resize: the panes keep their sashes, so that a window started at
+        // the size it was closed at shows them as they were.
         if (GetSize() == heldSize && !IsMaximized()) {
             keepingSashes = true;
             Layout();
@@ -963,18 +883,14 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
         return;
     }
     if (GetSize() == heldSize) return;
-    // The same client area in a larger outer size: the frame has become
-    // known and was added around the client area. The window takes back its
-    // outer size, the sashes stay where they are. Later, from the event
-    // loop: the client area set at the first show stays the window's
-    // minimum until the toolkit's next idle time, and a smaller size asked
-    // for before then would be cut to it.
+    // The same client area in a larger outer size: the frame became known
+    // around it. The window takes back its outer size, the sashes staying,
+    // from the event loop: until the toolkit's next idle time the first
+    // show's client area is the minimum, and a smaller size would be cut.
     awaitingFrame = false;
     givingBackSize = true;
     CallAfter([this, size = heldSize] {
-        // A size the program asked for since the frame became known is newer
-        // and stays.
-        if (!givingBackSize) return;
+        if (!givingBackSize) return;  // a newer size was asked for since
         givingBackSize = false;
         const int mainSash = mainSplitter ? mainSplitter->GetSashPosition() : 0;
         const int listsSash = listsSplitter ? listsSplitter->GetSashPosition() : 0;
@@ -984,38 +900,27 @@ void frmTDEdit::OnFrameSize(wxSizeEvent& event)
     });
 }
 
-wxSize frmTDEdit::LayoutMinimumClientSize() const
+void frmTDEdit::ApplyMinimumSize()
 {
-    if (!mainSplitter || !bookPanel || !listsPanel || !currentPanel || !countersSizer) return {};
-    // The book's two counter groups keep a gap between them.
+    if (!mainSplitter || !bookPanel || !listsPanel || !currentPanel || !countersSizer) return;
+    // The two lists' panes side by side below the book, the sashes between;
+    // the book's two counter groups keep a gap between them.
     wxSize book = PaneMinimum(bookPanel);
     const int countersBorder = 2 * 2;
     book.x = std::max(book.x, countersSizer->GetMinSize().x + countersBorder +
                                   2 * bookPanel->GetCharWidth() +
                                   (bookPanel->GetSize().x - bookPanel->GetClientSize().x));
-    const wxSize listsArea = ListsAreaMinimum();
-    return wxSize(std::max(book.x, listsArea.x),
-                  book.y + mainSplitter->GetSashSize() + listsArea.y);
-}
-
-wxSize frmTDEdit::ListsAreaMinimum() const
-{
     const wxSize lists = PaneMinimum(listsPanel);
     const wxSize current = PaneMinimum(currentPanel);
-    return wxSize(lists.x + listsSplitter->GetSashSize() + current.x, std::max(lists.y, current.y));
-}
-
-void frmTDEdit::ApplyMinimumSize()
-{
-    if (!mainSplitter || !bookPanel || !listsPanel || !currentPanel || !countersSizer) return;
-    // The splitters keep each pane at least at its own minimum size.
-    const wxSize client = LayoutMinimumClientSize();
-    listsPanel->SetMinSize(PaneMinimum(listsPanel));
-    currentPanel->SetMinSize(PaneMinimum(currentPanel));
-    bookPanel->SetMinSize(wxSize(client.x, PaneMinimum(bookPanel).y));
-    if (wxWindow* listsArea = mainSplitter->GetWindow2()) listsArea->SetMinSize(ListsAreaMinimum());
-    // The window's frame and menu bar around the client area; the smallest
-    // size stays at least 280 by 240.
+    const wxSize listsArea(lists.x + listsSplitter->GetSashSize() + current.x,
+                           std::max(lists.y, current.y));
+    const wxSize client(std::max(book.x, listsArea.x),
+                        book.y + mainSplitter->GetSashSize() + listsArea.y);
+    listsPanel->SetMinSize(lists);
+    currentPanel->SetMinSize(current);
+    bookPanel->SetMinSize(wxSize(client.x, book.y));
+    if (wxWindow* area = mainSplitter->GetWindow2()) area->SetMinSize(listsArea);
+    // With the frame and menu bar around the client area.
     const wxSize outer = client + (GetSize() - GetClientSize());
     const wxSize minimum(std::max(280, outer.x), std::max(240, outer.y));
     if (GetMinSize() != minimum) SetSizeHints(minimum, wxDefaultSize);
@@ -1024,22 +929,21 @@ void frmTDEdit::ApplyMinimumSize()
 void frmTDEdit::OnFrameMove(wxMoveEvent& event)
 {
     event.Skip();
-    TakeFrameOriginFromScreen();
-    KeepNormalRect();
-}
-
-void frmTDEdit::TakeFrameOriginFromScreen()
-{
-    // A maximized frame loses its border: its place is the window manager's.
-    if (IsMaximized() || IsIconized() || IsFullScreen()) return;
+    // The frame's place as the window system has it, where wxWidgets took
+    // the client area's: the configuration keeps the frame's, whatever
+    // dialog the window manager framed before. A maximized frame loses its
+    // border: its place is the window manager's.
     wxPoint origin;
-    if (!FrameOriginOnScreen(*this, origin)) return;
-    // On a scaled screen a border of an odd number of device pixels is
-    // rounded differently by the toolkit and the window system.
-    const int slack = GetContentScaleFactor() > 1.0 ? 1 : 0;
-    if (std::abs(origin.x - m_x) <= slack && std::abs(origin.y - m_y) <= slack) return;
-    m_x = origin.x;
-    m_y = origin.y;
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen() && FrameOriginOnScreen(*this, origin)) {
+        // On a scaled screen a border of an odd number of device pixels is
+        // rounded differently by the toolkit and the window system.
+        const int slack = GetContentScaleFactor() > 1.0 ? 1 : 0;
+        if (std::abs(origin.x - m_x) > slack || std::abs(origin.y - m_y) > slack) {
+            m_x = origin.x;
+            m_y = origin.y;
+        }
+    }
+    KeepNormalRect();
 }
 
 void frmTDEdit::KeepNormalRect()
@@ -1048,9 +952,8 @@ void frmTDEdit::KeepNormalRect()
         maximizedClientSize = GetClientSize();
         return;
     }
-    // Not while a frame that became known is still around the client area
-    // instead of inside the outer size, nor while a restored window still
-    // has its maximized size.
+    // Not while a frame that became known is around the outer size, nor
+    // while a restored window still has its maximized size.
     if (IsIconized() || IsFullScreen() || !OuterSizeSettled() || RestorePending()) return;
     maximizedClientSize = wxDefaultSize;
     normalRect = GetRect();

@@ -83,27 +83,18 @@ std::vector<int> SelectedRows(Lumora::Pellis::wxVirtualReport* list)
 
 bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
 {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        wchar_t x = a[i];
-        wchar_t y = b[i];
-        // clang-format off
-        if (x >= L'A' && x <= L'Z')
-            x = wchar_t(x - L'A' + L'a');
-        if (y >= L'A' && y <= L'Z')
-            y = wchar_t(y - L'A' + L'a');
-        // clang-format on
-        if (x != y) return false;
-    }
-    return true;
+    const auto lower = [](wchar_t c) {
+        return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+    };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [&](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
 }
 
-// A name that no entry of the book has, for an incoming entry whose own
-// name is taken: that name followed by " (2)", " (3)" ..., the name cut
-// where the number would not fit in a resource name (never between the two
-// halves of a surrogate pair). Each candidate is stored as it is written
-// (short enough, not empty), so the store's exact comparison decides.
-// Empty when none is free.
+// A name no entry of the book has, for an entry whose name is taken: the
+// name followed by " (2)", " (3)" ..., cut where the number would not fit a
+// resource name (never inside a surrogate pair). Each candidate is stored as
+// written, so the store's exact comparison decides. Empty when none is free.
 std::wstring FreeNameLike(const CTDSongsStore& store, const std::wstring& taken)
 {
     const size_t most = SingleResourceStorage::kMaxNameLength;
@@ -119,9 +110,9 @@ std::wstring FreeNameLike(const CTDSongsStore& store, const std::wstring& taken)
     return std::wstring();
 }
 
-// Scrolls the list one line when y (in the window drawing its rows, where
-// drops are reported) lies within the margin of that window's top (plus
-// topExtra) or bottom edge.
+// Scrolls the list one line when y (in its rows' window, where drops are
+// reported) lies within the margin of that window's top (plus topExtra) or
+// bottom edge.
 void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
 {
     if (!list || !rows) return;
@@ -132,11 +123,10 @@ void AutoScroll(wxListCtrl* list, wxWindow* rows, int y, int topExtra)
         list->ScrollLines(-1);
 }
 
-// While a question is on the screen, the window behind it shows what it
-// holds: the lists a batch froze (its rows do not change before the batch
-// ends) are drawn again, and the window a batch disabled is not shown
-// greyed. It takes no input meanwhile all the same: the question is modal.
-// Afterwards the lists and the window are as the batch had them.
+// While a question is on the screen, the window behind shows what it holds:
+// lists a batch froze are drawn again, a window it disabled is not greyed
+// (the modal question takes the input all the same). Afterwards both are as
+// the batch had them.
 class CShownBehindQuestion {
 public:
     CShownBehindQuestion(wxWindow* window, std::initializer_list<wxWindow*> lists) : window(window)
@@ -167,8 +157,7 @@ private:
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// Adding entries from outside
+// ---- Adding entries from outside ----
 
 int frmTDEdit::RunModalDialog(wxDialog& dialog)
 {
@@ -186,8 +175,8 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort, const wxString
     int existing = songsStore->FindByName(entry->GetName(0));
     const int numbered = songsStore->FindBySelectionNumber(entry->GetSelectionNumber());
     // A full book takes no entry that needs a place of its own: one without
-    // a conflict is refused without a question, and the question offers only
-    // what can be carried out (keep the entry there or overwrite it).
+    // a conflict is refused unasked, and the question offers only keeping
+    // the entry there or overwriting it.
     const bool full = songsStore->IsFull();
     if (existing == -1 && full) return SongPtr();
     bool replace = false;
@@ -200,8 +189,7 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort, const wxString
         if (full)
             dialog.WithoutRename(
                 wxS("The book is full: the entry cannot be added under another name."));
-        // The field offers a name that is free: OK with the rename choice
-        // then adds the entry at once.
+        // The field offers a free name: OK with rename adds the entry at once.
         const std::wstring suggested =
             full ? std::wstring() : FreeNameLike(*songsStore, entry->GetName(0));
         dialog.newName->ChangeValue(wxString(suggested.empty() ? entry->GetName(0) : suggested));
@@ -217,8 +205,8 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort, const wxString
             typed = NormaliseResourceName(Ucs2FromWx(dialog.newName->GetValue()));
             if (songsStore->FindByName(typed) == -1) break;
         }
-        // Only OK applies a choice: closing the dialog any other way must
-        // not bypass the loop that keeps names unique.
+        // Only OK applies a choice: no other way out bypasses the loop that
+        // keeps names unique.
         if (result != wxID_OK) {
             abort = true;
             return SongPtr();
@@ -244,15 +232,18 @@ frmTDEdit::SongPtr frmTDEdit::AddSong(SongPtr entry, bool& abort, const wxString
 
 void frmTDEdit::ShowAddedInBook(const std::vector<SongPtr>& added)
 {
-    if (!dataView || !dataView->IsFilterOn()) return;
-    std::unordered_set<const SingleTDSongStorage*> shown;
-    for (const SongPtr& row : dataView->GetRows()) shown.insert(row.get());
-    const bool hidden = std::any_of(added.begin(), added.end(), [&](const SongPtr& entry) {
-        return entry && shown.count(entry.get()) == 0;
-    });
-    if (!hidden) return;
-    if (filterCheck) filterCheck->SetValue(false);
-    dataView->ClearFilter();
+    if (dataView && dataView->IsFilterOn()) {
+        std::unordered_set<const SingleTDSongStorage*> shown;
+        for (const SongPtr& row : dataView->GetRows()) shown.insert(row.get());
+        if (std::any_of(added.begin(), added.end(), [&](const SongPtr& entry) {
+                return entry && shown.count(entry.get()) == 0;
+            })) {
+            if (filterCheck) filterCheck->SetValue(false);
+            dataView->ClearFilter();
+        }
+    }
+    if (dataList) dataList->SetFocus();
+    if (dataView) dataView->select(&added);
 }
 
 void frmTDEdit::ShowBookFull(const wxString& consequence)
@@ -296,8 +287,7 @@ void frmTDEdit::CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>&
 
 size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
 {
-    // The window takes no input while the batch runs (the name conflict
-    // dialog, a child of it, still does).
+    // No input while the batch runs (the name conflict dialog still takes it).
     Enable(false);
     wxBusyCursor busy;
     std::vector<SongPtr> incoming;
@@ -307,7 +297,7 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
     if (dataView) dataView->BeginUpdate(true);
     {
         // Names and selection numbers are looked up from indexes, as in an
-        // import: the entries in the book keep theirs while these are added.
+        // import: the book's entries keep theirs while these are added.
         std::optional<CTDSongsStore::LookupScope> lookups;
         if (songsStore) lookups.emplace(*songsStore);
         for (const SongPtr& entry : incoming) {
@@ -329,8 +319,6 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
     }
     Enable(true);
     ShowAddedInBook(added);
-    if (dataList) dataList->SetFocus();
-    if (dataView) dataView->select(&added);
     UpdateCounters();
     if (refused > 0)
         ShowBookFull(NotTakenLine(refused, wxS("entry"), wxS("entries"), wxS("not added")));
@@ -370,8 +358,7 @@ void frmTDEdit::InsertIntoCurrentList(ResDataObject& data, int row)
         }
     }
     lookups.reset();
-    // Nothing inserted and nothing added (all refused, or the batch
-    // cancelled at its first entry) leaves the flag as it was.
+    // Nothing inserted nor added (all refused, or cancelled at once): as was.
     if (changed) modified = true;
     if (dataView) {
         dataView->EndUpdate(true);
@@ -397,21 +384,6 @@ void frmTDEdit::SelectInsertedRows(int first, int end)
     UpdateCounters();
 }
 
-void frmTDEdit::MoveIntoCurrentList(const std::vector<SongPtr>& entries, int row)
-{
-    if (!selectedList) return;
-    if (listView) listView->BeginUpdate(true);
-    int position = row < 0 || row > static_cast<int>(selectedList->GetCount())
-                       ? static_cast<int>(selectedList->GetCount())
-                       : row;
-    const int first = position;
-    for (const SongPtr& entry : entries)
-        if (selectedList->Insert(entry, position)) ++position;
-    if (!entries.empty()) modified = true;
-    if (listView) listView->EndUpdate(true);
-    SelectInsertedRows(first, position);
-}
-
 std::unique_ptr<ResDataObject> frmTDEdit::CreateDataObject(wxWindow* list)
 {
     auto data = std::make_unique<ResDataObject>();
@@ -426,8 +398,7 @@ std::unique_ptr<ResDataObject> frmTDEdit::CreateDataObject(wxWindow* list)
     return data;
 }
 
-// ---------------------------------------------------------------------------
-// Focus and selection
+// ---- Focus and selection ----
 
 wxWindow* frmTDEdit::GetFocusedList() const
 {
@@ -453,8 +424,7 @@ void frmTDEdit::SelectRow(wxWindow* list, int row, bool deselectOthers)
     report->EnsureVisible(row);
 }
 
-// ---------------------------------------------------------------------------
-// Lists
+// ---- Lists ----
 
 int frmTDEdit::FindListByName(const std::wstring& name) const
 {
@@ -517,9 +487,8 @@ void frmTDEdit::OnLstListsBeginLabelEdit(wxListEvent& event)
 {
     event.Skip();
     // The list makes its name box after this event. GTK tries the menu's
-    // shortcuts for every key the box leaves, so Ctrl+L or Ctrl+Down would
-    // add or move lists under the box being typed in: the box swallows the
-    // menu's shortcuts it does not use itself while it is open.
+    // shortcuts for every key the box leaves (Ctrl+L or Ctrl+Down would add
+    // or move lists under it): the box swallows those it does not use.
     CallAfter([this] {
         wxTextCtrl* edit = listsList->GetEditControl();
         if (!edit) return;
@@ -558,8 +527,7 @@ void frmTDEdit::OnLstListsEndLabelEdit(wxListEvent& event)
 
 void frmTDEdit::OnListLabelEdited(wxCommandEvent& event)
 {
-    // The event was queued while the edit ended: the rows may have changed
-    // since, so the row must still hold the list that was renamed.
+    // Queued as the edit ended: the row must still hold the renamed list.
     const long item = event.GetInt();
     const ListPtr list = ListsItemData::Get(listsList, item);
     if (!list || list.get() != event.GetClientData()) return;
@@ -605,8 +573,7 @@ void frmTDEdit::DeleteList()
     UpdateCounters();
 }
 
-// ---------------------------------------------------------------------------
-// Cut, copy, paste, select all, delete
+// ---- Cut, copy, paste, select all, delete ----
 
 bool frmTDEdit::ClipboardHasResData() const
 {
@@ -630,8 +597,8 @@ bool frmTDEdit::Copy(wxWindow* list)
                                            : static_cast<wxWindow*>(dataList);
     const EClipboardPut put = PutOnClipboard(CreateDataObject(source));
     if (put == EClipboardPut::Taken) return true;
-    // Otherwise the clipboard keeps what it held, and the user would paste
-    // that believing it is what was just copied.
+    // Else the clipboard keeps what it held, and the user would paste that
+    // believing it was just copied.
     ShowMessageBox(
         put == EClipboardPut::NotOpened
             ? wxS("The clipboard cannot be opened: the selected entries were not copied.")
@@ -707,8 +674,8 @@ void frmTDEdit::DeleteFromBook()
     if (ShowMessageBox(question, wxGetApp().GetAppName(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                        this) != wxYES)
         return;
-    // Thousands of entries take a while: the busy cursor, over a window
-    // that no longer shows the question.
+    // Thousands of entries take a while: the busy cursor, over a window no
+    // longer showing the question.
     wxBusyCursor busy;
     PaintBeforeLongWork();
     dataView->BeginUpdate(true);
@@ -748,8 +715,7 @@ void frmTDEdit::RemoveFromCurrentList()
     UpdateCounters();
 }
 
-// ---------------------------------------------------------------------------
-// Move
+// ---- Move ----
 
 long frmTDEdit::MoveTarget(int direction, wxWindow* list) const
 {
@@ -804,8 +770,7 @@ void frmTDEdit::Move(int direction, wxWindow* list)
     }
 }
 
-// ---------------------------------------------------------------------------
-// Panels and splitter
+// ---- Panels and splitter ----
 
 void frmTDEdit::OnSplitterSashPosChanged(wxSplitterEvent& event)
 {
@@ -817,10 +782,9 @@ void frmTDEdit::OnFitListsColumn(wxCommandEvent&)
 {
     // The column exists once the window has a book (a refused start has none).
     if (!listsList || listsList->GetColumnCount() < 1) return;
-    // The column fills the list, and holds its longest name whole in the
-    // list's font, whatever font that is, with the room of a character on
-    // either side: a name wider than the pane scrolls sideways rather than
-    // lose its end.
+    // The column fills the list and holds its longest name whole in the
+    // list's font, a character's room on either side: a name wider than the
+    // pane scrolls sideways rather than lose its end.
     const int fill =
         listsList->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, listsList);
     int names = 0;
@@ -839,8 +803,7 @@ void frmTDEdit::QueueFitListsColumn()
     GetEventHandler()->AddPendingEvent(wxCommandEvent(EVT_FIT_LISTS_COLUMN));
 }
 
-// ---------------------------------------------------------------------------
-// Drag and drop
+// ---- Drag and drop ----
 
 // Moves are the default: GTK would suggest a copy for a drag without a
 // modifier; Ctrl still makes it a copy.
@@ -864,7 +827,6 @@ void frmTDEdit::BeginDrag(wxWindow* list)
 }
 
 void frmTDEdit::OnLstDataBeginDrag(wxListEvent&) { BeginDrag(dataList); }
-
 void frmTDEdit::OnLstCurrentBeginDrag(wxListEvent&) { BeginDrag(currentList); }
 
 void frmTDEdit::OnDataListDrag(ResDataDragEvent& event)
@@ -926,11 +888,18 @@ void frmTDEdit::OnCurrentListDrop(ResDataDropEvent& event)
             }
             row -= above;
             dragRows.clear();
-            MoveIntoCurrentList(moving, row);
+            if (listView) listView->BeginUpdate(true);
+            const int count = static_cast<int>(selectedList->GetCount());
+            int position = row < 0 || row > count ? count : row;
+            const int first = position;
+            for (const SongPtr& entry : moving)
+                if (selectedList->Insert(entry, position)) ++position;
+            if (!moving.empty()) modified = true;
+            if (listView) listView->EndUpdate(true);
+            SelectInsertedRows(first, position);
             return;
-        } else {
-            wxLogDebug(wxS("Drag&Drop error: cannot move data (performing copy)"));
         }
+        wxLogDebug(wxS("Drag&Drop error: cannot move data (performing copy)"));
     }
     InsertIntoCurrentList(*event.data, row);
 }

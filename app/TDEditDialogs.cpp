@@ -82,9 +82,8 @@ bool HoldsKeyboardFocus(wxWindow* window)
     return focus && own && (focus == own || isAncestor(focus, own));
 }
 
-// Hides the window and shows it again. Hiding takes the keyboard focus
-// from it and the toolkit gives it to no other control: a window that held
-// the focus holds it again.
+// Hides the window and shows it again; hiding takes the keyboard focus and
+// the toolkit gives it to no other control: a window that held it, again.
 void ShowAgain(wxWindow* window)
 {
     if (!window) return;
@@ -156,12 +155,6 @@ void frmTDEdit::OnPreferencesClick(wxCommandEvent&)
 
 void frmTDEdit::OnSongRemapClick(wxCommandEvent&) { SongRemap(); }
 
-bool frmTDEdit::CanRemapPads() const
-{
-    const CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
-    return Lumora::Ordivo::HasPerformanceLoader(version) && version->GetPadBanksCount() > 0;
-}
-
 bool frmTDEdit::CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& state,
                                     wxWindow* parent)
 {
@@ -173,16 +166,14 @@ bool frmTDEdit::CheckDeletedSETPath(const wxString& path, STuneDeckSnapshot& sta
             wxGetApp().GetAppName(), wxOK | wxICON_EXCLAMATION, parent);
         return false;
     }
-    // What the SET holds as the user is asked about it: the save replaces
-    // it only while it is so (another editor may save there while the
-    // remap runs).
+    // The save replaces the SET only while it is as the user was asked
+    // (another editor may save there while the remap runs).
     CHeldFolder set;
     const TIOResultOf<ETuneDeckState> recorded =
         RecordSetTuneDeck(GetSetFolderIO(), path, set, state);
-    // The save replaces a TuneDeck folder whatever the case of its name
-    // (media written by the instrument use capitals), so ask for any. A
-    // TuneDeck, or a SET folder, that cannot be examined may hold data: that
-    // is asked about too.
+    // Asked for a TuneDeck folder in any case (the instrument's media use
+    // capitals), and for one, or a SET, that cannot be examined: it may hold
+    // data.
     const EEntryKind existing = SetTuneDeckKind(GetSetFolderIO(), set, recorded);
     // Let go before asking: the medium is not kept busy while the user reads.
     set.Release();
@@ -198,13 +189,16 @@ void frmTDEdit::SongRemap()
     if (!remapDialog)
         remapDialog = new frmTDRemap(this, ID_REMAP_DIALOG, wxS("Song Remap"), wxDefaultPosition,
                                      wxDefaultSize, kRemapStyle);
-    remapDialog->EnablePadRemap(CanRemapPads());
+    // Pads remap where the target's version reads performances and has pads.
+    const CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
+    remapDialog->EnablePadRemap(Lumora::Ordivo::HasPerformanceLoader(version) &&
+                                version->GetPadBanksCount() > 0);
     remapDialog->Reset();
     // The dialog may still show the last run's log.
     if (remapDialog->IsShown()) remapDialog->Hide();
-    // A folder that is no ".SET" would be written wherever it points, and an
-    // existing one would lose its TuneDeck without a question: Start checks
-    // it with the dialog open, so a refusal keeps what the user set.
+    // A folder that is no ".SET" would be written wherever it points, an
+    // existing one lose its TuneDeck unasked: Start checks it with the
+    // dialog open, so a refusal keeps what the user set.
     STuneDeckSnapshot deletedState;
     remapDialog->SetStartCheck([this, &deletedState] {
         return !remapDialog->IsSaveDeletedChecked() ||
@@ -221,9 +215,8 @@ void frmTDEdit::SongRemap()
     currentList->OnBeginUpdate();
     listsList->Freeze();
 
-    // Taking an entry out of the book takes it out of every custom list too:
-    // what the lists held is kept, so that entries whose save fails return
-    // to their lists as well as to the book.
+    // An entry taken out of the book leaves every list too: what the lists
+    // held is kept, so that entries whose save fails return there as well.
     std::vector<ListContents> listsBefore;
     if (saveDeleted)
         for (const std::shared_ptr<SingleTDListStorage>& list : ListsOfRows(listsList))
@@ -264,9 +257,8 @@ void frmTDEdit::PutBackRemovedEntries(const Lumora::Ordivo::CTDSongsStore& remov
         const CTDSongsStore::Entry entry = removed.GetAt(static_cast<int>(index));
         if (songsStore && songsStore->Add(entry)) putBack.insert(entry.get());
     }
-    // The remap only took entries out of the lists, so each list now holds
-    // its old rows in their old order, less the removed ones: walking the old
-    // rows beside the present ones puts each returned entry back in its place.
+    // Each list holds its old rows in order, less the removed ones: walking
+    // the old rows beside the present puts each returned entry in its place.
     for (const ListContents& before : listsBefore) {
         size_t row = 0;
         for (const CTDSongsStore::Entry& entry : before.entries) {

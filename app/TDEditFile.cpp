@@ -1,10 +1,7 @@
 // The main window's file commands: opening the TuneDeck of a ".SET" folder
 // (chosen, dropped or named on the command line), the factory and SET name
-// tables, and saving the book and its lists back into a ".SET" folder.
-//
-// A save builds the new "TuneDeck" in a folder of its own beside the old
-// one and swaps the two only when every file was written (CTuneDeckSave);
-// members of the old one that opening did not read are kept.
+// tables, and saving the book and its lists back into a ".SET" folder
+// (docs/SAVING.md).
 #include "app/BrowseForSET.h"
 #include "app/FirstShow.h"
 #include "app/ListMessageBox.h"
@@ -66,14 +63,21 @@ wxString OpenStopMessage(EOpenStop stop, const wxString& path)
     }
 }
 
-// The table's slot for (bank, position), null outside the table (where the
-// table answers a shared empty text that must not be written).
-std::wstring* NameSlot(Lumora::Ordivo::CResourcesNames& table, int bank, int position)
+// The factory's names name(bank - first, position) into the table's banks
+// first ... last, positions 0 ... lastPosition, never outside the table
+// (where it answers a shared empty text that must not be written).
+template <typename TName>
+void FillNames(Lumora::Ordivo::CResourcesNames& table, int first, int last, int lastPosition,
+               const TName& name)
 {
-    if (bank < 0 || position < 0 || static_cast<unsigned>(bank) >= table.GetCount() ||
-        static_cast<unsigned>(position) >= table.GetBankSize(static_cast<unsigned>(bank)))
-        return nullptr;
-    return &table.GetName(static_cast<unsigned>(bank), static_cast<unsigned>(position));
+    for (int bank = first; bank <= last; ++bank)
+        for (int position = 0; position <= lastPosition; ++position) {
+            if (static_cast<unsigned>(bank) >= table.GetCount() ||
+                static_cast<unsigned>(position) >= table.GetBankSize(static_cast<unsigned>(bank)))
+                break;
+            table.GetName(static_cast<unsigned>(bank), static_cast<unsigned>(position)) =
+                name(bank - first, position);
+        }
 }
 
 // Base name + k in two digits + extension, for k = 1 ... banks.
@@ -92,8 +96,8 @@ int LoadNumberedNameFiles(ISetFolderIO& io, Lumora::Ordivo::CResourcesNames& tab
     return taken;
 }
 
-// How the importer's line about an entry's unreadable performance ends: the
-// performance item sits at the entry's bank + 32 and its position.
+// The end of the importer's line about an entry's unreadable performance,
+// the item at the entry's bank + 32 and its position.
 std::wstring PerformanceLineEnd(const SingleTDSongStorage& entry)
 {
     const auto bank =
@@ -102,9 +106,9 @@ std::wstring PerformanceLineEnd(const SingleTDSongStorage& entry)
            std::to_wstring(entry.GetPosition(0)) + L"): could not be read";
 }
 
-// Every way out of opening: title and counters, then the stop's message
-// (over a window that shows what it holds by then), the arrow cursor, an
-// enabled window and the keyboard focus in it.
+// Every way out of opening: title and counters, the stop's message (over a
+// window showing what it holds), the arrow cursor, the window enabled and
+// focused.
 void EndOpening(frmTDEdit& frame, EOpenStop stop, const wxString& path = wxString())
 {
     frame.UpdateTitle();
@@ -143,8 +147,8 @@ void CollectReadProblems(const CMemberImporter& member, const wxString& path,
     }
 }
 
-// The line for a storage of the file that opening does not use (an item
-// read raw): the file is written again without it.
+// A storage opening does not use (an item read raw): the file is written
+// again without it.
 wxString UnusedStorageLine(const wxString& fileName,
                            const Lumora::Ordivo::SingleResourceStorage& storage)
 {
@@ -155,16 +159,6 @@ wxString UnusedStorageLine(const wxString& fileName,
                             unsigned(storage.GetPosition(0)));
 }
 
-// The exporter's lines name the folder being built: messages name the
-// user's TuneDeck folder instead.
-wxString ExporterLines(const std::wstring& errors, const wxString& building,
-                       const wxString& tuneDeck)
-{
-    wxString text(errors);
-    if (!building.empty()) text.Replace(building, tuneDeck);
-    return text;
-}
-
 }  // namespace
 
 // ---- Opening ----
@@ -172,8 +166,7 @@ wxString ExporterLines(const std::wstring& errors, const wxString& building,
 void frmTDEdit::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    // The start-up file is opened once: a later show (after a hide, or the
-    // window manager's) must not open it again over the user's work.
+    // Once: a later show must not open it again over the user's work.
     const wxString file = startupFile;
     startupFile.clear();
     if (file.empty()) {
@@ -181,7 +174,7 @@ void frmTDEdit::OnShow(wxShowEvent& event)
         return;
     }
     // Its messages are centred over the window: they wait until the window
-    // manager has placed it (it may put the window anywhere on the screen).
+    // manager has placed it (anywhere on the screen).
     placedStartupFile = file;
     startupWait.Start();
     Bind(wxEVT_IDLE, &frmTDEdit::OnStartupIdle, this);
@@ -190,9 +183,9 @@ void frmTDEdit::OnShow(wxShowEvent& event)
 void frmTDEdit::OnStartupIdle(wxIdleEvent& event)
 {
     event.Skip();
-    // A window manager that never reports the window where the program
-    // holds it does not keep the file from opening.
-    if (!IsPlaced()) {
+    // Placed where it is to stay: shown where the program knows it, with no
+    // outer size to give back and no maximizing to come.
+    if (!(OuterSizeSettled() && !maximizeWhenPlaced && WindowSystemShows(*this))) {
         if (startupWait.Time() < kLongestPlacementWaitMs) {
             event.RequestMore();
             return;
@@ -202,8 +195,7 @@ void frmTDEdit::OnStartupIdle(wxIdleEvent& event)
     Unbind(wxEVT_IDLE, &frmTDEdit::OnStartupIdle, this);
     const wxString file = placedStartupFile;
     placedStartupFile.clear();
-    // After what the window system reported with the map (the place among
-    // it) has been taken in.
+    // After what the window system reported with the map (the place) is in.
     CallAfter([this, file] { OpenFile(file); });
 }
 
@@ -216,8 +208,8 @@ void frmTDEdit::OnOpenClick(wxCommandEvent&)
 {
     wxString chosen;
     {
-        // The chooser's window is gone before the SET is read: nothing of
-        // it stays over the window, and the focus comes back to it.
+        // The chooser is gone before the SET is read: nothing of it stays
+        // over the window, and the focus comes back.
         frmBrowseForSET chooser(this, frmBrowseForSET::kModeRead,
                                 lastFolder.GetPath(wxPATH_GET_VOLUME));
         if (chooser.ShowModal() != wxID_OK) return;
@@ -234,7 +226,7 @@ void frmTDEdit::OpenFile(const wxString& path)
         stop = EOpenStop::Silent;
     } else if (IsSetFolderName(wxFileName(WithoutTrailingSeparator(path)).GetFullName())) {
         // A SET folder itself (given at start, or dropped) opens as File >
-        // Open opens it, with its own checks and messages.
+        // Open does, with its checks and messages.
         OpenSET(path);
         return;
     } else if (!HasTddExtension(path)) {
@@ -278,23 +270,42 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     if (stop != EOpenStop::None) return stop;
     const SReadRecord opened = saveFlow.RecordRead(lock);
     const EListsFile lists = ReadTuneDeck(folder, found);
-    // The file system the SET was read from, through the folder read.
     saveFlow.NoteSetMount(setPath, lock.Folder());
-    // Everything read: saves may go on while the user reads the messages
-    // below, and the folders are let go (a linked TuneDeck's too).
+    // Everything read: the folders are let go (a linked TuneDeck's too), so
+    // that saves may go on while the user reads the messages below, over a
+    // window that names the SET and counts what it shows.
     found.Release();
     lock.Release();
-    // The messages below show over the window: it names the SET and counts
-    // what it shows by then.
     UpdateTitle();
     UpdateCounters();
     if (lists == EListsFile::Missing)
         ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."), wxGetApp().GetAppName(),
                        wxOK | wxICON_INFORMATION, this);
     saveFlow.RememberRead(setPath, found.tuneDeck, openedFiles, opened);
-    ReportReadProblems();
+    // Data not read would be missing from the next save, which asks first.
+    if (!readProblems.empty()) {
+        saveFlow.NoteReadInPart(setPath);
+        std::vector<std::wstring> lines;
+        for (const wxString& line : readProblems) lines.push_back(line.ToStdWstring());
+        ListMessageBox box(this);
+        box.SetContents(kListKindOk, wxGetApp().GetAppName(),
+                        wxS("Some of the TuneDeck data could not be read and is missing:"), lines);
+        box.ShowModal();
+    }
     ReadNames();
-    DropUnsupportedEntries();
+    if (!songsStore) return EOpenStop::None;
+    // Entries the target cannot take are listed and dropped; still in the
+    // SET, the next save into it asks before it drops them.
+    std::vector<std::shared_ptr<SingleTDSongStorage>> marked;
+    songsStore->GetMarkedSongs(marked);
+    ShowEntriesMessage(marked, kListKindOk,
+                       wxS("The following entries are not supported in the current Target\nand "
+                           "will be discarded."));
+    const size_t before = songsStore->GetCount();
+    songsStore->RemoveMarkedSongs();
+    songsStore->SetTargetBank(targetBank);
+    saveFlow.NoteDropped(setPath, before - songsStore->GetCount());
+    RememberSetEntries();
     return EOpenStop::None;
 }
 
@@ -303,11 +314,14 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     const bool banks = found.entriesKind == EEntryKind::Directory;
     const std::vector<wxString> files =
         banks ? found.bankFiles : std::vector<wxString>{found.entries};
-    // The busy cursor while the files are read, over a window painted first.
     wxBusyCursor busy;
-    ShowReading(folder);
-    // Every file is read in the folder examined, held since: never one put
-    // under its name since.
+    // The title says so, painted before the read lets no event through.
+    const wxArrayString folders = wxFileName::DirName(folder).GetDirs();
+    SetTitle(wxGetApp().GetAppName() + wxS(" - Reading ") +
+             (folders.empty() ? folder : folders.Last()) + wxS("..."));
+    PaintBeforeLongWork();
+    // Every file is read in the folder examined and held since, never in
+    // one put under its name since.
     for (const wxString& file : files) OpenTDD(banks ? *found.banks : *found.members, file);
     wxFileName full;
     full.AssignDir(folder);
@@ -316,7 +330,7 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     lastFolder.AssignDir(setPath);
 
     // A lists file that cannot be examined is no missing one: it is data
-    // that could not be read.
+    // not read.
     wxString lists;
     EEntryKind listsKind = EEntryKind::Unknown;
     CIOResult examined = found.members->Find(GetSetFolderIO(), kListsName, lists);
@@ -333,67 +347,46 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     return EListsFile::Read;
 }
 
-void frmTDEdit::ReportReadProblems()
-{
-    // Data that could not be read would be missing from the next save: say
-    // so now, and have that save ask first.
-    if (readProblems.empty()) return;
-    saveFlow.NoteReadInPart(setPath);
-    std::vector<std::wstring> lines;
-    for (const wxString& line : readProblems) lines.push_back(line.ToStdWstring());
-    ListMessageBox box(this);
-    box.SetContents(kListKindOk, wxGetApp().GetAppName(),
-                    wxS("Some of the TuneDeck data could not be read and is missing:"), lines);
-    box.ShowModal();
-}
-
 void frmTDEdit::ReadNames()
 {
     CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
+    ISetFolderIO& io = GetSetFolderIO();
     if (stylesNames) {
         stylesNames->ResetNames();
         const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
-        const wxString styleFolder = FindMember(GetSetFolderIO(), setPath, wxS("STYLE"));
+        const wxString styleFolder = FindMember(io, setPath, wxS("STYLE"));
         for (unsigned index = 0; version && index < version->GetBankCount(); ++index) {
             CBank* bank = version->GetBank(index);
             if (!bank || bank->GetStyles().setPath.empty()) continue;
-            if (LoadStyleNames(styleFolder, bank) == 0 && bank == factory) FillFactoryStyleNames();
+            if (LoadNumberedNameFiles(io, *stylesNames, styleFolder, bank->GetStyles().baseName,
+                                      wxS(".STY"),
+                                      bank->GetStylesBankTo() - bank->GetStylesBankFrom() + 1,
+                                      bank->GetStylesBankOffset()) == 0 &&
+                bank == factory)
+                FillFactoryStyleNames();
         }
     }
     if (vpPresetsNames) {
         vpPresetsNames->ResetNames();
         FillFactoryVPPresetNames();
-        const wxString presetsFolder = FindMember(GetSetFolderIO(), setPath, wxS("VOICEPRESET"));
-        if (IsDirectory(GetSetFolderIO(), presetsFolder)) {
-            for (unsigned index = 0; version && index < version->GetBankCount(); ++index)
-                LoadVPPresetNames(presetsFolder, version->GetBank(index));
+        const wxString presetsFolder = FindMember(io, setPath, wxS("VOICEPRESET"));
+        if (IsDirectory(io, presetsFolder)) {
+            for (unsigned index = 0; version && index < version->GetBankCount(); ++index) {
+                const CBank* bank = version->GetBank(index);
+                if (!bank || !bank->GetVocalProc().range.IsPresent()) continue;
+                const auto& vocal = bank->GetVocalProc();
+                LoadNumberedNameFiles(io, *vpPresetsNames, presetsFolder, vocal.baseName,
+                                      wxS(".VOC"), vocal.range.last - vocal.range.first + 1, 0);
+            }
         } else {
             const wxString global =
-                FindMember(GetSetFolderIO(), FindMember(GetSetFolderIO(), setPath, wxS("GLOBAL")),
-                           wxS("VPPRESET.VOC"));
+                FindMember(io, FindMember(io, setPath, wxS("GLOBAL")), wxS("VPPRESET.VOC"));
             // Best effort: a file that cannot be read gives no names.
-            if (IsRegularFile(GetSetFolderIO(), global))
+            if (IsRegularFile(io, global))
                 (void)vpPresetsNames->LoadFromFile(global.ToStdWstring(), 0);
         }
     }
     if (songDialog) songDialog->SetVPPresetsNames(vpPresetsNames.get());
-}
-
-void frmTDEdit::DropUnsupportedEntries()
-{
-    if (!songsStore) return;
-    std::vector<std::shared_ptr<SingleTDSongStorage>> marked;
-    songsStore->GetMarkedSongs(marked);
-    ShowEntriesMessage(marked, kListKindOk,
-                       wxS("The following entries are not supported in the current Target\nand "
-                           "will be discarded."));
-    // The discarded entries are still in the SET: the next save into it
-    // asks before it drops them.
-    const size_t before = songsStore->GetCount();
-    songsStore->RemoveMarkedSongs();
-    songsStore->SetTargetBank(targetBank);
-    NoteDroppedEntries(before - songsStore->GetCount());
-    RememberSetEntries();
 }
 
 void frmTDEdit::OpenTDD(const CHeldFolder& folder, const wxString& name)
@@ -410,8 +403,8 @@ void frmTDEdit::OpenTDD(const CHeldFolder& folder, const wxString& name)
     const int read = member.Import();
     if (importer.GetReader().IsOpen()) openedFiles.push_back(path);
     wxLogDebug(wxS("%d resources read from Data file"), read);
-    // A performance the target cannot read marks its entry, which the
-    // unsupported-entries list reports: its importer line is not repeated.
+    // A performance the target cannot read marks its entry, reported in the
+    // unsupported-entries list: its importer line is not repeated.
     std::vector<std::wstring> unsupported;
     for (size_t n = 0; n < importer.GetCount(); ++n) {
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
@@ -420,8 +413,8 @@ void frmTDEdit::OpenTDD(const CHeldFolder& folder, const wxString& name)
     CollectReadProblems(member, path, unsupported, readProblems);
 
     int added = 0;
-    // The whole file is numbered once, after its last entry: before the
-    // modified marks are cleared, since numbering may set them.
+    // Numbered once, after the last entry, before the modified marks are
+    // cleared (numbering may set them).
     songsStore->BeginBatch();
     for (size_t n = 0; n < importer.GetCount(); ++n) {
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(importer.GetStorage(n));
@@ -490,38 +483,15 @@ void frmTDEdit::OpenTDL(const CHeldFolder& folder, const wxString& name)
                listsList->GetItemCount());
 }
 
-int frmTDEdit::LoadStyleNames(const wxString& folder, CBank* bank)
-{
-    if (!bank || !stylesNames) return 0;
-    return LoadNumberedNameFiles(
-        GetSetFolderIO(), *stylesNames, folder, bank->GetStyles().baseName, wxS(".STY"),
-        bank->GetStylesBankTo() - bank->GetStylesBankFrom() + 1, bank->GetStylesBankOffset());
-}
-
-int frmTDEdit::LoadVPPresetNames(const wxString& folder, CBank* bank)
-{
-    if (!bank || !vpPresetsNames) return 0;
-    const auto& vocal = bank->GetVocalProc();
-    if (!vocal.range.IsPresent()) return 0;
-    return LoadNumberedNameFiles(GetSetFolderIO(), *vpPresetsNames, folder, vocal.baseName,
-                                 wxS(".VOC"), vocal.range.last - vocal.range.first + 1, 0);
-}
-
 void frmTDEdit::FillFactoryStyleNames()
 {
     const CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
     const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
     if (!factory || !stylesNames) return;
-    const int from = factory->GetStylesBankFrom();
-    const int to = factory->GetStylesBankTo();
-    const int last = factory->GetStylesLastPosition();
-    if (from < 0) return;
-    for (int bank = from; bank <= to; ++bank)
-        for (int position = 0; position <= last; ++position)
-            if (std::wstring* slot = NameSlot(*stylesNames, bank, position))
-                *slot = factory->GetStyleName(bank - from, position);
-            else
-                break;
+    if (factory->GetStylesBankFrom() < 0) return;
+    FillNames(*stylesNames, factory->GetStylesBankFrom(), factory->GetStylesBankTo(),
+              factory->GetStylesLastPosition(),
+              [&](int bank, int position) { return factory->GetStyleName(bank, position); });
 }
 
 void frmTDEdit::FillFactoryVPPresetNames()
@@ -532,12 +502,8 @@ void frmTDEdit::FillFactoryVPPresetNames()
     const auto& range = factory->GetVocalProc().range;
     if (range.first < 0 || range.last < 0 || range.lastPosition < 0 || range.first > range.last)
         return;
-    for (int bank = range.first; bank <= range.last; ++bank)
-        for (int position = 0; position <= range.lastPosition; ++position)
-            if (std::wstring* slot = NameSlot(*vpPresetsNames, bank, position))
-                *slot = factory->GetVPPresetName(bank - range.first, position);
-            else
-                break;
+    FillNames(*vpPresetsNames, range.first, range.last, range.lastPosition,
+              [&](int bank, int position) { return factory->GetVPPresetName(bank, position); });
 }
 
 int frmTDEdit::ShowEntriesMessage(const std::vector<std::shared_ptr<SingleTDSongStorage>>& entries,
@@ -570,18 +536,14 @@ void frmTDEdit::OnSaveAsClick(wxCommandEvent&) { SaveAs(); }
 frmTDEdit::ESaveResult frmTDEdit::Save()
 {
     if (setPath.empty()) return SaveAs();
-    // Before anything else: a SET whose medium is gone is not saved into
-    // the folder left where it was mounted.
+    // A SET whose medium is gone is not saved into the mount point left.
     if (!saveFlow.MediumIsThere(setPath)) return ESaveResult::Failed;
     return SaveInto(setPath);
 }
 
-void frmTDEdit::NoteDroppedEntries(size_t count) { saveFlow.NoteDropped(setPath, count); }
-
-// The window's book written into a save's build: the songs store through
-// SaveData, the lists list (when given) through SaveLists. What they have
-// to say is kept while the save holds the SET, and the lists list changes
-// only once the save succeeded (FinishListsPlan).
+// The songs store (SaveData) and the lists list, when given (SaveLists),
+// written into a save's build. Their notices are kept while the save holds
+// the SET; the lists list changes only once the save succeeded.
 class frmTDEdit::CBookWriter : public ISaveWriter {
 public:
     CBookWriter(frmTDEdit& window, Lumora::Ordivo::CTDSongsStore* songs, wxListCtrl* listsShown)
@@ -592,16 +554,14 @@ public:
     {
         wxLogDebug(wxS("Saving SET '%s'"), setFolder);
         frame.listsPlan = SListsPlan();
-        // What a save says is said once the SET is free for others: no
-        // other save waits on the user reading it. The notices of the
-        // writing come first, in their order.
+        // Said once the SET is free for others, the writing's notices first.
         frame.keptNotices.clear();
         frame.keepingNotices = true;
     }
     bool Write(CTuneDeckSave& save, wxString& what, wxString& reason) override
     {
-        // The files go into the build as the save holds it: never through
-        // a link, nor into another folder put under its name.
+        // Into the build as the save holds it: never through a link, nor
+        // into another folder put under its name.
         what = wxS("Error saving Data file");
         CIOResult opened = save.OpenBuilding(wxString(), buildFolder);
         if (opened.Ok()) opened = save.OpenBuilding(kEntriesName, entriesFolder);
@@ -668,10 +628,8 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
     RememberSetEntries();
     setPath = folder;
     lastFolder.AssignDir(folder);
-    // The book may be the SET's TuneDeck now, or not (Unconfirmed): it
-    // stays changed, and the next Save goes there again. Lists beyond the
-    // target's limit were not written: the book still holds unsaved
-    // changes.
+    // Unconfirmed (the book may be the SET's TuneDeck, or not), or lists
+    // beyond the target's limit unwritten: the book stays changed.
     modified = saved == ESaveResult::Unconfirmed || listsPlan.leftUnsaved > 0;
     UpdateTitle();
     return saved;
@@ -690,14 +648,12 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
             if (answer == wxCANCEL) return result;
             if (answer != wxYES) continue;
         }
-        // The SET path follows only a save that succeeded: a declined or
-        // failed one leaves the next Save where the user saved before.
+        // A declined or failed save leaves the SET path as it was.
         result = SaveInto(WithTrailingSeparator(chosen),
                           destination.readHere ? nullptr : &destination.asked,
                           destination.readHere ? std::nullopt : destination.saves);
         if (result == ESaveResult::Saved || result == ESaveResult::Unconfirmed) return result;
-        // Nothing was saved there: a folder the chooser made for this save
-        // goes again while it is empty.
+        // A folder the chooser made for this save goes again while empty.
         if (destination.thereAsChosen) chooser.RemoveIfMadeAndEmpty(chosen);
         if (result != ESaveResult::Failed) return result;
     }
@@ -776,11 +732,10 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
     const TIOResultOf<int> written =
         groups > 0 ? GetSetFolderIO().WriteExport(exporter, made) : TIOResultOf<int>{};
     const bool complete = written.value >= 0 && static_cast<size_t>(written.value) == groups;
-    // The reason of the first file that failed, as its writer kept it: no
-    // later file or step overwrites it.
+    // The reason of the first file that failed, as its writer kept it (no
+    // later step overwrites it); a file another program replaced under its
+    // name is said by the exporter's line, which names it.
     writeError = complete ? 0 : written.Error();
-    // A file another program replaced under its name is said by the
-    // exporter's line, which names it.
     if (!complete && exporter.WasReplaced())
         writeError = 0;
     else if (!complete && writeError == 0)
@@ -791,8 +746,10 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
         const wxString set =
             FindEnclosingSetFolder(WithTrailingSeparator(tuneDeckFolder) + wxS("x"));
         const wxString tuneDeck = set.empty() ? tuneDeckFolder : JoinPath(set, kTuneDeckFolder);
-        const wxString text =
-            ExporterLines(errors, WithoutTrailingSeparator(tuneDeckFolder), DisplayPath(tuneDeck));
+        // The lines name the folder being built: the user's TuneDeck instead.
+        wxString text(errors);
+        const wxString building = WithoutTrailingSeparator(tuneDeckFolder);
+        if (!building.empty()) text.Replace(building, DisplayPath(tuneDeck));
         wxLogDebug(logLine, text);
         // A write that failed is said once, with the save's failure.
         if (complete)

@@ -1,7 +1,6 @@
 // The main window's entry commands: editing the selected entries in the
-// entry dialog, stepping to the previous or next entry while it is open,
-// and new entries. The dialog itself lives above this layer and is reached
-// through ISongDialog.
+// entry dialog (reached through ISongDialog), stepping to the previous or
+// next entry while it is open, and new entries.
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -27,7 +26,12 @@ void frmTDEdit::CreateSongDialog()
     songDialog->SetTarget(songsStore.get());
     songDialog->SetStylesNames(stylesNames.get());
     songDialog->SetVPPresetsNames(vpPresetsNames.get());
-    FeedSongDialogNames();
+    if (!songsStore) return;
+    for (const auto& entry : songsStore->GetEntries()) {
+        if (!entry) continue;
+        songDialog->AddArtist(entry->GetArtist().c_str());
+        songDialog->AddGenre(entry->GetGenre().c_str());
+    }
 }
 
 void frmTDEdit::DestroySongDialog()
@@ -36,16 +40,6 @@ void frmTDEdit::DestroySongDialog()
     wxDialog* dialog = songDialog->GetDialog();
     songDialog = nullptr;
     dialog->Destroy();
-}
-
-void frmTDEdit::FeedSongDialogNames()
-{
-    if (!songDialog || !songsStore) return;
-    for (const auto& entry : songsStore->GetEntries()) {
-        if (!entry) continue;
-        songDialog->AddArtist(entry->GetArtist().c_str());
-        songDialog->AddGenre(entry->GetGenre().c_str());
-    }
 }
 
 bool frmTDEdit::CollectSelectedSongs(wxWindow* list,
@@ -174,11 +168,9 @@ void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
     if (dataList) dataList->OnEndUpdate();
     if (added) {
         modified = true;
-        // The new entry is the one selected, and scrolled into view, as
-        // imported entries are, also where the filter would hide it.
+        // Selected and scrolled into view as imported entries are, also
+        // where the filter would hide it.
         ShowAddedInBook({entry});
-        if (dataList) dataList->SetFocus();
-        if (dataView) dataView->select(entry);
     }
     UpdateCounters();
     if (!added) ShowBookFull(wxS("The new entry was not added."));
@@ -192,5 +184,4 @@ void frmTDEdit::OnListItemActivated(wxListEvent& event)
 }
 
 void frmTDEdit::OnNextSong(wxCommandEvent&) { StepSong(1); }
-
 void frmTDEdit::OnPrevSong(wxCommandEvent&) { StepSong(-1); }

@@ -1,6 +1,5 @@
-// The main window's target change: everything that depends on the
-// instrument model hangs on the target bank (name tables, songs store,
-// lists, song views, entry dialog, filter dialog) and is set up again here.
+// The main window's target change: everything depending on the instrument
+// model hangs on the target bank and is set up again here.
 #include "app/ListsItemData.h"
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
@@ -61,10 +60,9 @@ void frmTDEdit::ApplyTarget(CBank* bank)
     FillFactoryVPPresetNames();
 
     if (songsStore) {
-        // Entries the new target cannot load leave the book. Those the open
-        // SET holds would leave it with the next save into it, so that save
-        // asks first; entries that never came from it are not counted.
-        // A target change only removes entries.
+        // Entries the new target cannot load leave the book (it only removes
+        // them). Those the open SET holds would leave it with the next save,
+        // which asks first; entries that never came from it do not count.
         const auto held = [this] {
             const auto& entries = songsStore->GetEntries();
             return static_cast<size_t>(
@@ -74,14 +72,32 @@ void frmTDEdit::ApplyTarget(CBank* bank)
         };
         const size_t before = held();
         songsStore->SetTargetBank(bank);
-        NoteDroppedEntries(before - held());
+        saveFlow.NoteDropped(setPath, before - held());
     }
     if (listsList) {
         for (long row = 0; row < listsList->GetItemCount(); ++row)
             if (auto list = ListsItemData::Get(listsList, row)) list->SetTargetBank(bank);
     }
 
-    CreateViews(sortColumn, ascending);
+    // New views attached to the two lists, one update each: both lists take
+    // their rows once.
+    dataView =
+        std::make_unique<TDTuneDeckView>(songsStore.get(), stylesNames.get(), vpPresetsNames.get());
+    listView =
+        std::make_unique<TDListView>(songsStore.get(), stylesNames.get(), vpPresetsNames.get());
+    if (dataList) {
+        dataList->AttachDataProvider(dataView.get());
+        ApplyEditedStyle();
+        dataList->SetSortIndicator(sortColumn, ascending);
+    }
+    dataView->BeginUpdate(true);
+    if (currentList) currentList->AttachDataProvider(listView.get());
+    listView->BeginUpdate(true);
+    listView->SetList(selectedList);
+    dataView->EndUpdate(true);
+    dataView->Update(true);
+    listView->EndUpdate(true);
+    listView->Update(true);
     UpdateCounters();
     CreateSongDialog();
     SetupFilterDialog();

@@ -96,8 +96,7 @@ void ReportTagsNotTaken(ITagReader& reader, const SingleTDSongStorage& entry,
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// Filter
+// ---- Filter ----
 
 void frmTDEdit::SetupFilterDialog()
 {
@@ -150,8 +149,7 @@ void frmTDEdit::OnFilterCheck(wxCommandEvent&)
     UpdateCounters();
 }
 
-// ---------------------------------------------------------------------------
-// Import
+// ---- Import ----
 
 int frmTDEdit::ImportFiles(const wxArrayString& paths)
 {
@@ -171,10 +169,9 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
     size_t cancelled = 0;  // left when the user cancelled a name conflict
 
     if (dataView) dataView->BeginUpdate(true);
-    // The book is numbered once, after the last file. Names and selection
-    // numbers are looked up from indexes: the entries in the book keep
-    // theirs while the files are added (a name conflict renames only the
-    // incoming entry, before it is added).
+    // Numbered once, after the last file. Names and selection numbers are
+    // looked up from indexes: the book's entries keep theirs while files
+    // are added (a name conflict renames only the incoming entry).
     songsStore->BeginBatch();
     songsStore->BeginLookups();
     bool abort = false;
@@ -182,9 +179,8 @@ int frmTDEdit::ImportFiles(const wxArrayString& paths)
         const std::wstring path = paths[i].ToStdWstring();
         ITagReader* reader = OpenTagReader(path, fileNameReader, id3Reader, smfReader);
         auto entry = std::make_shared<SingleTDSongStorage>(path, reader, targetBank);
-        // The readers open the file by its real name; the book keeps 16-bit
-        // text, so the name is held as it will be stored and a taken name
-        // is found now, not only after saving.
+        // The book keeps 16-bit text: the name read is held as it will be
+        // stored, so that a taken name is found now, not after saving.
         (void)entry->SetName(Ucs2FromWx(entry->GetName(0)));  // a song takes any name
 
         std::wstring unitText;
@@ -227,8 +223,6 @@ void frmTDEdit::ShowImportOutcome(const std::vector<SongPtr>& imported, size_t r
         dataView->Update(true);
     }
     ShowAddedInBook(imported);
-    if (dataList) dataList->SetFocus();
-    if (dataView) dataView->select(&imported);
     UpdateCounters();
     if (refused > 0)
         ShowBookFull(NotTakenLine(refused, wxS("file"), wxS("files"), wxS("not imported")));
@@ -255,16 +249,7 @@ void frmTDEdit::OnImportFilesClick(wxCommandEvent&)
     if (ChooseFiles(request, paths) == wxID_OK) ImportFiles(paths);
 }
 
-// ---------------------------------------------------------------------------
-// Text export
-
-void frmTDEdit::WriteTextExportRows(const std::shared_ptr<SingleTDSongStorage>& entry,
-                                    CTextExportWriter& out)
-{
-    if (!entry) return;
-    out.WriteLine(TextExportRule(L'-'));
-    out.WriteLine(TextExportRow(*entry));
-}
+// ---- Text export ----
 
 void frmTDEdit::ExportText(const std::shared_ptr<SingleTDListStorage>& list)
 {
@@ -302,14 +287,19 @@ void frmTDEdit::ExportText(const std::shared_ptr<SingleTDListStorage>& list)
         return;
     }
     WriteTextExportHead(out);
+    // A single rule, then the entry's row.
+    const auto writeRows = [&out](const SongPtr& entry) {
+        if (!entry) return;
+        out.WriteLine(TextExportRule(L'-'));
+        out.WriteLine(TextExportRow(*entry));
+    };
     size_t count = 0;
     if (list) {
-        for (const auto& entry : list->GetEntries()) WriteTextExportRows(entry, out);
+        for (const auto& entry : list->GetEntries()) writeRows(entry);
         count = list->GetCount();
     } else if (songsStore) {
         count = songsStore->GetCount();
-        for (size_t i = 0; i < count; ++i)
-            WriteTextExportRows(songsStore->GetAt(static_cast<int>(i)), out);
+        for (size_t i = 0; i < count; ++i) writeRows(songsStore->GetAt(static_cast<int>(i)));
     }
     WriteTextExportTail(out, count);
     if (!out.Close())

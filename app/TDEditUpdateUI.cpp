@@ -1,7 +1,6 @@
-// The main window's menus at work: the context menus and their pop-up over
-// a list, the click handlers that forward to the commands, the update
-// handlers that enable (and for 10009 relabel) the items, and the user
-// guide.
+// The main window's menus at work: the context menus over a list, the
+// click handlers forwarding to the commands, the update handlers enabling
+// (for 10009 relabelling) the items, and the user guide.
 #include <wx/clipbrd.h>
 #include <wx/control.h>
 #include <wx/filename.h>
@@ -26,8 +25,8 @@ namespace {
 constexpr int kNoMaximum = -1;
 const wchar_t kUserGuideName[] = L"TuneDeck Editor User Guide.pdf";
 
-// The window of a list control that holds its rows: the generic control
-// draws them on an inner window, the largest of its children.
+// The window holding a list's rows: the generic control draws them on an
+// inner window, the largest of its children.
 wxWindow* RowsWindowOf(wxWindow* list)
 {
     if (auto* report = dynamic_cast<Lumora::Pellis::wxVirtualReport*>(list))
@@ -47,8 +46,8 @@ wxWindow* RowsWindowOf(wxWindow* list)
 
 int SelectedCount(const wxListCtrl* list) { return list ? list->GetSelectedItemCount() : 0; }
 
-// The label of "Export Current List": it names the one selected list, and
-// keeps the item's mnemonic (Alt+F, X) whatever it reads.
+// "Export Current List" names the one selected list, and keeps the item's
+// mnemonic (Alt+F, X) whatever it reads.
 wxString ExportListLabel(const wxListCtrl* lists)
 {
     if (SelectedCount(lists) != 1) return wxS("E&xport Current List\tCtrl+Shift+E");
@@ -60,14 +59,7 @@ wxString ExportListLabel(const wxListCtrl* lists)
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// Context menus
-
-wxMenu* frmTDEdit::BuildDataListMenu() { return BuildContextMenu(EContextMenu::DataList); }
-
-wxMenu* frmTDEdit::BuildListsMenu() { return BuildContextMenu(EContextMenu::ListsList); }
-
-wxMenu* frmTDEdit::BuildCurrentListMenu() { return BuildContextMenu(EContextMenu::CurrentList); }
+// ---- Context menus ----
 
 wxMenu* frmTDEdit::GetContextMenu(EContextMenu which) const
 {
@@ -81,9 +73,9 @@ wxMenu* frmTDEdit::GetContextMenu(EContextMenu which) const
 
 void frmTDEdit::CreateCommandParts()
 {
-    dataListMenu.reset(BuildDataListMenu());
-    listsListMenu.reset(BuildListsMenu());
-    currentListMenu.reset(BuildCurrentListMenu());
+    dataListMenu.reset(BuildContextMenu(EContextMenu::DataList));
+    listsListMenu.reset(BuildContextMenu(EContextMenu::ListsList));
+    currentListMenu.reset(BuildContextMenu(EContextMenu::CurrentList));
     auto version = [this]() { return targetBank ? targetBank->GetOwner() : nullptr; };
     for (wxWindow* list : {static_cast<wxWindow*>(dataList), static_cast<wxWindow*>(listsList),
                            static_cast<wxWindow*>(currentList)})
@@ -131,9 +123,8 @@ void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu
         }
         listPoint = control->ScreenToClient(screenPoint);
     } else {
-        // From the keyboard (the menu key, Shift+F10): at the row the keys
-        // work on, the focused one, else the first selected one, scrolled
-        // into view; at its bottom edge, so that the menu leaves it readable.
+        // From the keyboard (the menu key, Shift+F10): below the focused
+        // row, else the first selected, scrolled into view and left readable.
         long row = control->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
         if (row == -1) row = control->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
         wxRect rect;
@@ -155,8 +146,7 @@ wxWindow* frmTDEdit::PopupCommandList(wxWindow* menuList)
 {
     auto* control = dynamic_cast<wxListCtrl*>(menuList);
     if (control && popupList == menuList) {
-        // The rows the menu was opened on, should anything have changed
-        // the selection while it was open.
+        // The rows the menu opened on, whatever changed them meanwhile.
         std::vector<long> now;
         long selected = -1;
         while ((selected =
@@ -189,8 +179,7 @@ void frmTDEdit::OnCurrentListContextMenu(wxContextMenuEvent& event)
     ShowPopupMenu(currentList, event.GetPosition(), currentListMenu.get());
 }
 
-// ---------------------------------------------------------------------------
-// Shortcuts in the lists
+// ---- Shortcuts in the lists ----
 
 namespace {
 
@@ -213,10 +202,20 @@ wxMenuItem* FindShortcutItem(wxMenu* menu, int flags, int code)
 void frmTDEdit::OnListKeyDown(wxKeyEvent& event)
 {
     // GTK offers a key to the focused list before the menu's shortcuts, and
-    // the list control takes Ctrl with the arrow keys to move its cursor:
-    // a shortcut of the main menu runs the menu's command, when the menu
-    // offers it, before the list sees the key.
-    if (!RunMenuShortcut(event)) event.Skip();
+    // the list takes Ctrl with the arrow keys to move its cursor: a main
+    // menu shortcut runs its command, when enabled, before the list sees it.
+    if (wxMenuItem* item = FindMenuShortcut(event)) {
+        wxUpdateUIEvent state(item->GetId());
+        state.SetEventObject(this);
+        ProcessWindowEvent(state);
+        if (!state.GetSetEnabled() || state.GetEnabled()) {
+            wxCommandEvent command(wxEVT_MENU, item->GetId());
+            command.SetEventObject(this);
+            ProcessWindowEvent(command);
+            return;
+        }
+    }
+    event.Skip();
 }
 
 wxMenuItem* frmTDEdit::FindMenuShortcut(const wxKeyEvent& key) const
@@ -226,32 +225,14 @@ wxMenuItem* frmTDEdit::FindMenuShortcut(const wxKeyEvent& key) const
     const int flags = (key.ControlDown() ? wxACCEL_CTRL : 0) | (key.AltDown() ? wxACCEL_ALT : 0) |
                       (key.ShiftDown() ? wxACCEL_SHIFT : 0);
     int code = key.GetKeyCode();
-    // clang-format off
-    if (code >= 'a' && code <= 'z')
-        code = code - 'a' + 'A';
-    // clang-format on
+    if (code >= 'a' && code <= 'z') code = code - 'a' + 'A';
     wxMenuItem* item = nullptr;
     for (size_t index = 0; index < bar->GetMenuCount() && !item; ++index)
         item = FindShortcutItem(bar->GetMenu(index), flags, code);
     return item;
 }
 
-bool frmTDEdit::RunMenuShortcut(const wxKeyEvent& key)
-{
-    wxMenuItem* item = FindMenuShortcut(key);
-    if (!item) return false;
-    wxUpdateUIEvent state(item->GetId());
-    state.SetEventObject(this);
-    ProcessWindowEvent(state);
-    if (state.GetSetEnabled() && !state.GetEnabled()) return false;
-    wxCommandEvent command(wxEVT_MENU, item->GetId());
-    command.SetEventObject(this);
-    ProcessWindowEvent(command);
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-// Command states
+// ---- Command states ----
 
 bool frmTDEdit::HasFocusedSelection(int maximum, bool listsAllowed, bool dataAllowed,
                                     bool currentAllowed) const
@@ -277,11 +258,9 @@ void frmTDEdit::OnExportCurrentListUpdate(wxUpdateUIEvent& event)
 void frmTDEdit::OnIdleExportLabel(wxIdleEvent& event)
 {
     event.Skip();
-    // GTK lays a menu out for the labels it has as it opens and draws an
-    // item's key hint only where the item is wide enough for the label and
-    // the hint: a label that its update handler lengthens as the menu opens
-    // stays without its hint. Set while the menu is closed, the label is
-    // already in place when the menu opens.
+    // GTK lays a menu out for the labels it has as it opens and draws a key
+    // hint only where the item is wide enough: a label its update handler
+    // lengthens as the menu opens loses its hint. Set while it is closed.
     wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(ID_MENU_EXPORT_CURRENT_LIST) : nullptr;
     if (!item) return;
     const wxString label = ExportListLabel(listsList);
@@ -292,68 +271,54 @@ void frmTDEdit::OnCutUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(HasFocusedSelection(kNoMaximum, false, true, true));
 }
-
 void frmTDEdit::OnCopyUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(HasFocusedSelection(kNoMaximum, false, true, true));
 }
-
 void frmTDEdit::OnPasteUpdate(wxUpdateUIEvent& event) { event.Enable(ClipboardHasResData()); }
-
 void frmTDEdit::OnDeleteUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(HasFocusedSelection(kNoMaximum, true, true, true));
 }
-
-// The move commands also need a row to move to: the first row does not go
-// up, the last one not down.
+// The move commands also need a row to move to.
 void frmTDEdit::OnMoveUpUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(HasFocusedSelection(1, true, false, true) && MoveTarget(-1, nullptr) >= 0);
 }
-
 void frmTDEdit::OnMoveDownUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(HasFocusedSelection(1, true, false, true) && MoveTarget(1, nullptr) >= 0);
 }
-
 void frmTDEdit::OnDataListSelectionUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(dataList) >= 1);
 }
-
 void frmTDEdit::OnListsSelectionUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(listsList) >= 1);
 }
-
 void frmTDEdit::OnListsMoveUpUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(listsList) == 1 && MoveTarget(-1, listsList) >= 0);
 }
-
 void frmTDEdit::OnListsMoveDownUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(listsList) == 1 && MoveTarget(1, listsList) >= 0);
 }
-
 void frmTDEdit::OnCurrentListSelectionUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(currentList) >= 1);
 }
-
 void frmTDEdit::OnCurrentListMoveUpUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(currentList) == 1 && MoveTarget(-1, currentList) >= 0);
 }
-
 void frmTDEdit::OnCurrentListMoveDownUpdate(wxUpdateUIEvent& event)
 {
     event.Enable(SelectedCount(currentList) == 1 && MoveTarget(1, currentList) >= 0);
 }
 
-// ---------------------------------------------------------------------------
-// Click handlers: each forwards to its command.
+// ---- Click handlers: each forwards to its command ----
 
 void frmTDEdit::OnDataListEditClick(wxCommandEvent&) { EditSong(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListNewStyleClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongStyle); }
@@ -425,8 +390,7 @@ void frmTDEdit::OnUserGuideClick(wxCommandEvent&)
 {
     const wxFileName guide(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(),
                            kUserGuideName);
-    // The desktop's opener reports success for a missing file, so the file
-    // is looked for first.
+    // The desktop's opener reports success for a missing file.
     if (guide.FileExists() && LaunchDocument(guide.GetFullPath())) return;
     ShowMessageBox(wxString(L"The guide file '") + kUserGuideName + wxS("' was not found."),
                    wxGetApp().GetAppName(), wxOK | wxICON_ERROR, this);

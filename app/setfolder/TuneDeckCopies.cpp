@@ -25,8 +25,8 @@ namespace {
 using TChangeTime = std::pair<int64_t, int64_t>;
 constexpr TChangeTime kNoChangeTime{std::numeric_limits<int64_t>::min(), 0};
 
-// The modification time of the member name of folder (a link: of what it
-// names); kNoChangeTime when it cannot be examined.
+// The modification time of folder's member name (a link: of its target);
+// kNoChangeTime when it cannot be examined.
 TChangeTime ChangeTime(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name)
 {
     struct stat status {};
@@ -90,14 +90,13 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
             set.Kind(io, name) != EEntryKind::Directory || !set.Open(io, name, copy).Ok())
             continue;
         // A folder whose removal a save began is no copy, whoever began it
-        // (where the medium cannot prove it the editor's own too: it may
-        // hold part of a TuneDeck).
+        // (also where the medium cannot prove it the editor's: it may hold
+        // part of a TuneDeck).
         if (HoldsRemovalMark(io, copy)) continue;
         const SFolderMarks marks = ReadFolderMarks(io, set, copy);
-        // An unfinished build is no copy, whatever it holds; nor is a whole
-        // one whose save holds its lock still. Where no lock tells, a whole
-        // build is offered: the swap of a save that still runs puts back
-        // whatever a restore put in its place.
+        // Nor is an unfinished build, or a whole one whose save still holds
+        // its lock. Where no lock tells, a whole build is offered: the swap
+        // of a save still running puts back what a restore put in its place.
         if ((marks.state != ESaveMarks::Complete && marks.state != ESaveMarks::None) ||
             ExamineTuneDeck(io, copy) != ETuneDeckContent::Complete)
             continue;
@@ -114,9 +113,9 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
                           marks.mark.replaces, 0, marked ? kNoChangeTime : LatestChange(io, copy),
                           StartsWithIgnoringCase(name, kBuildingName), path});
     }
-    // Past the highest number saves keep it: a build made to replace
-    // another of its number comes after it, and after what that one came
-    // after (the chain is followed as far as the copies go, never round).
+    // Past the highest number saves keep, a build made to replace another
+    // of its number comes after it and its predecessors (followed as far as
+    // the copies go, never round).
     for (size_t pass = 0; pass < copies.size(); ++pass)
         for (SCopy& later : copies)
             for (const SCopy& earlier : copies)
@@ -125,10 +124,8 @@ std::vector<wxString> FindTuneDeckCopies(ISetFolderIO& io, const CHeldFolder& se
                     later.replaces == earlier.fingerprint)
                     later.successions = std::max(later.successions,
                                                  std::min(earlier.successions + 1, copies.size()));
-    // The editor's builds in the order of their saves, then the others by
-    // time; at the same time (file systems that keep times in steps of
-    // seconds) the copy that a save was building is newer than the one it
-    // moved aside.
+    // At one time (file systems keeping times in steps of seconds) the copy
+    // a save was building is newer than the one it moved aside.
     std::stable_sort(copies.begin(), copies.end(), [](const SCopy& a, const SCopy& b) {
         if (a.marked != b.marked) return a.marked;
         if (a.marked) {
@@ -166,22 +163,19 @@ bool OffersBeside(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy
     if (IsAsideName(wxFileName(WithoutTrailingSeparator(copy)).GetFullName()) ||
         ReadPutAside(io, set, set.Below(io, LastName(copy))).value != EMarkFile::Absent)
         return false;
-    // Made to replace exactly the TuneDeck in use: it came after it.
     const std::string& copyReplaces = copyMarks.mark.replaces;
     const bool replacesInUse = !tuneDeck.fingerprint.empty() &&
                                tuneDeck.fingerprint != kUnknownFingerprint &&
                                copyReplaces == tuneDeck.fingerprint;
     // A TuneDeck no save of the editor's numbered (the user's, or an
-    // earlier version's): only that tells a build newer.
+    // earlier version's): only replacing it tells a build newer.
     if (tuneDeck.marks.state != ESaveMarks::Complete) return replacesInUse;
     const SSaveMark& inUse = tuneDeck.marks.mark;
-    // A copy of the TuneDeck itself, as a user makes of one that carries
-    // its marks (or that an earlier version left marked), is no later build;
-    // nor is the one the TuneDeck took exactly the place of.
+    // A user's copy of the TuneDeck (with its marks, or left marked by an
+    // earlier version) is no later build, nor is the one it replaced.
     if (copyMarks.mark == inUse) return false;
     if (!copyFingerprint.empty() && inUse.replaces == copyFingerprint) return false;
-    // The numbers of the saves order them; they tie only at the highest a
-    // mark holds, where what the build replaced still tells.
+    // Save numbers tie only at the highest a mark holds.
     if (copyMarks.mark.number != inUse.number) return copyMarks.mark.number > inUse.number;
     return replacesInUse;
 }
@@ -199,7 +193,7 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const w
                              TuneDeckFingerprint(io, held, wxString()), own))
                 unexamined->push_back(build);
         }
-    // The editor's whole builds come first, the highest number first.
+    // The editor's whole builds first, the highest number first.
     for (const wxString& copy : copies) {
         const CHeldFolder held = set.Below(io, LastName(copy));
         const SFolderMarks marks = ReadFolderMarks(io, set, held);
@@ -213,8 +207,8 @@ wxString FindNewerTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set, const w
 TIOResultOf<uint64_t> HighestSaveBeside(ISetFolderIO& io, const CHeldFolder& held)
 {
     uint64_t highest = 0;
-    // The record of a TuneDeck an earlier save installed keeps its number,
-    // whatever folder is the TuneDeck now.
+    // The record of the TuneDeck an earlier save installed keeps its
+    // number, whatever folder is the TuneDeck now.
     SSaveMark recorded;
     if (ReadTuneDeckRecord(io, held, recorded).value == EMarkFile::Present)
         highest = recorded.number;
@@ -248,9 +242,8 @@ SBuildSince FindBuildSince(ISetFolderIO& io, const CHeldFolder& set, const wxStr
                            uint64_t known)
 {
     SBuildSince found;
-    // The builds opening offers come the highest number first: where the
-    // newest was there already, so were the others. Without a TuneDeck,
-    // opening offers the newest whole copy.
+    // Highest number first: where the newest was there already, so were the
+    // others.
     const wxString copy =
         tuneDeck.empty() ? FindTuneDeckCopy(io, set) : FindNewerTuneDeckCopy(io, set, tuneDeck);
     if (copy.empty()) return found;
@@ -266,10 +259,9 @@ SBuildSince FindBuildSince(ISetFolderIO& io, const CHeldFolder& set, const wxStr
 
 namespace {
 
-// Whether copy is a whole build of the editor's, its build mark written
-// into this very folder, that no restore put aside: a save that was
-// interrupted left it. (The TuneDeck a save installed carries no mark: one
-// moved away, which the SET's record names, no save left there.)
+// Whether an interrupted save left copy: a whole build of the editor's,
+// marked in this very folder, no restore put aside. (One the SET's record
+// names was installed by a save and moved away since: no save left it.)
 bool LeftByASave(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy)
 {
     const CHeldFolder held = set.Below(io, LastName(copy));
@@ -278,10 +270,10 @@ bool LeftByASave(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy)
            ReadPutAside(io, set, held).value == EMarkFile::Absent;
 }
 
-// The question that offers the copies in a SET without "TuneDeck" (or
-// whose TuneDeck folder emptyTuneDeck is empty, and counts as none), the
-// newest first. Only of a whole build of the editor's is it known that a
-// save left it: of any other folder, that the SET holds it.
+// The question offering the copies, newest first, in a SET without a
+// TuneDeck (or with the empty emptyTuneDeck). Only of the editor's whole
+// builds is it known that a save left them; of others, that the SET holds
+// them.
 CSetWords RestoreQuestion(ISetFolderIO& io, const CHeldFolder& set,
                           const std::vector<wxString>& copies, const wxString& emptyTuneDeck)
 {
@@ -293,7 +285,6 @@ CSetWords RestoreQuestion(ISetFolderIO& io, const CHeldFolder& set,
                                        wxS("' is empty, but ")
                                  : CSetWords(wxS("The SET has no TuneDeck folder, but "));
     const wxString holds = empty ? wxS("the SET holds ") : wxS("it holds ");
-    // What becomes of the empty folder is said last.
     const wxString removed =
         empty ? wxS("\r\nThe empty TuneDeck folder is then removed.") : wxString();
     const wxString& copy = copies.front();
@@ -327,9 +318,9 @@ bool IsEmptyTuneDeck(ISetFolderIO& io, const CHeldFolder& set, const wxString& t
            names.empty();
 }
 
-// Whether copy is what a save that was stopped before it named its build
-// leaves beside the empty folder it made: its whole build, or the TuneDeck
-// it moved aside ("TuneDeck.bak*").
+// Whether copy is what a save stopped before naming its build leaves
+// beside the empty folder it made: its whole build, or the TuneDeck it
+// moved aside ("TuneDeck.bak*").
 bool LeftBesideTheClaimedName(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy)
 {
     return ReadFolderMarks(io, set, set.Below(io, LastName(copy))).state == ESaveMarks::Complete ||
@@ -337,9 +328,8 @@ bool LeftBesideTheClaimedName(ISetFolderIO& io, const CHeldFolder& set, const wx
                                   kBackupName);
 }
 
-// How the user knows when a save wrote a TuneDeck: "save" and its number,
-// and the date and time its marks hold (the clock's then, in local time),
-// where they hold one.
+// "written by save" and its number, and the date and time its marks hold
+// (the clock's then, in local time) where they hold one.
 wxString WrittenBy(const SSaveMark& mark)
 {
     wxString text =
@@ -351,12 +341,11 @@ wxString WrittenBy(const SSaveMark& mark)
            when.Format(wxS("%H:%M:%S"));
 }
 
-// The question that offers a whole build that an interrupted save left,
-// newer than the TuneDeck in use, says when each was saved, and says where
-// the TuneDeck in use goes (aside, RestoreTuneDeckCopy). Each paragraph is
-// one line that the message box wraps to its own width: a line break
-// inside a sentence would leave a word or two alone on a line wherever the
-// box is narrower than the line.
+// The question offering a whole build an interrupted save left, newer than
+// the TuneDeck in use: when each was saved, and where the one in use goes.
+// Each paragraph is one line the message box wraps to its own width: a
+// break inside a sentence would leave a word or two alone on a line
+// wherever the box is narrower.
 CSetWords NewerCopyQuestion(const wxString& copy, const SFolderMarks& copyMarks,
                             const wxString& tuneDeck, const SFolderMarks& inUse,
                             const wxString& aside)
@@ -374,8 +363,8 @@ CSetWords NewerCopyQuestion(const wxString& copy, const SFolderMarks& copyMarks,
            CSetWords::Path(aside) + wxS("'.");
 }
 
-// The message of whole builds whose run could not be told: none of them
-// is restored, and what opens instead.
+// Whole builds whose run could not be told: none is restored, and what
+// opens instead.
 CSetWords UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wxString& tuneDeck)
 {
     CSetWords text;
@@ -399,12 +388,10 @@ CSetWords UnexaminedMessage(const std::vector<SUnexaminedCopy>& builds, const wx
            wxS("' in use now is opened; ") + stay;
 }
 
-// The record of the SET folder set, as a restore finds it: what it
-// holds (with what the earlier versions' record of folders put aside names,
-// SaveMarks.h; none when there is no record, or what is there is none), and
-// of the folders put aside the ones still in the SET, under any name of its
-// members (all of them where that cannot be told). Failed, with the reason,
-// when a record cannot be read.
+// The SET's record as a restore finds it (with what earlier versions'
+// record of folders put aside names, SaveMarks.h; none when absent), and
+// the folders put aside still in the SET under any name (all where that
+// cannot be told). Failed, with the reason, when it cannot be read.
 CIOResult ReadRecordStill(ISetFolderIO& io, const CHeldFolder& set, CSetRecord& held,
                           std::vector<SAsideFolder>& still)
 {
@@ -416,7 +403,6 @@ CIOResult ReadRecordStill(ISetFolderIO& io, const CHeldFolder& set, CSetRecord& 
     if (held.aside.empty() || !set.List(io, names).Ok()) return CIOResult();
     std::vector<bool> found(held.aside.size(), false);
     for (const wxString& name : names) {
-        const wxString path = set.Member(name);
         const EEntryKind kind = set.Kind(io, name);
         if (kind == EEntryKind::Unknown) return CIOResult();
         if (kind != EEntryKind::Directory) continue;
@@ -472,8 +458,8 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
                          CSetRecord& before, bool& held, int tuneDeckHeld, int nameHeld)
 {
     held = false;
-    // Each folder is looked at through its descriptor where the caller
-    // holds one: what its name holds meanwhile is not what is recorded.
+    // Through the caller's descriptor where it holds one: what the name
+    // holds meanwhile is not what is recorded.
     const CHeldFolder atTuneDeck = tuneDeckHeld == kNoFolder
                                        ? set.Below(io, LastName(tuneDeck))
                                        : CHeldFolder::Borrow(tuneDeckHeld, tuneDeck);
@@ -490,8 +476,8 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
     };
     putAside.name = nameOf(name);
     const std::string former = formerly.empty() ? putAside.name : nameOf(formerly);
-    // The same folder put aside again, or recorded under the name it had,
-    // is named once, where it goes now.
+    // A folder put aside again, or recorded under its former name, is named
+    // once, where it goes now.
     aside.erase(std::remove_if(aside.begin(), aside.end(),
                                [&](const SAsideFolder& each) {
                                    return IsSameFolder(each.folder, putAside.folder) ||
@@ -501,17 +487,16 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
                 aside.end());
     CSetRecord record = before;
     record.aside = aside;
-    // The TuneDeck in use put aside is no longer the TuneDeck a save
-    // installed (a later save would take it for the one it replaced); the
-    // copy restored carries its own marks, and a later save records anew
-    // the TuneDeck it installs.
+    // The TuneDeck in use put aside is no longer the one a save installed (a
+    // later save would take it for the one it replaced); the copy restored
+    // carries its own marks, and a later save records its own TuneDeck.
     if (inUse) {
         record.tuneDeck.reset();
         record.made.clear();
         record.holds.clear();
-        // The copy restored, and the TuneDeck put aside, are no builds in
-        // progress (a restore installs a build a save left whole): a record
-        // that went on naming them would fill with folders no save builds.
+        // Neither the copy restored (a build a save left whole) nor the
+        // TuneDeck put aside is a build in progress: a record naming them
+        // would fill with folders no save builds.
         const SFolderMarks restored =
             ReadFolderMarks(io, set,
                             nameHeld == kNoFolder ? set.Below(io, LastName(name))
@@ -525,8 +510,7 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
                                              }),
                               record.building.end());
     }
-    // A full record drops none of the folders it holds: this one it cannot
-    // hold is said by the caller.
+    // A full record drops none it holds: the caller says this one is not.
     const bool room = aside.size() < kMaxAsideFolders;
     if (room) record.aside.push_back(putAside);
     if (!room && !inUse) return CIOResult();
@@ -537,10 +521,10 @@ CIOResult RecordPutAside(ISetFolderIO& io, const CHeldFolder& set, const wxStrin
 
 namespace {
 
-// The offer of nothing, where the copy, or the TuneDeck folder (in use, or
-// the empty one), is another folder than the one examined (error 0:
-// changed, and all is examined again), is gone (ENOENT), or could not be
-// held or looked at (said, with the reason error).
+// The offer of nothing where the copy or the TuneDeck folder (in use, or
+// empty) is another folder than the one examined (error 0: changed, all is
+// examined again), gone (ENOENT), or could not be held or looked at (said,
+// with the reason error).
 STuneDeckOffer NotOffered(ISetFolderIO& io, const CHeldFolder& set, STuneDeckOffer offer, int error,
                           bool& changed)
 {
@@ -559,8 +543,8 @@ STuneDeckOffer NotOffered(ISetFolderIO& io, const CHeldFolder& set, STuneDeckOff
     return offer;
 }
 
-// The offer as the SET is examined once; changed: a folder it was about
-// changed while it was examined.
+// The offer from one examination; changed: a folder it was about changed
+// meanwhile.
 STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDeckFound& found,
                          bool& changed)
 {
@@ -572,10 +556,9 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     const bool empty = !found.tuneDeck.empty() && IsEmptyTuneDeck(io, set, found.tuneDeck);
     if (found.tuneDeck.empty() || empty) copies = FindTuneDeckCopies(io, set, &unexamined);
     // An empty TuneDeck folder beside what a save leaves is the one it made
-    // to rename its build onto: the TuneDeck is missing, and the newest
-    // whole copy is offered as in a SET without one (a save's whole build
-    // before the TuneDeck it moved aside), also where no save of the
-    // editor's numbered the TuneDeck it replaced. Beside nothing of a
+    // to rename its build onto: the newest whole copy is offered as in a SET
+    // without a TuneDeck (a whole build before the TuneDeck moved aside),
+    // also where no save numbered the TuneDeck replaced. Beside nothing of a
     // save's it stays the TuneDeck in use.
     if (empty && std::any_of(copies.begin(), copies.end(), [&](const wxString& copy) {
             return LeftBesideTheClaimedName(io, set, copy);
@@ -599,10 +582,10 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
         return offer;
     }
     if (offer.copy.empty()) return offer;
-    // The folders the question is about are held from here, and what it
-    // says of them is examined again, then checked to be what is held: a
-    // copy that is no longer what was examined, or an empty TuneDeck folder
-    // that holds something now, is not offered.
+    // The folders the question is about are held from here, examined again
+    // through what is held, then checked to be under their names: a copy no
+    // longer as examined, or an empty TuneDeck that holds something now, is
+    // not offered.
     const wxString& inUse = offer.tuneDeck.empty() ? offer.emptyTuneDeck : offer.tuneDeck;
     const auto hold = [&](const wxString& folder, CDescriptor& held) {
         return folder.empty() ? CIOResult()
@@ -611,7 +594,6 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     CIOResult held = hold(offer.copy, offer.heldCopy);
     if (held.Ok()) held = hold(inUse, offer.heldTuneDeck);
     if (!held.Ok()) return NotOffered(io, set, std::move(offer), held.Error(), changed);
-    // What is said of them is read through the folders held.
     const CHeldFolder copyHeld = CHeldFolder::Borrow(offer.heldCopy.Get(), offer.copy);
     const CHeldFolder inUseHeld = CHeldFolder::Borrow(offer.heldTuneDeck.Get(), inUse);
     const SFolderMarks copyMarks = ReadFolderMarks(io, set, copyHeld);
@@ -638,8 +620,8 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
                                         : "empty\n" + ToNativeName(inUse) + '\n' +
                                               FolderIdentityText(io, inUseHeld);
     } else {
-        // Where the TuneDeck in use would go, as the question says; the
-        // restore takes the next free name should this one be taken by then.
+        // Where the TuneDeck in use would go; the restore takes the next
+        // free name should this one be taken by then.
         wxString asideName;
         offer.aside = set.Member(
             set.FreeName(io, kAsideName, asideName).Ok() ? asideName : wxString(kAsideName));
@@ -649,14 +631,11 @@ STuneDeckOffer OfferOnce(ISetFolderIO& io, const CHeldFolder& set, const STuneDe
     }
     for (const wxString& each : copies) offer.situation += '\n' + ToNativeName(each);
     offer.situation += '\n' + ToNativeName(offer.copy) + '\n' + FolderIdentityText(io, copyHeld);
-    // What was examined by the names is what is held; a look that tells
-    // nothing is said with its reason, and nothing is offered.
+    // A look that tells nothing is said with its reason; nothing is offered.
     const TIOResultOf<bool> asked = NamesHold(io, set.Fd(), offer.copy, inUse,
                                               {offer.heldCopy.Get(), offer.heldTuneDeck.Get()});
     if (!asked.value) return NotOffered(io, set, std::move(offer), asked.Error(), changed);
-    // Said where the SET is once everything was examined, should it have
-    // been moved meanwhile.
-    offer.text = set.Say(io, question);
+    offer.text = set.Say(io, question);  // where the SET is now
     return offer;
 }
 
@@ -675,8 +654,8 @@ STuneDeckOffer FindTuneDeckOffer(ISetFolderIO& io, const CHeldFolder& set,
 
 namespace {
 
-// How a restore ended, with its message as it was made (said where the SET
-// is once the restore ends).
+// How a restore ended, its message as made (said where the SET is at the
+// end).
 struct SRestoreWords {
     ERestored outcome = ERestored::Restored;
     CSetWords message;
@@ -684,12 +663,10 @@ struct SRestoreWords {
 
 SRestoreWords RestoreFailed(const CSetWords& message) { return {ERestored::Failed, message}; }
 
-// The failure of a restore that found another folder than the one asked
-// about under the copy's name or the TuneDeck's. Another program's folder
-// is said to be only where a name holds something now: in a SET without a
-// TuneDeck folder (or once the empty one is removed) its name is free.
-// Where a look tells nothing, or neither name holds anything, both names
-// are said.
+// A restore found another folder than the one asked about under the
+// copy's name or the TuneDeck's: said only of a name that holds something
+// now (without a TuneDeck folder, its name is free); where a look tells
+// nothing, or neither name holds anything, both names are said.
 SRestoreWords AnotherUnderAName(ISetFolderIO& io, const CHeldFolder& set, const wxString& copy,
                                 const wxString& tuneDeck)
 {
@@ -715,10 +692,9 @@ SRestoreWords RestoreWithoutTuneDeck(ISetFolderIO& io, const CHeldFolder& set,
     const wxString& empty = offer.emptyTuneDeck;
     const wxString tuneDeck = empty.empty() ? set.Member(kTuneDeckName) : empty;
     if (!empty.empty()) {
-        // The empty folder goes only while it is empty (rmdir): what was
-        // put into it since stays, and nothing is restored. A restore
-        // stopped right after finds no TuneDeck folder, and the copy is
-        // offered again.
+        // Only while empty (rmdir): what was put into it since stays, and
+        // nothing is restored. A restore stopped right after finds no
+        // TuneDeck folder, and the copy is offered again.
         const CIOResult removed =
             io.RemoveHeldFolder(within, LastPart(empty), offer.heldTuneDeck.Get());
         if (removed.Error() == kNotRecordedError) return AnotherUnderAName(io, set, copy, tuneDeck);
@@ -737,9 +713,8 @@ SRestoreWords RestoreWithoutTuneDeck(ISetFolderIO& io, const CHeldFolder& set,
     return AnotherUnderAName(io, set, copy, tuneDeck);
 }
 
-// Where the TuneDeck in use went as the copy took its place: how the
-// replacement ended, the name it has (aside), and, where that cannot be
-// told, the reason (unplaced).
+// Where the TuneDeck in use went as the copy took its place: how that
+// ended, its name (aside), and the reason where that cannot be told.
 struct SPutAside {
     TIOResultOf<EReplaced> outcome{EReplaced::Done};
     wxString aside;
@@ -755,22 +730,21 @@ SPutAside ReplaceByCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString
     SPutAside put;
     put.aside = old;
     if (!held) {
-        // The record cannot hold it: it takes its own name first, then the
-        // copy its place, so that no moment leaves it under a name a save
-        // may remove.
+        // Unrecorded, it takes its own name first, then the copy its place:
+        // no moment leaves it under a name a save may remove.
         put.outcome = ReplaceByRenames(io, set, copy, tuneDeck, old, moved);
         return put;
     }
     // In one step where the file system can; the TuneDeck in use then
-    // stands where the copy stood, and takes its own name after.
+    // takes its own name from where the copy stood.
     put.outcome = ReplaceFolder(io, set, copy, tuneDeck, put.aside, moved);
     if (put.outcome.value != EReplaced::Done) return put;
     const int within = set.Fd();
     const int inUse = moved.target;
     const TIOResultOf<ERenamedHeld> named = RenameChecked(io, within, put.aside, old, inUse);
-    // A step of that rename that failed tells nothing of where the folder
-    // is: it is looked for under both names, and where neither look
-    // answers, that is said with the system's reason.
+    // A failed step tells nothing of where the folder is: it is looked for
+    // under both names, and where neither look answers, said with the
+    // system's reason.
     const auto holds = [&](const wxString& name) {
         return NameHolds(io, within, LastPart(name), inUse);
     };
@@ -783,9 +757,8 @@ SPutAside ReplaceByCopy(ISetFolderIO& io, const CHeldFolder& set, const wxString
     return put;
 }
 
-// What a restore that replaced the TuneDeck in use (tuneDeck) by copy, and
-// meant to put it aside under old, came to as put says; told: the lines
-// said of the record besides.
+// The words of a restore that replaced tuneDeck by copy, meaning to put it
+// aside under old, as put says; told: the lines about the record besides.
 SRestoreWords Restored(ISetFolderIO& io, const CHeldFolder& set, const SPutAside& put,
                        const wxString& copy, const wxString& tuneDeck, const wxString& old,
                        const CSetWords& told)
@@ -811,19 +784,15 @@ SRestoreWords RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STuneD
 {
     if (offer.tuneDeck.empty()) return RestoreWithoutTuneDeck(io, set, offer);
     const int within = set.Fd();
-    // The SET as the words name it (they are said where it is once the
-    // restore ends).
-    const wxString& setFolder = set.Path();
+    const wxString& setFolder = set.Path();  // as the words name it
     const wxString& copy = offer.copy;
     const wxString& tuneDeck = offer.tuneDeck;
-    // The folders the question was about, held since they were examined:
-    // each is moved or removed only while its name still holds it
-    // (RenameChecked), else nothing is replaced.
+    // The folders held since the question examined them: each is moved or
+    // removed only while its name still holds it (RenameChecked); nothing
+    // is recorded nor moved unless both names still hold them.
     const int copied = offer.heldCopy.Get();
     const int inUse = offer.heldTuneDeck.Get();
     const SReplacedFolders moved{copied, inUse};
-    // Nothing is recorded, nor moved, unless both names still hold the
-    // folders asked about.
     const TIOResultOf<bool> asked = NamesHold(io, within, copy, tuneDeck, moved);
     if (!asked.value)
         return asked.Error() == 0 || asked.Error() == ENOENT
@@ -836,8 +805,7 @@ SRestoreWords RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STuneD
         return RestoreFailed(WithReason(UnreadableSetMessage(setFolder), named.Error()));
     const wxString old = set.Member(freeName);
     const CSetWords recordOf = SetRecordLine(setFolder, wxS("could not be "));
-    // What is said of the record besides.
-    std::vector<CSetWords> notes;
+    std::vector<CSetWords> notes;  // said of the record besides
     const auto told = [&] {
         CSetWords lines;
         for (const CSetWords& note : notes) lines += wxS("\r\n") + note;
@@ -851,23 +819,21 @@ SRestoreWords RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STuneD
             notes.push_back(WithReason(recordOf + wxS("put back as it was"), back.Error()));
     };
     // The record is as the restore leaves it before anything moves, in one
-    // step: the folder put aside is named as such, and no longer as the
-    // TuneDeck a save installed.
+    // write: the folder put aside named as such, no longer as installed.
     bool held = false;
     const CIOResult recorded =
         RecordPutAside(io, set, tuneDeck, copy, wxString(), true, before, held, inUse, copied);
     if (!recorded.Ok()) {
-        // The TuneDeck in use must stay beside the copy, named: without its
-        // record nothing is restored.
+        // Without the record naming the TuneDeck in use, nothing is restored.
         return RestoreFailed(WithReason(wxS("Cannot record in the SET folder '") +
                                             CSetWords::Path(WithTrailingSeparator(setFolder)) +
                                             wxS("' that the TuneDeck folder '") +
                                             CSetWords::Path(tuneDeck) + wxS("' is kept"),
                                         recorded.Error()));
     }
-    // Both names are checked again right before anything moves: another
-    // program's folder put under one of them while the record was written
-    // is neither swapped nor renamed, and the record goes back as it was.
+    // Checked again right before anything moves: another program's folder
+    // put under a name meanwhile is neither swapped nor renamed, and the
+    // record goes back as it was.
     const TIOResultOf<bool> still = NamesHold(io, within, copy, tuneDeck, moved);
     if (!still.value) {
         putBack();
@@ -882,8 +848,8 @@ SRestoreWords RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STuneD
         put.outcome.value == EReplaced::Done || put.outcome.value == EReplaced::Stuck;
     if (!held && replaced) notes.push_back(AsideUnheldLine(setFolder, old) + wxS("."));
     if (held && replaced) {
-        // Recorded under the name it has now, where that is not the copy's
-        // (a medium that proves nothing by numbers finds it by that name).
+        // Recorded under its name now, where not the copy's (a medium that
+        // proves nothing by numbers finds it by that name).
         CSetRecord recordedAside;
         bool stillHeld = false;
         const CIOResult renamed = aside != copy
@@ -897,9 +863,7 @@ SRestoreWords RestoreCopy(ISetFolderIO& io, const CHeldFolder& set, const STuneD
                                            CSetWords::Path(aside) + wxS("'"),
                                        renamed.Error()));
     } else if (!replaced) {
-        // A TuneDeck that stayed in its place is kept beside nothing: the
-        // record is put back as it was.
-        putBack();
+        putBack();  // the TuneDeck stayed in its place
     }
     return Restored(io, set, put, copy, tuneDeck, old, told());
 }
@@ -910,6 +874,6 @@ SRestoreOutcome RestoreTuneDeckCopy(ISetFolderIO& io, const CHeldFolder& set,
                                     const STuneDeckOffer& offer)
 {
     const SRestoreWords restored = RestoreCopy(io, set, offer);
-    // Said where the SET is now, should it have been moved meanwhile.
+    // Said where the SET is now, should it have moved meanwhile.
     return {restored.outcome, set.Say(io, restored.message)};
 }

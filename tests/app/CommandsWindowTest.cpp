@@ -409,7 +409,7 @@ TEST_F(CommandsTest, ContextMenusFollowTheirTables)
                    // clang-format on
                });
     // Each build is a new menu the caller owns.
-    std::unique_ptr<wxMenu> again(frame->BuildListsMenu());
+    std::unique_ptr<wxMenu> again(BuildContextMenu(EContextMenu::ListsList));
     EXPECT_NE(again.get(), frame->GetContextMenu(EContextMenu::ListsList));
     EXPECT_EQ(again->GetMenuItemCount(), 6u);
 }
