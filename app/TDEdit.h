@@ -160,8 +160,8 @@ public:
     // store refused it (full: only a taken name is asked about, without the
     // choice of another name). file, if any, is named in the question.
     SongPtr AddSong(SongPtr entry, bool& abort, const wxString& file = wxString());
-    // The book takes the focus with the entries a command added selected; a
-    // filter that hides any is turned off (its criteria stay for "Filtered:").
+    // A filter that hides any of the entries a command added is turned off
+    // (its criteria stay for "Filtered:"), so that they can be shown selected.
     void ShowAddedInBook(const std::vector<SongPtr>& added);
     // The book holds all the target takes; consequence follows on its line.
     void ShowBookFull(const wxString& consequence);

@@ -242,8 +242,6 @@ void frmTDEdit::ShowAddedInBook(const std::vector<SongPtr>& added)
             dataView->ClearFilter();
         }
     }
-    if (dataList) dataList->SetFocus();
-    if (dataView) dataView->select(&added);
 }
 
 void frmTDEdit::ShowBookFull(const wxString& consequence)
@@ -319,6 +317,8 @@ size_t frmTDEdit::AddSongsFromData(ResDataObject& data)
     }
     Enable(true);
     ShowAddedInBook(added);
+    if (dataList) dataList->SetFocus();
+    if (dataView) dataView->select(&added);
     UpdateCounters();
     if (refused > 0)
         ShowBookFull(NotTakenLine(refused, wxS("entry"), wxS("entries"), wxS("not added")));

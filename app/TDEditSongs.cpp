@@ -171,6 +171,8 @@ void frmTDEdit::NewSong(Lumora::Ordivo::ESongType type)
         // Selected and scrolled into view as imported entries are, also
         // where the filter would hide it.
         ShowAddedInBook({entry});
+        if (dataList) dataList->SetFocus();
+        if (dataView) dataView->select(entry);
     }
     UpdateCounters();
     if (!added) ShowBookFull(wxS("The new entry was not added."));

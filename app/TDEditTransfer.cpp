@@ -223,6 +223,8 @@ void frmTDEdit::ShowImportOutcome(const std::vector<SongPtr>& imported, size_t r
         dataView->Update(true);
     }
     ShowAddedInBook(imported);
+    if (dataList) dataList->SetFocus();
+    if (dataView) dataView->select(&imported);
     UpdateCounters();
     if (refused > 0)
         ShowBookFull(NotTakenLine(refused, wxS("file"), wxS("files"), wxS("not imported")));
