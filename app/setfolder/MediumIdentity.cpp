@@ -77,7 +77,8 @@ CIOResult FolderIdentity(ISetFolderIO& io, const CHeldFolder& folder, SFolderIde
             read.birthNanoseconds = status.stx_btime.tv_nsec;
         }
     } else {
-        // No statx (or a sandbox forbids it): the inode number alone.
+        // No statx (or a sandbox forbids it): the inode number alone, which a
+        // copy never shares on a medium that keeps its numbers.
         if (stated.Error() != ENOSYS && stated.Error() != EPERM) return stated;
         struct stat plain {};
         const CIOResult plainStated = io.StatAt(fd, std::string(), plain);

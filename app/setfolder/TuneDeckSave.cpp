@@ -388,6 +388,8 @@ ESaveStep CTuneDeckSave::NumberSave()
 {
     uint64_t highest = 0;
     if (!previous.empty()) {
+        // Read from the folder pinned, which the save compared: never what
+        // the TuneDeck's name holds by then.
         const SFolderMarks marks =
             ReadFolderMarks(io, Held(), CHeldFolder::Borrow(pinned.Get(), previous));
         if (marks.state == ESaveMarks::Unknown)
@@ -781,6 +783,7 @@ void CTuneDeckSave::NameWhatStays(const std::vector<wxString>& said)
 
 ESaveStep CTuneDeckSave::SwapIn(wxString& old)
 {
+    // One step where the system can: the SET never lacks its TuneDeck folder.
     const TIOResultOf<EReplaced> outcome =
         ReplaceFolder(io, Held(), building, previous, old, {madeFolder.Get(), pinned.Get()});
     if (outcome.value == EReplaced::Another) return Ended(ESaveStep::Changed, ChangedWhileSaved());
