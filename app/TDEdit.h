@@ -428,8 +428,8 @@ protected:
     enum class EListsFile { Read, Missing, Unknown };
     // Reads the entries and the lists and makes the folder the SET path.
     EListsFile ReadTuneDeck(const wxString& folder, const STuneDeckFound& found);
-    // The style and voice-preset names of the SET's name files.
-    void ReadNames();
+    // The style and voice-preset names of the name files of the SET held.
+    void ReadNames(const CHeldFolder& set);
 
     void OnShow(wxShowEvent& event);
     void OnActivate(wxActivateEvent& event);

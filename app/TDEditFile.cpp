@@ -80,20 +80,43 @@ void FillNames(Lumora::Ordivo::CResourcesNames& table, int first, int last, int 
         }
 }
 
+// The names the name file name of folder gives table (found by case, a
+// link the user made followed); none where it is missing or cannot be read.
+int LoadNameFile(ISetFolderIO& io, Lumora::Ordivo::CResourcesNames& table,
+                 const CHeldFolder& folder, const wxString& name, int bankOffset)
+{
+    wxString found;
+    std::vector<uint8_t> bytes;
+    if (!folder.Find(io, name, found).Ok() || found.empty() ||
+        !ReadMember(io, folder, found, bytes).Ok() || bytes.empty())
+        return 0;
+    return table.LoadFromBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()), bankOffset);
+}
+
 // Base name + k in two digits + extension, for k = 1 ... banks.
 int LoadNumberedNameFiles(ISetFolderIO& io, Lumora::Ordivo::CResourcesNames& table,
-                          const wxString& folder, const std::wstring& baseName,
+                          const CHeldFolder& folder, const std::wstring& baseName,
                           const wxString& extension, int banks, int bankOffset)
 {
-    if (banks <= 0 || folder.empty()) return 0;
     int taken = 0;
-    for (int k = 1; k <= banks; ++k) {
-        const wxString file = wxString(baseName) + wxString::Format(wxS("%02d"), k) + extension;
-        const wxString path = FindMember(io, folder, file);
-        if (!IsRegularFile(io, path)) continue;
-        taken += table.LoadFromFile(path.ToStdWstring(), bankOffset);
-    }
+    for (int k = 1; k <= banks; ++k)
+        taken += LoadNameFile(io, table, folder,
+                              wxString(baseName) + wxString::Format(wxS("%02d"), k) + extension,
+                              bankOffset);
     return taken;
+}
+
+// Whether the SET held has the folder name (found by case, a link the user
+// made followed); it is then held in folder, where it can be opened.
+bool NameFolder(ISetFolderIO& io, const CHeldFolder& set, const wxString& name, CHeldFolder& folder)
+{
+    wxString found;
+    EEntryKind kind = EEntryKind::Missing;
+    if (!set.Find(io, name, found).Ok() || found.empty() ||
+        !ExamineMember(io, set, found, true, kind).Ok() || kind != EEntryKind::Directory)
+        return false;
+    (void)folder.HoldAt(io, set.Fd(), set.Member(found));
+    return true;
 }
 
 // The end of the importer's line about an entry's unreadable performance,
@@ -270,6 +293,7 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
     if (stop != EOpenStop::None) return stop;
     const SReadRecord opened = saveFlow.RecordRead(lock);
     const EListsFile lists = ReadTuneDeck(folder, found);
+    ReadNames(lock.Set());
     saveFlow.NoteSetMount(setPath, lock.Folder());
     // Everything read: the folders are let go (a linked TuneDeck's too), so
     // that saves may go on while the user reads the messages below, over a
@@ -292,7 +316,6 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
                         wxS("Some of the TuneDeck data could not be read and is missing:"), lines);
         box.ShowModal();
     }
-    ReadNames();
     if (!songsStore) return EOpenStop::None;
     // Entries the target cannot take are listed and dropped; still in the
     // SET, the next save into it asks before it drops them.
@@ -347,14 +370,15 @@ frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STun
     return EListsFile::Read;
 }
 
-void frmTDEdit::ReadNames()
+void frmTDEdit::ReadNames(const CHeldFolder& set)
 {
     CProductVersion* version = targetBank ? targetBank->GetOwner() : nullptr;
     ISetFolderIO& io = GetSetFolderIO();
     if (stylesNames) {
         stylesNames->ResetNames();
         const CBank* factory = version ? version->FindBank(kFactoryBank) : nullptr;
-        const wxString styleFolder = FindMember(io, setPath, wxS("STYLE"));
+        CHeldFolder styleFolder;
+        (void)NameFolder(io, set, wxS("STYLE"), styleFolder);
         for (unsigned index = 0; version && index < version->GetBankCount(); ++index) {
             CBank* bank = version->GetBank(index);
             if (!bank || bank->GetStyles().setPath.empty()) continue;
@@ -369,21 +393,18 @@ void frmTDEdit::ReadNames()
     if (vpPresetsNames) {
         vpPresetsNames->ResetNames();
         FillFactoryVPPresetNames();
-        const wxString presetsFolder = FindMember(io, setPath, wxS("VOICEPRESET"));
-        if (IsDirectory(io, presetsFolder)) {
+        CHeldFolder folder;
+        if (NameFolder(io, set, wxS("VOICEPRESET"), folder)) {
             for (unsigned index = 0; version && index < version->GetBankCount(); ++index) {
                 const CBank* bank = version->GetBank(index);
                 if (!bank || !bank->GetVocalProc().range.IsPresent()) continue;
                 const auto& vocal = bank->GetVocalProc();
-                LoadNumberedNameFiles(io, *vpPresetsNames, presetsFolder, vocal.baseName,
-                                      wxS(".VOC"), vocal.range.last - vocal.range.first + 1, 0);
+                LoadNumberedNameFiles(io, *vpPresetsNames, folder, vocal.baseName, wxS(".VOC"),
+                                      vocal.range.last - vocal.range.first + 1, 0);
             }
-        } else {
-            const wxString global =
-                FindMember(io, FindMember(io, setPath, wxS("GLOBAL")), wxS("VPPRESET.VOC"));
+        } else if (NameFolder(io, set, wxS("GLOBAL"), folder)) {
             // Best effort: a file that cannot be read gives no names.
-            if (IsRegularFile(io, global))
-                (void)vpPresetsNames->LoadFromFile(global.ToStdWstring(), 0);
+            (void)LoadNameFile(io, *vpPresetsNames, folder, wxS("VPPRESET.VOC"), 0);
         }
     }
     if (songDialog) songDialog->SetVPPresetsNames(vpPresetsNames.get());

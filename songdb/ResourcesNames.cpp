@@ -114,15 +114,29 @@ int CResourcesNames::TakeHeaderNames(const std::vector<CResourceHeader>& headers
     return taken;
 }
 
-int CResourcesNames::LoadFromFile(const std::wstring& path, int bankOffset)
+namespace {
+
+std::vector<CResourceHeader> IndexHeaders(const ChunkedFileReader& reader)
 {
-    ChunkedFileReader reader;
-    if (!reader.Open(path)) return 0;
     std::vector<CResourceHeader> headers;
     headers.reserve(reader.GetIndexCount());
     for (uint32_t n = 0; n < reader.GetIndexCount(); ++n)
         headers.push_back(*reader.GetIndexEntry(n));
-    return TakeHeaderNames(headers, bankOffset);
+    return headers;
+}
+
+}  // namespace
+
+int CResourcesNames::LoadFromFile(const std::wstring& path, int bankOffset)
+{
+    ChunkedFileReader reader;
+    return reader.Open(path) ? TakeHeaderNames(IndexHeaders(reader), bankOffset) : 0;
+}
+
+int CResourcesNames::LoadFromBuffer(const uint8_t* bytes, uint32_t size, int bankOffset)
+{
+    ChunkedFileReader reader;
+    return reader.Open(bytes, size) ? TakeHeaderNames(IndexHeaders(reader), bankOffset) : 0;
 }
 
 namespace {

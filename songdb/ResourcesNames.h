@@ -64,6 +64,8 @@ public:
     // Index chunk (the items are not read). A file that cannot be opened
     // gives no names.
     [[nodiscard]] int LoadFromFile(const std::wstring& path, int bankOffset);
+    // The same over a name file's bytes, read by the caller.
+    [[nodiscard]] int LoadFromBuffer(const uint8_t* bytes, uint32_t size, int bankOffset);
 
 private:
     EResourceKind kind;

@@ -404,16 +404,6 @@ CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEnt
     return kind == EEntryKind::Unknown ? stated : CIOResult();
 }
 
-bool IsDirectory(ISetFolderIO& io, const wxString& path)
-{
-    return EntryKind(io, path) == EEntryKind::Directory;
-}
-
-bool IsRegularFile(ISetFolderIO& io, const wxString& path)
-{
-    return EntryKind(io, path) == EEntryKind::RegularFile;
-}
-
 bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b)
 {
     struct stat first {};
@@ -460,15 +450,6 @@ CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxStr
         kind = KindFound(stated, status);
     }
     return kind == EEntryKind::Unknown ? stated : CIOResult();
-}
-
-wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name)
-{
-    CHeldFolder held;
-    wxString found;
-    if (folder.empty() || !held.Hold(io, folder).Ok() || !held.Find(io, name, found).Ok())
-        return wxString();
-    return found.empty() ? found : JoinPath(folder, found);
 }
 
 CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vector<wxString>& names,
@@ -629,18 +610,8 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
     return found;
 }
 
-CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const CHeldFolder& in,
-                                 const wxString& member)
-    : io(folderIO), folder(in), name(member),
-      importer(std::make_unique<Lumora::Ordivo::ResourceFileImporter>(false))
-{
-    // A member cut short gives every item that lies wholly inside it.
-    importer->SetRecovery(true);
-}
-
-CMemberImporter::~CMemberImporter() = default;
-
-int CMemberImporter::Import()
+CIOResult ReadMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
+                     std::vector<uint8_t>& bytes)
 {
     // A link the user made is read where it points; a regular file whole,
     // no more than a chunked file holds (2 GiB).
@@ -657,11 +628,28 @@ int CMemberImporter::Import()
         step = CIOResult::Failure(EFBIG);
     if (step.Ok()) step = CIOResult::OfCall(ReadOpenFile(file.Get(), kMost, &read, nullptr));
     if (step.Ok() && read.size() > kMost) step = CIOResult::Failure(EFBIG);
-    if (!step.Ok()) {
-        readError = step.Error();
+    if (step.Ok()) bytes.assign(read.begin(), read.end());
+    return step;
+}
+
+CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const CHeldFolder& in,
+                                 const wxString& member)
+    : io(folderIO), folder(in), name(member),
+      importer(std::make_unique<Lumora::Ordivo::ResourceFileImporter>(false))
+{
+    // A member cut short gives every item that lies wholly inside it.
+    importer->SetRecovery(true);
+}
+
+CMemberImporter::~CMemberImporter() = default;
+
+int CMemberImporter::Import()
+{
+    const CIOResult read = ReadMember(io, folder, name, bytes);
+    if (!read.Ok()) {
+        readError = read.Error();
         return 0;
     }
-    bytes.assign(read.begin(), read.end());
     return importer->ImportBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 

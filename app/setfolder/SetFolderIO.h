@@ -200,10 +200,6 @@ constexpr int kNotRecordedError = kSafeSaveReplacedError;
 // What a path names, through links (follow) or not; Unknown (errno at the
 // reason) when it cannot be examined.
 EEntryKind EntryKind(ISetFolderIO& io, const wxString& path, bool follow = true);
-// Whether path names a folder (a regular file); false where it cannot be
-// examined.
-bool IsDirectory(ISetFolderIO& io, const wxString& path);
-bool IsRegularFile(ISetFolderIO& io, const wxString& path);
 // Whether a lock was refused because the file system keeps none (not
 // because another holds it): there the saves go on without them.
 bool LocksUnsupported(int error);
@@ -215,9 +211,6 @@ bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b);
 // (empty when none); failed as Find fails.
 CIOResult LookUpMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
                        wxString& path);
-// The same in the folder at the path folder, held for the look (opening's
-// name folders, no step of a save): empty also where it cannot be looked.
-wxString FindMember(ISetFolderIO& io, const wxString& folder, const wxString& name);
 // What the member name of folder is, as ExamineEntry tells it; with
 // follow, for a link what it points to, opened through it there. status
 // (when given): what the look found.
@@ -286,9 +279,14 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set);
 // The message of a TuneDeck folder that cannot be read (no reason).
 CSetWords UnreadableTuneDeckMessage(const wxString& tuneDeck);
 
+// Reads the regular file name of folder whole (a link the user made where
+// it points), no more than a chunked file holds (2 GiB); the system's
+// reason where it cannot (EINVAL: no regular file, EFBIG: too large).
+CIOResult ReadMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
+                     std::vector<uint8_t>& bytes);
+
 // An importer over the member name of a folder held (which outlives it),
-// whatever the bytes of its name: opened there (a link the user made is
-// read where it points), the bytes read here.
+// whatever the bytes of its name: read there by ReadMember.
 class CMemberImporter {
 public:
     CMemberImporter(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name);

@@ -578,6 +578,61 @@ TEST_F(FileWindowTest, NamesFromStyleVoicePresetAndGlobalFolders)
     EXPECT_EQ(frame->Presets()->GetName(0, 5), L"---");
 }
 
+// The name files are read in the SET the opening holds: a link the user
+// made (a name file, or the folder that holds them) is followed as before,
+// and a SET moved away while it is read gives its own names, not those of
+// a folder put under its name.
+TEST_F(FileWindowTest, NameFilesAreReadInTheSetHeld)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path& demo)> prepare;
+        const wchar_t* style00;
+    };
+    const fs::path elsewhere = root / "elsewhere";
+    bool moved = false;
+    const Row rows[] = {
+        {"a name file that is a link",
+         [&](const fs::path& demo) {
+             WriteNameFile(elsewhere / "linked.sty", 2, 0, L"Linked Style");
+             fs::create_directories(demo / "STYLE");
+             fs::create_symlink(elsewhere / "linked.sty", demo / "STYLE" / "BANK01.STY");
+         },
+         L"Linked Style"},
+        {"a STYLE folder that is a link",
+         [&](const fs::path& demo) {
+             WriteNameFile(elsewhere / "styles" / "BANK01.STY", 2, 0, L"Folder Style");
+             fs::create_directory_symlink(elsewhere / "styles", demo / "STYLE");
+         },
+         L"Folder Style"},
+        {"the SET moved away while it is read, another folder put under its name",
+         [&](const fs::path& demo) {
+             WriteNameFile(demo / "STYLE" / "BANK01.STY", 2, 0, L"Set Style");
+             io.beforeOpenAt = [&, demo](int, const std::string& name) {
+                 if (moved || name != "LISTDB.TDL") return;
+                 moved = true;
+                 fs::rename(demo, root / "MOVED.SET");
+                 WriteNameFile(demo / "STYLE" / "BANK01.STY", 2, 0, L"Other Style");
+             };
+         },
+         L"Set Style"},
+    };
+    frame->SetSetFolderIO(&io);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(root / "DEMO.SET");
+        fs::remove_all(root / "MOVED.SET");
+        fs::remove_all(elsewhere);
+        const fs::path demo = Demo();
+        row.prepare(demo);
+        frame->OpenSET(Path(demo));
+        io.beforeOpenAt = nullptr;
+        EXPECT_EQ(frame->Styles()->GetName(0, 0), row.style00);
+        EXPECT_EQ(frame->Styles()->GetName(0, 1), L"---");
+    }
+    EXPECT_TRUE(moved);
+}
+
 TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
 {
     // Entries with performances of the first model, saved for it.

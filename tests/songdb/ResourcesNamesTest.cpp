@@ -272,15 +272,26 @@ TEST(ResourcesNamesTest, FilesWithoutAReadableIndexAddNoNames)
         table.InitBanks(0, 0, L"User", 2);
         table.GetName(0, 1) = L"Kept";
         EXPECT_EQ(table.LoadFromFile(Wide(path), 0), 0) << c.what;
+        // The same bytes read by the caller.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(table.LoadFromBuffer(bytes, static_cast<uint32_t>(c.bytes.size()), 0), 0)
+            << c.what;
         EXPECT_EQ(table.GetName(0, 0), L"---") << c.what;
         EXPECT_EQ(table.GetName(0, 1), L"Kept") << c.what;
     }
-    // The undamaged file gives both names.
+    // The undamaged file gives both names, from its path and from its bytes.
     CStylesNames table;
     table.SetBankCount(1);
     table.InitBanks(0, 0, L"User", 2);
     EXPECT_EQ(table.LoadFromFile(Wide(good), 0), 2);
     EXPECT_EQ(table.GetName(0, 1), L"Also taken");
+    CStylesNames fromBytes;
+    fromBytes.SetBankCount(1);
+    fromBytes.InitBanks(0, 0, L"User", 2);
+    EXPECT_EQ(fromBytes.LoadFromBuffer(reinterpret_cast<const uint8_t*>(image.data()),
+                                       static_cast<uint32_t>(image.size()), 0),
+              2);
+    EXPECT_EQ(fromBytes.GetName(0, 1), L"Also taken");
     for (const std::string& p : {good, noIndex, path}) std::remove(p.c_str());
 }
 

@@ -258,23 +258,27 @@ TEST_F(SetFolderFilesTest, MembersByExactNameThenByCase)
     fs::create_directories(root / "TUNEDECK");
     fs::create_directories(root / "Style");
     fs::create_directories(root / "GLOBAL");
-    EXPECT_EQ(FindMember(io, Root(), wxS("TuneDeck")), JoinPath(Root(), wxS("TUNEDECK")));
-    EXPECT_EQ(FindMember(io, Root(), wxS("STYLE")), JoinPath(Root(), wxS("Style")));
-    EXPECT_EQ(FindMember(io, Root(), wxS("GLOBAL")), JoinPath(Root(), wxS("GLOBAL")));
-    EXPECT_EQ(FindMember(io, Root(), wxS("VOICEPRESET")), wxString());
+    const CHeldFolder set = Held(io, Root());
+    const auto found = [&](const CHeldFolder& folder, const wxString& name) {
+        wxString spelt;
+        return folder.Find(io, name, spelt).Ok() ? spelt : wxString(wxS("(no answer)"));
+    };
+    EXPECT_EQ(found(set, wxS("TuneDeck")), wxS("TUNEDECK"));
+    EXPECT_EQ(found(set, wxS("STYLE")), wxS("Style"));
+    EXPECT_EQ(found(set, wxS("GLOBAL")), wxS("GLOBAL"));
+    EXPECT_EQ(found(set, wxS("VOICEPRESET")), wxString());
     // The exact name wins over one that differs in case.
     fs::create_directories(root / "TuneDeck");
-    EXPECT_EQ(FindMember(io, Root(), wxS("TuneDeck")), JoinPath(Root(), wxS("TuneDeck")));
-    EXPECT_EQ(FindMember(io, JoinPath(Root(), wxS("missing")), wxS("x")), wxString());
+    EXPECT_EQ(found(set, wxS("TuneDeck")), wxS("TuneDeck"));
 
-    // A member of no folder (a SET without "GLOBAL", say) is never looked up
-    // in the working folder.
+    // A member of no folder held (a SET without "GLOBAL", say) is never
+    // looked up in the working folder.
     Touch(root / "VPPRESET.VOC");
     const fs::path working = fs::current_path();
     fs::current_path(root);
-    const wxString found = FindMember(io, wxString(), wxS("VPPRESET.VOC"));
+    const wxString none = found(CHeldFolder(), wxS("VPPRESET.VOC"));
     fs::current_path(working);
-    EXPECT_EQ(found, wxString());
+    EXPECT_EQ(none, wxS("(no answer)"));
 }
 
 TEST_F(SetFolderFilesTest, BankFilesAreRegularFilesInNameOrder)
@@ -367,7 +371,7 @@ TEST_F(SetFolderFilesTest, MakeFolderAndRename)
                      .Ok());  // one level only
     EXPECT_TRUE(
         CSetFolderIOSteps::Rename(io, set, JoinPath(Root(), wxS("OTHER.SET")), root.Fd()).Ok());
-    EXPECT_TRUE(IsDirectory(io, JoinPath(Root(), wxS("OTHER.SET"))));
+    EXPECT_EQ(EntryKind(io, JoinPath(Root(), wxS("OTHER.SET"))), EEntryKind::Directory);
     EXPECT_FALSE(
         CSetFolderIOSteps::Rename(io, set, JoinPath(Root(), wxS("THIRD.SET")), root.Fd()).Ok());
 }
@@ -1959,9 +1963,7 @@ TEST_F(SetFolderFilesTest, ExaminationsThatFailAreNoAnswer)
     };
     const Row rows[] = {
         {"a file's kind", bank,
-         [&] {
-             return byErrno(EntryKind(io, bank) == EEntryKind::Unknown && !IsRegularFile(io, bank));
-         }},
+         [&] { return byErrno(EntryKind(io, bank) == EEntryKind::Unknown); }},
         {"the bank files", bank,
          [&] {
              std::vector<wxString> banks;
