@@ -760,7 +760,7 @@ bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tu
     if (!complete && exporter.WasReplaced())
         writeError = 0;
     else if (!complete && writeError == 0)
-        writeError = NoSpaceError(tuneDeckFolder);
+        writeError = NoSpaceError(exporter.GetFolder());
     writeLines.clear();
     const std::wstring errors = exporter.GetErrors();
     if (!errors.empty()) {

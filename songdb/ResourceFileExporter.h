@@ -73,6 +73,7 @@ public:
     // owned; -1: the folder of their paths, opened by each file's save);
     // the folder path then only names them.
     void SetFolder(int descriptor) { folderDescriptor = descriptor; }
+    int GetFolder() const { return folderDescriptor; }
     // Hears of the steps of every file's save (not owned; null: none).
     void SetSaveListener(ISafeFileSaveListener* listener) { saveListener = listener; }
     // How every file is put in place (ChunkedFileWriter::SetPlace).

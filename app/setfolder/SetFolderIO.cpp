@@ -269,10 +269,10 @@ CSetWords WithReason(const CSetWords& words, int error)
     return reason.empty() ? words : words + (wxS(":\r\n") + reason);
 }
 
-int NoSpaceError(const wxString& path)
+int NoSpaceError(int folder)
 {
     struct statvfs volume {};
-    if (path.empty() || statvfs(ToNativeName(path).c_str(), &volume) != 0) return 0;
+    if (folder < 0 || fstatvfs(folder, &volume) != 0) return 0;
     return volume.f_bavail == 0 ? ENOSPC : 0;
 }
 

@@ -138,9 +138,9 @@ private:
 // words, then ":\r\n" and the system's reason when error is one.
 CSetWords WithReason(const CSetWords& words, int error);
 
-// ENOSPC when the file system of path has no block left for the user, else
-// 0: the reason of a failed write that kept none.
-int NoSpaceError(const wxString& path);
+// ENOSPC when the file system of the folder held open has no block left for
+// the user, else 0: the reason of a failed write that kept none.
+int NoSpaceError(int folder);
 
 // --- Pure helpers on names and paths
 
