@@ -69,9 +69,17 @@ public:
                    kWaitMs))
         return ::testing::AssertionFailure() << "not placed: frame " << Text(frame);
     PumpUntilSettled(kWaitMs);
-    frame = FrameOnScreen(window);
     const double scale = window->GetContentScaleFactor();
     const wxRect area = ToDevice(WorkAreaOf(window), scale);
+    // The window refits once the window manager gives it its frame; on a
+    // loaded machine the new size reaches the server a moment after the
+    // program has settled.
+    (void)PumpUntil(
+        [&] {
+            frame = FrameOnScreen(window);
+            return area.Contains(frame);
+        },
+        kWaitMs);
     if (!area.Contains(frame))
         return ::testing::AssertionFailure()
                << "the frame " << Text(frame) << " leaves the work area " << Text(area);
