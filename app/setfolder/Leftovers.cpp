@@ -40,10 +40,14 @@ wxString WhereHeld(int parent, const wxString& parentPath, int fd, const wxStrin
 // each folder only once empty; what stays is noted, with its top names.
 class CProvingWalk {
 public:
-    CProvingWalk(ISetFolderIO& setIO, const SRemovalMark& removal, bool doneFirst)
-        : io(setIO), doneMarkFirst(doneFirst), editorsFolders(removal.editorsFolders)
+    // markIn: the folder removed where its removal mark is this removal's
+    // (-1: none), which records each folder opened before its bit is given.
+    CProvingWalk(ISetFolderIO& setIO, const SRemovalMark& removal, bool doneFirst, int markIn)
+        : io(setIO), doneMarkFirst(doneFirst), mark(markIn), editorsFolders(removal.editorsFolders),
+          opened(removal.opened)
     {
         for (const STuneDeckEntry& entry : removal.entries) recorded.emplace(entry.name, &entry);
+        editorsFolders.insert(opened.begin(), opened.end());
     }
     // Empties the folder open at fd, relative below the folder removed ("":
     // that folder itself, whose removal mark stays).
@@ -67,18 +71,22 @@ public:
                 });
         }
         const size_t notedBefore = notes;
+        if (opened.count(relative) != 0) openedToOwner.insert(fd);  // by a removal killed since
         for (const std::string& name : names) {
             if (relative.empty() && IsRemovalMark(name)) continue;
             const size_t before = notes;
             Take(fd, relative, name);
             if (relative.empty() && notes != before) staying.push_back(name);
         }
-        // A folder given its owner's write bit that stays gets its mode back:
-        // none is left writable by a removal cut short.
-        if (openedToOwner.erase(fd) != 0 && notes != notedBefore) {
-            const CIOResult denied = io.SetOwnerWrite(fd, false);
-            if (!denied.Ok()) Note(denied.Error());
-        }
+        if (notes != notedBefore) GiveModeBack(fd);
+    }
+    // A folder given its owner's write bit that stays gets its mode back:
+    // none is left writable by a removal cut short.
+    void GiveModeBack(int fd)
+    {
+        if (openedToOwner.erase(fd) == 0) return;
+        const CIOResult denied = io.SetOwnerWrite(fd, false);
+        if (!denied.Ok()) Note(denied.Error());
     }
     // The names at the top that stay where something else recorded is gone
     // (by this walk or one before); nothing where all it held stays.
@@ -145,23 +153,39 @@ private:
         CIOResult removed = io.RemoveHeldFolder(fd, name, folder.Get());
         if (!removed.Ok() && OpenedToOwner(fd, relative, removed.Error()))
             removed = io.RemoveHeldFolder(fd, name, folder.Get());
-        if (!removed.Ok())
-            Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
-                         removed.Error() == kNotRecordedError
-                     ? 0
-                     : removed.Error());
+        if (removed.Ok()) {
+            openedToOwner.erase(folder.Get());
+            return;
+        }
+        GiveModeBack(folder.Get());  // what came in after its walk shows only here
+        Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
+                     removed.Error() == kNotRecordedError
+                 ? 0
+                 : removed.Error());
     }
     // Whether the folder open at fd, which refused (error) an entry just
     // proven, was given its owner's write bit: only a folder a save is
     // recorded making (the user's keeps its mode, and what it holds), only
-    // where that bit was what it lacked, on that very descriptor.
+    // where that bit was what it lacked, on that very descriptor, once the
+    // removal mark records it (on the disk).
     bool OpenedToOwner(int fd, const std::string& relative, int error)
     {
-        if (editorsFolders.count(relative) == 0 || error != EACCES) return false;
+        if (editorsFolders.count(relative) == 0 || error != EACCES || mark < 0) return false;
         struct stat status {};
+        CDescriptor file;
         if (!io.StatAt(fd, std::string(), status).Ok() || !S_ISDIR(status.st_mode) ||
-            (status.st_mode & S_IWUSR) != 0 || !io.SetOwnerWrite(fd, true).Ok())
+            (status.st_mode & S_IWUSR) != 0)
             return false;
+        if (opened.count(relative) == 0) {
+            if (!io.OpenAt(mark, ToNativeName(kRemovalMarkName), O_WRONLY | O_APPEND | O_NOFOLLOW,
+                           file)
+                     .Ok() ||
+                !io.AppendToMark(file.Get(), OpenedLine(relative)).Ok() ||
+                !CHeldFolder::Borrow(file.Get(), wxString()).Sync(io, false).Ok())
+                return false;
+            opened.insert(relative);
+        }
+        if (!io.SetOwnerWrite(fd, true).Ok()) return false;
         openedToOwner.insert(fd);
         return true;
     }
@@ -175,7 +199,9 @@ private:
     }
     ISetFolderIO& io;
     bool doneMarkFirst;
-    const std::set<std::string>& editorsFolders;
+    int mark;
+    std::set<std::string> editorsFolders;
+    std::set<std::string> opened;  // recorded in the removal mark
     std::map<std::string, const STuneDeckEntry*> recorded;
     size_t notes = 0;  // what stays, counted as noted
     std::vector<std::string> staying;
@@ -293,9 +319,8 @@ TRemovalEnd WriteRemovalMark(ISetFolderIO& io, const SRemovedFolder& folder, con
 // Empties the folder of what was recorded (without a removal mark, the
 // done mark first); what came in meanwhile stays, with the folder.
 TRemovalEnd EmptyRecorded(ISetFolderIO& io, const SRemovedFolder& folder, const wxString& path,
-                          const SRemovalMark& removal, bool marked, std::vector<wxString>* staying)
+                          CProvingWalk& walk, std::vector<wxString>* staying)
 {
-    CProvingWalk walk(io, removal, !marked);
     walk.Walk(folder.fd.Get(), std::string());
     if (staying)
         for (const std::string& name : walk.Staying()) staying->push_back(FromNativeName(name));
@@ -935,12 +960,26 @@ TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& 
     bool cutGone = false;  // a cut mark went: the file under the name is this removal's
     TRemovalEnd end;
     if (write) end = WriteRemovalMark(io, removed, folder, removal, marked, cutGone);
-    if (!end) end = EmptyRecorded(io, removed, folder, removal, marked, staying);
+    // Taken up again, only a whole removal mark of this folder is its own.
+    STuneDeckEntry mark;
+    const bool own =
+        write ? marked
+              : MarkEntry(
+                    io, removed.fd.Get(), ToNativeName(kRemovalMarkName), kMaxRemovalMarkSize,
+                    [&](const std::string& bytes) {
+                        SRemovalMark read;
+                        return ParseRemovalMark(bytes, read) && read.folder == removal.folder;
+                    },
+                    mark)
+                    .Ok();
+    CProvingWalk walk(io, removal, !marked, own ? removed.fd.Get() : -1);
+    if (!end) end = EmptyRecorded(io, removed, folder, walk, staying);
     if (!end) end = TakeEditorsName(io, removed, another);
-    if (end) return stays(*end);
     const TIOResultOf<ERemoval> done =
-        RemoveMarkAndFolder(io, removed, removal, write && (marked || cutGone));
-    return done.value == ERemoval::Removed ? done : stays(done);
+        end ? *end : RemoveMarkAndFolder(io, removed, removal, write && (marked || cutGone));
+    if (done.value == ERemoval::Removed) return done;
+    walk.GiveModeBack(removed.fd.Get());
+    return stays(done);
 }
 
 CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,

@@ -25,6 +25,7 @@ const char kNameKey[] = "name ";
 const char kLocksRefused[] = "locks refused";
 const char kSavedKey[] = "saved ";
 const char kRecordedKey[] = "recorded ";
+const char kOpenedKey[] = "opened ";
 const char kHexDigits[] = "0123456789abcdef";
 constexpr size_t kMaxMarkDigits = 19;  // up to kMaxSaveNumber
 constexpr size_t kMaxTimeDigits = 19;  // a 64-bit time, its sign aside
@@ -448,8 +449,11 @@ std::string RemovalMarkText(const SRemovalMark& mark)
         text += EntryText(entry) + "\n";
         if (text.size() > kMaxRemovalMarkSize) return std::string();
     }
-    return text;
+    for (const std::string& folder : mark.opened) text += OpenedLine(folder);
+    return text.size() > kMaxRemovalMarkSize ? std::string() : text;
 }
+
+std::string OpenedLine(const std::string& folder) { return kOpenedKey + HexName(folder) + "\n"; }
 
 bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
 {
@@ -475,6 +479,10 @@ bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
             if (!TakeLine(bytes, at, line) || !ParseEntry(line, entry)) return false;
             read.entries.push_back(std::move(entry));
         }
+        for (std::string hex, name; at < bytes.size(); read.opened.insert(name))
+            if (!TakeKeyedLine(bytes, at, kOpenedKey, hex) ||
+                !(hex.empty() ? (name.clear(), true) : ParseHexName(hex, name, kMaxMadeNameBytes)))
+                return false;
     }
     if (at != bytes.size()) return false;
     mark = std::move(read);

@@ -101,16 +101,22 @@ struct SRemovalMark {
     // write bit back to empty them ("Modes" in docs/SAVING.md). A removal
     // taken up again from its mark alone knows none.
     std::set<std::string> editorsFolders = {};
+    // Recorded after the entries, one "opened " line each (its name in
+    // hexadecimal), appended before the bit is given: the folders the
+    // removal gave their owner's write bit, so that one taken up again gives
+    // the mode back to those that stay.
+    std::set<std::string> opened = {};
     bool operator==(const SRemovalMark& other) const
     {
         return folder == other.folder && holds == other.holds && replaces == other.replaces &&
                recorded == other.recorded && entries == other.entries &&
-               editorsFolders == other.editorsFolders;
+               editorsFolders == other.editorsFolders && opened == other.opened;
     }
 };
 constexpr size_t kMaxRemovalMarkSize = 16u << 20;  // grows with the folder
 // The text of a removal mark; empty when it would not fit its reader.
 std::string RemovalMarkText(const SRemovalMark& mark);
+std::string OpenedLine(const std::string& folder);
 [[nodiscard]] bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark);
 // ".TDEditWritten", written into the build right after its build mark and
 // held open by the save: "TDEdit written", "folder " the build's identity,

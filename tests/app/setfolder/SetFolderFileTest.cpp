@@ -1501,6 +1501,19 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     miscounted.replace(miscounted.find("recorded 4"), 10, "recorded 5");
     EXPECT_FALSE(ParseRemovalMark(miscounted, read));
     EXPECT_FALSE(ParseRemovalMark(recordedText + std::string(kMaxRemovalMarkSize, '\n'), read));
+    // The folders it gave the write bit, appended after the entries: the
+    // folder removed itself ("") and any below it; only after the entries,
+    // and only such lines.
+    SRemovalMark opened = recorded;
+    opened.opened = {"", "SONGDB.TDD", odd.name};
+    const std::string openedText =
+        recordedText + OpenedLine("SONGDB.TDD") + OpenedLine("") + OpenedLine(odd.name);
+    EXPECT_EQ(RemovalMarkText(opened).size(), openedText.size());
+    EXPECT_TRUE(ParseRemovalMark(openedText, read));
+    EXPECT_EQ(read, opened);
+    EXPECT_FALSE(ParseRemovalMark(openedText + "opened 5\n", read));
+    EXPECT_FALSE(ParseRemovalMark(openedText + "opened ab", read));
+    EXPECT_FALSE(ParseRemovalMark(RemovalMarkText(chained) + OpenedLine("SONGDB.TDD"), read));
     STuneDeckEntry wide = bank;
     wide.name = std::string(kMaxRemovalMarkSize / 2, 'x');
     recorded.entries = {wide};
@@ -5290,17 +5303,30 @@ TEST_F(SetFolderFilesTest, RemovalChangesNoFolderMode)
 // A read-only folder of the editor's own that a removal gave its owner's
 // write bit to empty it (the removed folder itself, or one inside it) gets
 // its mode back where the removal stops in it because another program's
-// file was put there: the file stays, and so does the folder, read-only.
+// file was put there: before the removal, or after its walk listed the
+// folder (it shows only at the folder's rmdir). A removal killed right
+// after it gave the bit has said so in its mark first: the removal taken
+// up again from that mark alone gives the folder its mode back where
+// something stays in it. Each time the file stays, and so does the folder,
+// read-only.
 TEST_F(SetFolderFilesTest, RemovalStoppedInAReadOnlyFolderGivesItsModeBack)
 {
     const fs::path set = root / "A.SET";
     const fs::path doomed = set / "TuneDeck.bak";
     const wxString folder = wxString::FromUTF8(doomed.string());
-    for (const char* readOnlyFolder : {"TuneDeck.bak", "TuneDeck.bak/SONGDB.TDD"}) {
-        SCOPED_TRACE(readOnlyFolder);
+    struct SRow {
+        const char* readOnly;
+        const char* putAt;  // the step before which the file is put, "" before the removal
+        bool killed;        // the removal is killed there, and taken up again from its mark
+    };
+    for (const SRow& row :
+         {SRow{"TuneDeck.bak", "", false}, SRow{"TuneDeck.bak/SONGDB.TDD", "", false},
+          SRow{"TuneDeck.bak/SONGDB.TDD", "rmdir SONGDB.TDD", false},
+          SRow{"TuneDeck.bak/SONGDB.TDD", "unlink BANK01.TDD", true}}) {
+        SCOPED_TRACE(std::string(row.readOnly) + " " + row.putAt);
         OpenEveryFolder(root);
         fs::remove_all(set);
-        const fs::path held = set / readOnlyFolder;
+        const fs::path held = set / row.readOnly;
         WriteFile(doomed / "SONGDB.TDD" / "BANK01.TDD", "old entries");
         WriteFile(doomed / "LISTDB.TDL", "old lists");
         const std::optional<bool> answered = AsUnprivilegedUser(root, [&] {
@@ -5314,9 +5340,26 @@ TEST_F(SetFolderFilesTest, RemovalStoppedInAReadOnlyFolderGivesItsModeBack)
             removal.holds = std::string(kFingerprintDigits, '0');
             removal.recorded = true;
             removal.editorsFolders = {std::string(), "SONGDB.TDD"};
-            WriteFile(held / "THEIRS.TXT", "another program's");
+            const auto put = [&] { WriteFile(held / "THEIRS.TXT", "another program's"); };
+            if (row.putAt[0] == '\0') put();
+            // After a chmod that gave the bit (the retried unlink).
+            bool given = false;
+            io.before = [&](const std::string& step) {
+                given = given || step.rfind("chmod", 0) == 0;
+                if (!given || step != row.putAt) return;
+                put();
+                if (row.killed) throw FailingIO::SKilled{};
+            };
             fs::permissions(held, kReadOnlyFolder);
-            const ERemoval removed = RemoveCheckedFolder(io, folder, removal, true).value;
+            ERemoval removed = ERemoval::Removed;
+            try {
+                removed = RemoveCheckedFolder(io, folder, removal, true).value;
+            } catch (const FailingIO::SKilled&) {
+                io.before = nullptr;
+                SRemovalMark marked;
+                if (!ParseRemovalMark(ReadFile(doomed / kRemovalMarkName), marked)) return false;
+                removed = RemoveCheckedFolder(io, folder, marked, false).value;
+            }
             const bool asLeft = removed != ERemoval::Removed &&
                                 fs::status(held).permissions() == kReadOnlyFolder &&
                                 ReadFile(held / "THEIRS.TXT") == "another program's" &&
