@@ -838,25 +838,30 @@ CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const CHeldFolder& folder, SGath
     const std::vector<STuneDeckEntry>& written = gathering.written.entries;
     std::map<std::string, const STuneDeckEntry*> made;
     for (const STuneDeckEntry& entry : written) made.emplace(entry.name, &entry);
-    std::vector<std::string> others;
+    std::vector<const STuneDeckEntry*> others;
     for (const STuneDeckEntry& entry : held.entries) {
         if (entry.kind == EEntryKind::Directory ||
             std::any_of(gathering.ownMarks.begin(), gathering.ownMarks.end(),
                         [&](const STuneDeckEntry& mark) { return mark.name == entry.name; }))
             continue;
         const auto found = made.find(entry.name);
-        if (found == made.end() || !(*found->second == entry)) others.push_back(entry.name);
+        if (found == made.end() || !(*found->second == entry)) others.push_back(&entry);
     }
     facts.onlyWhatASaveWrites = others.empty();
+    if (others.size() != 1) return CIOResult();
     // One file its save was writing last: not named in the record (its line
-    // was still to come), or named last (its bytes were).
-    if (others.size() == 1) {
-        const auto named =
-            std::find_if(written.begin(), written.end(),
-                         [&](const STuneDeckEntry& entry) { return entry.name == others.front(); });
-        facts.cutWhileWriting = named == written.end() || named + 1 == written.end();
+    // was still to come), or named last (its bytes were). Empty and not
+    // named, it is the file its save had just made (O_EXCL) in the build its
+    // identity proves that save's.
+    const STuneDeckEntry& file = *others.front();
+    const bool named = made.count(file.name) != 0;
+    if (!named && gathering.marks.own && file.kind == EEntryKind::RegularFile && file.size == 0) {
+        gathering.written.entries.push_back(file);
+        facts.onlyWhatASaveWrites = true;
+        return CIOResult();
     }
-    if (facts.cutWhileWriting) gathering.cutFile = FromNativeName(others.front());
+    facts.cutWhileWriting = !named || written.back().name == file.name;
+    if (facts.cutWhileWriting) gathering.cutFile = FromNativeName(file.name);
     return CIOResult();
 }
 

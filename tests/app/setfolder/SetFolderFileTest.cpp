@@ -3355,6 +3355,31 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
          ELeftoverAction::KeepAndName,
          "stopped while it was putting the file "
          "'SONGDB.TDD/.BANK03.TDD.Ab12Cd' there"},
+        // An empty file its save made and had not recorded yet (killed as it
+        // recorded it) is the save's own where the medium proves the build
+        // its save's; two such files are more than a kill leaves.
+        {"an unfinished build killed as it recorded an empty file it made", "TuneDeck.new28",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / "MYDIR" / "deep" / "x.bin", "");
+         },
+         ELeftoverAction::RemoveUnfinished, ""},
+        {"one of those that nothing on its medium proves the editor's own", "TuneDeck.new29",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, renumbered(f), false);
+             write(f / "MYDIR" / "deep" / "x.bin", "");
+         },
+         ELeftoverAction::KeepAndName, "nothing on this medium proves"},
+        {"an unfinished build with two empty files put in", "TuneDeck.new30",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+             write(f / "x.bin", "");
+             write(f / "y.bin", "");
+         },
+         ELeftoverAction::KeepAndName, "files that the save did not put there"},
         {"an unfinished build with two files put in", "TuneDeck.new25",
          [&](const fs::path& f) {
              fs::create_directories(f);
@@ -4462,6 +4487,66 @@ TEST_F(SetFolderFilesTest, TuneDeckARestorePutAsideIsNamedUntilMoved)
             EXPECT_EQ(Tree(set / "Before the restore"), inUse);
             EXPECT_EQ(ReadFile(set / "TuneDeck.old" / "NOTES.TXT"), "the user's");
         }
+}
+
+// A save killed as it records, in its build's record, the copy of a
+// user's file it has just made there (empty: its bytes were still to come)
+// leaves that one file besides what the record names. It is the save's
+// own, made exclusively in its own build: opening offers nothing, and the
+// saves that follow remove that build and name nothing, the user's file
+// (empty or not) in the TuneDeck as it was.
+TEST_F(SetFolderFilesTest, BuildKilledAsItRecordsAFileItMadeGoesAtTheNextSave)
+{
+    const fs::path set = root / "A.SET";
+    const wxString setFolder = wxString::FromUTF8(set.string());
+    // The process ends there, as a kill ends it: nothing cleans up.
+    constexpr int kKilled = 3;
+    struct SKilledAtRecord : FailingIO {
+        bool made = false;  // the copy of the user's file was just made
+        CIOResult AppendToMark(int file, const std::string& text) override
+        {
+            if (made) ::_exit(kKilled);
+            return FailingIO::AppendToMark(file, text);
+        }
+    };
+    for (const char* bytes : {"", "the user's bytes"}) {
+        SCOPED_TRACE(std::string("the user's file holds '") + bytes + "'");
+        (void)MakeReadSet(set);
+        const fs::path users = set / "TuneDeck" / "MYDIR" / "deep" / "x.bin";
+        WriteFile(users, bytes);
+        std::cout.flush();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SKilledAtRecord killing;
+            killing.atWrite = [&](ESafeSaveStep step, int, const std::string& name) {
+                killing.made = killing.made || (step == ESafeSaveStep::Naming && name == "x.bin");
+            };
+            CTuneDeckSave killed(killing, setFolder);
+            (void)BeginAndBuild(killed, StateNow(setFolder), "killed entries");
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kKilled);
+        ASSERT_EQ(Names(set), (std::set<std::string>{"TuneDeck", "TuneDeck.new"}));
+        ASSERT_EQ(ReadFile(set / "TuneDeck.new" / "MYDIR" / "deep" / "x.bin"), "");
+        FailingIO io;
+        EXPECT_EQ(
+            FindTuneDeckOffer(io, Held(io, setFolder), ExamineSetTuneDeck(io, Held(io, setFolder)))
+                .kind,
+            STuneDeckOffer::EKind::None);
+        for (const char* entries : {"second entries", "third entries"}) {
+            SCOPED_TRACE(entries);
+            CTuneDeckSave saving(io, setFolder);
+            ASSERT_TRUE(BeginAndBuild(saving, StateNow(setFolder), entries));
+            EXPECT_EQ(saving.Commit(), ESaveStep::Done) << saving.GetError();
+            saving.ReleaseLocks();
+            EXPECT_EQ(saving.GetLeftBehind(), std::vector<wxString>{});
+            EXPECT_EQ(Names(set), std::set<std::string>{"TuneDeck"});
+            EXPECT_EQ(ReadFile(users), bytes);
+        }
+    }
 }
 
 // Another program moves the TuneDeck in use away and puts its own folder
