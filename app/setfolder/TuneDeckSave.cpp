@@ -301,13 +301,18 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     createdSet = madeSet.IsOpen();
     if (made.Ok()) return ESaveStep::Done;
     const int reason = made.Error();
-    if (reason == kSafeSaveReplacedError) {
+    // Not a folder (a file, a link) where the one made was: one put there.
+    const bool notAFolder = reason == ENOTDIR || reason == ELOOP;
+    if (reason == kSafeSaveReplacedError || notAFolder) {
         setParent.Release();
         return FailAndAbandon(
             0, wxS("The folder '") + SetPath() +
                    wxS("' is not the SET folder the save made: another program moved that one "
-                       "away and put a folder of its own under its name, so the save left that "
-                       "folder as it is and wrote nothing into it"));
+                       "away and put a ") +
+                   (notAFolder ? wxS("file or link") : wxS("folder")) +
+                   wxS(" of its own under its name, so the save left that ") +
+                   (notAFolder ? wxS("as it is and wrote nothing")
+                               : wxS("folder as it is and wrote nothing into it")));
     }
     // Another editor's save made it first: it is the SET now.
     if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) {

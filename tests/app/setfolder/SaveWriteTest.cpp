@@ -643,33 +643,71 @@ TEST_F(SaveWriteTest, SetFolderTheSaveMadeIsTheOneItSavesInto)
 }
 
 // Before the save opens the SET folder it made, another program moves it
-// away and puts a folder of its own under the name: that folder is not the
-// SET the save made. Nothing is written into it (no TuneDeck, no record),
-// the save fails and says so, naming the folder, and the user chooses
-// again.
+// away and puts a folder, a file or a link of its own under the name: that
+// is not the SET the save made. Nothing is written into it or beside it (no
+// TuneDeck, no record), the save fails and says what happened, naming the
+// folder, and the user chooses again.
 TEST_F(SaveWriteTest, FolderPutInPlaceOfTheSetFolderMadeIsLeftAsItIs)
 {
     const fs::path moved = root / "Moved.SET";
-    bool swapped = false;
-    io.beforeOpenAt = [&](int folder, const std::string& name) {
-        if (swapped || name != set.filename().string()) return;
-        ASSERT_EQ(::renameat(folder, name.c_str(), AT_FDCWD, moved.c_str()), 0);
-        ASSERT_EQ(::mkdirat(folder, name.c_str(), 0755), 0);
-        WriteFile(set / "THEIRS.TXT", "theirs");
-        swapped = true;
+    struct SRow {
+        const char* put;
+        std::function<void(int folder, const std::string& name)> make;
+        const char* says;
     };
-    CTuneDeckSave save(io, setFolder);
-    const ESaveStep began = save.Begin(STuneDeckSnapshot::None());
-    save.ReleaseLocks();
-    io.beforeOpenAt = nullptr;
-    ASSERT_TRUE(swapped);
-    EXPECT_EQ(began, ESaveStep::Failed);
-    EXPECT_EQ(Names(set), std::set<std::string>{"THEIRS.TXT"});
-    EXPECT_EQ(Tree(set), (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
-    EXPECT_TRUE(save.GetError().Contains(wxS("The folder '") + setFolder +
-                                         wxS("/' is not the SET folder the save made")))
-        << save.GetError();
-    EXPECT_TRUE(save.GetLeftBehind().empty());
+    const std::string theirs = (root / "THEIRS").string();
+    const SRow rows[] = {
+        {"a folder",
+         [&](int folder, const std::string& name) {
+             ASSERT_EQ(::mkdirat(folder, name.c_str(), 0755), 0);
+             WriteFile(set / "THEIRS.TXT", "theirs");
+         },
+         "folder of its own under its name, so the save left that folder as it is and wrote "
+         "nothing into it"},
+        {"a file", [&](int folder, const std::string& name) { PlantFile(folder, name, "theirs"); },
+         "file or link of its own under its name, so the save left that as it is and wrote "
+         "nothing"},
+        {"a link",
+         [&](int folder, const std::string& name) {
+             fs::create_directories(theirs);
+             ASSERT_EQ(::symlinkat(theirs.c_str(), folder, name.c_str()), 0);
+         },
+         "file or link of its own under its name, so the save left that as it is and wrote "
+         "nothing"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.put);
+        fs::remove_all(moved);
+        fs::remove_all(theirs);
+        fs::remove_all(set);
+        bool swapped = false;
+        io.beforeOpenAt = [&](int folder, const std::string& name) {
+            if (swapped || name != set.filename().string()) return;
+            ASSERT_EQ(::renameat(folder, name.c_str(), AT_FDCWD, moved.c_str()), 0);
+            row.make(folder, name);
+            swapped = true;
+        };
+        CTuneDeckSave save(io, setFolder);
+        const ESaveStep began = save.Begin(STuneDeckSnapshot::None());
+        save.ReleaseLocks();
+        io.beforeOpenAt = nullptr;
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(began, ESaveStep::Failed);
+        if (fs::is_directory(fs::symlink_status(set)))
+            EXPECT_EQ(Tree(set), (std::map<std::string, std::string>{{"THEIRS.TXT", "theirs"}}));
+        else if (fs::is_regular_file(fs::symlink_status(set)))
+            EXPECT_EQ(ReadFile(set), "theirs");
+        else
+            EXPECT_TRUE(fs::is_symlink(set) && fs::is_empty(theirs));
+        EXPECT_TRUE(fs::is_empty(moved));
+        EXPECT_TRUE(save.GetError().Contains(
+            wxS("The folder '") + setFolder +
+            wxS("/' is not the SET folder the save made: another program moved that one away "
+                "and put a ") +
+            wxString::FromUTF8(row.says)))
+            << save.GetError();
+        EXPECT_TRUE(save.GetLeftBehind().empty());
+    }
 }
 
 // So is a folder a save makes in its build as it copies a member the user
