@@ -665,6 +665,7 @@ ESaveStep CTuneDeckSave::Commit()
     // The build is the TuneDeck, and the SET no longer this save's to remove.
     building.clear();
     createdSet = false;
+    if (!recordUnwritten.empty()) leftBehind.push_back(recordUnwritten);
     for (const auto& [member, keptAs] : renamedMarks)
         leftBehind.push_back(wxS("'") + CSetWords::Path(member) + wxS("' in the TuneDeck '") +
                              CSetWords::Path(GetTuneDeck()) +
@@ -967,11 +968,11 @@ void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
     recordFound = read.value == EMarkFile::Present;
     recordWritten = now.Text();
     if (!written.Ok())
-        leftBehind.push_back(WithReason(
+        recordUnwritten = WithReason(
             RecordLine(wxS("could not be written, so it may not have named the new TuneDeck as a "
                            "build in progress while it was built; the build's own marks named it "
                            "all the same")),
-            written.Error()));
+            written.Error());
 }
 
 void CTuneDeckSave::ForgetBuilding()
@@ -1221,6 +1222,7 @@ void CTuneDeckSave::Abandon()
             cleared = Clear(building, &*mark.folder, line);
             if (cleared) ForgetBuilding();
         }
+        if (!cleared && !recordUnwritten.empty()) leftBehind.push_back(recordUnwritten);
     }
     building.clear();
     lock.Reset();

@@ -1908,18 +1908,19 @@ TEST_F(FileWindowTest, FolderFlushTheFileSystemCannotDoDoesNotFailTheSave)
             wxS("The new TuneDeck could not be written to the disk in the SET '") + Path(demo) +
             wxS("/':\r\n") + reason;
         // The record of the SET that names the build in progress could not
-        // be forced to the disk either: said, and the save went on.
+        // be forced to the disk either: the save went on, and says so where
+        // the build stays; a build removed is no new TuneDeck to speak of.
         const wxString unrecorded =
             wxS("\r\nThe record of the SET folder '") + Path(demo) +
             wxS("/' could not be written, so it may not have named the new TuneDeck as a build in "
                 "progress while it was built; the build's own marks named it all the same:\r\n") +
             reason;
         EXPECT_EQ(boxes.Asked()[0].message,
-                  failed + kTuneDeckUnchanged + unrecorded +
-                      (row.buildKept ? wxS("\r\nThe unfinished new TuneDeck in '") +
-                                           Path(demo / "TuneDeck.new") +
-                                           wxS("' could not be removed:\r\n") + reason
-                                     : wxString()))
+                  failed + (row.buildKept
+                                ? kTuneDeckUnchanged + wxS("\r\nThe unfinished new TuneDeck in '") +
+                                      Path(demo / "TuneDeck.new") +
+                                      wxS("' could not be removed:\r\n") + reason + unrecorded
+                                : kUnchanged))
             << boxes.Asked()[0].message;
         auto now = Tree(demo);
         if (row.buildKept) {
