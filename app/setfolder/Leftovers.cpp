@@ -613,6 +613,9 @@ CSetWords KeptLine(const wxString& path, EKeptBecause because, const wxString& f
     case EKeptBecause::RestoredAside:
         return shown + wxS(" holds the TuneDeck that was in use when a copy was restored in its "
                            "place, so it was kept");
+    case EKeptBecause::AsideName:
+        return shown + wxS(" has the name a restore gives the TuneDeck it puts aside, so it was "
+                           "kept");
     case EKeptBecause::WithoutMarks:
         return shown + wxS(" has the name of a folder that a save leaves, but carries no mark of "
                            "the editor's (it may be a copy, or a TuneDeck in use before), so it "
@@ -1138,7 +1141,8 @@ SLeftoverJudgement CLeftovers::Judge(const wxString& path, const wxString& name,
         SLeftoverDecision decision = ::Judge(facts);
         if (gathering.asideName && decision.action != ELeftoverAction::Leave &&
             decision.action != ELeftoverAction::KeepAndName)
-            decision = Keep(EKeptBecause::RestoredAside);
+            decision = Keep(facts.kept == EMarkFile::Present ? EKeptBecause::RestoredAside
+                                                             : EKeptBecause::AsideName);
         judgement.action = decision.action;
         // Its folders are the editor's where its build marks prove it its
         // save's and its record names them, not on a removal mark alone (the

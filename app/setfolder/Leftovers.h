@@ -106,6 +106,7 @@ enum class EKeptBecause {
     UnfinishedUntold,    // an unfinished build, no lock, nothing proves it
     UnfinishedUnproven,  // an unfinished build nothing proves the editor's
     RestoredAside,       // the TuneDeck in use when a copy was restored
+    AsideName,           // under a restore's name, though none is shown putting it there
     WithoutMarks,        // a folder under a leftover's name without the editor's marks
     CopyOfAnother,       // its marks name another folder: a copy
     Building,            // a build whose save still runs (its lock tells)

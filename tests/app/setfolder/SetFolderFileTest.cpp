@@ -3556,6 +3556,22 @@ TEST_F(SetFolderFilesTest, EachLeftoverIsJudgedToOneAction)
              write(f / kKeptMarkName, KeptMarkText(identityOf(set)));
          },
          ELeftoverAction::KeepAndName, "that was in use when a copy was restored"},
+        // Under the name a restore gives, a folder no record or mark shows
+        // a restore put there is never removed, and not said to be one.
+        {"a folder of marks alone under a restore's name", "TuneDeck.old3",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             write(f / kBuildMarkName, SaveMarkText(SSaveMark{5, renumbered(f), "none", false}));
+         },
+         ELeftoverAction::KeepAndName,
+         "has the name a restore gives the TuneDeck it puts aside, so it was kept"},
+        {"an unfinished build of the editor's own under a restore's name", "TuneDeck.old4",
+         [&](const fs::path& f) {
+             fs::create_directories(f);
+             build(f, identityOf(f), false);
+         },
+         ELeftoverAction::KeepAndName,
+         "has the name a restore gives the TuneDeck it puts aside, so it was kept"},
         {"one that holds nothing the TuneDeck does not, its lock not examined", "TuneDeck.new8",
          [&](const fs::path& f) {
              fs::create_directories(f);
