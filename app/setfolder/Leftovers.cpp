@@ -40,14 +40,11 @@ wxString WhereHeld(int parent, const wxString& parentPath, int fd, const wxStrin
 // each folder only once empty; what stays is noted, with its top names.
 class CProvingWalk {
 public:
-    // markIn: the folder removed where its removal mark is this removal's
-    // (-1: none), which records each folder opened before its bit is given.
     CProvingWalk(ISetFolderIO& setIO, const SRemovalMark& removal, bool doneFirst, int markIn)
         : io(setIO), doneMarkFirst(doneFirst), mark(markIn), editorsFolders(removal.editorsFolders),
-          opened(removal.opened)
+          opened(removal.opened.begin(), removal.opened.end())
     {
         for (const STuneDeckEntry& entry : removal.entries) recorded.emplace(entry.name, &entry);
-        editorsFolders.insert(opened.begin(), opened.end());
     }
     // Empties the folder open at fd, relative below the folder removed ("":
     // that folder itself, whose removal mark stays).
@@ -78,14 +75,13 @@ public:
             Take(fd, relative, name);
             if (relative.empty() && notes != before) staying.push_back(name);
         }
-        if (notes != notedBefore) GiveModeBack(fd);
+        if (notes != notedBefore) GiveModeBack(fd, true);
     }
-    // A folder given its owner's write bit that stays gets its mode back:
-    // none is left writable by a removal cut short.
-    void GiveModeBack(int fd)
+    // A folder given its owner's write bit that stays gets its mode back.
+    void GiveModeBack(int fd, bool stays)
     {
-        if (openedToOwner.erase(fd) == 0) return;
-        const CIOResult denied = io.SetOwnerWrite(fd, false);
+        const bool given = openedToOwner.erase(fd) != 0 && stays;
+        const CIOResult denied = given ? io.SetOwnerWrite(fd, false) : CIOResult();
         if (!denied.Ok()) Note(denied.Error());
     }
     // The names at the top that stay where something else recorded is gone
@@ -153,39 +149,31 @@ private:
         CIOResult removed = io.RemoveHeldFolder(fd, name, folder.Get());
         if (!removed.Ok() && OpenedToOwner(fd, relative, removed.Error()))
             removed = io.RemoveHeldFolder(fd, name, folder.Get());
-        if (removed.Ok()) {
-            openedToOwner.erase(folder.Get());
-            return;
-        }
-        GiveModeBack(folder.Get());  // what came in after its walk shows only here
-        Note(removed.Error() == ENOTEMPTY || removed.Error() == EEXIST ||
-                     removed.Error() == kNotRecordedError
-                 ? 0
-                 : removed.Error());
+        GiveModeBack(folder.Get(), !removed.Ok());  // what came in after its walk shows here
+        const int why = removed.Error();
+        if (!removed.Ok())
+            Note(why == ENOTEMPTY || why == EEXIST || why == kNotRecordedError ? 0 : why);
     }
     // Whether the folder open at fd, which refused (error) an entry just
     // proven, was given its owner's write bit: only a folder a save is
     // recorded making (the user's keeps its mode, and what it holds), only
-    // where that bit was what it lacked, on that very descriptor, once the
-    // removal mark records it (on the disk).
+    // where that bit was what it lacked, on that very descriptor, once its
+    // removal mark records it.
     bool OpenedToOwner(int fd, const std::string& relative, int error)
     {
         if (editorsFolders.count(relative) == 0 || error != EACCES || mark < 0) return false;
         struct stat status {};
         CDescriptor file;
-        if (!io.StatAt(fd, std::string(), status).Ok() || !S_ISDIR(status.st_mode) ||
-            (status.st_mode & S_IWUSR) != 0)
-            return false;
-        if (opened.count(relative) == 0) {
-            if (!io.OpenAt(mark, ToNativeName(kRemovalMarkName), O_WRONLY | O_APPEND | O_NOFOLLOW,
-                           file)
-                     .Ok() ||
-                !io.AppendToMark(file.Get(), OpenedLine(relative)).Ok() ||
-                !CHeldFolder::Borrow(file.Get(), wxString()).Sync(io, false).Ok())
-                return false;
-            opened.insert(relative);
-        }
-        if (!io.SetOwnerWrite(fd, true).Ok()) return false;
+        const bool recorded = io.StatAt(fd, std::string(), status).Ok() &&
+                              S_ISDIR(status.st_mode) && (status.st_mode & S_IWUSR) == 0 &&
+                              (opened.count(relative) != 0 ||
+                               (io.OpenAt(mark, ToNativeName(kRemovalMarkName),
+                                          O_WRONLY | O_APPEND | O_NOFOLLOW, file)
+                                    .Ok() &&
+                                io.AppendToMark(file.Get(), OpenedLine(relative)).Ok() &&
+                                CHeldFolder::Borrow(file.Get(), wxString()).Sync(io, false).Ok()));
+        if (!recorded || !io.SetOwnerWrite(fd, true).Ok()) return false;
+        opened.insert(relative);
         openedToOwner.insert(fd);
         return true;
     }
@@ -199,8 +187,8 @@ private:
     }
     ISetFolderIO& io;
     bool doneMarkFirst;
-    int mark;
-    std::set<std::string> editorsFolders;
+    int mark;  // the folder removed, where its removal mark is this one's (-1: none)
+    const std::set<std::string>& editorsFolders;
     std::set<std::string> opened;  // recorded in the removal mark
     std::map<std::string, const STuneDeckEntry*> recorded;
     size_t notes = 0;  // what stays, counted as noted
@@ -854,8 +842,7 @@ CIOResult ReadWhatItsSaveMade(ISetFolderIO& io, const CHeldFolder& folder, SGath
     if (others.size() != 1) return CIOResult();
     // One file its save was writing last: not named in the record (its line
     // was still to come), or named last (its bytes were). Empty and not
-    // named, it is the file its save had just made (O_EXCL) in the build its
-    // identity proves that save's.
+    // named: the one its save had just made (O_EXCL) in its proven build.
     const STuneDeckEntry& file = *others.front();
     const bool named = made.count(file.name) != 0;
     if (!named && gathering.marks.own && file.kind == EEntryKind::RegularFile && file.size == 0) {
@@ -968,26 +955,14 @@ TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& 
     bool cutGone = false;  // a cut mark went: the file under the name is this removal's
     TRemovalEnd end;
     if (write) end = WriteRemovalMark(io, removed, folder, removal, marked, cutGone);
-    // Taken up again, only a whole removal mark of this folder is its own.
-    STuneDeckEntry mark;
-    const bool own =
-        write ? marked
-              : MarkEntry(
-                    io, removed.fd.Get(), ToNativeName(kRemovalMarkName), kMaxRemovalMarkSize,
-                    [&](const std::string& bytes) {
-                        SRemovalMark read;
-                        return ParseRemovalMark(bytes, read) && read.folder == removal.folder;
-                    },
-                    mark)
-                    .Ok();
-    CProvingWalk walk(io, removal, !marked, own ? removed.fd.Get() : -1);
+    // Taken up again, the removal mark there is one the judge read as the editor's.
+    CProvingWalk walk(io, removal, !marked, !write || marked ? removed.fd.Get() : -1);
     if (!end) end = EmptyRecorded(io, removed, folder, walk, staying);
     if (!end) end = TakeEditorsName(io, removed, another);
     const TIOResultOf<ERemoval> done =
         end ? *end : RemoveMarkAndFolder(io, removed, removal, write && (marked || cutGone));
-    if (done.value == ERemoval::Removed) return done;
-    walk.GiveModeBack(removed.fd.Get());
-    return stays(done);
+    walk.GiveModeBack(removed.fd.Get(), done.value != ERemoval::Removed);
+    return done.value == ERemoval::Removed ? done : stays(done);
 }
 
 CIOResult RecordRemoved(ISetFolderIO& io, const CHeldFolder& set, const wxString& folder,

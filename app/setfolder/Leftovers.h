@@ -2,18 +2,11 @@
 // succeeded does with each (docs/SAVING.md tells it medium by medium): the
 // one removal every folder goes through, the survey of the TuneDecks
 // earlier saves replaced, and the one judgement that decides, from facts
-// gathered first, what goes, what is kept and named, and what is left.
-//
-// A removal proves as it goes, through descriptors opened in the SET folder
-// the save holds: a file goes only while it is, right then, the one
-// recorded (in the snapshot compared, or as the removal began), a folder
-// only once empty; whatever else it meets stays, with its folder, named.
-// That snapshot goes into the folder's removal mark first, so that a later
-// save goes on over exactly that. A folder goes only when nothing is lost
-// with it (Judge): equal bytes are no proof, so where nothing proves a
-// folder the editor's own, or its save stopped, it is kept. Every folder
-// under a name of the editor's folders that stays is named by every save,
-// by its name in the SET folder the save holds, until the user moves it.
+// gathered first, what goes, what is kept and named, and what is left. A
+// removal proves as it goes (see RemoveRecordedFolder); a folder goes only
+// when nothing is lost with it (Judge), and every folder under a name of
+// the editor's folders that stays is named by every save until the user
+// moves it.
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
@@ -43,16 +36,17 @@ struct SFolderMovedInstead {
 enum class ERemoval { Removed, Changed, Moved, Failed };
 // Removes the folder held open at held (opened when it was checked, under
 // the name folder in set, the SET folder held where its renames and rmdir
-// go), proving as it goes over removal's entries, only while folder is,
-// right then, that folder (else Moved, nothing done). With write, removal
-// is first written into it as its removal mark and forced to the disk
-// (where that fails the done mark goes first: a removal cut short never
-// leaves what looks like a whole build). Emptied but for its mark, it takes
-// a "TuneDeck.tmp*" name before the mark goes. Only a folder named in
-// removal.editorsFolders (a save made it) is given its owner's write bit to
-// let go of a proven entry. keptIn: where the folder is when it stays;
-// another: a folder its checked rename moved instead; staying: the names at
-// its top that stay (its removal mark aside) where the rest of it went.
+// go), proving as it goes over removal's entries (a file only while it is,
+// right then, the one recorded), only while folder is, right then, that
+// folder (else Moved, nothing done). With write, removal is first written
+// into it as its removal mark and forced to the disk (where that fails the
+// done mark goes first). Emptied but for its mark, it takes a
+// "TuneDeck.tmp*" name before the mark goes. Only a folder named in
+// removal.editorsFolders is given its owner's write bit to let go of a
+// proven entry, once its removal mark records it; it, and one that
+// removal.opened names, gets its mode back where it stays. keptIn: where the folder is when it stays; another:
+// a folder its checked rename moved instead; staying: the names at its top
+// that stay (its removal mark aside) where the rest of it went.
 TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& set,
                                            const wxString& folder, int held,
                                            const SRemovalMark& removal, bool write,

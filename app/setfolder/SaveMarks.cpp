@@ -479,7 +479,7 @@ bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
             if (!TakeLine(bytes, at, line) || !ParseEntry(line, entry)) return false;
             read.entries.push_back(std::move(entry));
         }
-        for (std::string hex, name; at < bytes.size(); read.opened.insert(name))
+        for (std::string hex, name; at < bytes.size(); read.opened.push_back(name))
             if (!TakeKeyedLine(bytes, at, kOpenedKey, hex) ||
                 !(hex.empty() ? (name.clear(), true) : ParseHexName(hex, name, kMaxMadeNameBytes)))
                 return false;

@@ -21,7 +21,9 @@
 //   fingerprint of what it holds; for a whole build "replaces " what that
 //   replaced; "recorded " the count of entries it may take, then one line
 //   each: kind, size, modification time, change time ":" inode or "-",
-//   digest or "-", the name's bytes in hexadecimal; this mark goes last.
+//   digest or "-", the name's bytes in hexadecimal; then, appended before
+//   each is given its owner's write bit, "opened " a folder's name (its
+//   bytes in hexadecimal, "" the folder itself); this mark goes last.
 //   (Earlier versions moved the members into ".TDEditRemoved" first.)
 // - ".TDEditWritten": SWrittenRecord below.
 // - ".TDEditTuneDeck", the record of the SET, written whole in place of the
@@ -101,11 +103,7 @@ struct SRemovalMark {
     // write bit back to empty them ("Modes" in docs/SAVING.md). A removal
     // taken up again from its mark alone knows none.
     std::set<std::string> editorsFolders = {};
-    // Recorded after the entries, one "opened " line each (its name in
-    // hexadecimal), appended before the bit is given: the folders the
-    // removal gave their owner's write bit, so that one taken up again gives
-    // the mode back to those that stay.
-    std::set<std::string> opened = {};
+    std::vector<std::string> opened = {};  // given the write bit, in order (mode back if they stay)
     bool operator==(const SRemovalMark& other) const
     {
         return folder == other.folder && holds == other.holds && replaces == other.replaces &&

@@ -301,18 +301,17 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     createdSet = madeSet.IsOpen();
     if (made.Ok()) return ESaveStep::Done;
     const int reason = made.Error();
-    // Not a folder (a file, a link) where the one made was: one put there.
-    const bool notAFolder = reason == ENOTDIR || reason == ELOOP;
-    if (reason == kSafeSaveReplacedError || notAFolder) {
+    if (reason == kSafeSaveReplacedError || reason == ENOTDIR || reason == ELOOP) {
         setParent.Release();
+        const bool folder = reason == kSafeSaveReplacedError;
         return FailAndAbandon(
             0, wxS("The folder '") + SetPath() +
                    wxS("' is not the SET folder the save made: another program moved that one "
-                       "away and put a ") +
-                   (notAFolder ? wxS("file or link") : wxS("folder")) +
-                   wxS(" of its own under its name, so the save left that ") +
-                   (notAFolder ? wxS("as it is and wrote nothing")
-                               : wxS("folder as it is and wrote nothing into it")));
+                       "away and put ") +
+                   (folder ? wxS("a folder") : wxS("a file or link")) +
+                   wxS(" of its own under its name, so the save left ") +
+                   (folder ? wxS("that folder") : wxS("it")) +
+                   wxS(" as it is and wrote nothing into it"));
     }
     // Another editor's save made it first: it is the SET now.
     if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) {
@@ -939,28 +938,21 @@ void CTuneDeckSave::DropGoneBuilds(CSetRecord& record) const
 void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
 {
     // The record alone (not an earlier version's), so that a save that
-    // gives up leaves the SET as it found it.
+    // gives up leaves the SET as it found it. That it could not name the
+    // build is said only where the build stays (Commit, Abandon).
     const wxString unnamed =
         wxS(", so it did not name the new TuneDeck as a build in progress while it was built; "
             "the build's own marks named it all the same");
     CSetRecord now;
     const TIOResultOf<EMarkFile> read = now.Read(io, Held());
-    switch (read.value) {
-    case EMarkFile::Unknown:
-        leftBehind.push_back(
-            WithReason(RecordLine(wxS("could not be read") + unnamed), read.Error()));
-        return;
-    case EMarkFile::NotAMark:
-        leftBehind.push_back(RecordLine(
-            wxS("holds nothing the editor can read, so it was not written over") + unnamed));
-        return;
-    case EMarkFile::Absent:
-    case EMarkFile::Present: break;
-    }
-    if (!now.AddBuilding(mark, claimed)) {
-        leftBehind.push_back(BuildUnheldLine(set));
-        return;
-    }
+    if (read.value == EMarkFile::Unknown)
+        recordUnwritten = WithReason(RecordLine(wxS("could not be read") + unnamed), read.Error());
+    else if (read.value == EMarkFile::NotAMark)
+        recordUnwritten = RecordLine(
+            wxS("holds nothing the editor can read, so it was not written over") + unnamed);
+    else if (!now.AddBuilding(mark, claimed))
+        recordUnwritten = BuildUnheldLine(set);
+    if (!recordUnwritten.empty()) return;
     const CIOResult written = now.Write(io, Held());
     // A failed write may have named the record all the same (its flush
     // failed): a save that gives up takes the build out of it.

@@ -254,7 +254,7 @@ private:
     bool buildRecorded = false;  // the SET's record may name the build in progress
     bool recordFound = false;    // the SET held a record when the build was named
     std::string recordWritten;   // the record as naming the build wrote it
-    CSetWords recordUnwritten;   // why naming it failed: said where the build stays
+    CSetWords recordUnwritten;   // why it was not named: said where the build stays
     SFolderMarks replacedMarks;  // those of the TuneDeck it replaces, as Begin found it
     CDescriptor lock;            // the build mark, locked while building
     CDescriptor pinned;          // the TuneDeck folder Begin found

@@ -665,15 +665,15 @@ TEST_F(SaveWriteTest, FolderPutInPlaceOfTheSetFolderMadeIsLeftAsItIs)
          "folder of its own under its name, so the save left that folder as it is and wrote "
          "nothing into it"},
         {"a file", [&](int folder, const std::string& name) { PlantFile(folder, name, "theirs"); },
-         "file or link of its own under its name, so the save left that as it is and wrote "
-         "nothing"},
+         "file or link of its own under its name, so the save left it as it is and wrote nothing "
+         "into it"},
         {"a link",
          [&](int folder, const std::string& name) {
              fs::create_directories(theirs);
              ASSERT_EQ(::symlinkat(theirs.c_str(), folder, name.c_str()), 0);
          },
-         "file or link of its own under its name, so the save left that as it is and wrote "
-         "nothing"},
+         "file or link of its own under its name, so the save left it as it is and wrote nothing "
+         "into it"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.put);

@@ -1505,10 +1505,10 @@ TEST(SaveMarksTest, OnlyTheExactFormIsAMark)
     // folder removed itself ("") and any below it; only after the entries,
     // and only such lines.
     SRemovalMark opened = recorded;
-    opened.opened = {"", "SONGDB.TDD", odd.name};
+    opened.opened = {"SONGDB.TDD", "", odd.name};
     const std::string openedText =
         recordedText + OpenedLine("SONGDB.TDD") + OpenedLine("") + OpenedLine(odd.name);
-    EXPECT_EQ(RemovalMarkText(opened).size(), openedText.size());
+    EXPECT_EQ(RemovalMarkText(opened), openedText);
     EXPECT_TRUE(ParseRemovalMark(openedText, read));
     EXPECT_EQ(read, opened);
     EXPECT_FALSE(ParseRemovalMark(openedText + "opened 5\n", read));

@@ -350,8 +350,10 @@ std::optional<SRecordedBuild> BuildBeingMade(ISetFolderIO& io, const fs::path& s
 // that had a record keeps it byte for byte. A full record keeps its builds
 // (the save says it could not name its own, and goes on), and a record the
 // editor cannot read, or that cannot be read at all, is never written over.
-// A record that took its name but whose folder could not be flushed is said
-// and, where the save gives up, taken out all the same.
+// A record that took its name but whose folder could not be flushed is
+// taken out all the same where the save gives up. That the record could not
+// name the build is said where the build stays, the TuneDeck now; of a save
+// that gave up and removed its build, nothing is said of it.
 TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
 {
     enum class EBefore { None, Record, Full, NotARecord, Unreadable };
@@ -474,6 +476,10 @@ TEST_F(SetRecordTest, TheRecordNamesABuildOnlyWhileItsSaveRuns)
             said = where + wxS("holds nothing the editor can read, so it was not written over");
             break;
         case EBefore::Unreadable: said = where + wxS("could not be read"); break;
+        }
+        if (row.givenUp) {
+            said.clear();
+            reason = 0;
         }
         const bool says = std::any_of(
             saved.leftBehind.begin(), saved.leftBehind.end(),
