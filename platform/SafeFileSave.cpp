@@ -276,6 +276,8 @@ void CSafeFileSave::Written(const struct stat& written)
         m_listener->OnSafeSaveWritten(Folder(), m_name, m_fd, file);
     }
     m_saved.path = m_target;
+    m_saved.folder = m_givenFolder;
+    m_saved.name = m_name;
     m_saved.device = static_cast<uint64_t>(written.st_dev);
     m_saved.inode = static_cast<uint64_t>(written.st_ino);
     m_saved.known = true;
@@ -372,16 +374,20 @@ bool SyncSavedFiles(const std::vector<SSavedFile>& saved, int& platformError,
     };
     std::vector<std::pair<int, const SSavedFile*>> files;
     std::vector<std::string> folders;
+    std::vector<int> heldFolders;
     for (const SSavedFile& file : saved) {
         current = &file;
-        std::string name;
-        if (!NarrowPath(file.path, name)) {
+        const bool held = file.folder >= 0;
+        std::string name = file.name;
+        if (!held && !NarrowPath(file.path, name)) {
             failed(EINVAL);
             continue;
         }
         // Not through a link, and without waiting for a writer should a
         // pipe stand under the name.
-        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        const int fd =
+            held ? ::openat(file.folder, name.c_str(), flags) : ::open(name.c_str(), flags);
         if (fd < 0) {
             failed(errno);
             continue;
@@ -404,8 +410,11 @@ bool SyncSavedFiles(const std::vector<SSavedFile>& saved, int& platformError,
         (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
         files.emplace_back(fd, &file);
+        if (held &&
+            std::find(heldFolders.begin(), heldFolders.end(), file.folder) == heldFolders.end())
+            heldFolders.push_back(file.folder);
         const std::string folder = FolderOf(name);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+        if (!held && std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     }
     for (const auto& [fd, file] : files) {
@@ -414,6 +423,7 @@ bool SyncSavedFiles(const std::vector<SSavedFile>& saved, int& platformError,
         ::close(fd);
     }
     for (const std::string& folder : folders) SyncFolder(folder);
+    for (const int folder : heldFolders) SyncFolder(folder);
     return platformError == 0;
 }
 

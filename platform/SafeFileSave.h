@@ -127,9 +127,13 @@ protected:
 // kSafeSaveReplacedError when the name holds another entry or none.
 [[nodiscard]] bool EntryHoldsFile(int folder, const std::string& name, int descriptor);
 
-// A file a save put in place: its path and the file it is on disk.
+// A file a save put in place: its path (for words, and the way to it where
+// no folder is held), the folder held open it was written in (not owned;
+// -1: none) and its name there, and the file it is on disk.
 struct SSavedFile {
     std::wstring path;
+    int folder = -1;
+    std::string name;
     uint64_t device = 0;
     uint64_t inode = 0;
     bool known = false;  // device and inode were taken from the file written
@@ -265,8 +269,10 @@ private:
 // Forces saved files and the folders holding them to the disk: the writing
 // out of all of them is started first, then each is waited for, so the disk
 // flushes them together instead of one file per round trip. Each is opened
-// not through a link, and a file whose identity is known must still be the
-// one written (else kSafeSaveReplacedError). False when any file cannot be
+// not through a link, by its name in the folder it was written in where
+// that is held (the folder flushed through that descriptor), else by its
+// path; a file whose identity is known must still be the one written (else
+// kSafeSaveReplacedError). False when any file cannot be
 // opened or flushed (every file is still tried); the errno of the first
 // failure goes to platformError, and the file's path to failedPath (when
 // given).

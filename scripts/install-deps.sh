@@ -19,6 +19,7 @@ PACKAGES=(
   liblzo2-dev
   zlib1g-dev zip
   xvfb xauth openbox x11-utils
+  strace
   exfat-fuse exfatprogs
 )
 

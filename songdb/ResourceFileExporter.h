@@ -69,9 +69,10 @@ public:
     // name still holds the file written; false (with an error line) when
     // one of them could not be.
     [[nodiscard]] bool SyncWritten();
-    // The folder the files are written in, held open by the caller (not
-    // owned; -1: the folder of their paths, opened by each file's save);
-    // the folder path then only names them.
+    // The folder the files are written in, held open by the caller until
+    // SyncWritten (not owned; -1: the folder of their paths, opened by each
+    // file's save); the folder path then only names them, and each file is
+    // flushed by its name in that folder.
     void SetFolder(int descriptor) { folderDescriptor = descriptor; }
     int GetFolder() const { return folderDescriptor; }
     // Hears of the steps of every file's save (not owned; null: none).

@@ -2210,6 +2210,95 @@ TEST_F(FileWindowTest, SetMovedWhileSavedIsNamedWhereItIs)
     EXPECT_FALSE(fs::exists(demo / "TuneDeck"));
 }
 
+// A SET renamed by another program while the save writes its build (as
+// the bank file or the lists file is created, as the build's folder is
+// made) is saved all the same where it went: every step after goes through
+// the folders the save holds, and the words name the SET where it is now.
+TEST_F(FileWindowTest, SetRenamedWhileItsFilesAreWrittenIsSavedWhereItWent)
+{
+    const fs::path demo = root / "DEMO.SET";
+    const fs::path moved = root / "MOVED.SET";
+    const char* const moments[] = {"BANK01.TDD", "LISTDB.TDL", "make TuneDeck.tmp"};
+    for (const char* moment : moments) {
+        SCOPED_TRACE(moment);
+        fs::remove_all(demo);
+        fs::remove_all(moved);
+        Demo();
+        frame->SetModified(false);
+        frame->OpenSET(Path(demo));
+        frame->AddEntry(L"Edited");
+        FailingIO moving;
+        bool ran = false;
+        const auto move = [&] {
+            if (ran) return;
+            ran = true;
+            fs::rename(demo, moved);
+        };
+        moving.atWrite = [&](ESafeSaveStep step, int, const std::string& name) {
+            if (step == ESafeSaveStep::Created && name == moment) move();
+        };
+        moving.before = [&](const std::string& step) {
+            if (step == moment) move();
+        };
+        frame->SetSetFolderIO(&moving);
+        MessageBoxScript boxes({wxOK});
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        frame->SetSetFolderIO(nullptr);
+        EXPECT_TRUE(ran);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  wxS("The TuneDeck was saved in the SET '") + Path(moved) + wxS("/'."));
+        EXPECT_FALSE(fs::exists(demo));
+        EXPECT_EQ(setfoldertest::Names(moved), std::set<std::string>{"TuneDeck"});
+        EXPECT_TRUE(fs::is_regular_file(moved / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD"));
+        EXPECT_TRUE(fs::is_regular_file(moved / "TuneDeck" / "LISTDB.TDL"));
+        EXPECT_FALSE(frame->IsModified());
+    }
+}
+
+// An opening, a Save, Save As into a new SET and into one holding a
+// TuneDeck, and a first save, each of them through the window. Run under
+// strace (scripts/set_path_trace_test.sh), no system call between the two
+// marks names a path below a SET: every step there takes a folder held
+// open and one name.
+TEST_F(FileWindowTest, StepsBelowTheSetTakeAFolderHeldAndAName)
+{
+    const fs::path demo = Demo();
+    const fs::path other = Demo("OTHER.SET");
+    const fs::path fresh = root / "NEW.SET";
+    const fs::path first = root / "FIRST.SET";
+    fs::create_directories(first / "STYLE");
+    // Marks the strace script looks for: only what lies between them counts.
+    const auto mark = [&](const char* name) { (void)::access((root / name).c_str(), F_OK); };
+    mark("set-path-trace-begin");
+    frame->SetModified(false);
+    frame->OpenSET(Path(demo));
+    frame->AddEntry(L"Edited");
+    MessageBoxScript boxes({wxYES});  // Save As's overwrite question
+    const frmTDEdit::ESaveResult saved = frame->Save();
+    frmTDEdit::ESaveResult savedAsNew = frmTDEdit::ESaveResult::Failed;
+    {
+        FolderScript chooser({Path(fresh)});
+        savedAsNew = frame->SaveAs();
+    }
+    frmTDEdit::ESaveResult savedOver = frmTDEdit::ESaveResult::Failed;
+    {
+        FolderScript chooser({Path(other)});
+        savedOver = frame->SaveAs();
+    }
+    frame->SetSetPath(Path(first) + wxS("/"));
+    frame->SetModified(true);
+    const frmTDEdit::ESaveResult savedFirst = frame->Save();
+    mark("set-path-trace-end");
+    EXPECT_EQ(saved, frmTDEdit::ESaveResult::Saved);
+    EXPECT_EQ(savedAsNew, frmTDEdit::ESaveResult::Saved);
+    EXPECT_EQ(savedOver, frmTDEdit::ESaveResult::Saved);
+    EXPECT_EQ(savedFirst, frmTDEdit::ESaveResult::Saved);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    for (const fs::path& set : {demo, fresh, other, first})
+        EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD")) << set;
+}
+
 // A SET left without "TuneDeck" by a save killed between its two renames:
 // the complete copy is offered (No leaves the SET as it is and opens
 // nothing), "TuneDeck.bak" before "TuneDeck.new", an incomplete copy never.

@@ -475,6 +475,39 @@ TEST_F(SafeFileSaveTest, DeferredSyncChecksEachNameStillHoldsTheFileWritten)
     EXPECT_EQ(error, kSafeSaveReplacedError);
 }
 
+// Files saved into a folder held open are flushed through that folder by
+// their names: a folder renamed (or another put under its old name) after
+// they were written is still the one flushed, and a replaced file is still
+// told.
+TEST_F(SafeFileSaveTest, DeferredSyncGoesThroughTheFolderHeld)
+{
+    fs::create_directories(Path("build"));
+    const int folder = ::open(Path("build").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    std::vector<SSavedFile> saved;
+    for (const char* name : {"bank01.tdd", "bank02.tdd"}) {
+        CSafeFileSave save(Wide(std::string("build/") + name), folder);
+        save.SetSyncDeferred(true);
+        save.SetPlace(ESafeSavePlace::InPlace);
+        ASSERT_TRUE(save.Begin());
+        ASSERT_TRUE(WriteTemp(save, name));
+        ASSERT_TRUE(save.Commit());
+        saved.push_back(save.GetSaved());
+    }
+    fs::rename(Path("build"), Path("moved"));
+    fs::create_directories(Path("build"));
+    int error = -1;
+    EXPECT_TRUE(SyncSavedFiles(saved, error));
+    EXPECT_EQ(error, 0);
+    fs::remove(Path("moved/bank02.tdd"));
+    WriteFile("moved/bank02.tdd", "another file");
+    std::wstring failed;
+    EXPECT_FALSE(SyncSavedFiles(saved, error, &failed));
+    EXPECT_EQ(error, kSafeSaveReplacedError);
+    EXPECT_EQ(failed, Wide("build/bank02.tdd"));
+    ::close(folder);
+}
+
 namespace {
 
 // Hears of every step and of the file begun and written, and runs a test's

@@ -1,0 +1,55 @@
+#!/bin/sh
+# set_path_trace_test.sh PROGRAM [ARGS...]
+#
+# Runs PROGRAM (a test that opens and saves SET folders between two marks,
+# the failed look-ups of "set-path-trace-begin" and "set-path-trace-end")
+# under strace, every file and descriptor call of every thread traced, and
+# checks what a user's machine would see of it: between the marks no system
+# call names a path below a ".SET" folder (every step there acts on a folder
+# held open and one name), and the SET folders themselves are named only by
+# the few look-ups an opening and a save make of the path the user gave.
+# Exits with PROGRAM's failure, 1 (saying which calls) where the trace shows
+# such a path, 0 otherwise. STRACE names strace when it is not on the PATH.
+set -u
+me=set_path_trace_test.sh
+if [ "$#" -lt 1 ]; then
+  echo "usage: $me PROGRAM [ARGS...]" >&2
+  exit 2
+fi
+strace=${STRACE:-strace}
+if ! command -v "$strace" >/dev/null 2>&1; then
+  echo "$me: strace not found (scripts/install-deps.sh installs it)" >&2
+  exit 1
+fi
+work=$(mktemp -d "${TMPDIR:-/tmp}/set-path-trace.XXXXXX") || {
+  echo "$me: no temporary folder" >&2
+  exit 1
+}
+trap 'rm -rf "$work"' EXIT
+
+# Whole strings (-s), no paths of descriptors added (-y is off): only what
+# the program itself passes as a path counts. The leak checker cannot run
+# under a tracer; the other runs of the program check for leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$strace" -f -qq -s 4096 -e trace=%file,%desc -o "$work/trace" "$@"
+status=$?
+if [ "$status" -ne 0 ]; then
+  echo "$me: the program failed ($status)" >&2
+  exit "$status"
+fi
+if ! grep -q 'set-path-trace-begin' "$work/trace" || ! grep -q 'set-path-trace-end' "$work/trace"
+then
+  echo "$me: the trace holds no marks: the test did not run" >&2
+  exit 1
+fi
+# The calls between the marks; each quoted path that goes on below a folder
+# named "*.SET" (in any case) past its separators is one too many.
+sed -n '/set-path-trace-begin/,/set-path-trace-end/p' "$work/trace" >"$work/between"
+grep -E '"[^"]*\.[Ss][Ee][Tt]/+[^"/]' "$work/between" >"$work/below"
+if [ -s "$work/below" ]; then
+  echo "$me: system calls that name a path below a SET folder:" >&2
+  sed 's/^/    /' "$work/below" >&2
+  exit 1
+fi
+echo "$me: $(wc -l <"$work/between") calls traced between the marks, none names a path below a SET"
+exit 0
