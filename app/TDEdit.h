@@ -394,11 +394,9 @@ public:
     // number its marks held then) is asked about first.
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr,
                          std::optional<uint64_t> agreedSaves = std::nullopt);
-    using SAgreedState = ::SAgreedState;
-    // Saves store (and lists, when given) into folder while its TuneDeck is
-    // in the state agreed (CSaveFlow::SaveUnlessChanged).
-    ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
-                                  Lumora::Ordivo::CTDSongsStore* store, wxListCtrl* lists);
+    // The remap's save of the entries it took out (CSaveFlow::SaveRemoved).
+    ESaveResult SaveRemoved(const wxString& folder, const STuneDeckSnapshot& chosen,
+                            Lumora::Ordivo::CTDSongsStore* store);
     // Write into the TuneDeck being built through the folder held open
     // (the entries folder for SaveData), which the path only names; made
     // hears of each file written (the save's record of its build).
@@ -421,9 +419,6 @@ public:
     const wxString& GetPartlyReadSet() const { return saveFlow.GetPartlyReadSet(); }
 
 protected:
-    // The steps of OpenSET once the book was cleared, in their order. path:
-    // the folder as given; folder: with a trailing separator.
-    EOpenStop ReadSet(const wxString& path, const wxString& folder);
     // Unknown: not examinable (a read problem).
     enum class EListsFile { Read, Missing, Unknown };
     // Reads the entries and the lists and makes the folder the SET path.

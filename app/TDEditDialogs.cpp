@@ -236,10 +236,8 @@ void frmTDEdit::SongRemap()
             modified = true;
         // Written even when nothing was removed: the user asked for the SET.
         // Nothing leaves the book unless it was saved there.
-        if (saveDeleted &&
-            SaveUnlessChanged(deletedPath,
-                              SAgreedState{deletedState, SAgreedState::EFrom::Chosen, false},
-                              remapper.GetDeletedStore(), nullptr) != ESaveResult::Saved)
+        if (saveDeleted && SaveRemoved(deletedPath, deletedState, remapper.GetDeletedStore()) !=
+                               ESaveResult::Saved)
             PutBackRemovedEntries(*remapper.GetDeletedStore(), listsBefore);
     }
 

@@ -44,7 +44,6 @@ constexpr int kKindTuneDeckList = 12;
 // ListMessageBox's kind with the OK button alone.
 constexpr int kListKindOk = 3;
 
-const wxChar* const kTuneDeckFolder = wxS("TuneDeck");
 const wxChar* const kListsName = wxS("LISTDB.TDL");
 const wxChar* const kFactoryBank = wxS("Factory");
 
@@ -271,41 +270,34 @@ void frmTDEdit::OpenFile(const wxString& path)
 
 void frmTDEdit::OpenSET(const wxString& path)
 {
-    const wxString folder = path.empty() ? wxString() : WithTrailingSeparator(path);
-    EOpenStop stop = saveFlow.CheckSetToOpen(path, folder);
-    // Asked before any copy is offered: a restore changes the disk.
-    if (stop == EOpenStop::None && !ClearAll()) stop = EOpenStop::Silent;
-    if (stop == EOpenStop::None) stop = ReadSet(path, folder);
-    EndOpening(*this, stop, path);
-}
-
-frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& folder)
-{
-    // From here on the previous book is gone.
-    Enable(false);
-    SetCursor(wxCursor(wxCURSOR_WAIT));
-    setPath.clear();
-    readProblems.clear();
-    openedFiles.clear();
-    CSetLock lock;
-    STuneDeckFound found;
-    const EOpenStop stop = saveFlow.LockAndFindTuneDeck(path, folder, lock, found);
-    if (stop != EOpenStop::None) return stop;
-    const SReadRecord opened = saveFlow.RecordRead(lock);
-    const EListsFile lists = ReadTuneDeck(folder, found);
-    ReadNames(lock.Set());
-    saveFlow.NoteSetMount(setPath, lock.Folder());
-    // Everything read: the folders are let go (a linked TuneDeck's too), so
-    // that saves may go on while the user reads the messages below, over a
-    // window that names the SET and counts what it shows.
-    found.Release();
-    lock.Release();
+    EListsFile lists = EListsFile::Unknown;
+    const EOpenStop stop = saveFlow.Open(
+        path,
+        [this] {
+            if (!ClearAll()) return false;
+            // From here on the previous book is gone.
+            Enable(false);
+            SetCursor(wxCursor(wxCURSOR_WAIT));
+            setPath.clear();
+            readProblems.clear();
+            openedFiles.clear();
+            return true;
+        },
+        [&](const wxString& folder, const CSetLock& lock, const STuneDeckFound& found,
+            std::vector<wxString>& opened, wxString& read) {
+            lists = ReadTuneDeck(folder, found);
+            ReadNames(lock.Set());
+            opened = openedFiles;
+            read = setPath;
+        });
+    if (stop != EOpenStop::None) return EndOpening(*this, stop, path);
+    // The SET is free: the messages below show over a window that names
+    // the SET and counts what it shows.
     UpdateTitle();
     UpdateCounters();
     if (lists == EListsFile::Missing)
         ShowMessageBox(wxS("The Lists file LISTDB.TDL was not found."), wxGetApp().GetAppName(),
                        wxOK | wxICON_INFORMATION, this);
-    saveFlow.RememberRead(setPath, found.tuneDeck, openedFiles, opened);
     // Data not read would be missing from the next save, which asks first.
     if (!readProblems.empty()) {
         saveFlow.NoteReadInPart(setPath);
@@ -316,20 +308,21 @@ frmTDEdit::EOpenStop frmTDEdit::ReadSet(const wxString& path, const wxString& fo
                         wxS("Some of the TuneDeck data could not be read and is missing:"), lines);
         box.ShowModal();
     }
-    if (!songsStore) return EOpenStop::None;
-    // Entries the target cannot take are listed and dropped; still in the
-    // SET, the next save into it asks before it drops them.
-    std::vector<std::shared_ptr<SingleTDSongStorage>> marked;
-    songsStore->GetMarkedSongs(marked);
-    ShowEntriesMessage(marked, kListKindOk,
-                       wxS("The following entries are not supported in the current Target\nand "
-                           "will be discarded."));
-    const size_t before = songsStore->GetCount();
-    songsStore->RemoveMarkedSongs();
-    songsStore->SetTargetBank(targetBank);
-    saveFlow.NoteDropped(setPath, before - songsStore->GetCount());
-    RememberSetEntries();
-    return EOpenStop::None;
+    if (songsStore) {
+        // Entries the target cannot take are listed and dropped; still in the
+        // SET, the next save into it asks before it drops them.
+        std::vector<std::shared_ptr<SingleTDSongStorage>> marked;
+        songsStore->GetMarkedSongs(marked);
+        ShowEntriesMessage(marked, kListKindOk,
+                           wxS("The following entries are not supported in the current Target\nand "
+                               "will be discarded."));
+        const size_t before = songsStore->GetCount();
+        songsStore->RemoveMarkedSongs();
+        songsStore->SetTargetBank(targetBank);
+        saveFlow.NoteDropped(setPath, before - songsStore->GetCount());
+        RememberSetEntries();
+    }
+    EndOpening(*this, stop, path);
 }
 
 frmTDEdit::EListsFile frmTDEdit::ReadTuneDeck(const wxString& folder, const STuneDeckFound& found)
@@ -627,12 +620,12 @@ private:
     CDescriptor entriesFolder;
 };
 
-frmTDEdit::ESaveResult frmTDEdit::SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
-                                                    Lumora::Ordivo::CTDSongsStore* store,
-                                                    wxListCtrl* lists)
+frmTDEdit::ESaveResult frmTDEdit::SaveRemoved(const wxString& folder,
+                                              const STuneDeckSnapshot& chosen,
+                                              Lumora::Ordivo::CTDSongsStore* store)
 {
-    CBookWriter writer(*this, store, lists);
-    return saveFlow.SaveUnlessChanged(folder, agreed, writer);
+    CBookWriter writer(*this, store, nullptr);
+    return saveFlow.SaveRemoved(folder, chosen, writer);
 }
 
 frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
@@ -663,20 +656,16 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
                             lastFolder.GetPath(wxPATH_GET_VOLUME));
     while (chooser.ShowModal() == wxID_OK) {
         const wxString chosen = chooser.GetPath();
-        const CSaveFlow::SDestination destination = saveFlow.ExamineDestination(chosen);
-        if (destination.holdsData) {
-            const int answer = saveFlow.AskOverwrite();
-            if (answer == wxCANCEL) return result;
-            if (answer != wxYES) continue;
-        }
-        // A declined or failed save leaves the SET path as it was.
-        result = SaveInto(WithTrailingSeparator(chosen),
-                          destination.readHere ? nullptr : &destination.asked,
-                          destination.readHere ? std::nullopt : destination.saves);
-        if (result == ESaveResult::Saved || result == ESaveResult::Unconfirmed) return result;
+        bool again = false;
+        bool made = false;
+        result = saveFlow.SaveAs(
+            chosen,
+            [this](const wxString& folder, const STuneDeckSnapshot* agreed,
+                   std::optional<uint64_t> saves) { return SaveInto(folder, agreed, saves); },
+            again, made);
         // A folder the chooser made for this save goes again while empty.
-        if (destination.thereAsChosen) chooser.RemoveIfMadeAndEmpty(chosen);
-        if (result != ESaveResult::Failed) return result;
+        if (made) chooser.RemoveIfMadeAndEmpty(chosen);
+        if (!again) return result;
     }
     return result;
 }
@@ -749,36 +738,19 @@ bool frmTDEdit::SaveLists(const wxString& tuneDeckFolder, wxListCtrl* lists, int
 bool frmTDEdit::WriteExported(ResourceFileExporter& exporter, const wxString& tuneDeckFolder,
                               const wxString& logLine, IMadeListener* made)
 {
-    const size_t groups = exporter.GetGroupCount();
-    const TIOResultOf<int> written =
-        groups > 0 ? GetSetFolderIO().WriteExport(exporter, made) : TIOResultOf<int>{};
-    const bool complete = written.value >= 0 && static_cast<size_t>(written.value) == groups;
-    // The reason of the first file that failed, as its writer kept it (no
-    // later step overwrites it); a file another program replaced under its
-    // name is said by the exporter's line, which names it.
-    writeError = complete ? 0 : written.Error();
-    if (!complete && exporter.WasReplaced())
-        writeError = 0;
-    else if (!complete && writeError == 0)
-        writeError = NoSpaceError(exporter.GetFolder());
+    const SBookFileWritten written =
+        WriteBookFile(GetSetFolderIO(), exporter, tuneDeckFolder, made);
+    writeError = written.error;
     writeLines.clear();
-    const std::wstring errors = exporter.GetErrors();
-    if (!errors.empty()) {
-        const wxString set =
-            FindEnclosingSetFolder(WithTrailingSeparator(tuneDeckFolder) + wxS("x"));
-        const wxString tuneDeck = set.empty() ? tuneDeckFolder : JoinPath(set, kTuneDeckFolder);
-        // The lines name the folder being built: the user's TuneDeck instead.
-        wxString text(errors);
-        const wxString building = WithoutTrailingSeparator(tuneDeckFolder);
-        if (!building.empty()) text.Replace(building, DisplayPath(tuneDeck));
-        wxLogDebug(logLine, text);
+    if (!written.lines.empty()) {
+        wxLogDebug(logLine, written.lines);
         // A write that failed is said once, with the save's failure.
-        if (complete)
-            SaveNotice(text);
+        if (written.complete)
+            SaveNotice(written.lines);
         else
-            writeLines = text;
+            writeLines = written.lines;
     }
-    return complete;
+    return written.complete;
 }
 
 void frmTDEdit::SaveNotice(const wxString& text)

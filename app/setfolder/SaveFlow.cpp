@@ -2,6 +2,7 @@
 
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckCopies.h"
+#include "songdb/ResourceFileExporter.h"
 
 #include <algorithm>
 
@@ -243,54 +244,6 @@ EOpenStop CSaveFlow::ExamineSetToOpen(const CHeldFolder& checked, wxString& told
     return EOpenStop::None;
 }
 
-EOpenStop CSaveFlow::LockAndFindTuneDeck(const wxString& path, const wxString& folder,
-                                         CSetLock& lock, STuneDeckFound& found)
-{
-    // Under the lock: a running save's build is no copy, and no save
-    // replaces the TuneDeck while it is read.
-    if (!OfferTuneDeckCopy(lock, folder)) return EOpenStop::Silent;
-    found = ExamineSetTuneDeck(IO(), lock.Set());
-    if (!found.unreadable.empty()) {
-        found.Release();
-        lock.Release();
-        user->Ask(found.unreadable, wxOK | wxICON_ERROR, ESetAsked::Message);
-        return EOpenStop::Silent;
-    }
-    if (!found.Readable()) {
-        wxLogDebug(wxS("SET open: tunedeck not found! Path='%s'"), path);
-        return EOpenStop::NoTuneDeck;
-    }
-    return EOpenStop::None;
-}
-
-SReadRecord CSaveFlow::RecordRead(const CSetLock& lock)
-{
-    // A save checks the TuneDeck is still so, and asks about a whole build
-    // of a higher number than the marks hold now (begun since).
-    SReadRecord record;
-    (void)RecordTuneDeckState(IO(), lock.Set(), record.state);
-    const TIOResultOf<uint64_t> saves = HighestSaveNumber(IO(), lock.Set());
-    if (saves.result.Ok()) record.saves = saves.value;
-    return record;
-}
-
-void CSaveFlow::RememberRead(const wxString& setPath, const wxString& tuneDeck,
-                             const std::vector<wxString>& opened, const SReadRecord& record)
-{
-    // What was read may be replaced by a save; every other member is kept.
-    readSet = setPath;
-    readState = record.state;
-    readSaves = record.saves;
-    readMembers.clear();
-    unconfirmedSet.clear();
-    const wxString within = WithTrailingSeparator(tuneDeck);
-    for (const wxString& file : opened) {
-        wxString relative = file.StartsWith(within) ? file.Mid(within.length()) : wxString();
-        relative.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
-        if (!relative.empty()) readMembers.insert(relative);
-    }
-}
-
 // ---- Saving
 
 void CSaveFlow::NoteSetMount(const wxString& folder, int open)
@@ -513,13 +466,6 @@ CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen)
     return destination;
 }
 
-int CSaveFlow::AskOverwrite()
-{
-    return user->Ask(
-        wxS("The destination SET already contains TuneDeck data.\r\nDo you want to overwrite it?"),
-        wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::Overwrite);
-}
-
 void CSaveFlow::KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, bool readHere)
 {
     unconfirmedSet = WithTrailingSeparator(setFolder);
@@ -626,4 +572,102 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
     release();
     writer.Finish(true);
     return ESaveStep::Done;
+}
+
+EOpenStop CSaveFlow::Open(const wxString& path, const std::function<bool()>& clear,
+                          const ReadCall& read)
+{
+    const wxString folder = path.empty() ? wxString() : WithTrailingSeparator(path);
+    // Asked before any copy is offered: a restore changes the disk.
+    EOpenStop stop = CheckSetToOpen(path, folder);
+    if (stop == EOpenStop::None && !clear()) stop = EOpenStop::Silent;
+    if (stop != EOpenStop::None) return stop;
+    Forget();
+    // Under the lock: a running save's build is no copy, and no save
+    // replaces the TuneDeck while it is read.
+    CSetLock lock;
+    if (!OfferTuneDeckCopy(lock, folder)) return EOpenStop::Silent;
+    STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
+    if (!found.unreadable.empty()) {
+        found.Release();
+        lock.Release();
+        user->Ask(found.unreadable, wxOK | wxICON_ERROR, ESetAsked::Message);
+        return EOpenStop::Silent;
+    }
+    if (!found.Readable()) return EOpenStop::NoTuneDeck;
+    // A save checks the TuneDeck is still so, and asks about a whole build
+    // of a higher number than the marks hold now (begun since).
+    (void)RecordTuneDeckState(IO(), lock.Set(), readState);
+    const TIOResultOf<uint64_t> saves = HighestSaveNumber(IO(), lock.Set());
+    readSaves = saves.result.Ok() ? std::optional<uint64_t>(saves.value) : std::nullopt;
+    std::vector<wxString> opened;
+    read(folder, lock, found, opened, readSet);
+    NoteSetMount(readSet, lock.Folder());
+    // Everything read: the folders are let go (a linked TuneDeck's too), so
+    // that saves may go on while the user reads what opening says next.
+    found.Release();
+    lock.Release();
+    // What was read may be replaced by a save; every other member is kept.
+    const wxString within = WithTrailingSeparator(found.tuneDeck);
+    for (const wxString& file : opened) {
+        wxString relative = file.StartsWith(within) ? file.Mid(within.length()) : wxString();
+        relative.Replace(wxString(wxFileName::GetPathSeparator()), wxS("/"));
+        if (!relative.empty()) readMembers.insert(relative);
+    }
+    return EOpenStop::None;
+}
+
+ESaveResult CSaveFlow::SaveAs(const wxString& chosen, const SaveCall& save, bool& chooseAgain,
+                              bool& madeByChooser)
+{
+    const SDestination to = ExamineDestination(chosen);
+    const int answer =
+        !to.holdsData
+            ? wxYES
+            : user->Ask(wxS("The destination SET already contains TuneDeck data.\r\nDo you want "
+                            "to overwrite it?"),
+                        wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::Overwrite);
+    chooseAgain = answer != wxYES && answer != wxCANCEL;
+    madeByChooser = false;
+    if (answer != wxYES) return ESaveResult::Declined;
+    const ESaveResult result =
+        save(WithTrailingSeparator(chosen), to.readHere ? nullptr : &to.asked,
+             to.readHere ? std::nullopt : to.saves);
+    chooseAgain = result == ESaveResult::Failed;
+    madeByChooser =
+        to.thereAsChosen && result != ESaveResult::Saved && result != ESaveResult::Unconfirmed;
+    return result;
+}
+
+ESaveResult CSaveFlow::SaveRemoved(const wxString& folder, const STuneDeckSnapshot& chosen,
+                                   ISaveWriter& writer)
+{
+    const wxString set = WithTrailingSeparator(folder);
+    if (!MediumIsThere(set)) return ESaveResult::Failed;
+    return SaveInto(set, &chosen, std::nullopt, writer);
+}
+
+SBookFileWritten WriteBookFile(ISetFolderIO& io, Lumora::Ordivo::ResourceFileExporter& exporter,
+                               const wxString& building, IMadeListener* made)
+{
+    SBookFileWritten out;
+    const size_t groups = exporter.GetGroupCount();
+    const TIOResultOf<int> written =
+        groups > 0 ? io.WriteExport(exporter, made) : TIOResultOf<int>{};
+    out.complete = written.value >= 0 && static_cast<size_t>(written.value) == groups;
+    // The first failure's reason as its writer kept it; a file another
+    // program replaced under its name is said by the line naming it.
+    out.error = out.complete ? 0 : written.Error();
+    if (!out.complete && exporter.WasReplaced())
+        out.error = 0;
+    else if (!out.complete && out.error == 0)
+        out.error = NoSpaceError(exporter.GetFolder());
+    // The lines name the folder being built: the user's TuneDeck instead.
+    out.lines = wxString(exporter.GetErrors());
+    const wxString set = FindEnclosingSetFolder(WithTrailingSeparator(building) + wxS("x"));
+    const wxString build = WithoutTrailingSeparator(building);
+    if (!out.lines.empty() && !build.empty())
+        out.lines.Replace(build,
+                          DisplayPath(set.empty() ? building : JoinPath(set, kTuneDeckName)));
+    return out;
 }

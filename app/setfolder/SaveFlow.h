@@ -9,8 +9,10 @@
 #include "app/setfolder/SetAsker.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
+#include "songdb/ResourceFileExporter.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -64,12 +66,16 @@ public:
     virtual void Finish(bool saved) = 0;
 };
 
-// What opening recorded of the SET: the state a save compares with, and
-// the highest save number its marks held (none when not told).
-struct SReadRecord {
-    STuneDeckSnapshot state;
-    std::optional<uint64_t> saves;
+// Writes exporter's files through io into the build at building: the
+// reason of the first that failed (0: none, or said by the lines, which
+// name the TuneDeck).
+struct SBookFileWritten {
+    bool complete = false;
+    int error = 0;
+    wxString lines;
 };
+SBookFileWritten WriteBookFile(ISetFolderIO& io, Lumora::Ordivo::ResourceFileExporter& exporter,
+                               const wxString& building, IMadeListener* made);
 
 class CSaveFlow {
 public:
@@ -79,20 +85,17 @@ public:
     void Use(ISetFolderIO& io) { fs = &io; }
 
     // --- Opening
+    // The opening of the SET at path: the book let go (clear; false: kept),
+    // the lock, the offer, the TuneDeck read (read: the files it opened, the
+    // SET the book names now) and remembered as what a save may replace.
+    using ReadCall = std::function<void(const wxString& folder, const CSetLock& lock,
+                                        const STuneDeckFound& found, std::vector<wxString>& opened,
+                                        wxString& setPath)>;
+    EOpenStop Open(const wxString& path, const std::function<bool()>& clear, const ReadCall& read);
     // None: the folder is a SET holding TuneDeck data or a copy to offer,
     // examined before the book is cleared; a failed examination is said
     // (Silent). folder: path with a trailing separator.
     EOpenStop CheckSetToOpen(const wxString& path, const wxString& folder);
-    // Takes the lock, offers the copies interrupted saves left and finds
-    // the TuneDeck to read (None: found, the lock held).
-    EOpenStop LockAndFindTuneDeck(const wxString& path, const wxString& folder, CSetLock& lock,
-                                  STuneDeckFound& found);
-    // What the TuneDeck under lock holds as it is read.
-    SReadRecord RecordRead(const CSetLock& lock);
-    // What a save into setPath may replace: the files opened from tuneDeck,
-    // and the record of it as read.
-    void RememberRead(const wxString& setPath, const wxString& tuneDeck,
-                      const std::vector<wxString>& opened, const SReadRecord& record);
     // A save into a SET read in part, or whose entries the target did not
     // take (one more, count), asks first.
     void NoteReadInPart(const wxString& setPath) { partlyReadSet = setPath; }
@@ -132,7 +135,15 @@ public:
         bool thereAsChosen = false;
     };
     SDestination ExamineDestination(const wxString& chosen);
-    int AskOverwrite();
+    // Save As into chosen (asked about where it holds TuneDeck data) through save, the
+    // window's; chooseAgain: No or failed; madeByChooser: failed into a folder there as chosen.
+    using SaveCall = std::function<ESaveResult(const wxString& folder, const STuneDeckSnapshot*,
+                                               std::optional<uint64_t>)>;
+    ESaveResult SaveAs(const wxString& chosen, const SaveCall& save, bool& chooseAgain,
+                       bool& madeByChooser);
+    // Entries taken out of the book saved into the SET chosen, as any save.
+    ESaveResult SaveRemoved(const wxString& folder, const STuneDeckSnapshot& chosen,
+                            ISaveWriter& writer);
 
 private:
     ISetFolderIO& IO() const { return *fs; }

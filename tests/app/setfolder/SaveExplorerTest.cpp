@@ -90,6 +90,9 @@
 #include "app/setfolder/TuneDeckCopies.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"
+#include "songdb/ResourceFileExporter.h"
+#include "songdb/SingleTDListStorage.h"
+#include "songdb/SingleTDSongStorage.h"
 #include "tests/app/setfolder/FailingSetFolderIO.h"
 #include "tests/app/setfolder/SetFolderTestFiles.h"
 #include "tests/app/setfolder/StickMedium.h"
@@ -865,9 +868,6 @@ struct SLedger {
     // program's doing, and only that they are somewhere is checked.
     bool othersMoved = false;
     bool othersMovedInRun = false;
-    // A question answered Yes let a save replace a TuneDeck whole (a Save
-    // As into a SET the window did not read).
-    bool replacedWhole = false;
     // The user's members of the TuneDeck as the run began, and the folders
     // (by identity) that were the TuneDeck since: as a save began or a
     // question was asked.
@@ -887,8 +887,66 @@ struct SLedger {
     }
 };
 
-std::string BookEntries(int book) { return "book " + std::to_string(book) + " entries"; }
-std::string BookLists(int book) { return "book " + std::to_string(book) + " lists"; }
+// The book numbered book, as the window holds it: one entry named after
+// it and one list that holds it; the bytes of its bank file and of its
+// lists file as the window's exporters write them (each book's its own).
+struct SBook {
+    std::shared_ptr<Lumora::Ordivo::SingleTDSongStorage> entry;
+    std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;
+    explicit SBook(int book)
+        : entry(std::make_shared<Lumora::Ordivo::SingleTDSongStorage>(
+              L"Book " + std::to_wstring(book), static_cast<uint8_t>(1), nullptr)),
+          list(std::make_shared<Lumora::Ordivo::SingleTDListStorage>(
+              L"Lists " + std::to_wstring(book), nullptr))
+    {
+        (void)entry->SetBank(1);
+        (void)list->Insert(entry, -1);
+    }
+    // The exporters the window writes the bank files and the lists file
+    // with, into the build folder building.
+    static std::unique_ptr<Lumora::Ordivo::ResourceFileExporter> Entries(const wxString& building)
+    {
+        auto exporter = std::make_unique<Lumora::Ordivo::ResourceFileExporter>(
+            nullptr, JoinPath(building, kEntriesName).ToStdWstring(), L"BANK", L"TDD", true);
+        exporter->SetCompression(true);
+        return exporter;
+    }
+    static std::unique_ptr<Lumora::Ordivo::ResourceFileExporter> Lists(const wxString& building)
+    {
+        return std::make_unique<Lumora::Ordivo::ResourceFileExporter>(
+            nullptr, WithoutTrailingSeparator(building).ToStdWstring(), L"LISTDB", L"TDL", false);
+    }
+};
+std::string Image(Lumora::Ordivo::ResourceFileExporter& exporter)
+{
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t size = 0;
+    if (!exporter.WriteGroupToMemory(0, data, size)) return std::string();
+    return std::string(reinterpret_cast<const char*>(data.get()), size);
+}
+std::string BookEntries(int book)
+{
+    static std::map<int, std::string> images;
+    std::string& image = images[book];
+    if (image.empty()) {
+        const auto exporter = SBook::Entries(wxS("/"));
+        exporter->Add(SBook(book).entry, false);
+        image = Image(*exporter);
+    }
+    return image;
+}
+std::string BookLists(int book)
+{
+    static std::map<int, std::string> images;
+    std::string& image = images[book];
+    if (image.empty()) {
+        const SBook held(book);
+        const auto exporter = SBook::Lists(wxS("/"));
+        exporter->Add(held.list, false);
+        image = Image(*exporter);
+    }
+    return image;
+}
 
 // The book a file holds, 0 for none (-1: no such file).
 int BookOf(const SLedger& ledger, const fs::path& file)
@@ -905,13 +963,14 @@ int BookIn(const SLedger& ledger, const fs::path& folder)
 }
 
 // Whether a path in the TuneDeck (its separators '/') is one of the book's
-// files, which a save replaces: the lists, the entries (a file or the
-// folder of bank files).
+// files, which a save replaces: the lists file, the entries (a file, or
+// the folder of bank files and the bank files in it, "BANKnn.TDD"). Any
+// other file in that folder is a member of the user's.
 bool IsBookFile(std::string relative)
 {
     std::transform(relative.begin(), relative.end(), relative.begin(), ::toupper);
-    return relative == "LISTDB.TDL" || relative == "SONGDB.TDD" ||
-           relative.rfind("SONGDB.TDD/", 0) == 0;
+    static const std::regex bank("SONGDB\\.TDD/BANK[0-9]+\\.TDD");
+    return relative == "LISTDB.TDL" || relative == "SONGDB.TDD" || std::regex_match(relative, bank);
 }
 // Whether a file is one of the editor's marks: under a mark's name (in any
 // case) and holding a mark's bytes (a user's copy of the TuneDeck carries
@@ -922,35 +981,59 @@ bool IsMark(const fs::path& file, const std::string& bytes)
     std::transform(name.begin(), name.end(), name.begin(), ::tolower);
     return name.rfind(".tdedit", 0) == 0 && bytes.rfind("TDEdit ", 0) == 0;
 }
-// The user's members of the TuneDeck at tuneDeck: every file others put
-// (by its bytes) but the book's files and the editor's marks, by its path
-// there.
-std::map<std::string, std::string> MembersIn(const SLedger& ledger, const fs::path& tuneDeck)
+// A member of the user's as the explorer compares it: a file by its mode
+// and bytes, a folder by its mode, a link by where it points; empty where
+// path holds nothing.
+std::string EntryAt(const fs::path& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return std::string();
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+    std::error_code error;
+    if (S_ISLNK(status.st_mode)) return "link -> " + fs::read_symlink(path, error).string();
+    if (S_ISDIR(status.st_mode)) return std::string("folder ") + mode;
+    return std::string("file ") + mode + ": " + ReadFile(path);
+}
+// A file member's bytes (empty for a folder or a link).
+std::string BytesOf(const std::string& entry)
+{
+    return entry.rfind("file ", 0) == 0 ? entry.substr(entry.find(": ") + 2) : std::string();
+}
+// The user's members of the TuneDeck at tuneDeck, by their paths there:
+// with all, every entry but the book's files and the editor's marks (the
+// TuneDeck as the user made it, before any save); else the files others
+// put (by their bytes) but those.
+std::map<std::string, std::string> MembersIn(const SLedger& ledger, const fs::path& tuneDeck,
+                                             bool all = false)
 {
     std::map<std::string, std::string> members;
     std::error_code error;
     for (fs::recursive_directory_iterator it(tuneDeck, error), end; !error && it != end;
          it.increment(error)) {
-        if (!it->is_regular_file(error)) continue;
+        const bool file = it->is_regular_file(error) && !it->is_symlink(error);
+        if (!all && !file) continue;
         const std::string relative = it->path().lexically_relative(tuneDeck).string();
-        const std::string bytes = ReadFile(it->path());
-        if (!IsBookFile(relative) && !IsMark(it->path(), bytes) && ledger.foreign.count(bytes))
-            members[relative] = bytes;
+        const std::string bytes = file ? ReadFile(it->path()) : std::string();
+        if (!IsBookFile(relative) && !(file && IsMark(it->path(), bytes)) &&
+            (all || ledger.foreign.count(bytes)))
+            members[relative] = EntryAt(it->path());
     }
     return members;
 }
-// Whether folder holds the member at relative, byte for byte. A member
+// Whether folder holds the member entry at relative, as it was. A file
 // under a mark's name (or in a folder under one) is kept under a free name
 // beside the marks: anywhere in folder then.
-bool HoldsMember(const fs::path& folder, const std::string& relative, const std::string& bytes)
+bool HoldsMember(const fs::path& folder, const std::string& relative, const std::string& entry)
 {
-    std::error_code error;
-    if (fs::is_regular_file(fs::symlink_status(folder / relative, error)) &&
-        ReadFile(folder / relative) == bytes)
-        return true;
+    if (EntryAt(folder / relative) == entry) return true;
     std::string lower = relative;
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-    if (lower.rfind(".tdedit", 0) != 0 && lower.find("/.tdedit") == std::string::npos) return false;
+    const std::string bytes = BytesOf(entry);
+    if (bytes.empty() ||
+        (lower.rfind(".tdedit", 0) != 0 && lower.find("/.tdedit") == std::string::npos))
+        return false;
+    std::error_code error;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error))
         if (it->is_regular_file(error) && ReadFile(it->path()) == bytes) return true;
@@ -1009,33 +1092,25 @@ public:
     // (read or saved into), else a Save As into the SET.
     int SaveAgain(const std::string& name) { return setPath.empty() ? SaveAs(name) : Save(name); }
 
-    // Opening as the window opens (the book's reading aside): the check
-    // before the book is cleared, the lock, the offer answered yes or no (a
-    // question asked again about a SET changed meanwhile: No), then the
-    // TuneDeck read as it is.
+    // Opening as the window opens, through the flow's opening (the book's
+    // reading aside): the check before the book is cleared, the lock, the
+    // offer answered yes or no (a question asked again about a SET changed
+    // meanwhile: No), then the TuneDeck read as it is.
     void Open(bool yes, const std::string& name)
     {
         Begin(name);
         offerYes = yes;
-        const EOpenStop checked = flow.CheckSetToOpen(setFolder, folder);
-        if (checked != EOpenStop::None) {
-            SayStop(checked);
-            return;
-        }
-        // The book is cleared: the window names no SET and has read none.
-        setPath.clear();
-        readHere = false;
-        flow.Forget();
-        CSetLock lock;
-        STuneDeckFound found;
-        const EOpenStop stop = flow.LockAndFindTuneDeck(setFolder, folder, lock, found);
-        if (stop != EOpenStop::None) {
-            found.Release();
-            lock.Release();
-            SayStop(stop);
-            return;
-        }
-        Read(lock, found);
+        const EOpenStop stop = flow.Open(
+            setFolder,
+            [this] {
+                // The book is cleared: the window names no SET and has read none.
+                setPath.clear();
+                readHere = false;
+                return true;
+            },
+            [this](const wxString&, const CSetLock&, const STuneDeckFound& found,
+                   std::vector<wxString>& opened, wxString& read) { Read(found, opened, read); });
+        SayStop(stop);
     }
 
     // A save as the window's Save makes it (the medium, then SaveInto), or,
@@ -1045,31 +1120,29 @@ public:
     int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr,
              std::optional<uint64_t> askedSaves = std::nullopt)
     {
-        Begin(name);
-        keeping.clear();
-        keptIn.clear();
-        doneIn.reset();
-        // A Save As into a SET this window did not read replaces its
-        // TuneDeck whole, as the user was asked (whenever it holds one):
-        // nothing of it is to be kept.
-        if (readHere) NoteMembers();
-        const int number = ledger.nextBook++;
-        ledger.books[BookEntries(number)] = number;
-        ledger.books[BookLists(number)] = number;
-        questions = 0;
-        IO().failedSyncs.clear();
-        IO().swapped = false;
-        CWriter writer(*this, number);
-        const bool there = asked || flow.MediumIsThere(folder);
-        const ESaveResult saved =
-            there ? flow.SaveInto(folder, asked, askedSaves, writer) : ESaveResult::Failed;
-        // The window names the SET saved into, also where the disk did not
-        // confirm the save (the book stays changed, to be saved there).
-        if (saved == ESaveResult::Saved || saved == ESaveResult::Unconfirmed) setPath = folder;
-        if (saved == ESaveResult::Saved) readHere = true;
-        CheckMembers(source);
-        return number;
+        return SaveThrough(name, true, [&](ISaveWriter& writer) {
+            const bool there = asked || flow.MediumIsThere(folder);
+            return there ? flow.SaveInto(folder, asked, askedSaves, writer) : ESaveResult::Failed;
+        });
     }
+    // The remap's save of the entries it took out of the book into this
+    // SET, as chosen in its dialog (the state then; the question that it
+    // holds TuneDeck data answered Yes): its book holds no lists.
+    int SaveRemoved(const std::string& name)
+    {
+        Begin(name);
+        const CSaveFlow::SDestination chosen = flow.ExamineDestination(setFolder);
+        if (chosen.holdsData && Answer(wxS("overwrite"), 0, ESetAsked::Overwrite) != wxYES)
+            return 0;
+        return SaveThrough(name, false, [&](ISaveWriter& writer) {
+            return flow.SaveRemoved(setFolder, chosen.asked, writer);
+        });
+    }
+    // The result of the last save.
+    ESaveResult saved = ESaveResult::Declined;
+    // The window's opening notes the SET read in part (as where a file of
+    // it could not be read), so that a save into it asks first.
+    bool readsInPart = false;
 
     // Save As into this SET of a book read elsewhere, as the window's Save As
     // makes it: the destination examined, the question that it holds
@@ -1080,10 +1153,19 @@ public:
         setPath.clear();
         readHere = false;
         flow.Forget();
-        const CSaveFlow::SDestination destination = flow.ExamineDestination(setFolder);
-        if (destination.holdsData && flow.AskOverwrite() != wxYES) return 0;
-        return destination.readHere ? Save(name)
-                                    : Save(name, &destination.asked, destination.saves);
+        int number = 0;
+        bool again = false;
+        bool made = false;
+        replacing = true;
+        saved = flow.SaveAs(
+            setFolder,
+            [&](const wxString&, const STuneDeckSnapshot* agreed, std::optional<uint64_t> saves) {
+                number = Save(name, agreed, saves);
+                return saved;
+            },
+            again, made);
+        replacing = false;
+        return number;
     }
 
     std::string Said() const { return said; }
@@ -1108,49 +1190,93 @@ private:
     private:
         Window& window;
     };
-    // The window's writer: the book's two files into the build, each a
-    // numbered step (a write that may fail) and the steps of its writing.
+    // The window's writer: the book's bank file into the build's entries
+    // folder and (but for the remap's) its lists file into the build, each
+    // through the window's exporter and the writing every save of a book
+    // goes through (WriteBookFile), its steps numbered by the seam.
     class CWriter : public ISaveWriter {
     public:
-        CWriter(Window& owner, int book) : window(owner), number(book) {}
+        CWriter(Window& owner, int book, bool withLists)
+            : window(owner), number(book), lists(withLists)
+        {}
         void Begin(const wxString&) override {}
         bool Write(CTuneDeckSave& save, wxString& what, wxString& reason) override
         {
             building = save.GetBuilding();
-            const auto step = [&](ESafeSaveStep at, int in, const std::string& file) {
-                window.IO().Written(at, in, file);
-            };
-            for (const auto& [relative, bytes] :
-                 {std::make_pair(std::string("SONGDB.TDD/BANK01.TDD"), BookEntries(number)),
-                  std::make_pair(std::string("LISTDB.TDL"), BookLists(number))}) {
-                what = relative == "LISTDB.TDL" ? wxS("Error saving List file")
-                                                : wxS("Error saving Data file");
-                if (window.IO().Note("write",
-                                     Narrow(JoinPath(building, wxString::FromUTF8(relative))))) {
-                    reason = SystemReason(window.IO().failError);
-                    return false;
-                }
-                if (!setfoldertest::WriteIntoBuild(save, relative, bytes, step)) {
-                    reason = save.GetError().empty()
-                                 ? wxString(wxS("the file could not be written"))
-                                 : save.GetError();
-                    return false;
-                }
+            what = wxS("Error saving Data file");
+            CDescriptor build;
+            CDescriptor entries;
+            CIOResult opened = save.OpenBuilding(wxString(), build);
+            if (opened.Ok()) opened = save.OpenBuilding(kEntriesName, entries);
+            if (!opened.Ok()) {
+                reason = WriteReason(opened.Error());
+                return false;
             }
-            return true;
+            const SBook book(number);
+            const auto banks = SBook::Entries(building);
+            banks->SetFolder(entries.Get());
+            banks->Add(book.entry, false);
+            SBookFileWritten written =
+                WriteBookFile(window.IO(), *banks, building, save.GetMadeListener());
+            if (written.complete && lists) {
+                what = wxS("Error saving List file");
+                const auto listsFile = SBook::Lists(building);
+                listsFile->SetFolder(build.Get());
+                listsFile->Add(book.list, false);
+                written = WriteBookFile(window.IO(), *listsFile, building, save.GetMadeListener());
+            }
+            reason = written.error != 0 ? WriteReason(written.error) : written.lines;
+            return written.complete;
         }
-        bool IsReadBook() const override { return true; }
+        bool IsReadBook() const override { return lists; }
         void Released() override {}
         void Finish(bool saved) override
         {
-            if (saved) window.CheckDone(window.source, number, window.SavedIn(), building);
+            if (saved) window.CheckDone(window.source, number, window.SavedIn(), building, lists);
         }
 
     private:
         Window& window;
         int number;
+        bool lists;
         wxString building;
     };
+
+    // A save of a book of its own through save (with its lists, or the
+    // remap's without): the user's members noted as it begins, where they
+    // are after it (CheckMembers); the book's number.
+    int SaveThrough(const std::string& name, bool lists,
+                    const std::function<ESaveResult(ISaveWriter& writer)>& save)
+    {
+        Begin(name);
+        keeping.clear();
+        keptIn.clear();
+        doneIn.reset();
+        NoteMembers();
+        const int number = ledger.nextBook++;
+        ledger.books[BookEntries(number)] = number;
+        ledger.books[BookLists(number)] = number;
+        questions = 0;
+        askedInPart = 0;
+        IO().failedSyncs.clear();
+        IO().swapped = false;
+        CWriter writer(*this, number, lists);
+        saved = save(writer);
+        // The window names the SET it saved its book into, also where the
+        // disk did not confirm the save (the book stays changed, to be
+        // saved there).
+        if (lists && (saved == ESaveResult::Saved || saved == ESaveResult::Unconfirmed))
+            setPath = folder;
+        if (lists && saved == ESaveResult::Saved) readHere = true;
+        // A save over a SET read in part asks first, whatever it saves.
+        if (inPart && saved == ESaveResult::Saved && askedInPart == 0)
+            ledger.violations.push_back("unasked-in-part: " + source +
+                                        " answered Saved into the SET read in part, and asked "
+                                        "nothing about it");
+        if (saved == ESaveResult::Saved) inPart = false;
+        CheckMembers(source);
+        return number;
+    }
 
     // The program logs nothing (it switches logging off as it starts):
     // neither does the flow here.
@@ -1173,8 +1299,14 @@ private:
     std::string source;
     bool offerYes = false;
     int offers = 0;
-    // The questions of the save under way about a changed TuneDeck.
+    // The questions of the save under way about a changed TuneDeck, and
+    // about a SET read in part.
     int questions = 0;
+    int askedInPart = 0;
+    // The SET read was noted read in part, and no save there since.
+    bool inPart = false;
+    // A Save As under way (into a SET the window did not read).
+    bool replacing = false;
     static constexpr int kMostQuestions = 6;
     // The user's members the save under way is to keep (by their paths in
     // the TuneDeck, with their bytes), as the TuneDeck held them when the
@@ -1230,11 +1362,11 @@ private:
                                             "answered Yes each time");
                 return wxNO;
             }
-            Ask(source + " changed elsewhere");
+            Ask(source + " changed elsewhere", what);
             return wxYES;
-        case ESetAsked::PassedOver: Ask(source + " passes over a build"); return wxYES;
-        case ESetAsked::ReadInPart: Ask(source + " read in part"); return wxYES;
-        case ESetAsked::Overwrite: Ask(source + " holds data"); return wxYES;
+        case ESetAsked::PassedOver: Ask(source + " passes over a build", what); return wxYES;
+        case ESetAsked::ReadInPart: Ask(source + " read in part", what); return wxYES;
+        case ESetAsked::Overwrite: Ask(source + " holds data", what); return wxYES;
         }
         return wxNO;
     }
@@ -1272,10 +1404,8 @@ private:
 
     // The read of the TuneDeck once opening settled, as the window reads
     // it (ReadSet): what it read is in its book, and counts as read.
-    void Read(CSetLock& lock, STuneDeckFound& found)
+    void Read(const STuneDeckFound& found, std::vector<wxString>& opened, wxString& read)
     {
-        const SReadRecord record = flow.RecordRead(lock);
-        std::vector<wxString> opened;
         if (found.entriesKind != EEntryKind::Directory)
             opened.push_back(found.members->Member(found.entries));
         for (const wxString& bank : found.bankFiles) opened.push_back(found.banks->Member(bank));
@@ -1287,17 +1417,15 @@ private:
         for (const wxString& file : opened) ledger.excused.insert(ReadFile(fs::path(Narrow(file))));
         // Another program's folder read as the TuneDeck, as it put it there,
         // is the window's book: a save of it replaces it as the user asks.
-        const auto read = FolderId(set / "TuneDeck");
+        const auto id = FolderId(set / "TuneDeck");
         for (SOtherFolder& other : ledger.others)
             if ((other.path == set / "TuneDeck" && other.There(!IO().renumbering)) ||
-                (!other.orBelow.empty() && read && other.id == read))
+                (!other.orBelow.empty() && id && other.id == id))
                 other.excused = true;
-        flow.NoteSetMount(folder, lock.Folder());
-        found.Release();
-        lock.Release();
-        flow.RememberRead(folder, found.tuneDeck, opened, record);
-        setPath = folder;
+        read = setPath = folder;
         readHere = true;
+        inPart = readsInPart;
+        if (readsInPart) flow.NoteReadInPart(folder);
     }
 
     void Say(const std::string& who, const std::string& text,
@@ -1313,26 +1441,24 @@ private:
 
     // A question that, answered Yes, may replace what the TuneDeck holds:
     // its bytes are then the user's choice.
-    void Ask(const std::string& source)
+    void Ask(const std::string& source, ESetAsked what)
     {
         CheckMediumFree(source);
         ++asked;
         ledger.words.push_back({source, "(asked)", set.string()});
         said += source + ": (asked)\n";
-        // A Yes agrees to replacing the book read (the book's files, as the
-        // TuneDeck holds them now), never to losing a member the window did
-        // not read, which the save keeps. Only a Save As into a SET the
-        // window did not read replaces the TuneDeck whole, as it asks.
+        // A Yes agrees to replacing the book (the bank files and the lists
+        // file, as the TuneDeck holds them now), never to losing a member of
+        // the user's, which the save keeps: also a Save As over a TuneDeck
+        // the window did not read.
         const fs::path tuneDeck = set / "TuneDeck";
         std::error_code error;
         for (const auto& item : fs::recursive_directory_iterator(tuneDeck, error))
             if (item.is_regular_file() &&
-                (!readHere || IsBookFile(item.path().lexically_relative(tuneDeck).string())))
+                IsBookFile(item.path().lexically_relative(tuneDeck).string()))
                 ledger.excused.insert(ReadFile(item.path()));
-        if (!readHere)
-            ledger.replacedWhole = true;
-        else
-            NoteMembers();
+        NoteMembers();
+        if (what == ESetAsked::ReadInPart) ++askedInPart;
         // What the TuneDeck's name holds is what the question is about:
         // another program's folder put there, or, on a medium without
         // folder identities, one lent under another name that a rename
@@ -1344,12 +1470,14 @@ private:
                 other.excused = true;
     }
 
-    // Notes the user's members the TuneDeck holds now, and its identity,
-    // as those the save under way is to keep.
+    // Notes the user's members the TuneDeck holds now (those of the SET as
+    // the user made it, noted before any save, and the files others put
+    // since), and its identity, as those the save under way is to keep.
     void NoteMembers()
     {
         const fs::path tuneDeck = set / "TuneDeck";
-        for (auto& [relative, bytes] : MembersIn(ledger, tuneDeck)) keeping[relative] = bytes;
+        for (const auto& [relative, entry] : ledger.startMembers) keeping[relative] = entry;
+        for (auto& [relative, entry] : MembersIn(ledger, tuneDeck)) keeping[relative] = entry;
         if (const auto id = FolderId(tuneDeck)) {
             keptIn.insert(*id);
             ledger.tuneDecks.insert(*id);
@@ -1368,13 +1496,17 @@ private:
     {
         if (std::exchange(ledger.othersMoved, false)) return;
         for (const auto& [relative, bytes] : keeping) {
-            const std::string who = ledger.foreign.count(bytes) ? ledger.foreign.at(bytes) : "";
+            const std::string own = BytesOf(bytes);
+            const std::string who = ledger.foreign.count(own) ? ledger.foreign.at(own) : "";
+            // A Save As over a TuneDeck the window did not read may keep
+            // that one whole beside the new one.
+            if (doneIn && replacing && InTuneDeckOrOne(*doneIn, keptIn, relative, bytes)) continue;
             if (doneIn) {
                 if (!HoldsMember(*doneIn / "TuneDeck", relative, bytes))
                     ledger.violations.push_back("member-lost: " + name +
                                                 " answered Saved, and its TuneDeck lacks '" +
                                                 relative + "' ('" + bytes + "', " + who + ")");
-            } else if (!InTuneDeckOrOne(set, keptIn, relative, bytes)) {
+            } else if (!InTuneDeckOrOne(SavedIn(), keptIn, relative, bytes)) {
                 ledger.violations.push_back(
                     "member-lost: " + name + " answered no Saved, and '" + relative + "' ('" +
                     bytes + "', " + who +
@@ -1402,7 +1534,7 @@ private:
     // it), or rewrote a file of it. (A flush in the removal of a folder
     // that stays or goes is no part of what the save changed.)
     void CheckDone(const std::string& name, int number, const fs::path& savedIn,
-                   const wxString& building)
+                   const wxString& building, bool lists)
     {
         doneIn = savedIn;
         const std::string build = Narrow(WithoutTrailingSeparator(building));
@@ -1418,6 +1550,7 @@ private:
         std::string seen;
         bool own = true;
         for (const char* file : {"SONGDB.TDD/BANK01.TDD", "LISTDB.TDL"}) {
+            if (!lists && std::string(file) == "LISTDB.TDL") continue;
             const int book = BookOf(ledger, tuneDeck / file);
             const bool rewritten = book == 0 && ledger.foreign.count(ReadFile(tuneDeck / file)) > 0;
             own = own && (book >= number || rewritten);
@@ -1530,6 +1663,7 @@ enum class ETreatment {
     AwayAndBack,     // the folder it acts on moved away and another program's put in its
                      // place, both put back at the next flush or look through a descriptor
     Unmounted,       // the medium unmounted (nothing held it), its mount point left empty
+    SetRenamed,      // the SET renamed as a file of the book is written, nothing in its place
 };
 constexpr ETreatment kTreatments[] = {
     ETreatment::Kill,         ETreatment::FailIO,         ETreatment::FailNoSpace,
@@ -1537,7 +1671,7 @@ constexpr ETreatment kTreatments[] = {
     ETreatment::IntoTuneDeck, ETreatment::Rewrite,        ETreatment::MarkName,
     ETreatment::SetMoved,     ETreatment::FolderReplaced, ETreatment::FolderCopied,
     ETreatment::FailFromHere, ETreatment::KillMidRename,  ETreatment::AwayAndBack,
-    ETreatment::Unmounted,
+    ETreatment::Unmounted,    ETreatment::SetRenamed,
 };
 // The treatments that "steps" gives every step they apply to, besides the
 // one whose turn it is there.
@@ -1545,7 +1679,8 @@ bool AtEveryStep(ETreatment treatment)
 {
     return treatment == ETreatment::FolderReplaced || treatment == ETreatment::FolderCopied ||
            treatment == ETreatment::FailFromHere || treatment == ETreatment::KillMidRename ||
-           treatment == ETreatment::AwayAndBack || treatment == ETreatment::Unmounted;
+           treatment == ETreatment::AwayAndBack || treatment == ETreatment::Unmounted ||
+           treatment == ETreatment::SetRenamed;
 }
 
 const char* TreatmentName(ETreatment treatment)
@@ -1572,6 +1707,7 @@ const char* TreatmentName(ETreatment treatment)
                "name, both put back at the next flush or look through a descriptor";
     case ETreatment::Unmounted:
         return "the medium unmounted, nothing holding it, its mount point left empty";
+    case ETreatment::SetRenamed: return "the SET renamed by another program, nothing in its place";
     }
     return "";
 }
@@ -1582,7 +1718,7 @@ const char* TreatmentName(ETreatment treatment)
 bool MovesMembers(ETreatment treatment)
 {
     return treatment != ETreatment::IntoFolders && treatment != ETreatment::IntoTuneDeck &&
-           treatment != ETreatment::MarkName;
+           treatment != ETreatment::MarkName && treatment != ETreatment::SetRenamed;
 }
 
 // Whether a treatment can be applied at a step at all.
@@ -1597,11 +1733,26 @@ bool Applies(ETreatment treatment, const SStep& step)
     case ETreatment::FolderCopied:
     case ETreatment::AwayAndBack: return step.inFolder;
     case ETreatment::KillMidRename: return step.what == "rename" && !step.target.empty();
+    // As the save writes a file of the book (a bank file, the lists file).
+    case ETreatment::SetRenamed: {
+        static const std::regex book("(BANK[0-9]+\\.TDD|LISTDB\\.TDL)");
+        return step.kind == EStepKind::Write &&
+               std::regex_match(fs::path(step.path).filename().string(), book);
+    }
     default: return true;
     }
 }
 
-enum class EScenario { Save, SaveAs, Restore, FirstSave, ManyFolders, RestoreEmpty, TwoWindows };
+enum class EScenario {
+    Save,
+    SaveAs,
+    Restore,
+    FirstSave,
+    ManyFolders,
+    RestoreEmpty,
+    TwoWindows,
+    Remap
+};
 enum class EMedium { Disk, Renumbering, Stick };
 
 const char* ScenarioName(EScenario scenario)
@@ -1617,6 +1768,8 @@ const char* ScenarioName(EScenario scenario)
         return "restore of the build offered for an empty TuneDeck a rename cut short left";
     case EScenario::TwoWindows:
         return "save of another window, then of the window that read the SET before it";
+    case EScenario::Remap:
+        return "remap's save of the entries it took out into the SET read, read in part";
     }
     return "";
 }
@@ -1724,9 +1877,6 @@ public:
                 run.ledger.books[BookLists(book)] = book;
             }
             run.ledger.nextBook = number + 1;
-            // A Save As asks before it changes anything, and its Yes (in the
-            // child) lets it replace the TuneDeck whole.
-            if (scenario == EScenario::SaveAs) run.ledger.replacedWhole = true;
             if (ended == 4) return false;  // no folder to rename, or its target taken
             if (ended != 0 && ended != 3)
                 run.ledger.violations.push_back("crashed: the killed run ended with " +
@@ -1750,6 +1900,14 @@ public:
                 };
             }
             Scenario(run, io);
+            // A SET renamed while its save writes the book is saved all the
+            // same, in its new place: the save holds it, and reaches nothing
+            // below it by a path.
+            if (applied && treatment == ETreatment::SetRenamed &&
+                run.window.saved != ESaveResult::Saved)
+                run.ledger.violations.push_back(
+                    "renamed-unsaved: the SET renamed as '" + step.path +
+                    "' was written, and the save did not answer Saved in its new place");
             // A folder put under a name of a swap (or a rename) right
             // between the look before it and the swap itself.
             if (io.afterAt == "exchange" || io.afterAt == "rename")
@@ -1764,7 +1922,6 @@ public:
             Once(run.remount);
             if (!applied) return false;
         }
-        (void)step;
         FollowUp(run, treatment == ETreatment::Kill || treatment == ETreatment::KillMidRename ||
                           treatment == ETreatment::FailFromHere || !Reach().empty());
         found = run.ledger.violations;
@@ -1830,6 +1987,7 @@ private:
         case EScenario::FirstSave: (void)run.window.Save("the first save explored"); break;
         case EScenario::ManyFolders: (void)run.window.Save("the save explored"); break;
         case EScenario::RestoreEmpty: run.window.Open(true, "the restore explored"); break;
+        case EScenario::Remap: (void)run.window.SaveRemoved("the remap's save explored"); break;
         case EScenario::TwoWindows: {
             // Another window reads the SET and saves; the window that read
             // it before saves after (FollowUp).
@@ -1872,13 +2030,17 @@ private:
         ledger.books[BookLists(first)] = first;
         WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", BookEntries(first));
         WriteFile(set / "TuneDeck" / "LISTDB.TDL", BookLists(first));
-        ledger.Put(set / "TuneDeck" / "NOTE.TXT", ledger.Foreign("the user's note"), "the user");
-        ledger.Put(set / "TuneDeck" / "SUBDIR" / "keep.bin", ledger.Foreign("the user's keep.bin"),
-                   "the user");
+        MakeUsersEntries(run);
+        if (scenario == EScenario::ManyFolders) MakeManyFolders(run);
+        // The user's members as the user made them, before any save of the
+        // code explored: a fault that every save makes is seen at the save
+        // explored too.
+        ledger.startMembers = MembersIn(ledger, set / "TuneDeck", true);
         Window& window = run.window;
+        window.readsInPart = scenario == EScenario::Remap;
         switch (scenario) {
         case EScenario::FirstSave: break;
-        case EScenario::ManyFolders: MakeManyFolders(run); break;
+        case EScenario::ManyFolders: break;
         case EScenario::RestoreEmpty:
             window.Open(false, "the first opening");
             (void)window.Save("the first save");
@@ -1900,17 +2062,36 @@ private:
         // The window has read the SET as it is now.
         window.Open(false, "the opening before");
         run.startFolders = EditorFolders(run).size();
-        // The run begins here: the user's members are in the TuneDeck, which
-        // is the only folder yet that was the TuneDeck in the run (the
-        // user's copy and a TuneDeck a restore put aside hold the same
-        // bytes, and are not where a save of the run may leave a member).
-        ledger.startMembers = MembersIn(ledger, set / "TuneDeck");
+        // The run begins here: the TuneDeck is the only folder yet that was
+        // the TuneDeck in the run (the user's copy and a TuneDeck a restore
+        // put aside hold the same bytes, and are not where a save of the run
+        // may leave a member).
         ledger.tuneDecks.clear();
         if (const auto id = FolderId(set / "TuneDeck")) ledger.tuneDecks.insert(*id);
-        ledger.othersMoved = ledger.othersMovedInRun = ledger.replacedWhole = false;
+        ledger.othersMoved = ledger.othersMovedInRun = false;
         ledger.violations.clear();
         ledger.words.clear();
         window.ForgetSaid();
+    }
+    // What a user keeps in the TuneDeck besides the book: a note, a folder
+    // with a file, an empty folder, a link, a read-only folder with a file,
+    // and a file of the user's among the bank files (a medium without links
+    // gets none).
+    static void MakeUsersEntries(SRun& run)
+    {
+        SLedger& ledger = run.ledger;
+        const fs::path tuneDeck = run.set / "TuneDeck";
+        ledger.Put(tuneDeck / "NOTE.TXT", ledger.Foreign("the user's note"), "the user");
+        ledger.Put(tuneDeck / "SUBDIR" / "keep.bin", ledger.Foreign("the user's keep.bin"),
+                   "the user");
+        ledger.Put(tuneDeck / "SONGDB.TDD" / "SETLIST.TXT",
+                   ledger.Foreign("the user's file among the bank files"), "the user");
+        ledger.Put(tuneDeck / "READONLY" / "kept.txt",
+                   ledger.Foreign("the user's file in a read-only folder"), "the user");
+        fs::permissions(tuneDeck / "READONLY", fs::perms::owner_write, fs::perm_options::remove);
+        std::error_code error;
+        fs::create_directory(tuneDeck / "EMPTY", error);
+        fs::create_symlink("SUBDIR/keep.bin", tuneDeck / "LINK", error);
     }
     // 20 folders of the user's in the TuneDeck, each with a file, and a
     // read-only one (Z_RO, holding a file), which the user cannot write
@@ -2178,6 +2359,16 @@ private:
             };
             return true;
         }
+        case ETreatment::SetRenamed: {
+            const fs::path renamed = set.parent_path() / "RENAMED.SET";
+            fs::rename(set, renamed, error);
+            if (error) return false;
+            run.putBack = [set, renamed] {
+                std::error_code ignored;
+                fs::rename(renamed, set, ignored);
+            };
+            return true;
+        }
         case ETreatment::SetMoved: {
             const fs::path moved = set.parent_path() / "A-moved.SET";
             if (fs::exists(moved, error)) return false;
@@ -2212,7 +2403,9 @@ private:
     {
         Window& window = run.window;
         window.Use(run.seam);
-        if (scenario != EScenario::Restore) CheckTuneDeck(run, "after the run");
+        // (The remap's save writes no lists.)
+        if (scenario != EScenario::Restore && scenario != EScenario::Remap)
+            CheckTuneDeck(run, "after the run");
         // What the run itself did to another program's folder is told from
         // what the saves and openings after it did.
         for (SOtherFolder& other : run.ledger.others) {
@@ -2231,7 +2424,7 @@ private:
         // Saves none of which was cut short leave no more folders beside
         // the TuneDeck than they found (but the one a user's read-only
         // folder keeps, which no save may empty).
-        const size_t allowed = run.startFolders + (scenario == EScenario::ManyFolders ? 1 : 0);
+        const size_t allowed = run.startFolders + 1;
         if (run.untouched && scenario != EScenario::Restore &&
             scenario != EScenario::RestoreEmpty && EditorFolders(run).size() > allowed) {
             std::string names;
@@ -2360,9 +2553,13 @@ private:
                 continue;
             }
             const std::string bytes = ReadFile(path);
-            seen += std::string(" ") + file + " = '" + bytes + "';";
-            if (run.ledger.foreign.count(bytes)) continue;
             const auto book = run.ledger.books.find(bytes);
+            seen += std::string(" ") + file + " = " +
+                    (run.ledger.foreign.count(bytes)  ? "'" + bytes + "'"
+                     : book == run.ledger.books.end() ? std::string("no book")
+                                                      : "book " + std::to_string(book->second)) +
+                    ";";
+            if (run.ledger.foreign.count(bytes)) continue;
             books.insert(book == run.ledger.books.end() ? -2 : book->second);
         }
         if (books.size() > 1 || books.count(-1) || books.count(-2))
@@ -2492,7 +2689,7 @@ private:
     void CheckStartMembers(SRun& run)
     {
         const SLedger& ledger = run.ledger;
-        if (ledger.othersMovedInRun || ledger.replacedWhole) return;
+        if (ledger.othersMovedInRun) return;
         for (const auto& [relative, bytes] : ledger.startMembers)
             if (!InTuneDeckOrOne(run.set, ledger.tuneDecks, relative, bytes))
                 run.ledger.violations.push_back(
@@ -2625,8 +2822,9 @@ struct SCase {
 
 std::string CaseName(const ::testing::TestParamInfo<SCase>& info)
 {
-    static const char* const scenarios[] = {"Save",        "SaveAs",       "Restore",   "FirstSave",
-                                            "ManyFolders", "RestoreEmpty", "TwoWindows"};
+    static const char* const scenarios[] = {"Save",       "SaveAs",      "Restore",
+                                            "FirstSave",  "ManyFolders", "RestoreEmpty",
+                                            "TwoWindows", "Remap"};
     static const char* const media[] = {"Disk", "Renumbering", "Stick"};
     return std::string(scenarios[static_cast<int>(info.param.scenario)]) + "On" +
            media[static_cast<int>(info.param.medium)] + "Part" + std::to_string(info.param.part);
@@ -3009,6 +3207,7 @@ std::vector<SCase> Cases()
     for (const EMedium medium : {EMedium::Disk, EMedium::Renumbering}) {
         cases.push_back({EScenario::ManyFolders, medium, 0, 1});
         cases.push_back({EScenario::TwoWindows, medium, 0, 1});
+        cases.push_back({EScenario::Remap, medium, 0, 1});
     }
     for (const EMedium medium : {EMedium::Renumbering, EMedium::Stick})
         cases.push_back({EScenario::RestoreEmpty, medium, 0, 1});

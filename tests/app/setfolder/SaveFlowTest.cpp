@@ -139,21 +139,14 @@ public:
     // the lock, the offer, the read recorded and remembered.
     EOpenStop Open()
     {
-        const wxString path = WithoutTrailingSeparator(folder);
-        const EOpenStop checked = flow.CheckSetToOpen(path, folder);
-        if (checked != EOpenStop::None) return checked;
-        CSetLock lock;
-        STuneDeckFound found;
-        const EOpenStop stop = flow.LockAndFindTuneDeck(path, folder, lock, found);
-        if (stop != EOpenStop::None) return stop;
-        const SReadRecord record = flow.RecordRead(lock);
-        std::vector<wxString> opened = found.bankFiles;
-        opened.push_back(JoinPath(found.tuneDeck, wxS("LISTDB.TDL")));
-        flow.NoteSetMount(folder, lock.Folder());
-        found.Release();
-        lock.Release();
-        flow.RememberRead(folder, found.tuneDeck, opened, record);
-        return EOpenStop::None;
+        return flow.Open(
+            WithoutTrailingSeparator(folder), [] { return true; },
+            [this](const wxString&, const CSetLock&, const STuneDeckFound& found,
+                   std::vector<wxString>& opened, wxString& read) {
+                opened = found.bankFiles;
+                opened.push_back(JoinPath(found.tuneDeck, wxS("LISTDB.TDL")));
+                read = folder;
+            });
     }
     ESaveResult Save(const std::string& book)
     {
@@ -402,8 +395,17 @@ TEST_F(SaveFlowTest, SaveAsAsksAboutADestinationThatHoldsTuneDeckData)
     const CSaveFlow::SDestination here = flow.ExamineDestination(folder);
     EXPECT_TRUE(here.holdsData);
     EXPECT_TRUE(here.readHere);
+    // Cancel: nothing saved, no other folder to choose.
     asker.answers = {wxCANCEL};
-    EXPECT_EQ(flow.AskOverwrite(), wxCANCEL);
+    bool again = true;
+    bool made = true;
+    bool saved = false;
+    const auto save = [&](const wxString&, const STuneDeckSnapshot*, std::optional<uint64_t>) {
+        saved = true;
+        return ESaveResult::Saved;
+    };
+    EXPECT_EQ(flow.SaveAs(folder, save, again, made), ESaveResult::Declined);
+    EXPECT_FALSE(saved || again || made);
     ASSERT_EQ(asker.asked.size(), 1u);
     EXPECT_EQ(asker.asked[0].text, wxS("The destination SET already contains TuneDeck "
                                        "data.\r\nDo you want to overwrite it?"));
