@@ -685,4 +685,111 @@ TEST_F(KeyboardReachDialogsTest, NextAndPreviousAreHeardTheFirstTime)
     }
 }
 
+// The Keyboard Set chooser opened by Ctrl+2 says, with its cells, which of
+// the entry's sets the choice will replace; once a source is chosen by keys
+// (Down, Return) the copy is heard where the focus stayed in the entry
+// dialog, the first time too.
+TEST_F(KeyboardReachDialogsTest, TheKeyboardSetChooserSaysWhatItReplacesAndItsCopyIsHeard)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const long style = RowOf(wxS("Waltz Practice"));
+    ASSERT_GE(style, 0);
+    ASSERT_TRUE(BookHasTheKeys());
+    int shown = 0;
+    bool closed = false;
+    wxString described;
+    ModalActions act(
+        {[&](wxDialog* dialog) {
+             ++shown;
+             ASSERT_TRUE(FocusedOnScreen(dialog));
+             void* focus = FocusedWidget(dialog);
+             CToldToObject told(focus);
+             ASSERT_TRUE(told.Listening());
+             PressKey('2', wxMOD_CONTROL);
+             ASSERT_TRUE(PumpUntil([&] { return closed; })) << "the chooser did not close";
+             auto* copied = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_QSP2_TEXT));
+             ASSERT_NE(copied, nullptr);
+             EXPECT_TRUE(PumpUntil([&] { return told.Heard(wxS("Copied from")); }))
+                 << "the focused control was told " << told.told.size()
+                 << " texts, none of the copy";
+             EXPECT_TRUE(told.Heard(copied->GetValue() + wxS(", Copied from")))
+                 << "not the set copied";
+             CloseByEscape(dialog);
+         },
+         [&](wxDialog* dialog) {
+             ++shown;
+             auto* box = dynamic_cast<ListMessageBox*>(dialog);
+             ASSERT_NE(box, nullptr) << "the chooser did not open";
+             ASSERT_TRUE(FocusedOnScreen(box));
+             EXPECT_TRUE(PumpUntil(
+                 [&] {
+                     void* focus = FocusedWidget(box);
+                     described = AccessibleDescription(focus);
+                     return WidgetBelongsTo(focus, box->GetGrid()->GetGridWindow()) &&
+                            !described.empty();
+                 },
+                 kWindowManagerMs))
+                 << "the cells say \"" << described << "\"";
+             EXPECT_TRUE(described.StartsWith(wxS("Replaces "))) << described;
+             EXPECT_TRUE(described.EndsWith(wxS(" 2 of Waltz Practice"))) << described;
+             PressKey(WXK_DOWN);
+             PressKey(WXK_RETURN);
+             EXPECT_TRUE(PumpUntil([&] { return !box->IsModal(); })) << "Return left it open";
+             if (box->IsModal()) box->EndModal(wxID_CANCEL);
+             closed = true;
+         }},
+        120000);
+    OpenRow(style);
+    ASSERT_TRUE(PumpUntil([&] { return shown == 2 && act.Left() == 0; }, 120000));
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+}
+
+// The path a Browse tool puts into its field is read back where the focus
+// stays, on the tool, the first time too.
+TEST_F(KeyboardReachDialogsTest, APathBrowsedIsReadBackOnTheTool)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const long midi = RowOf(wxS("Harbour Lights"));
+    ASSERT_GE(midi, 0);
+    const struct {
+        const char* name;
+        int tool;
+        int path;
+        const char* chosen;
+    } rows[] = {
+        {"resource file", ID_RES_BROWSE, ID_RES_PATH_TEXT, "/Songs/Harbour Lights.kar"},
+        {"txt file", ID_TXT_BROWSE, ID_TXT_PATH_TEXT, "/Songs/Harbour Lights.txt"},
+    };
+    wxString answer;
+    SetFileChooserHandler([&answer](const SFileChooserRequest&, wxArrayString& paths) {
+        paths.Clear();
+        paths.Add(answer);
+        return static_cast<int>(wxID_OK);
+    });
+    struct SRestore {
+        ~SRestore() { SetFileChooserHandler(nullptr); }
+    } restore;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(InEntryDialog(midi, [&](wxDialog* dialog) {
+            auto* path = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(row.path));
+            ASSERT_NE(path, nullptr);
+            ASSERT_TRUE(FocusedOnScreen(dialog));
+            ASSERT_TRUE(TabTo(dialog, row.tool)) << "Tab never came to the tool";
+            void* focus = FocusedWidget(dialog);
+            CToldToObject told(focus);
+            ASSERT_TRUE(told.Listening());
+            answer = row.chosen;
+            const wxString before = path->GetValue();
+            PressKey(WXK_SPACE);
+            ASSERT_TRUE(PumpUntil([&] { return path->GetValue() != before; }))
+                << "the tool put no path";
+            EXPECT_TRUE(PumpUntil([&] { return told.Heard(wxS("Path ") + path->GetValue()); }))
+                << "the tool was told " << told.told.size() << " texts, none with "
+                << path->GetValue();
+            CloseByEscape(dialog);
+        }));
+    }
+}
+
 }  // namespace
