@@ -68,6 +68,7 @@ class CListCaption : public wxClientData {
 public:
     explicit CListCaption(const wxWindow* window) : caption(const_cast<wxWindow*>(window)) {}
     wxWeakRef<wxWindow> caption;
+    wxString state;
 };
 
 }  // namespace
@@ -87,8 +88,10 @@ wxString CurrentRowName(wxListView* list)
 {
     // What the list is, as its caption reads; empty without one.
     const auto* caption = dynamic_cast<CListCaption*>(list->GetClientObject());
-    const wxString what =
+    wxString what =
         caption && caption->caption ? LabelAsRead(caption->caption->GetLabel()) : wxString();
+    if (caption && !caption->state.empty())
+        what += (what.empty() ? wxS("") : wxS(", ")) + caption->state;
     // "Book, row 1 of 7", or "Row 1 of 7" for a list without a caption.
     const auto named = [&what](const wxString& rest) {
         return what.empty() ? rest.Left(1).Upper() + rest.Mid(1) : what + wxS(", ") + rest;
@@ -114,6 +117,15 @@ wxString CurrentRowName(wxListView* list)
     }
     if (!cells.empty()) name << wxS(":") << cells;
     return name;
+}
+
+void SetListState(wxListView* list, const wxString& words)
+{
+    auto* caption = dynamic_cast<CListCaption*>(list->GetClientObject());
+    if (!caption || caption->state == words) return;
+    caption->state = words;
+    // Named anew as the rows are painted.
+    ListRowsWindow(list)->Refresh();
 }
 
 void NameCurrentRowOnTheBus(wxListView* list, const wxWindow* caption)

@@ -18,6 +18,9 @@ wxWindow* ListRowsWindow(wxListView* list);
 // Keeps the list's rows window named by its caption and current row from
 // now on.
 void NameCurrentRowOnTheBus(wxListView* list, const wxWindow* caption);
+// Words the list is said with after its caption, until changed ("Book,
+// filtered, row 1 of 3"); empty for none.
+void SetListState(wxListView* list, const wxString& words);
 // The name that window gets: "Book, row 3 of 120, selected: Name Evening,
 // ..." (a column without a title gives its text alone: "Set Lists, row 2
 // of 4: Evening"; an empty column is left out; "Book, no rows" for an

@@ -38,6 +38,9 @@ struct SAccessibleCalls : ToolkitSymbols::SCallTable {
     unsigned long (*connect)(void*, const char*, void*, void*, void*,
                              int) = Sym("g_signal_connect_data");
     void (*disconnect)(void*, unsigned long) = Sym("g_signal_handler_disconnect");
+    void (*freezeNotify)(void*) = Sym("g_object_freeze_notify");
+    void (*notify)(void*, const char*) = Sym("g_object_notify");
+    void (*thawNotify)(void*) = Sym("g_object_thaw_notify");
 };
 
 const SAccessibleCalls& AccessibleCalls()
@@ -276,8 +279,26 @@ void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLa
 
 void SetAccessibleDescription(void* widget, const wxString& description)
 {
-    if (void* accessible = AccessibleOf(widget); accessible && AccessibleCalls().setDescription)
-        AccessibleCalls().setDescription(accessible, description.utf8_str());
+    const SAccessibleCalls& c = AccessibleCalls();
+    void* accessible = AccessibleOf(widget);
+    if (!accessible || !c.setDescription) return;
+    if (!c.freezeNotify || !c.notify || !c.thawNotify) {
+        c.setDescription(accessible, description.utf8_str());
+        return;
+    }
+    // ATK tells no change of an object's first description (it has none of
+    // its own until then, whatever its tool tip says), so a screen reader
+    // would not hear it: every description set is told, once.
+    c.freezeNotify(accessible);
+    c.setDescription(accessible, description.utf8_str());
+    c.notify(accessible, "accessible-description");
+    c.thawNotify(accessible);
+}
+
+void DescribeControlOnTheBus(wxWindow* control, const wxString& description)
+{
+    if (control)
+        for (void* widget : BusWidgets(control)) SetAccessibleDescription(widget, description);
 }
 
 wxString AccessibleDescription(void* widget)

@@ -59,6 +59,8 @@ void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLa
 // description (a message box's text, said with its focused button).
 void SetAccessibleDescription(void* widget, const wxString& description);
 wxString AccessibleDescription(void* widget);
+// The description of a control's widgets on the bus (as NameControlOnTheBus).
+void DescribeControlOnTheBus(wxWindow* control, const wxString& description);
 
 // Says a text to a screen reader wherever the keyboard focus is in a window
 // (a dialog that loads another entry while the focus stays on a button): it

@@ -7,6 +7,7 @@
 #include "app/DialogFonts.h"
 #include "app/ExactFitButton.h"
 #include "app/FirstShow.h"
+#include "app/LabelledControls.h"
 #include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowConfig.h"
@@ -519,6 +520,14 @@ void frmTDEdit::UpdateCounters()
     SetLabelNumber(totalCountLabel, songsStore ? songsStore->GetCount() : 0);
     SetLabelNumber(filteredCountLabel,
                    dataList ? static_cast<size_t>(dataList->GetItemCount()) : 0);
+    if (dataList && filterCheck) {
+        // On the bus the book says it is filtered, and the switch, a Tab
+        // stop, the counts beside it.
+        SetListState(dataList, dataView && dataView->IsFilterOn() ? wxS("filtered") : wxString());
+        NameControlOnTheBus(filterCheck, wxS("Filtered, ") + filteredCountLabel->GetLabel() +
+                                             wxS(" Songs, Total ") + totalCountLabel->GetLabel() +
+                                             wxS(" Songs"));
+    }
     if (countersSizer) countersSizer->Layout();
     // Longer numbers need a wider window.
     ApplyMinimumSize();

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 
+#include "app/LabelledControls.h"
 #include "app/ListMessageBox.h"
 #include "dialogs/TDSong.h"
 
@@ -40,6 +41,9 @@ int RunChooser(const SSourceChooserRequest& request, int& row, int& column)
         (void)box->SetRow(r, cells);  // r is a row of the box
     }
     box->FitTable();
+    // Said with the box and its cells, which hold the focus.
+    DescribeControlOnTheBus(box, request.purpose);
+    DescribeControlOnTheBus(box->GetGrid()->GetGridWindow(), request.purpose);
     const int preselected = request.row >= 0 && request.row < rowCount ? request.row : 0;
     if (request.column >= 0) {
         box->UseCellSelection();

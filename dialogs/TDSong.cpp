@@ -1010,7 +1010,7 @@ void frmTDSong::SetSongs(const Songs* entries)
 {
     if (!entries || entries->empty()) return;
     // What a step said goes with the entry it named.
-    stepAnnouncer.Withdraw();
+    announcer.Withdraw();
     Freeze();
     commonType = SingleTDSongStorage::GetCommonSongType(*entries);
     multiple = entries->size() > 1;
@@ -1051,12 +1051,12 @@ void frmTDSong::AnnounceEntry()
 {
     if (!IsShown() || multiple || newSong) return;
     const wxString name = nameText ? nameText->GetValue() : wxString();
-    stepAnnouncer.Say(this, name.empty() ? GetTitle() : name + wxS(", ") + GetTitle());
+    announcer.Say(this, name.empty() ? GetTitle() : name + wxS(", ") + GetTitle());
 }
 
 void frmTDSong::SetNewSong(ESongType type)
 {
-    stepAnnouncer.Withdraw();
+    announcer.Withdraw();
     Freeze();
     multiple = false;
     commonType = type;
@@ -1449,7 +1449,7 @@ void frmTDSong::OnSelNrChar(wxKeyEvent& event)
 // ---------------------------------------------------------------------------
 // QSP copies and stepping
 
-bool frmTDSong::ChooseSourceEntry(SongPtr& entry, int* qsp)
+bool frmTDSong::ChooseSourceEntry(SongPtr& entry, int* qsp, int replaced)
 {
     if (!store || store->GetCount() == 0) return false;
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -1475,6 +1475,11 @@ bool frmTDSong::ChooseSourceEntry(SongPtr& entry, int* qsp)
     }
     request.row = TDFields::SourceRowOf(rows, entry.get());
     request.column = qsp ? std::max(*qsp, 0) : -1;
+    const wxString word(qspWord);
+    request.purpose = replaced >= 0 ? wxString::Format(wxS("Replaces %s %d"), word, replaced + 1)
+                                    : wxS("Replaces all four ") + word + wxS("s");
+    if (nameText && !nameText->GetValue().empty())
+        request.purpose += wxS(" of ") + nameText->GetValue();
     int row = request.row;
     int column = request.column;
     const SourceChooserHandler& handler = ChooserHandler();
@@ -1516,6 +1521,7 @@ void frmTDSong::OnCopyAllQSPClick(wxCommandEvent&)
     if (!ChooseSourceEntry(entry)) return;
     qspEditor->CopyAllFrom(entry);
     if (focused && focused->IsEnabled() && focused->IsShownOnScreen()) focused->SetFocus();
+    AnnounceCopies(0, 3);
 }
 
 void frmTDSong::CopyQSPFromEntry(int n)
@@ -1525,7 +1531,26 @@ void frmTDSong::CopyQSPFromEntry(int n)
     int index = -1;
     // No source yet leaves entry empty and index -1.
     (void)qspEditor->GetCopySource(n, entry, index);
-    if (ChooseSourceEntry(entry, &index)) qspEditor->SetCopySource(n, entry, index);
+    if (!ChooseSourceEntry(entry, &index, n)) return;
+    qspEditor->SetCopySource(n, entry, index);
+    AnnounceCopies(n, n);
+}
+
+void frmTDSong::AnnounceCopies(int first, int last)
+{
+    // The fields changed away from the focus, which stays where the copy
+    // was asked for: "Keyboard Set 2 Piano, Copied from Harbour Lights #3".
+    static const int kTexts[] = {ID_QSP1_TEXT, ID_QSP2_TEXT, ID_QSP3_TEXT, ID_QSP4_TEXT};
+    wxString said;
+    for (int n = std::max(first, 0); n <= std::min(last, 3); ++n) {
+        const wxWindow* text = FindWindow(kTexts[n]);
+        if (!text) continue;
+        if (!said.empty()) said += wxS("; ");
+        said += wxString::Format(wxS("%s %d "), wxString(qspWord), n + 1) +
+                static_cast<const wxTextCtrl*>(text)->GetValue() + wxS(", ") +
+                text->GetToolTipText();
+    }
+    if (!said.empty()) announcer.Say(this, said);
 }
 
 void frmTDSong::OnCopyQSP1Click(wxCommandEvent&) { CopyQSPFromEntry(0); }

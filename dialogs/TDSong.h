@@ -150,6 +150,8 @@ struct SSourceChooserRequest {
     std::vector<std::vector<wxString>> rows;  // name, then the four QSP names
     int row = 0;
     int column = -1;  // -1: row mode
+    // What the choice will replace, said on the bus with the table.
+    wxString purpose;
 };
 using SourceChooserHandler =
     std::function<int(const SSourceChooserRequest& request, int& row, int& column)>;
@@ -199,7 +201,8 @@ public:
     void OnMediaChanged();
     int GetDriveRefillCount() const { return driveRefills; }
 
-    [[nodiscard]] bool ChooseSourceEntry(SongPtr& entry, int* qsp = nullptr);
+    // replaced: the QSP (0 to 3) the choice will replace, -1 for all four.
+    [[nodiscard]] bool ChooseSourceEntry(SongPtr& entry, int* qsp = nullptr, int replaced = -1);
 
     // For the tests.
     int GetTempo() const { return tempo; }
@@ -258,6 +261,8 @@ private:
     void StepTo(const wxEventType& type);
     // Says the entry a step loaded where the keyboard focus is.
     void AnnounceEntry();
+    // Says there the QSPs first to last (0 to 3) as copied.
+    void AnnounceCopies(int first, int last);
     void EnableAsTicked(wxCommandEvent& event, wxWindow* control, bool focus);
     void OnUnitSelected(wxComboBox* combo);
     void BrowseLinkedFile(wxComboBox* unit, wxTextCtrl* path, bool resource);
@@ -432,8 +437,9 @@ private:
     bool limitsPending = false;
     int allRowsHeight = 0;              // the client height that shows every row
     wxSize shownFrame = wxDefaultSize;  // the window manager's, when last shown
-    // Carries the entry a step loaded to the focused control on the bus.
-    CFocusAnnouncer stepAnnouncer;
+    // Carries to the focused control on the bus what changed elsewhere: the
+    // entry a step loaded, a Keyboard Set copied, the path a Browse put.
+    CFocusAnnouncer announcer;
 
     Lumora::Ordivo::CTDSongsStore* store = nullptr;
     const Lumora::Ordivo::CStylesNames* stylesNames = nullptr;

@@ -159,6 +159,13 @@ void frmTDSong::SetUnitAndPath(const std::string& nativePath, wxComboBox* unitCo
         SizeUnitColumns();
     }
     if (pathText && pathText->IsEnabled()) pathText->ChangeValue(path);
+    // The fields change away from the focus, which stays on the Browse
+    // tool: what they now hold is said there.
+    wxString said;
+    if (unitCombo && unitCombo->IsEnabled()) said = wxS("Unit ") + unitCombo->GetValue();
+    if (pathText && pathText->IsEnabled())
+        said += (said.empty() ? wxS("Path ") : wxS(", Path ")) + pathText->GetValue();
+    if (!said.empty()) announcer.Say(this, said);
 }
 
 void frmTDSong::OnBrowseSourceSETClick(wxCommandEvent&)

@@ -11,6 +11,7 @@
 #include "app/TDEdit.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
+#include "songdb/TDSongsStore.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
 #include <gtest/gtest.h>
@@ -443,6 +444,50 @@ TEST_F(KeyboardReachBookTest, AMoveInAListNamesItsRowOnceWithoutEmptyColumns)
         moveOnce(lists);
     }
     frame->SetModified(false);
+}
+
+// A filtered book says it is filtered, and the counts beside "Filtered:"
+// are said with the switch, a Tab stop: the switch ticked and unticked by
+// Space, the book heard again by Shift+Tab.
+TEST_F(KeyboardReachBookTest, AFilteredBookSaysSoAndTheSwitchSaysTheCounts)
+{
+    StartWithDemoOpen();
+    Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
+    wxWindow* filtered = frame->FindWindow(10035);
+    ASSERT_NE(filtered, nullptr);
+    const auto heardAt = [&](const wxString& start) {
+        wxString heard;
+        const bool ok = PumpUntil(
+            [&] {
+                heard = AccessibleName(FocusedWidget(frame));
+                return heard.StartsWith(start);
+            },
+            kWindowManagerMs);
+        return ok ? ::testing::AssertionSuccess()
+                  : ::testing::AssertionFailure() << "heard \"" << heard << "\"";
+    };
+    EXPECT_TRUE(heardAt(wxS("Book, row ")));
+    const struct {
+        const char* name;
+        const wchar_t* book;
+    } rows[] = {{"ticked", L"Book, filtered, row "}, {"unticked", L"Book, row "}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int presses = 0;
+        for (; wxWindow::FindFocus() != filtered && presses < 10; ++presses) PressKey(WXK_TAB);
+        ASSERT_EQ(wxWindow::FindFocus(), filtered) << "Tab never came to the switch";
+        PressKey(WXK_SPACE);
+        ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+        const size_t total = frame->GetSongsStore()->GetCount();
+        const wxString counts = wxString::Format(wxS("Filtered, %d Songs, Total %zu Songs"),
+                                                 book->GetItemCount(), total);
+        EXPECT_TRUE(heardAt(counts));
+        if (AccessibilityBusOn()) EXPECT_TRUE(FocusedObjectOnTheBusNamed(counts));
+        for (; presses > 0 && !WidgetBelongsTo(FocusedWidget(frame), book); --presses)
+            PressKey(WXK_TAB, wxMOD_SHIFT);
+        ASSERT_TRUE(WidgetBelongsTo(FocusedWidget(frame), book)) << "Shift+Tab never came back";
+        EXPECT_TRUE(heardAt(row.book));
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -575,6 +577,219 @@ TEST_F(KeyboardReachDialogsTest, NextAndPreviousSayTheEntryTheyBringWhereverTheF
         }
         CloseByEscape(dialog);
     }));
+}
+
+// The names and descriptions a toolkit object is told to have, as a screen
+// reader hears them: each change the object sends while this lives (a
+// change the object does not send is never heard, whatever it then says
+// when asked).
+class CToldToObject {
+public:
+    explicit CToldToObject(void* widget)
+    {
+        Find(accessibleOf, "gtk_widget_get_accessible");
+        Find(connect, "g_signal_connect_data");
+        Find(disconnect, "g_signal_handler_disconnect");
+        Find(name, "atk_object_get_name");
+        Find(description, "atk_object_get_description");
+        object = widget && accessibleOf ? accessibleOf(widget) : nullptr;
+        if (!object || !connect || !name || !description) return;
+        const auto on = [](void* accessible, void*, void* self) {
+            auto* told = static_cast<CToldToObject*>(self);
+            told->Tell(told->name(accessible));
+        };
+        const auto onDescription = [](void* accessible, void*, void* self) {
+            auto* told = static_cast<CToldToObject*>(self);
+            told->Tell(told->description(accessible));
+        };
+        ids[0] = connect(object, "property-change::accessible-name", on, this, nullptr, 0);
+        ids[1] = connect(object, "property-change::accessible-description", onDescription, this,
+                         nullptr, 0);
+    }
+    ~CToldToObject()
+    {
+        for (unsigned long id : ids)
+            if (id && disconnect) disconnect(object, id);
+    }
+    CToldToObject(const CToldToObject&) = delete;
+    CToldToObject& operator=(const CToldToObject&) = delete;
+
+    bool Listening() const { return ids[0] && ids[1]; }
+    // Whether a text told holds words.
+    bool Heard(const wxString& words) const
+    {
+        return std::any_of(told.begin(), told.end(),
+                           [&](const wxString& text) { return text.Contains(words); });
+    }
+    std::vector<wxString> told;
+
+private:
+    template <typename F>
+    static void Find(F& function, const char* symbol)
+    {
+        function = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, symbol));
+    }
+    void Tell(const char* text) { told.push_back(text ? wxString::FromUTF8(text) : wxString()); }
+
+    void* (*accessibleOf)(void*) = nullptr;
+    unsigned long (*connect)(void*, const char*, void (*)(void*, void*, void*), void*, void*,
+                             int) = nullptr;
+    void (*disconnect)(void*, unsigned long) = nullptr;
+    const char* (*name)(void*) = nullptr;
+    const char* (*description)(void*) = nullptr;
+    void* object = nullptr;
+    unsigned long ids[2] = {0, 0};
+};
+
+// Next and Previous are heard the first time too: in an entry dialog just
+// opened in a program just started, the first step sends the entry it
+// brings to the control that has the focus (on OK, in a field, on a tool),
+// between two entries of one kind (whose title stays) as between kinds.
+TEST_F(KeyboardReachDialogsTest, NextAndPreviousAreHeardTheFirstTime)
+{
+    const struct {
+        const char* name;
+        const wchar_t* from;
+        int focus;
+        int modifiers;  // of the Tab that goes there
+        int key;
+    } steps[] = {
+        {"Next on OK, between two MIDI entries", L"Harbour Lights", wxID_OK, wxMOD_NONE, WXK_RIGHT},
+        {"Next in Genre", L"Harbour Lights", ID_GENRE_COMBO, wxMOD_NONE, WXK_RIGHT},
+        {"Previous on the Previous tool, from an MP3 entry", L"Night Train", ID_PREV_SONG,
+         wxMOD_SHIFT, WXK_LEFT},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+        const long row = RowOf(step.from);
+        ASSERT_GE(row, 0);
+        ASSERT_NO_FATAL_FAILURE(InEntryDialog(row, [&](wxDialog* dialog) {
+            auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_NAME_TEXT));
+            ASSERT_NE(name, nullptr);
+            ASSERT_TRUE(FocusedOnScreen(dialog));
+            ASSERT_TRUE(TabTo(dialog, step.focus, step.modifiers)) << "Tab never came to it";
+            void* focus = FocusedWidget(dialog);
+            CToldToObject told(focus);
+            ASSERT_TRUE(told.Listening());
+            const wxString before = name->GetValue();
+            PressKey(step.key, wxMOD_ALT);
+            ASSERT_TRUE(PumpUntil([&] { return name->GetValue() != before; }))
+                << "the step loaded no other entry";
+            ASSERT_EQ(FocusedWidget(dialog), focus) << "the step moved the focus";
+            EXPECT_TRUE(PumpUntil([&] { return told.Heard(name->GetValue()); }))
+                << "the focused control was told " << told.told.size() << " texts, none naming "
+                << name->GetValue();
+            CloseByEscape(dialog);
+        }));
+    }
+}
+
+// The Keyboard Set chooser opened by Ctrl+2 says, with its cells, which of
+// the entry's sets the choice will replace; once a source is chosen by keys
+// (Down, Return) the copy is heard where the focus stayed in the entry
+// dialog, the first time too.
+TEST_F(KeyboardReachDialogsTest, TheKeyboardSetChooserSaysWhatItReplacesAndItsCopyIsHeard)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const long style = RowOf(wxS("Waltz Practice"));
+    ASSERT_GE(style, 0);
+    ASSERT_TRUE(BookHasTheKeys());
+    int shown = 0;
+    bool closed = false;
+    wxString described;
+    ModalActions act(
+        {[&](wxDialog* dialog) {
+             ++shown;
+             ASSERT_TRUE(FocusedOnScreen(dialog));
+             void* focus = FocusedWidget(dialog);
+             CToldToObject told(focus);
+             ASSERT_TRUE(told.Listening());
+             PressKey('2', wxMOD_CONTROL);
+             ASSERT_TRUE(PumpUntil([&] { return closed; })) << "the chooser did not close";
+             auto* copied = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_QSP2_TEXT));
+             ASSERT_NE(copied, nullptr);
+             EXPECT_TRUE(PumpUntil([&] { return told.Heard(wxS("Copied from")); }))
+                 << "the focused control was told " << told.told.size()
+                 << " texts, none of the copy";
+             EXPECT_TRUE(told.Heard(copied->GetValue() + wxS(", Copied from")))
+                 << "not the set copied";
+             CloseByEscape(dialog);
+         },
+         [&](wxDialog* dialog) {
+             ++shown;
+             auto* box = dynamic_cast<ListMessageBox*>(dialog);
+             ASSERT_NE(box, nullptr) << "the chooser did not open";
+             ASSERT_TRUE(FocusedOnScreen(box));
+             EXPECT_TRUE(PumpUntil(
+                 [&] {
+                     void* focus = FocusedWidget(box);
+                     described = AccessibleDescription(focus);
+                     return WidgetBelongsTo(focus, box->GetGrid()->GetGridWindow()) &&
+                            !described.empty();
+                 },
+                 kWindowManagerMs))
+                 << "the cells say \"" << described << "\"";
+             EXPECT_TRUE(described.StartsWith(wxS("Replaces "))) << described;
+             EXPECT_TRUE(described.EndsWith(wxS(" 2 of Waltz Practice"))) << described;
+             PressKey(WXK_DOWN);
+             PressKey(WXK_RETURN);
+             EXPECT_TRUE(PumpUntil([&] { return !box->IsModal(); })) << "Return left it open";
+             if (box->IsModal()) box->EndModal(wxID_CANCEL);
+             closed = true;
+         }},
+        120000);
+    OpenRow(style);
+    ASSERT_TRUE(PumpUntil([&] { return shown == 2 && act.Left() == 0; }, 120000));
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+}
+
+// The path a Browse tool puts into its field is read back where the focus
+// stays, on the tool, the first time too.
+TEST_F(KeyboardReachDialogsTest, APathBrowsedIsReadBackOnTheTool)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    const long midi = RowOf(wxS("Harbour Lights"));
+    ASSERT_GE(midi, 0);
+    const struct {
+        const char* name;
+        int tool;
+        int path;
+        const char* chosen;
+    } rows[] = {
+        {"resource file", ID_RES_BROWSE, ID_RES_PATH_TEXT, "/Songs/Harbour Lights.kar"},
+        {"txt file", ID_TXT_BROWSE, ID_TXT_PATH_TEXT, "/Songs/Harbour Lights.txt"},
+    };
+    wxString answer;
+    SetFileChooserHandler([&answer](const SFileChooserRequest&, wxArrayString& paths) {
+        paths.Clear();
+        paths.Add(answer);
+        return static_cast<int>(wxID_OK);
+    });
+    struct SRestore {
+        ~SRestore() { SetFileChooserHandler(nullptr); }
+    } restore;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(InEntryDialog(midi, [&](wxDialog* dialog) {
+            auto* path = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(row.path));
+            ASSERT_NE(path, nullptr);
+            ASSERT_TRUE(FocusedOnScreen(dialog));
+            ASSERT_TRUE(TabTo(dialog, row.tool)) << "Tab never came to the tool";
+            void* focus = FocusedWidget(dialog);
+            CToldToObject told(focus);
+            ASSERT_TRUE(told.Listening());
+            answer = row.chosen;
+            const wxString before = path->GetValue();
+            PressKey(WXK_SPACE);
+            ASSERT_TRUE(PumpUntil([&] { return path->GetValue() != before; }))
+                << "the tool put no path";
+            EXPECT_TRUE(PumpUntil([&] { return told.Heard(wxS("Path ") + path->GetValue()); }))
+                << "the tool was told " << told.told.size() << " texts, none with "
+                << path->GetValue();
+            CloseByEscape(dialog);
+        }));
+    }
 }
 
 }  // namespace
