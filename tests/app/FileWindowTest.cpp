@@ -2267,6 +2267,11 @@ TEST_F(FileWindowTest, StepsBelowTheSetTakeAFolderHeldAndAName)
     const fs::path fresh = root / "NEW.SET";
     const fs::path first = root / "FIRST.SET";
     fs::create_directories(first / "STYLE");
+    // Members the book does not write, kept by the Save (copied into its
+    // build) and replaced by Save As over another SET.
+    setfoldertest::WriteFile(demo / "TuneDeck" / "NOTES.TXT", "mine");
+    setfoldertest::WriteFile(demo / "TuneDeck" / "MYDIR" / "deep" / "x.bin", "deep");
+    setfoldertest::WriteFile(other / "TuneDeck" / "NOTES.TXT", "theirs");
     // Marks the strace script looks for: only what lies between them counts.
     const auto mark = [&](const char* name) { (void)::access((root / name).c_str(), F_OK); };
     mark("set-path-trace-begin");
@@ -2296,6 +2301,8 @@ TEST_F(FileWindowTest, StepsBelowTheSetTakeAFolderHeldAndAName)
     ASSERT_EQ(boxes.Asked().size(), 1u);
     for (const fs::path& set : {demo, fresh, other, first})
         EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD")) << set;
+    EXPECT_EQ(Bytes(demo / "TuneDeck" / "NOTES.TXT"), "mine");
+    EXPECT_EQ(Bytes(demo / "TuneDeck" / "MYDIR" / "deep" / "x.bin"), "deep");
 }
 
 // A SET left without "TuneDeck" by a save killed between its two renames:
