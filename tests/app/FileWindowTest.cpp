@@ -2211,13 +2211,16 @@ TEST_F(FileWindowTest, SetMovedWhileSavedIsNamedWhereItIs)
 
 // A SET renamed by another program while the save writes its build (as
 // the bank file or the lists file is created, as the build's folder is
-// made) is saved all the same where it went: every step after goes through
-// the folders the save holds, and the words name the SET where it is now.
+// made), or right after the save took its lock (at its first look at the
+// SET's path since), is saved all the same where it went: every step after
+// goes through the folders the save holds, no folder is made under the old
+// name, and the words name the SET where it is now.
 TEST_F(FileWindowTest, SetRenamedWhileItsFilesAreWrittenIsSavedWhereItWent)
 {
     const fs::path demo = root / "DEMO.SET";
     const fs::path moved = root / "MOVED.SET";
-    const char* const moments[] = {"BANK01.TDD", "LISTDB.TDL", "make TuneDeck.tmp"};
+    const char* const kLocked = "locked";
+    const char* const moments[] = {"BANK01.TDD", "LISTDB.TDL", "make TuneDeck.tmp", kLocked};
     for (const char* moment : moments) {
         SCOPED_TRACE(moment);
         fs::remove_all(demo);
@@ -2238,6 +2241,15 @@ TEST_F(FileWindowTest, SetRenamedWhileItsFilesAreWrittenIsSavedWhereItWent)
         };
         moving.before = [&](const std::string& step) {
             if (step == moment) move();
+        };
+        bool locked = false;
+        moving.lockFault = [&](const wxString&) {
+            locked = moment == kLocked;
+            return 0;
+        };
+        moving.examinationFault = [&](const wxString& path) {
+            if (locked && path.StartsWith(Path(demo))) move();
+            return 0;
         };
         frame->SetSetFolderIO(&moving);
         MessageBoxScript boxes({wxOK});
