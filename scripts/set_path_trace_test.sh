@@ -42,9 +42,15 @@ then
   echo "$me: the trace holds no marks: the test did not run" >&2
   exit 1
 fi
-# The calls between the marks; each quoted path that goes on below a folder
-# named "*.SET" (in any case) past its separators is one too many.
-sed -n '/set-path-trace-begin/,/set-path-trace-end/p' "$work/trace" >"$work/between"
+# The calls between the marks, as the program passed them: the bytes that
+# reads and writes carry are no paths (the desktop's list of recent files
+# names other SETs), nor is what readlink answers. Each quoted path that
+# goes on below a folder named "*.SET" (in any case) past its separators is
+# one too many.
+data='(read|pread64|readv|preadv2?|write|pwrite64|writev|pwritev2?|sendto|sendm?msg|recvfrom|recvm?msg)'
+sed -n '/set-path-trace-begin/,/set-path-trace-end/p' "$work/trace" |
+  grep -Ev "^[0-9]+ +($data\\(|<\\.\\.\\. $data resumed>)" |
+  sed -E 's/^([0-9]+ +readlink(at)?\((([A-Z_]+|[0-9]+), )?"[^"]*").*/\1/' >"$work/between"
 grep -E '"[^"]*\.[Ss][Ee][Tt]/+[^"/]' "$work/between" >"$work/below"
 if [ -s "$work/below" ]; then
   echo "$me: system calls that name a path below a SET folder:" >&2

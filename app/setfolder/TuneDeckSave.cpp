@@ -287,6 +287,7 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
 {
     const CSetWords creating = wxS("Error creating SET directory '") + SetPath() + wxS("'");
     if (set.empty()) return FailAndAbandon(0, creating);
+    if (setLock.Held()) return ESaveStep::Done;  // held wherever it went, never looked up again
     EEntryKind setKind = EEntryKind::Unknown;
     const int examined = ExamineEntry(io, set, true, setKind).Error();
     // A SET folder that cannot be examined is not missing.

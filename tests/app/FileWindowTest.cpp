@@ -2212,13 +2212,16 @@ TEST_F(FileWindowTest, SetMovedWhileSavedIsNamedWhereItIs)
 
 // A SET renamed by another program while the save writes its build (as
 // the bank file or the lists file is created, as the build's folder is
-// made) is saved all the same where it went: every step after goes through
-// the folders the save holds, and the words name the SET where it is now.
+// made), or right after the save took its lock (at its first look at the
+// SET's path since), is saved all the same where it went: every step after
+// goes through the folders the save holds, no folder is made under the old
+// name, and the words name the SET where it is now.
 TEST_F(FileWindowTest, SetRenamedWhileItsFilesAreWrittenIsSavedWhereItWent)
 {
     const fs::path demo = root / "DEMO.SET";
     const fs::path moved = root / "MOVED.SET";
-    const char* const moments[] = {"BANK01.TDD", "LISTDB.TDL", "make TuneDeck.tmp"};
+    const char* const kLocked = "locked";
+    const char* const moments[] = {"BANK01.TDD", "LISTDB.TDL", "make TuneDeck.tmp", kLocked};
     for (const char* moment : moments) {
         SCOPED_TRACE(moment);
         fs::remove_all(demo);
@@ -2239,6 +2242,15 @@ TEST_F(FileWindowTest, SetRenamedWhileItsFilesAreWrittenIsSavedWhereItWent)
         };
         moving.before = [&](const std::string& step) {
             if (step == moment) move();
+        };
+        bool locked = false;
+        moving.lockFault = [&](const wxString&) {
+            locked = moment == kLocked;
+            return 0;
+        };
+        moving.examinationFault = [&](const wxString& path) {
+            if (locked && path.StartsWith(Path(demo))) move();
+            return 0;
         };
         frame->SetSetFolderIO(&moving);
         MessageBoxScript boxes({wxOK});
@@ -2268,6 +2280,11 @@ TEST_F(FileWindowTest, StepsBelowTheSetTakeAFolderHeldAndAName)
     const fs::path fresh = root / "NEW.SET";
     const fs::path first = root / "FIRST.SET";
     fs::create_directories(first / "STYLE");
+    // Members the book does not write, kept by the Save (copied into its
+    // build) and replaced by Save As over another SET.
+    setfoldertest::WriteFile(demo / "TuneDeck" / "NOTES.TXT", "mine");
+    setfoldertest::WriteFile(demo / "TuneDeck" / "MYDIR" / "deep" / "x.bin", "deep");
+    setfoldertest::WriteFile(other / "TuneDeck" / "NOTES.TXT", "theirs");
     // Marks the strace script looks for: only what lies between them counts.
     const auto mark = [&](const char* name) { (void)::access((root / name).c_str(), F_OK); };
     mark("set-path-trace-begin");
@@ -2297,6 +2314,8 @@ TEST_F(FileWindowTest, StepsBelowTheSetTakeAFolderHeldAndAName)
     ASSERT_EQ(boxes.Asked().size(), 1u);
     for (const fs::path& set : {demo, fresh, other, first})
         EXPECT_TRUE(fs::is_regular_file(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD")) << set;
+    EXPECT_EQ(Bytes(demo / "TuneDeck" / "NOTES.TXT"), "mine");
+    EXPECT_EQ(Bytes(demo / "TuneDeck" / "MYDIR" / "deep" / "x.bin"), "deep");
 }
 
 // A SET left without "TuneDeck" by a save killed between its two renames:
