@@ -94,10 +94,14 @@ public:
     void RememberRead(const wxString& setPath, const wxString& tuneDeck,
                       const std::vector<wxString>& opened, const SReadRecord& record);
     // A save into a SET read in part, or whose entries the target did not
-    // take (one more, count), asks first.
-    void NoteReadInPart(const wxString& setPath) { partlyReadSet = setPath; }
+    // take (one more, count; as read, or by a change of target), asks first.
+    void NoteReadInPart(const wxString& setPath)
+    {
+        partlyReadSet = setPath;
+        readInPart = true;
+    }
     void CountDroppedWhileRead() { ++partlyReadDropped; }
-    void NoteDropped(const wxString& setPath, size_t count);
+    void NoteDropped(const wxString& setPath, size_t count, bool byTargetChange = false);
     const wxString& GetPartlyReadSet() const { return partlyReadSet; }
     const std::set<wxString>& GetReadMembers() const { return readMembers; }
     void Forget();
@@ -157,9 +161,12 @@ private:
 
     ISetFolderIO* fs;
     ISetAsker* user;
-    // The SET read in part or whose entries went, and how many went.
+    void ForgetPartlyRead();
+    // The SET read in part or whose entries went; how many, as read or by a target change.
     wxString partlyReadSet;
+    bool readInPart = false;
     size_t partlyReadDropped = 0;
+    size_t leftWithTarget = 0;
     // The SET read (or saved into): its TuneDeck then, the highest save
     // number, the members read or written (relative, "/" between parts).
     wxString readSet;
