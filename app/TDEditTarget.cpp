@@ -72,7 +72,7 @@ void frmTDEdit::ApplyTarget(CBank* bank)
         };
         const size_t before = held();
         songsStore->SetTargetBank(bank);
-        saveFlow.NoteDropped(setPath, before - held());
+        saveFlow.NoteDropped(setPath, before - held(), true);
     }
     if (listsList) {
         for (long row = 0; row < listsList->GetItemCount(); ++row)

@@ -296,7 +296,7 @@ void SingleTDSongStorage::InitNew(uint8_t songType, CBank* bank)
     SetHarmonyTrack(0);
     resourceUnit = 0;
     txtUnit = 0;
-    CreateStylePerf(true);
+    CreateStylePerf(true);  // a style's only: songs and empty entries have none
     mark = false;
     ClearModified();
 }
@@ -538,9 +538,13 @@ void SingleTDSongStorage::RefreshMeterText()
 
 bool SingleTDSongStorage::SetMasterTranspose(int value)
 {
-    if (value < -kMaxTranspose || value > kMaxTranspose || !performance) return false;
+    if (value < -kMaxTranspose || value > kMaxTranspose) return false;
     if (value == masterTranspose) return true;
-    if (!performance->SetMasterTranspose(value)) return false;
+    // A style's transpose lives in its performance, which must take it; a
+    // song's is the entry's own (a performance carried with it as read takes
+    // it only where it can).
+    const bool taken = performance && performance->SetMasterTranspose(value);
+    if (!taken && type == kSongStyle) return false;
     masterTranspose = static_cast<int8_t>(value);
     SetModified();
     return true;
@@ -868,12 +872,13 @@ bool SingleTDSongStorage::HasStylePerformance() const
 
 bool SingleTDSongStorage::IsPerformanceCompatible(const CProductVersion* productVersion) const
 {
-    return !performance || performance->IsSupportedBy(productVersion);
+    // Only a style plays its performance: any model takes the other entries.
+    return type != kSongStyle || !performance || performance->IsSupportedBy(productVersion);
 }
 
 void SingleTDSongStorage::CreateStylePerf(bool force)
 {
-    if (performance && !force) return;
+    if (type != kSongStyle || (performance && !force)) return;
     performance.reset();
     const CProductVersion* version = GetTargetProductVersion();
     const int generation = version != nullptr ? version->GetPerformanceGeneration() : 0;
@@ -889,8 +894,12 @@ bool SingleTDSongStorage::AttachPerformance(const ChunkedFileReaderItem& item,
 {
     const bool wasModified = IsModified();
     performance.reset();
-    performance = CreateStylePerfStorage(item, productVersion);
-    mark = !performance;
+    // A style's performance is read for the target, and marks the style when
+    // the target cannot read it. Another entry has no use for one: what its
+    // file holds is carried as read and written back unchanged.
+    const bool style = type == kSongStyle;
+    performance = CreateStylePerfStorage(item, style ? productVersion : nullptr);
+    mark = style && !performance;
     // Hands the song's name and place to the new performance, which takes any.
     (void)SetName(GetName(0));
     (void)SetBank(GetBank(0));

@@ -2,7 +2,9 @@
 // file (MIDI or MP3, linked by its path on the instrument's drives) or a
 // style, with the panel settings that go with it. An entry owns at most one
 // style performance (kind 7), written as the item right after the entry's
-// own; its bank is the entry's bank + 32 (modulo 256).
+// own; its bank is the entry's bank + 32 (modulo 256). A new style gets a
+// default one of its target's generation; a new song or empty entry gets
+// none, and one its file holds is carried as read, deciding nothing.
 //
 // Beside each coded field the entry keeps the text the views show for it,
 // refreshed by the setters, so drawing a table row formats nothing.
@@ -172,7 +174,8 @@ public:
     const std::wstring& GetMeterText() const { return meterText; }
 
     int GetMasterTranspose() const { return masterTranspose; }
-    // False outside -11..+11 or without performance.
+    // False outside -11..+11, and for a style whose performance does not
+    // take it (none, or data kept as read).
     [[nodiscard]] bool SetMasterTranspose(int value);
 
     uint32_t GetSelectionNumber() const { return selectionNumber; }
@@ -247,11 +250,15 @@ public:
     void SetDirectSETName(const std::wstring& text);
     bool HasPerformance() const;
     bool HasStylePerformance() const;
+    // True but for a style whose performance the version cannot load.
     bool IsPerformanceCompatible(const CProductVersion* productVersion) const;
+    // A style's new default performance (when it has none, or force); other
+    // entries get none.
     void CreateStylePerf(bool force);
-    // Replaces the performance by one read from a performance item; false
-    // (and the mark set) when none could be built. Name, bank and position
-    // are applied to the entry's performance in both cases.
+    // Replaces the performance by one read from a performance item (for a
+    // style through the version, for other entries kept as read); false when
+    // none could be built, which marks a style. Name, bank and position are
+    // applied to the entry's performance in both cases.
     [[nodiscard]] bool AttachPerformance(const ChunkedFileReaderItem& item,
                                          CProductVersion* productVersion);
     SingleStylePerfStorage* GetPerformance() const { return performance.get(); }

@@ -11,15 +11,19 @@
 
 namespace {
 
-// Saving over a SET read only in part, dropped entries read from it gone.
-wxString PartlyReadQuestion(size_t dropped)
+// Saving over a SET read only in part, or without entries read from it.
+wxString PartlyReadQuestion(bool readInPart, size_t dropped, size_t leftWithTarget)
 {
-    wxString text = wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it "
-                        "without what could not be read.\r\n");
-    if (dropped > 0)
-        text << wxS("The save drops ") << dropped
-             << (dropped == 1 ? wxS(" entry") : wxS(" entries"))
-             << wxS(" read from it that the book no longer holds.\r\n");
+    wxString text = readInPart ? wxS("The TuneDeck of this SET was read only in part.\r\nSaving "
+                                     "replaces it without what could not be read.\r\n")
+                               : wxS("");
+    const auto drops = [&text](size_t n, const wxChar* why) {
+        if (n > 0)
+            text << wxS("The save drops ") << n << (n == 1 ? wxS(" entry") : wxS(" entries"))
+                 << wxS(" read from it that ") << why << wxS(".\r\n");
+    };
+    drops(dropped, wxS("the book no longer holds"));
+    drops(leftWithTarget, wxS("left the book when the target changed"));
     return text + wxS("Do you want to continue?");
 }
 
@@ -279,18 +283,24 @@ bool CSaveFlow::MediumIsThere(const wxString& folder)
     return false;
 }
 
-void CSaveFlow::NoteDropped(const wxString& setPath, size_t count)
+void CSaveFlow::NoteDropped(const wxString& setPath, size_t count, bool byTargetChange)
 {
     if (count == 0 || setPath.empty()) return;
-    if (partlyReadSet != setPath) partlyReadDropped = 0;
+    if (partlyReadSet != setPath) ForgetPartlyRead();
     partlyReadSet = setPath;
-    partlyReadDropped += count;
+    (byTargetChange ? leftWithTarget : partlyReadDropped) += count;
+}
+
+void CSaveFlow::ForgetPartlyRead()
+{
+    partlyReadSet.clear();
+    readInPart = false;
+    partlyReadDropped = leftWithTarget = 0;
 }
 
 void CSaveFlow::Forget()
 {
-    partlyReadSet.clear();
-    partlyReadDropped = 0;
+    ForgetPartlyRead();
     readSet.clear();
     readMembers.clear();
     readState = STuneDeckSnapshot();
@@ -397,8 +407,8 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
                                 std::optional<uint64_t> agreedSaves, ISaveWriter& writer)
 {
     if (!partlyReadSet.empty() && SameFolder(IO(), partlyReadSet, folder) &&
-        user->Ask(PartlyReadQuestion(partlyReadDropped), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                  ESetAsked::ReadInPart) != wxYES)
+        user->Ask(PartlyReadQuestion(readInPart, partlyReadDropped, leftWithTarget),
+                  wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::ReadInPart) != wxYES)
         return ESaveResult::Declined;
     // A SET not noted yet gets its mount now: a medium taken out while the
     // messages show is not taken for its.
@@ -434,10 +444,8 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
     if (saved != ESaveResult::Saved && saved != ESaveResult::Unconfirmed) return saved;
     // Unconfirmed: a SET read in part is still asked about.
     if (saved == ESaveResult::Saved && !partlyReadSet.empty() &&
-        SameFolder(IO(), partlyReadSet, folder)) {
-        partlyReadSet.clear();
-        partlyReadDropped = 0;
-    }
+        SameFolder(IO(), partlyReadSet, folder))
+        ForgetPartlyRead();
     // A SET noted keeps its note (its mount was compared under the lock).
     if (mountedSet.empty() || mountedSet != folder) {
         mountedSet = mountKnown ? folder : wxString();

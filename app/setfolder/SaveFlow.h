@@ -97,10 +97,14 @@ public:
     // (Silent). folder: path with a trailing separator.
     EOpenStop CheckSetToOpen(const wxString& path, const wxString& folder);
     // A save into a SET read in part, or whose entries the target did not
-    // take (one more, count), asks first.
-    void NoteReadInPart(const wxString& setPath) { partlyReadSet = setPath; }
+    // take (one more, count; as read, or by a change of target), asks first.
+    void NoteReadInPart(const wxString& setPath)
+    {
+        partlyReadSet = setPath;
+        readInPart = true;
+    }
     void CountDroppedWhileRead() { ++partlyReadDropped; }
-    void NoteDropped(const wxString& setPath, size_t count);
+    void NoteDropped(const wxString& setPath, size_t count, bool byTargetChange = false);
     const wxString& GetPartlyReadSet() const { return partlyReadSet; }
     const std::set<wxString>& GetReadMembers() const { return readMembers; }
     void Forget();
@@ -168,9 +172,12 @@ private:
 
     ISetFolderIO* fs;
     ISetAsker* user;
-    // The SET read in part or whose entries went, and how many went.
+    void ForgetPartlyRead();
+    // The SET read in part or whose entries went; how many, as read or by a target change.
     wxString partlyReadSet;
+    bool readInPart = false;
     size_t partlyReadDropped = 0;
+    size_t leftWithTarget = 0;
     // The SET read (or saved into): its TuneDeck then, the highest save
     // number, the members read or written (relative, "/" between parts).
     wxString readSet;

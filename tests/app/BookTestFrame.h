@@ -58,6 +58,19 @@ public:
             if (entry) names.push_back(entry->GetName(0));
         return names;
     }
+    // Each list as its name followed by its entries' names.
+    std::vector<std::vector<std::wstring>> ListContents() const
+    {
+        std::vector<std::vector<std::wstring>> result;
+        for (long row = 0; row < listsList->GetItemCount(); ++row) {
+            const auto list = ListsItemData::Get(listsList, row);
+            std::vector<std::wstring> names{list ? list->GetName(0) : L"<none>"};
+            if (list)
+                for (const auto& entry : list->GetEntries()) names.push_back(entry->GetName(0));
+            result.push_back(names);
+        }
+        return result;
+    }
     std::vector<wxString> ListsTexts() const
     {
         std::vector<wxString> texts;

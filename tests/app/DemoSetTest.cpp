@@ -48,9 +48,16 @@ TEST_F(DemoSetTest, BankFileReadsBackWithEveryEntry)
     ChunkedFileReader reader;
     ASSERT_TRUE(reader.Open(demoset::DemoBankFile(folder.wstring())));
     std::vector<std::unique_ptr<SingleTDSongStorage>> read;
+    std::set<size_t> performances;  // positions of the entries that own one
     while (auto item = reader.NextItem()) {
-        // Each entry is followed by its style performance.
-        if (item->header.key.kind == kKindStylePerformance) continue;
+        // A style is followed by its style performance; no other entry has one.
+        if (item->header.key.kind == kKindStylePerformance) {
+            EXPECT_FALSE(read.empty() || read.back()->GetType() != kSongStyle ||
+                         item->header.key.position != read.back()->GetPosition(0))
+                << "a performance of no style";
+            performances.insert(item->header.key.position);
+            continue;
+        }
         EXPECT_EQ(item->header.key.kind, kKindTuneDeckEntry);
         auto entry = SingleTDSongStorage::CreateFromItem(*item);
         ASSERT_NE(entry, nullptr);
@@ -59,7 +66,9 @@ TEST_F(DemoSetTest, BankFileReadsBackWithEveryEntry)
     const auto& demo = demoset::DemoEntries();
     ASSERT_EQ(read.size(), demo.size());
     std::set<uint8_t> types;
+    std::set<size_t> styles;
     for (size_t i = 0; i < demo.size(); ++i) {
+        if (demo[i].type == kSongStyle) styles.insert(i);
         SCOPED_TRACE(fs::path(demo[i].name).string());
         EXPECT_EQ(read[i]->GetName(0), demo[i].name);
         EXPECT_EQ(read[i]->GetType(), demo[i].type);
@@ -72,6 +81,7 @@ TEST_F(DemoSetTest, BankFileReadsBackWithEveryEntry)
     }
     // Every entry type is in the demo.
     EXPECT_EQ(types, (std::set<uint8_t>{kSongNone, kSongMidi, kSongMp3, kSongStyle}));
+    EXPECT_EQ(performances, styles);
 }
 
 TEST_F(DemoSetTest, ListsFileReadsBackWithEveryElement)

@@ -1956,9 +1956,24 @@ TEST_F(EntryDialogTest, NewEntryKeepsWhatItsDialogShowed)
         EXPECT_EQ(stored->GetSynchroStartText(), synchro);
         EXPECT_EQ(stored->GetSynchroStopText(), synchro);
         EXPECT_EQ(stored->GetMemoryText(), row.choices.empty() ? L"unchanged" : L"off");
+        // The voice preset is a style's (its performance's): a song keeps
+        // none, whatever its new dialog showed.
+        SResourceRef preset;
+        EXPECT_EQ(stored->GetVPPreset(preset), style);
+        const auto kept = [style](std::vector<std::string> fields) {
+            const auto isVoicePreset = [](const std::string& field) {
+                const int id = std::stoi(field);
+                return id == ID_VP_USE_GLOBAL ||
+                       (id >= ID_VP_BANK_CHANGE && id <= ID_VP_POSITION_COMBO);
+            };
+            if (!style)
+                fields.erase(std::remove_if(fields.begin(), fields.end(), isVoicePreset),
+                             fields.end());
+            return fields;
+        };
         const ISongDialog::Songs one{stored};
         dialog->SetSongs(&one);
-        EXPECT_EQ(ShownFields(dialog), shown);
+        EXPECT_EQ(kept(ShownFields(dialog)), kept(shown));
     }
 }
 

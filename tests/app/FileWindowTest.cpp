@@ -121,11 +121,12 @@ public:
         ListsItemData::Set(listsList, row, list);
         return list;
     }
-    // An entry made for the target, or for another model's bank (as one
-    // added while that model was the target).
-    void AddEntry(const wchar_t* name, Lumora::Ordivo::CBank* madeFor = nullptr)
+    // An entry (a MIDI song unless said) made for the target, or for another
+    // model's bank (as one added while that model was the target).
+    void AddEntry(const wchar_t* name, Lumora::Ordivo::CBank* madeFor = nullptr, uint8_t type = 1)
     {
-        auto entry = std::make_shared<SingleTDSongStorage>(name, 1, madeFor ? madeFor : targetBank);
+        auto entry =
+            std::make_shared<SingleTDSongStorage>(name, type, madeFor ? madeFor : targetBank);
         entry->SetModified();
         ASSERT_TRUE(songsStore->Add(entry));
         modified = true;
@@ -136,19 +137,6 @@ public:
         entry->CreateStylePerf(false);
         ASSERT_TRUE(songsStore->Add(entry));
         modified = true;
-    }
-    // Each list as its name followed by its entries' names.
-    std::vector<std::vector<std::wstring>> ListContents() const
-    {
-        std::vector<std::vector<std::wstring>> result;
-        for (long row = 0; row < listsList->GetItemCount(); ++row) {
-            const auto list = ListsItemData::Get(listsList, row);
-            std::vector<std::wstring> names{list ? list->GetName(0) : L"<none>"};
-            if (list)
-                for (const auto& entry : list->GetEntries()) names.push_back(entry->GetName(0));
-            result.push_back(names);
-        }
-        return result;
     }
     void Command(int id)
     {
@@ -656,9 +644,10 @@ TEST_F(FileWindowTest, EntriesTheTargetCannotTakeAreListedAndDropped)
     const auto left = frame->BookNames();
     std::vector<std::wstring> dropped;
     for (const wxString& row : listBoxes->shown[0].rows) dropped.push_back(row.ToStdWstring());
-    // The entries of every type carry a performance of the first model.
-    EXPECT_EQ(dropped, (std::vector<std::wstring>{L"Plain Song", L"Style One", L"Style Two"}));
-    EXPECT_TRUE(left.empty());
+    // The styles carry performances of the first model; the song is taken
+    // by any model.
+    EXPECT_EQ(dropped, (std::vector<std::wstring>{L"Style One", L"Style Two"}));
+    EXPECT_EQ(left, std::vector<std::wstring>{L"Plain Song"});
     for (const auto& name : dropped)
         EXPECT_EQ(std::find(left.begin(), left.end(), name), left.end());
     // With nothing to drop, no list is shown.
@@ -686,16 +675,19 @@ TEST_F(FileWindowTest, EntriesTheTargetDroppedMakeTheSaveAskFirst)
         frame->SetSetPath(Path(set) + wxS("/"));
         ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
     }
-    const wxString question =
-        wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it without what "
-            "could not be read.\r\nThe save drops 3 entries read from it that the book no longer "
-            "holds.\r\nDo you want to continue?");
+    // The SET was read whole: the question says where the styles went.
     struct Row {
         const char* name;
         const char* openWith;  // the target while the SET opens
+        const wchar_t* question;
     };
-    const Row rows[] = {{"unsupported when opened", "Fixture Gen2"},
-                        {"dropped by a target change", "Fixture Gen3"}};
+    const Row rows[] = {
+        {"unsupported when opened", "Fixture Gen2",
+         L"The save drops 2 entries read from it that the book no longer holds.\r\nDo you want "
+         L"to continue?"},
+        {"dropped by a target change", "Fixture Gen3",
+         L"The save drops 2 entries read from it that left the book when the target "
+         L"changed.\r\nDo you want to continue?"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         MessageBoxScript boxes({wxOK});  // no lists file
@@ -705,7 +697,7 @@ TEST_F(FileWindowTest, EntriesTheTargetDroppedMakeTheSaveAskFirst)
         frame->OpenSET(Path(set));
         EXPECT_EQ(frame->GetSetPath(), Path(set) + wxS("/"));
         ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
-        EXPECT_TRUE(frame->BookNames().empty());
+        EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Plain Song"});
         EXPECT_EQ(frame->GetPartlyReadSet(), frame->GetSetPath());
 
         frame->AddEntry(L"New Song");
@@ -713,7 +705,7 @@ TEST_F(FileWindowTest, EntriesTheTargetDroppedMakeTheSaveAskFirst)
         boxes.Queue(MessageBoxScript::kPressReturn);
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
         ASSERT_EQ(boxes.Asked().size(), 2u);
-        EXPECT_EQ(boxes.Asked()[1].message, question);
+        EXPECT_EQ(boxes.Asked()[1].message, row.question);
         EXPECT_EQ(boxes.Asked()[1].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         EXPECT_EQ(MessageBoxDefaultAnswer(boxes.Asked()[1].style), wxNO);
         EXPECT_EQ(Tree(set), before);
@@ -729,7 +721,7 @@ TEST_F(FileWindowTest, EntriesTheTargetDroppedMakeTheSaveAskFirst)
     ASSERT_TRUE(frame->ClearAll());
     boxes.Queue(wxOK);  // no lists file
     frame->OpenSET(Path(set));
-    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"New Song"});
+    EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"Plain Song", L"New Song"}));
 }
 
 // Ors flags into the flags byte (the last of the chunk id) of item chunk k
@@ -790,9 +782,10 @@ TEST_F(FileWindowTest, ItemsOpeningDoesNotTakeAreReportedAndTheSaveAsksFirst)
         fs::remove_all(set);
         fs::create_directories(banks);
         {
+            // Styles: each entry item is followed by its performance's.
             Lumora::Ordivo::CBank* bank = frame->GetTargetBank();
-            auto entry = std::make_shared<SingleTDSongStorage>(L"Guest", 1, bank);
-            auto stray = std::make_shared<SingleTDSongStorage>(L"Stray", 1, bank);
+            auto entry = std::make_shared<SingleTDSongStorage>(L"Guest", 3, bank);
+            auto stray = std::make_shared<SingleTDSongStorage>(L"Stray", 3, bank);
             ASSERT_TRUE(entry->SetBank(0));
             ASSERT_TRUE(entry->SetPosition(0));
             ASSERT_TRUE(stray->SetBank(0));
@@ -873,21 +866,22 @@ TEST_F(FileWindowTest, OnlyEntriesReadFromTheSetCountAsDroppedFromIt)
         frame->SetModified(false);
         ASSERT_TRUE(frame->ClearAll());
         ASSERT_TRUE(frame->SetTarget(wxString::FromUTF8(row.savedWith)));
-        frame->AddEntry(L"Read Song");
+        frame->AddEntry(L"Read Style", nullptr, 3);
         frame->SetSetPath(Path(set) + wxS("/"));
         ASSERT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
         ASSERT_TRUE(frame->ClearAll());
 
         boxes.Queue(wxOK);  // no lists file
         frame->OpenSET(Path(set));
-        ASSERT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Read Song"});
+        ASSERT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Read Style"});
         EXPECT_EQ(frame->GetPartlyReadSet(), wxString());
         // Added (pasted, imported) as the third model makes it, which the
-        // second cannot take.
-        frame->AddEntry(L"Added Song", gen3);
+        // second cannot take (a style: a song goes to any model).
+        frame->AddEntry(L"Added Style", gen3, 3);
         ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
-        const std::vector<std::wstring> left =
-            row.readDropped ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"Read Song"};
+        const std::vector<std::wstring> left = row.readDropped
+                                                   ? std::vector<std::wstring>{}
+                                                   : std::vector<std::wstring>{L"Read Style"};
         ASSERT_EQ(frame->BookNames(), left);
         EXPECT_EQ(frame->GetPartlyReadSet(), row.readDropped ? frame->GetSetPath() : wxString());
 
@@ -898,9 +892,8 @@ TEST_F(FileWindowTest, OnlyEntriesReadFromTheSetCountAsDroppedFromIt)
             EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Declined);
             ASSERT_EQ(boxes.Asked().size(), asked + 1);
             EXPECT_EQ(boxes.Asked().back().message,
-                      wxS("The TuneDeck of this SET was read only in part.\r\nSaving replaces it "
-                          "without what could not be read.\r\nThe save drops 1 entry read from "
-                          "it that the book no longer holds.\r\nDo you want to continue?"));
+                      wxS("The save drops 1 entry read from it that left the book when the "
+                          "target changed.\r\nDo you want to continue?"));
             EXPECT_EQ(Tree(set), before);
         } else {
             EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);

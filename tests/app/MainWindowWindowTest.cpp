@@ -522,9 +522,9 @@ TEST_F(MainWindowTest, BothListsShowTheSongViews)
     EXPECT_EQ(ColumnTitle(data, 12), "QSP 1");
     EXPECT_EQ(data->GetSortColumn(), 2);
     EXPECT_FALSE(data->IsSortAscending());
-    // The fixture's second generation cannot read the entries' performances:
-    // the store drops them all.
-    EXPECT_EQ(data->GetItemCount(), 0);
+    // The fixture's second generation cannot read the styles' performances:
+    // the store drops them; the songs stay.
+    EXPECT_EQ(ColumnTexts(data, 2), (std::vector<wxString>{"Disco", "blues walk", "Anthem"}));
 
     // New clears both lists.
     EXPECT_TRUE(frame->ClearAll());

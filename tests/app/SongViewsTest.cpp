@@ -229,8 +229,7 @@ TEST_F(SongColumnModelTest, CellTexts)
     midi->SetTempo(0);
     EXPECT_TRUE(midi->SetMasterTranspose(1));
     midi->SetTxtFile(L"C:\\Lyrics\\song.txt");
-    EXPECT_TRUE(midi->SetQSPName(0, L"Intro Set"));
-    EXPECT_TRUE(midi->SetQSPName(1, L""));
+    EXPECT_FALSE(midi->SetQSPName(0, L"Intro Set")) << "a song has no QSPs";
     Entry mp3 = book.Add(L"Mp3 Song", kSongMp3);
     mp3->SetTempo(96);
     EXPECT_TRUE(mp3->SetMasterTranspose(-5));
@@ -240,16 +239,17 @@ TEST_F(SongColumnModelTest, CellTexts)
     Entry beyond = book.AddStyle(L"Beyond", 0, 10);
     Entry noNames = book.AddStyle(L"No Names", 1, 11);
     Entry outside = book.AddStyle(L"Outside", 4, 11);
-    Entry preset = book.Add(L"Preset", kSongMidi);
+    EXPECT_TRUE(style->SetQSPName(0, L"Intro Set"));
+    EXPECT_TRUE(style->SetQSPName(1, L""));
+    Entry preset = book.AddStyle(L"Preset", 0, 0);
     preset->SetUseGlobalVPPreset(0);
     preset->SetVPPreset(SResourceRef{kKindVPPreset, 0, 1});
-    Entry global = book.Add(L"Global", kSongMidi);
+    Entry global = book.AddStyle(L"Global", 0, 0);
     global->SetUseGlobalVPPreset(1);
-    Entry presetOut = book.Add(L"Preset Out", kSongMidi);
+    Entry presetOut = book.AddStyle(L"Preset Out", 0, 0);
     presetOut->SetUseGlobalVPPreset(0);
     presetOut->SetVPPreset(SResourceRef{kKindVPPreset, 0, 7});
-    auto bare = std::make_shared<SingleTDSongStorage>(L"Bare", kSongMidi, nullptr);
-    bare->CreateStylePerf(true);
+    auto bare = std::make_shared<SingleTDSongStorage>(L"Bare", kSongStyle, nullptr);
 
     struct Row {
         const char* name;
@@ -275,9 +275,11 @@ TEST_F(SongColumnModelTest, CellTexts)
         {"style beyond the bank's last place", beyond, 1, 19, L"(OUT OF RANGE: 1 - 11)"},
         {"style in a bank without names", noNames, 1, 19, L"(OUT OF RANGE: 2 - 12)"},
         {"style outside the target", outside, 1, 19, L"(OUT OF RANGE: 5 - 12)"},
-        {"QSP name", midi, 1, 15, L"Intro Set"},
-        {"QSP without name", midi, 1, 16, L""},
+        {"QSP name", style, 1, 15, L"Intro Set"},
+        {"QSP without name", style, 1, 16, L""},
         {"QSP without style performance", bare, 1, 15, L""},
+        {"QSP of a song", midi, 1, 15, L""},
+        {"voice preset of a song", midi, 1, 14, L"n/a"},
         {"voice preset", preset, 1, 14, L"Factory - 02: Voice Preset 002"},
         {"global voice preset", global, 1, 14, L"global"},
         {"voice preset outside the bank", presetOut, 1, 14, L"(OUT OF RANGE: 1 - 8)"},
@@ -395,8 +397,10 @@ TEST_F(SongColumnModelTest, CompareEveryField)
     };
     for (const SCompareCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto a = std::make_shared<SingleTDSongStorage>(L"Alpha", kSongMidi, book.bank);
-        auto b = std::make_shared<SingleTDSongStorage>(L"beta", kSongMidi, book.bank);
+        // The voice preset and the QSPs are a style's (its performance's).
+        const uint8_t type = c.id >= 14 && c.id <= 18 ? kSongStyle : kSongMidi;
+        auto a = std::make_shared<SingleTDSongStorage>(L"Alpha", type, book.bank);
+        auto b = std::make_shared<SingleTDSongStorage>(L"beta", type, book.bank);
         c.a(*a);
         c.b(*b);
         const int result = CSongColumnModel::Compare::CompareField(a, b, c.id);

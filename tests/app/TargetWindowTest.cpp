@@ -3,12 +3,18 @@
 // it) and the main window's target change (labels, sort state, the shown
 // list, entries the new target cannot take leaving store and lists, the
 // same bank again, unknown names).
+#include "app/BookTestFrame.h"
+#include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
+#include "app/MainMenus.h"
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
+#include "app/TDPreferences.h"
 #include "app/TDTuneDeckView.h"
 #include "app/TargetDialog.h"
+#include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
+#include "app/tools/DemoSet.h"
 #include "songdb/ProductsDB.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -18,11 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <wx/combobox.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/grid.h>
 #include <wx/weakref.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -135,7 +143,7 @@ TEST_F(TargetTest, TypedKeysLeaveTheChosenProduct)
     frame->Destroy();
 }
 
-class TargetFrame : public frmTDEdit {
+class TargetFrame : public BookTestFrame {
 public:
     wxStaticText* TargetLabel() const { return targetLabel; }
     wxStaticText* ListsCaption() const { return listsCaption; }
@@ -194,18 +202,18 @@ TEST_F(TargetTest, ChangeKeepsSortAndShownListAndDropsWhatTheTargetCannotTake)
     frame->ApplyTarget(nullptr);
     EXPECT_EQ(frame->GetTargetBank()->GetOwner(), gen3Version);
 
-    // A model that cannot read the entries' performances: they leave the
-    // store and the list; sort and shown list stay.
+    // A model that cannot read the style's performance: the style leaves
+    // the store and the list, the song stays; sort and shown list stay.
     ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
     EXPECT_EQ(frame->TargetLabel()->GetLabel(), "Target: Fixture Gen2");
     EXPECT_EQ(frame->ListsCaption()->GetLabel(), "Custom Lists");
     EXPECT_EQ(CRMApi::GetInstance()->GetConfigProvider(), frame->GetTargetBank()->GetOwner());
-    EXPECT_EQ(frame->GetSongsStore()->GetCount(), 0u);
-    EXPECT_EQ(list->GetCount(), 0u);
+    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Midi Entry"});
+    EXPECT_EQ(list->GetCount(), 1u);
     EXPECT_EQ(list->GetTargetBank(), frame->GetTargetBank());
     EXPECT_EQ(frame->DataList()->GetSortColumn(), 2);
     EXPECT_FALSE(frame->DataList()->IsSortAscending());
-    EXPECT_EQ(frame->CurrentList()->GetItemCount(), 0);
+    EXPECT_EQ(frame->CurrentList()->GetItemCount(), 1);
     frame->Destroy();
 }
 
@@ -248,3 +256,105 @@ TEST_F(TargetTest, EntryDialogPlacementComesBackWithTheConfiguredTarget)
 }
 
 }  // namespace
+
+// The whole path of a change of target, as a user takes it with the demo SET
+// (songs, an empty entry and styles, made for the newest model): opened for
+// an older model, every entry is there; opened for the newest and changed to
+// an older one in the preferences, only the styles (whose performances the
+// older model cannot load) are listed and leave; the save says they left with
+// the change of target, and the SET opened again holds everything else.
+TEST_F(TargetTest, ChangeToAnOlderModelKeepsTheSongsAndTheEmptyEntry)
+{
+    UseProgramProducts();
+    const std::filesystem::path root = MakeTestFolder("target-keeps-songs-");
+    // The test's folder stands for the medium of its SETs.
+    WatchMediumForTest(wxString::FromUTF8(root.string()));
+    const std::vector<std::wstring> all{L"Morning Walk", L"Harbour Lights", L"Night Train",
+                                        L"Sunny Side",   L"Waltz Practice", L"Bossa Lesson",
+                                        L"Empty Slot"};
+    const std::vector<std::wstring> styles{L"Waltz Practice", L"Bossa Lesson"};
+    const std::vector<std::wstring> kept{L"Morning Walk", L"Harbour Lights", L"Night Train",
+                                         L"Sunny Side", L"Empty Slot"};
+    const std::vector<std::vector<std::wstring>> keptLists{
+        {L"Evening Set", L"Harbour Lights", L"Night Train"},
+        {L"Warm Up", L"Morning Walk", L"Sunny Side", L"Morning Walk"}};
+    for (const char* older : {"Sibe v1.1", "SibeLe", "Tulk"}) {
+        SCOPED_TRACE(older);
+        const std::filesystem::path set = root / older / "DEMO.SET";
+        std::wstring error;
+        ASSERT_TRUE(demoset::WriteDemoSet(set.wstring(), error)) << error;
+        const wxString setPath = wxString::FromUTF8(set.string());
+        auto* frame = CreateMainFrame<TargetFrame>();
+        ASSERT_NE(frame, nullptr);
+        MessageBoxScript boxes;
+
+        // Opened for the older model: every entry, and no list of any.
+        {
+            ModalActions noList({});
+            ASSERT_TRUE(frame->SetTarget(wxString::FromUTF8(older)));
+            frame->OpenSET(setPath);
+        }
+        EXPECT_EQ(frame->BookNames(), all);
+
+        // Opened for the newest, then changed to the older one.
+        ASSERT_TRUE(frame->ClearAll());
+        ASSERT_TRUE(frame->SetTarget(wxS("Rova")));
+        frame->OpenSET(setPath);
+        ASSERT_EQ(frame->BookNames(), all);
+        wxString message;
+        std::vector<std::wstring> listed;
+        {
+            ModalActions actions({
+                [](wxDialog* shown) {
+                    ASSERT_NE(dynamic_cast<frmTDPreferences*>(shown), nullptr);
+                    Press(shown, ID_PREF_CHANGE_TARGET);
+                    Press(shown, wxID_OK);
+                },
+                [older](wxDialog* target) {
+                    auto* dialog = dynamic_cast<dlgTarget*>(target);
+                    ASSERT_NE(dialog, nullptr);
+                    dialog->GetCombo()->SetValue(wxString::FromUTF8(older));
+                    Press(dialog, wxID_OK);
+                },
+                [&](wxDialog* list) {
+                    auto* box = dynamic_cast<ListMessageBox*>(list);
+                    ASSERT_NE(box, nullptr);
+                    message = box->GetMessageText()->GetLabel();
+                    for (int row = 0; row < box->GetGrid()->GetNumberRows(); ++row)
+                        listed.push_back(box->GetGrid()->GetCellValue(row, 0).ToStdWstring());
+                    Press(list, wxID_OK);
+                },
+            });
+            wxCommandEvent preferences(wxEVT_MENU, ID_MENU_PREFERENCES);
+            frame->ProcessWindowEvent(preferences);
+            EXPECT_EQ(actions.Left(), 0u);
+        }
+        EXPECT_EQ(message, "The following entries are not supported in the selected Target.\nIf "
+                           "you choose to continue, they will be deleted from memory.");
+        EXPECT_EQ(listed, styles);
+        EXPECT_EQ(frame->TargetLabel()->GetLabel(), "Target: " + wxString::FromUTF8(older));
+        EXPECT_EQ(frame->BookNames(), kept);
+        EXPECT_EQ(frame->ListContents(), keptLists);
+
+        // The save says why the styles go, and writes on Yes.
+        boxes.Queue(wxYES);
+        EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].message,
+                  "The save drops 2 entries read from it that left the book when the target "
+                  "changed.\r\nDo you want to continue?");
+
+        // Opened again, for the older model: everything kept is there.
+        ASSERT_TRUE(frame->ClearAll());
+        {
+            ModalActions noList({});
+            frame->OpenSET(setPath);
+        }
+        EXPECT_EQ(frame->BookNames(), kept);
+        EXPECT_EQ(frame->ListContents(), keptLists);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
+        frame->SetModified(false);
+        DestroyAndWait(frame);
+    }
+    std::filesystem::remove_all(root);
+}

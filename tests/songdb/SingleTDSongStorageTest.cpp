@@ -193,8 +193,8 @@ TEST(TDSongNew, Defaults)
     EXPECT_EQ(midi.GetTargetRelease(0), 3);
     EXPECT_FALSE(midi.IsModified());
     EXPECT_FALSE(midi.IsMarked());
-    ASSERT_NE(midi.GetPerformance(), nullptr);
-    EXPECT_EQ(midi.GetItemCount(), 2);
+    EXPECT_EQ(midi.GetPerformance(), nullptr) << "only a style owns a performance";
+    EXPECT_EQ(midi.GetItemCount(), 1);
     const Bytes opaque(midi.GetOpaqueBytes(), midi.GetOpaqueBytes() + 7);
     EXPECT_EQ(opaque, Bytes(7, 0));
 
@@ -205,6 +205,7 @@ TEST(TDSongNew, Defaults)
     EXPECT_EQ(style.GetTargetRelease(0), 1);
     EXPECT_EQ(style.GetStyleBank(), 0) << "the default legacy image's style";
     EXPECT_EQ(style.GetStylePosition(), 4);
+    EXPECT_EQ(style.GetItemCount(), 2);
     EXPECT_EQ(midi.GetStyleBank(), 255) << "only styles have a style";
 }
 
@@ -251,7 +252,7 @@ TEST(TDSongItems, TargetBank)
 {
     auto release3 = EntryProduct(3);
     auto noTDSong = ProductTest::ProductWithVersion("<BANK name='B'/>");
-    SingleTDSongStorage entry(L"S", kSongMidi, FirstBank(release3));
+    SingleTDSongStorage entry(L"S", kSongStyle, FirstBank(release3));
     EXPECT_EQ(entry.GetTargetRelease(0), 3);
     entry.SetTargetBank(FirstBank(noTDSong));
     EXPECT_EQ(entry.GetTargetRelease(0), 3) << "a version without TDSONG leaves the target";
@@ -481,13 +482,38 @@ TEST(TDSongPerformance, Generation0)
     EXPECT_TRUE(entry.IsPerformanceCompatible(nullptr) == false);
 }
 
+namespace {
+
+// An entry of the type as read from a file: a new one's chunk read back,
+// at bank 3, position 4, its modified mark clear.
+std::unique_ptr<SingleTDSongStorage> ReadEntry(uint8_t type)
+{
+    SingleTDSongStorage made(L"Song", type, nullptr);
+    const Written written = WriteOne(made, 0);
+    EXPECT_TRUE(written.ok);
+    auto entry = SingleTDSongStorage::CreateFromItem(
+        *MakeItem(written.id, written.data, kKindTuneDeckEntry, 3, 4, L"Song"));
+    EXPECT_NE(entry, nullptr);
+    if (entry) entry->ClearModified();
+    return entry;
+}
+
+// The four models of the tests of what a model takes: generations 0 to 3.
+std::vector<std::unique_ptr<CProduct>> ProductsOfEveryGeneration()
+{
+    std::vector<std::unique_ptr<CProduct>> products;
+    for (const char* loader : {"", "Q7M1C", "Q7M2C", "Q7M3C"})
+        products.push_back(EntryProduct(3, loader));
+    return products;
+}
+
+}  // namespace
+
 TEST(TDSongPerformance, AttachPerformance)
 {
-    const uint8_t entryId[4] = {8, 0, 2, 0x10};
-    auto entryItem = MakeItem(entryId, {}, kKindTuneDeckEntry, 3, 4, L"Song");
-    auto entry = SingleTDSongStorage::CreateFromItem(*entryItem);
+    auto entry = ReadEntry(kSongStyle);
     ASSERT_NE(entry, nullptr);
-    entry->ClearModified();
+    ASSERT_EQ(entry->GetType(), kSongStyle);
 
     const uint8_t perfId[4] = {9, 0, 2, 0x18};
     auto perfItem = MakeItem(perfId, Bytes(40, 1), kKindStylePerformance, 35, 4, L"Other");
@@ -506,13 +532,114 @@ TEST(TDSongPerformance, AttachPerformance)
     EXPECT_TRUE(entry->IsMarked());
     EXPECT_EQ(entry->GetItemCount(), 1);
     EXPECT_FALSE(entry->IsModified());
-    EXPECT_FALSE(entry->SetMasterTranspose(1));
+    EXPECT_FALSE(entry->SetMasterTranspose(1)) << "a style's transpose is its performance's";
 
     EXPECT_TRUE(entry->SetName(L"Renamed"));
     auto again = MakeItem(perfId, Bytes(40, 1), kKindStylePerformance, 35, 4, L"Other");
     EXPECT_TRUE(entry->AttachPerformance(*again, nullptr));
     EXPECT_FALSE(entry->IsMarked());
     EXPECT_EQ(entry->GetPerformance()->GetName(0), L"Renamed");
+}
+
+// Only a style owns a performance, and only its performance decides what a
+// model takes: a new song or empty entry goes to a model of any generation.
+TEST(TDSongPerformance, OnlyAStylesPerformanceDecidesWhatAModelTakes)
+{
+    FakeCodecs codecs{1, 2, 3};
+    const auto products = ProductsOfEveryGeneration();
+    struct Row {
+        const char* name;
+        uint8_t type;
+        int madeFor;      // the generation of the model it was made for
+        bool takenBy[4];  // by the model of each generation
+    };
+    const Row rows[] = {
+        {"empty entry", kSongNone, 3, {true, true, true, true}},
+        {"MIDI song", kSongMidi, 3, {true, true, true, true}},
+        {"MP3 song", kSongMp3, 3, {true, true, true, true}},
+        {"MIDI song of the oldest", kSongMidi, 0, {true, true, true, true}},
+        {"style of the newest", kSongStyle, 3, {false, false, false, true}},
+        {"style of the second", kSongStyle, 2, {false, false, true, true}},
+        {"style of the first", kSongStyle, 1, {false, true, true, true}},
+        {"style of the oldest", kSongStyle, 0, {true, true, true, true}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SingleTDSongStorage entry(L"E", row.type, FirstBank(products[size_t(row.madeFor)]));
+        entry.CreateStylePerf(false);  // as the new-entry command asks for one
+        EXPECT_EQ(entry.GetPerformance() != nullptr, row.type == kSongStyle);
+        EXPECT_EQ(entry.GetItemCount(), row.type == kSongStyle ? 2 : 1);
+        for (int generation = 0; generation < 4; ++generation) {
+            SCOPED_TRACE(generation);
+            EXPECT_EQ(entry.IsPerformanceCompatible(products[size_t(generation)]->GetVersion(0)),
+                      row.takenBy[generation]);
+        }
+    }
+}
+
+// A performance chunk of the newest generation read with an entry: a style's
+// is read for the model (one that cannot read it marks the style); a song's
+// or an empty entry's is carried as read, never marks it, decides nothing
+// and is written back unchanged.
+TEST(TDSongPerformance, ReadPerformanceDecidesOnlyForAStyle)
+{
+    FakeCodecs codecs{1, 2, 3};
+    const auto products = ProductsOfEveryGeneration();
+    const uint8_t newest[4] = {9, 2, 0, 0x10};
+    const Bytes data{100, 7, 7, 7};
+    for (uint8_t type : {kSongNone, kSongMidi, kSongMp3, kSongStyle}) {
+        for (int readBy = 0; readBy < 4; ++readBy) {
+            SCOPED_TRACE(std::to_string(type) + " read by generation " + std::to_string(readBy));
+            auto entry = ReadEntry(type);
+            ASSERT_NE(entry, nullptr);
+            ASSERT_EQ(entry->GetType(), type);
+            const bool style = type == kSongStyle;
+            const bool read =
+                entry->AttachPerformance(*MakeItem(newest, data, kKindStylePerformance, 35, 4),
+                                         products[size_t(readBy)]->GetVersion(0));
+            EXPECT_EQ(read, !style || readBy == 3);
+            EXPECT_EQ(entry->IsMarked(), style && readBy != 3);
+            EXPECT_FALSE(entry->IsModified());
+            if (!style) {
+                ASSERT_NE(entry->GetPerformance(), nullptr);
+                EXPECT_FALSE(entry->GetPerformance()->HasImage()) << "kept as read";
+                const Written written = WriteOne(*entry, 1);
+                EXPECT_TRUE(written.ok);
+                EXPECT_EQ(Bytes(written.id, written.id + 4), Bytes(newest, newest + 4));
+                EXPECT_EQ(written.data, data);
+                EXPECT_TRUE(entry->SetMasterTranspose(-2)) << "a song's transpose is its own";
+                EXPECT_EQ(entry->GetMasterTranspose(), -2);
+                EXPECT_EQ(WriteOne(*entry, 1).data, data);
+            }
+            for (int generation = 0; generation < 4; ++generation)
+                EXPECT_EQ(
+                    entry->IsPerformanceCompatible(products[size_t(generation)]->GetVersion(0)),
+                    !style || !read || generation == 3)
+                    << "by generation " << generation;
+        }
+    }
+}
+
+// A song's master transpose is the entry's own: taken without a
+// performance, where a style's needs one that takes it.
+TEST(TDSongPerformance, ASongTakesATransposeWithoutAPerformance)
+{
+    const struct {
+        const char* name;
+        uint8_t type;
+        bool taken;
+    } rows[] = {{"empty entry", kSongNone, true},
+                {"MIDI song", kSongMidi, true},
+                {"MP3 song", kSongMp3, true},
+                {"style with data kept as read", kSongStyle, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SingleTDSongStorage entry(L"E", row.type, nullptr);
+        EXPECT_EQ(entry.SetMasterTranspose(5), row.taken);
+        EXPECT_EQ(entry.GetMasterTranspose(), row.taken ? 5 : 0);
+        EXPECT_EQ(entry.IsModified(), row.taken);
+        EXPECT_FALSE(entry.SetMasterTranspose(12));
+    }
 }
 
 TEST(TDSongPerformance, CreateStylePerfKeepsTheBankOffset)

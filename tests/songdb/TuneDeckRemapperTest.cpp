@@ -288,7 +288,8 @@ TEST_F(RemapperTest, StyleRemappingAndTakingOut)
 
 TEST_F(RemapperTest, PadRemappingCountsPadsFound)
 {
-    Entry a = AddSong(L"A");
+    Entry a = AddStyle(L"A", 1, 1);
+    Entry song = AddSong(L"S");  // no performance, no pads
     Entry b = AddStyle(L"B", 0, 0);
     // The fake performance's pads: {9,0,0} {9,0,1} {9,1,0} {9,1,1}.
     const std::string pads = Table("pads.txt", "1 1 3 3\n1 2 1 2\n2 1 4 4\n");
@@ -309,6 +310,7 @@ TEST_F(RemapperTest, PadRemappingCountsPadsFound)
     ASSERT_TRUE(a->GetPerformance()->GetPad(1, pad));
     EXPECT_EQ(pad, (SResourceRef{9, 0, 1}));
     EXPECT_TRUE(a->IsModified());
+    EXPECT_FALSE(song->IsModified());
 
     // A table holding one pad only: " pad", singular.
     const std::string one = Table("one.txt", "2 2 5 5\n");

@@ -257,6 +257,65 @@ TEST_F(SaveFlowTest, ASaveAsksWhatHappenedSinceTheSetWasReadAndWritesOnlyOnYes)
     }
 }
 
+// The question of a save that would drop what was read from the SET says
+// why: the SET read only in part, entries read that the target did not
+// take, entries that left the book with a change of target. No (the
+// default) writes nothing; Yes saves, and the next save asks nothing.
+TEST_F(SaveFlowTest, TheQuestionOfWhatASaveDropsSaysWhyItWentMissing)
+{
+    const wxString readInPart = wxS("The TuneDeck of this SET was read only in part.\r\nSaving "
+                                    "replaces it without what could not be read.\r\n");
+    const wxString end = wxS("Do you want to continue?");
+    struct SRow {
+        const char* name;
+        std::function<void(SaveFlowTest& test)> noted;
+        wxString question;
+    };
+    const SRow rows[] = {
+        {"read in part", [](SaveFlowTest& test) { test.flow.NoteReadInPart(test.folder); },
+         readInPart + end},
+        {"not taken by the target when read",
+         [](SaveFlowTest& test) { test.flow.NoteDropped(test.folder, 2); },
+         wxS("The save drops 2 entries read from it that the book no longer holds.\r\n") + end},
+        {"left with a change of target",
+         [](SaveFlowTest& test) { test.flow.NoteDropped(test.folder, 1, true); },
+         wxS("The save drops 1 entry read from it that left the book when the target "
+             "changed.\r\n") +
+             end},
+        {"all three",
+         [](SaveFlowTest& test) {
+             test.flow.CountDroppedWhileRead();
+             test.flow.NoteReadInPart(test.folder);
+             test.flow.NoteDropped(test.folder, 2, true);
+             test.flow.NoteDropped(test.folder, 1, true);
+         },
+         readInPart +
+             wxS("The save drops 1 entry read from it that the book no longer holds.\r\nThe "
+                 "save drops 3 entries read from it that left the book when the target "
+                 "changed.\r\n") +
+             end},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        flow.Forget();
+        ASSERT_EQ(Open(), EOpenStop::None);
+        row.noted(*this);
+        for (int answer : {wxNO, wxYES}) {
+            asker.asked.clear();
+            asker.answers = {answer};
+            EXPECT_EQ(Save("BOOK"), answer == wxYES ? ESaveResult::Saved : ESaveResult::Declined);
+            ASSERT_EQ(asker.asked.size(), 1u);
+            EXPECT_EQ(asker.asked[0].text, row.question);
+            EXPECT_EQ(asker.asked[0].style, kAskNo);
+            EXPECT_EQ(asker.asked[0].what, ESetAsked::ReadInPart);
+        }
+        asker.asked.clear();
+        EXPECT_EQ(Save("BOOK"), ESaveResult::Saved);
+        EXPECT_TRUE(asker.asked.empty());
+    }
+}
+
 // Between the lock and the look under it, the path no longer names the SET
 // folder the lock holds: the medium and the TuneDeck are judged in the
 // folder held, the one the save writes into. The question or message said
