@@ -302,9 +302,9 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     createdSet = madeSet.IsOpen();
     if (made.Ok()) return ESaveStep::Done;
     const int reason = made.Error();
-    if (reason == kSafeSaveReplacedError || reason == ENOTDIR || reason == ELOOP) {
+    const bool folder = reason == kSafeSaveReplacedError;
+    if (folder || (setParent.IsHeld() && (reason == ENOTDIR || reason == ELOOP))) {
         setParent.Release();
-        const bool folder = reason == kSafeSaveReplacedError;
         return FailAndAbandon(
             0, wxS("The folder '") + SetPath() +
                    wxS("' is not the SET folder the save made: another program moved that one "

@@ -708,6 +708,13 @@ TEST_F(SaveWriteTest, FolderPutInPlaceOfTheSetFolderMadeIsLeftAsItIs)
             << save.GetError();
         EXPECT_TRUE(save.GetLeftBehind().empty());
     }
+    // Where the SET's parent is a file, no folder was made: nothing else is said.
+    WriteFile(root / "plain", "a file, no folder");
+    CTuneDeckSave save(io, wxString::FromUTF8((root / "plain" / "B.SET").string()));
+    EXPECT_EQ(save.Begin(STuneDeckSnapshot::None()), ESaveStep::Failed);
+    save.ReleaseLocks();
+    EXPECT_TRUE(save.GetError().StartsWith(wxS("Error creating SET directory '")))
+        << save.GetError();
 }
 
 // So is a folder a save makes in its build as it copies a member the user
