@@ -73,7 +73,7 @@
 // TD_BUILD_EXPLORER=ON builds this test alone, as setfolder_explorer),
 // every second step on the local disk and on the medium that answers as
 // FUSE (TD_EXPLORER_STRIDE=2, each medium from a step of its own),
-// and every tenth step on the stick (TD_EXPLORER_STRIDE=10), whose code
+// and every twentieth step on the stick (TD_EXPLORER_STRIDE=20), whose code
 // paths are those of the medium that answers as FUSE and whose runs cost
 // several times as much. TD_EXPLORER_SLICE=i/n makes the i-th of n
 // processes make every n-th of the runs, each as one process would make
