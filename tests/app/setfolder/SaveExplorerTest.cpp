@@ -3038,12 +3038,15 @@ const SFixedCase kFixedCases[] = {
      "medium-held"},
     {"SaveWhereTheMediumWasMounted", EScenario::Save, EMedium::Disk, "stat", "/A.SET", "",
      ETreatment::Unmounted, "mount-point-written"},
+    // (The first save left the TuneDeck it replaced under "TuneDeck.new", as
+    // the user's read-only folder in it stays: the next build is
+    // "TuneDeck.new2".)
     {"BuildOfAnotherWindowPassedOver", EScenario::TwoWindows, EMedium::Disk, "exchange",
-     "/TuneDeck.new", "", ETreatment::Kill, "passed-over"},
+     "/TuneDeck.new2", "", ETreatment::Kill, "passed-over"},
     // Killed as its done mark is created: that mark is empty, the build
     // unfinished, and no question is due.
     {"BuildKilledAsItsDoneMarkIsCreated", EScenario::TwoWindows, EMedium::Disk, "create",
-     "/TuneDeck.new/.TDEditDone", "", ETreatment::Kill, "passed-over"},
+     "/TuneDeck.new2/.TDEditDone", "", ETreatment::Kill, "passed-over"},
     // As the restore records the TuneDeck it puts aside.
     {"RestoreRecordsTheFolderUnderTheName", EScenario::Restore, EMedium::Disk, "open at",
      "/A.SET/TuneDeck", "record", ETreatment::AwayAndBack, "theirs-changed"},
