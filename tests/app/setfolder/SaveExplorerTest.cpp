@@ -2106,10 +2106,11 @@ private:
         ledger.Put(tuneDeck / "NOTE.TXT", ledger.Foreign("the user's note"), "the user");
         ledger.Put(tuneDeck / "SUBDIR" / "keep.bin", ledger.Foreign("the user's keep.bin"),
                    "the user");
-        fs::permissions(tuneDeck / "SUBDIR", fs::perms::owner_write, fs::perm_options::remove);
+        std::error_code error;
+        fs::permissions(tuneDeck / "SUBDIR", fs::perms::owner_write, fs::perm_options::remove,
+                        error);
         ledger.Put(tuneDeck / "SONGDB.TDD" / "SETLIST.TXT",
                    ledger.Foreign("the user's file among the bank files"), "the user");
-        std::error_code error;
         fs::create_directory(tuneDeck / "EMPTY", error);
         fs::create_symlink("SUBDIR/keep.bin", tuneDeck / "LINK", error);
     }
