@@ -19,7 +19,10 @@
 //     it answer EIO (a medium gone), until the run ends and the medium is
 //     back for what follows, as after a kill.
 // Each run starts from a SET that holds members the editor does not read
-// and a leftover of every kind, made by the program's own steps (a save
+// (a note, a read-only folder with a file, an empty folder, a link, a file
+// among the bank files), noted with their kinds and modes as written,
+// before any save of the code explored, and a leftover of every kind,
+// made by the program's own steps (a save
 // killed at its swap, a restore, a save killed in its removal, a save
 // killed before its build was whole, a user's "cp -a" of the TuneDeck);
 // the first save starts from a SET as copied onto a stick: the TuneDeck
@@ -28,11 +31,12 @@
 // every word said (messages, lines of what stays, questions): see Check;
 // besides, each save is checked as it ends, from what the explorer did
 // and saw, never from the save's words: after "Saved" every member of the
-// user's that the TuneDeck held as the save began (or as a question was
-// asked) is in the TuneDeck, byte for byte at its place, and after any
-// other answer in the TuneDeck or at its place in the folder that was the
-// TuneDeck (CheckMembers; a Yes agrees to replacing the book read, never
-// to losing a member the window did not read); a save that answers Done
+// user's (those noted before any save, and the files others put that the
+// TuneDeck held as the save began or as a question was asked) is in the
+// TuneDeck as it was at its place, and after any other answer in the
+// TuneDeck or at its place in the folder that was the TuneDeck
+// (CheckMembers; a Yes agrees to replacing the bank files and the lists
+// file, never to losing a member); a save that answers Done
 // flushed its build and the SET folder, and its book (or a later one) is
 // the TuneDeck; and each folder another program put in place of one of
 // the SET's must be where it was put with what it held, unless a question
@@ -67,8 +71,9 @@
 // makes a run in about a tenth of a second (the stick's in about two
 // thirds): CI runs "steps" there (a tree configured with
 // TD_BUILD_EXPLORER=ON builds this test alone, as setfolder_explorer),
-// every step on the local disk and on the medium that answers as FUSE,
-// and every tenth step on the stick (TD_EXPLORER_STRIDE=10), whose code
+// every second step on the local disk and on the medium that answers as
+// FUSE (TD_EXPLORER_STRIDE=2, each medium from a step of its own),
+// and every twentieth step on the stick (TD_EXPLORER_STRIDE=20), whose code
 // paths are those of the medium that answers as FUSE and whose runs cost
 // several times as much. TD_EXPLORER_SLICE=i/n makes the i-th of n
 // processes make every n-th of the runs, each as one process would make
@@ -868,10 +873,12 @@ struct SLedger {
     // program's doing, and only that they are somewhere is checked.
     bool othersMoved = false;
     bool othersMovedInRun = false;
-    // The user's members of the TuneDeck as the run began, and the folders
-    // (by identity) that were the TuneDeck since: as a save began or a
-    // question was asked.
+    // The user's members of the TuneDeck as the user made them, noted
+    // before any save, and the folders (by identity) that were the TuneDeck
+    // since the run began: as a save began or a question was asked.
     std::map<std::string, std::string> startMembers;
+    // The members found lost as a save began (each said once).
+    std::set<std::string> missed;
     std::set<std::pair<dev_t, ino_t>> tuneDecks;
 
     std::string Foreign(const std::string& who, size_t size = 0)
@@ -1476,7 +1483,22 @@ private:
     void NoteMembers()
     {
         const fs::path tuneDeck = set / "TuneDeck";
-        for (const auto& [relative, entry] : ledger.startMembers) keeping[relative] = entry;
+        // Those as the user made them, where no other program moved
+        // anything in the run: each is in the TuneDeck at its place, to be
+        // kept, or in a folder that was the TuneDeck (a save or a restore
+        // cut short moved it aside); where the TuneDeck holds a book, never
+        // only elsewhere.
+        if (!ledger.othersMovedInRun)
+            for (const auto& [relative, entry] : ledger.startMembers) {
+                if (HoldsMember(tuneDeck, relative, entry))
+                    keeping[relative] = entry;
+                else if (BookIn(ledger, tuneDeck) > 0 &&
+                         !InTuneDeckOrOne(set, ledger.tuneDecks, relative, entry) &&
+                         ledger.missed.insert(relative).second)
+                    ledger.violations.push_back(
+                        "member-lost: as " + source + " began, '" + relative + "' (" + entry +
+                        ") is neither in the TuneDeck nor in a folder that was the TuneDeck");
+            }
         for (auto& [relative, entry] : MembersIn(ledger, tuneDeck)) keeping[relative] = entry;
         if (const auto id = FolderId(tuneDeck)) {
             keptIn.insert(*id);
@@ -2070,13 +2092,13 @@ private:
         if (const auto id = FolderId(set / "TuneDeck")) ledger.tuneDecks.insert(*id);
         ledger.othersMoved = ledger.othersMovedInRun = false;
         ledger.violations.clear();
+        ledger.missed.clear();
         ledger.words.clear();
         window.ForgetSaid();
     }
-    // What a user keeps in the TuneDeck besides the book: a note, a folder
-    // with a file, an empty folder, a link, a read-only folder with a file,
-    // and a file of the user's among the bank files (a medium without links
-    // gets none).
+    // What a user keeps in the TuneDeck besides the book: a note, a
+    // read-only folder with a file, an empty folder, a link, and a file of
+    // the user's among the bank files (a medium without links gets none).
     static void MakeUsersEntries(SRun& run)
     {
         SLedger& ledger = run.ledger;
@@ -2084,12 +2106,11 @@ private:
         ledger.Put(tuneDeck / "NOTE.TXT", ledger.Foreign("the user's note"), "the user");
         ledger.Put(tuneDeck / "SUBDIR" / "keep.bin", ledger.Foreign("the user's keep.bin"),
                    "the user");
+        std::error_code error;
+        fs::permissions(tuneDeck / "SUBDIR", fs::perms::owner_write, fs::perm_options::remove,
+                        error);
         ledger.Put(tuneDeck / "SONGDB.TDD" / "SETLIST.TXT",
                    ledger.Foreign("the user's file among the bank files"), "the user");
-        ledger.Put(tuneDeck / "READONLY" / "kept.txt",
-                   ledger.Foreign("the user's file in a read-only folder"), "the user");
-        fs::permissions(tuneDeck / "READONLY", fs::perms::owner_write, fs::perm_options::remove);
-        std::error_code error;
         fs::create_directory(tuneDeck / "EMPTY", error);
         fs::create_symlink("SUBDIR/keep.bin", tuneDeck / "LINK", error);
     }
@@ -2782,7 +2803,9 @@ std::pair<size_t, size_t> Slice()
 }
 
 // Every how many steps the explorer takes one: TD_EXPLORER_STRIDE=n takes
-// the steps 0, n, 2n, ... (1 when unset: every step the reach gives).
+// every n-th step, from the medium's number in EMedium (0 on the local disk,
+// 1 on the disk answering as FUSE, 2 on the stick; 1 when unset: every step
+// the reach gives).
 size_t Stride()
 {
     const char* setting = std::getenv("TD_EXPLORER_STRIDE");
@@ -2904,7 +2927,9 @@ protected:
             if (param.scenario == EScenario::ManyFolders && steps[at].what != "copy" &&
                 steps[at].what != "rmdir held" && steps[at].what != "allow owner write")
                 continue;
-            if (at % stride != 0) continue;
+            // Each medium from a step of its own: the media together
+            // reach more steps.
+            if ((at + static_cast<size_t>(medium)) % stride != 0) continue;
             const size_t turn = chosen++;
             if (static_cast<int>(turn % static_cast<size_t>(param.parts)) != param.part) continue;
             if ((turn / static_cast<size_t>(param.parts)) % slices != slice) continue;
@@ -3014,12 +3039,15 @@ const SFixedCase kFixedCases[] = {
      "medium-held"},
     {"SaveWhereTheMediumWasMounted", EScenario::Save, EMedium::Disk, "stat", "/A.SET", "",
      ETreatment::Unmounted, "mount-point-written"},
+    // (The first save left the TuneDeck it replaced under "TuneDeck.new", as
+    // the user's read-only folder in it stays: the next build is
+    // "TuneDeck.new2".)
     {"BuildOfAnotherWindowPassedOver", EScenario::TwoWindows, EMedium::Disk, "exchange",
-     "/TuneDeck.new", "", ETreatment::Kill, "passed-over"},
+     "/TuneDeck.new2", "", ETreatment::Kill, "passed-over"},
     // Killed as its done mark is created: that mark is empty, the build
     // unfinished, and no question is due.
     {"BuildKilledAsItsDoneMarkIsCreated", EScenario::TwoWindows, EMedium::Disk, "create",
-     "/TuneDeck.new/.TDEditDone", "", ETreatment::Kill, "passed-over"},
+     "/TuneDeck.new2/.TDEditDone", "", ETreatment::Kill, "passed-over"},
     // As the restore records the TuneDeck it puts aside.
     {"RestoreRecordsTheFolderUnderTheName", EScenario::Restore, EMedium::Disk, "open at",
      "/A.SET/TuneDeck", "record", ETreatment::AwayAndBack, "theirs-changed"},

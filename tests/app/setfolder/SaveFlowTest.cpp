@@ -469,6 +469,39 @@ TEST_F(SaveFlowTest, SaveAsAsksAboutADestinationThatHoldsTuneDeckData)
     EXPECT_EQ(asker.asked[0].text, wxS("The destination SET already contains TuneDeck "
                                        "data.\r\nDo you want to overwrite it?"));
     EXPECT_EQ(asker.asked[0].style, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
+    // No: another folder is to be chosen. Yes: the window's save of the
+    // SET read (no state given); one that fails into a folder there as
+    // chosen lets the chooser take back a folder it made.
+    struct SRow {
+        int answer;
+        ESaveResult saving;
+        ESaveResult result;
+        bool saved, again, made;
+    };
+    for (const SRow& row :
+         {SRow{wxNO, ESaveResult::Saved, ESaveResult::Declined, false, true, false},
+          SRow{wxYES, ESaveResult::Saved, ESaveResult::Saved, true, false, false},
+          SRow{wxYES, ESaveResult::Failed, ESaveResult::Failed, true, true, true},
+          SRow{wxYES, ESaveResult::Declined, ESaveResult::Declined, true, false, true}}) {
+        asker.answers = {row.answer};
+        saved = false;
+        const STuneDeckSnapshot* given = nullptr;
+        EXPECT_EQ(flow.SaveAs(
+                      folder,
+                      [&](const wxString& into, const STuneDeckSnapshot* agreed,
+                          std::optional<uint64_t>) {
+                          EXPECT_EQ(into, folder);
+                          given = agreed;
+                          saved = true;
+                          return row.saving;
+                      },
+                      again, made),
+                  row.result);
+        EXPECT_EQ(saved, row.saved);
+        EXPECT_EQ(given, nullptr);
+        EXPECT_EQ(again, row.again);
+        EXPECT_EQ(made, row.made);
+    }
 
     // Chosen, then changed before the save: asked about as chosen.
     fs::copy(set, other, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -485,6 +518,32 @@ TEST_F(SaveFlowTest, SaveAsAsksAboutADestinationThatHoldsTuneDeckData)
                                            "chosen")),
               wxString::npos);
     EXPECT_EQ(ReadFile(other / "TuneDeck" / "LISTDB.TDL"), "their lists!");
+}
+
+// The remap's save of the entries it took out into the SET chosen is a
+// save like any other: a SET read in part is asked about first (No writes
+// nothing), and where the SET's medium is gone nothing is written.
+TEST_F(SaveFlowTest, TheRemapsSaveAsksAboutASetReadInPartAndChecksTheMedium)
+{
+    ASSERT_EQ(Open(), EOpenStop::None);
+    flow.NoteReadInPart(folder);
+    const STuneDeckSnapshot chosen = flow.ExamineDestination(folder).asked;
+    FakeWriter writer("REMOVED");
+    asker.answers = {wxNO};
+    EXPECT_EQ(flow.SaveRemoved(WithoutTrailingSeparator(folder), chosen, writer),
+              ESaveResult::Declined);
+    ASSERT_EQ(asker.asked.size(), 1u);
+    EXPECT_EQ(asker.asked[0].what, ESetAsked::ReadInPart);
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "old lists");
+
+    asker.asked.clear();
+    io.movedTo = "/the internal disk";
+    EXPECT_EQ(flow.SaveRemoved(WithoutTrailingSeparator(folder), chosen, writer),
+              ESaveResult::Failed);
+    ASSERT_EQ(asker.asked.size(), 1u);
+    EXPECT_NE(asker.asked[0].text.find(wxS("is not there: it was removed or unmounted")),
+              wxString::npos);
+    EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "old lists");
 }
 
 // What opening finds before the book is cleared, and the copy it offers:
