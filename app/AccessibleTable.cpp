@@ -199,21 +199,27 @@ struct SCell {
 
 SCell* CellOf(Object cell) { return static_cast<SCell*>(Calls().getData(cell, kCellKey)); }
 
-// The table a list's rows window is served as, and the cells it handed
-// out, kept so that a reader asking again gets the same object.
+void DropCell(Object cell)
+{
+    if (SCell* data = CellOf(cell)) data->table = nullptr;
+    Calls().unref(cell);
+}
+
+// The table a rows window is served as, and the cells it handed out, kept
+// so that a reader asking again gets the same object while its row is in
+// view or current.
 class CRowsTable {
 public:
-    CRowsTable(Object accessible, wxListView* owner, const wxWindow* label)
-        : self(accessible), list(owner), caption(const_cast<wxWindow*>(label))
+    CRowsTable(Object accessible, wxWindow* owner, std::unique_ptr<IShownTable> table,
+               const wxWindow* label)
+        : self(accessible), window(owner), shown(std::move(table)),
+          caption(const_cast<wxWindow*>(label))
     {
         Calls().ref(self);
     }
     ~CRowsTable()
     {
-        for (auto& [place, cell] : cells) {
-            if (SCell* data = CellOf(cell)) data->table = nullptr;
-            Calls().unref(cell);
-        }
+        for (auto& [place, cell] : cells) DropCell(cell);
         Calls().setData(self, kTableKey, nullptr);
         Calls().unref(self);
     }
@@ -221,9 +227,13 @@ public:
     CRowsTable& operator=(const CRowsTable&) = delete;
 
     Object Self() const { return self; }
-    wxListView* List() const { return list && !WindowIsGoing(list) ? list.get() : nullptr; }
-    int Rows() const { return List() ? static_cast<int>(List()->GetItemCount()) : 0; }
-    int Columns() const { return List() ? List()->GetColumnCount() : 0; }
+    // What the window shows; null once it is going.
+    const IShownTable* Shown() const
+    {
+        return window && !WindowIsGoing(window) ? shown.get() : nullptr;
+    }
+    int Rows() const { return Shown() ? Shown()->Rows() : 0; }
+    int Columns() const { return Shown() ? Shown()->Columns() : 0; }
     // The rows window's own children (the box that edits a row's name) go
     // before the cells.
     int Offset() const { return std::max(0, ParentMethods(self).getNChildren(self)); }
@@ -236,32 +246,23 @@ public:
     {
         return row >= 0 && Has(row, column) ? Offset() + row * Columns() + column : -1;
     }
+    // In order.
+    std::vector<int> SelectedRows() const
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < Rows(); ++row)
+            if (Shown()->IsRowSelected(row)) rows.push_back(row);
+        return rows;
+    }
     bool IsRowSelected(int row) const
     {
-        return row >= 0 && row < Rows() && List()->IsSelected(row);
+        return row >= 0 && row < Rows() && Shown()->IsRowSelected(row);
     }
-    // The cell's text, or the column's title for its header cell.
     wxString Text(int row, int column) const
     {
-        if (!Has(row, column)) return wxString();
-        if (row >= 0) return List()->GetItemText(row, column);
-        wxListItem title;
-        title.SetMask(wxLIST_MASK_TEXT);
-        return List()->GetColumn(column, title) ? title.GetText() : wxString();
+        return Has(row, column) ? Shown()->Text(row, column) : wxString();
     }
-    bool RowInView(int row) const
-    {
-        wxListView* view = List();
-        if (!view || !view->IsShownOnScreen()) return false;
-        const long top = view->GetTopItem();
-        return row >= top && row <= top + view->GetCountPerPage();
-    }
-    const char* Description(int column)
-    {
-        std::string& text = descriptions[column];
-        text = Text(-1, column).utf8_string();
-        return text.c_str();
-    }
+    bool RowInView(int row) const { return Shown() && Shown()->RowInView(row); }
     Object Caption() const
     {
         return caption && caption->GetHandle() ? Calls().accessibleOf(caption->GetHandle())
@@ -271,11 +272,43 @@ public:
     Object Cell(int row, int column);
 
 private:
+    // Keeps only the headers and the cells of the rows in view or current
+    // (those a reader still holds answer as gone) once the cells outnumber
+    // twice those kept last: a long list read at length leaves no object
+    // for every cell behind.
+    void Trim();
+
     Object self;
-    wxWeakRef<wxListView> list;
+    wxWeakRef<wxWindow> window;
+    std::unique_ptr<IShownTable> shown;
     wxWeakRef<wxWindow> caption;
     std::map<std::pair<int, int>, Object> cells;
-    std::map<int, std::string> descriptions;
+    size_t trimAt = 0;
+};
+
+// A list's rows; the list outlives its table.
+class CListRows : public IShownTable {
+public:
+    explicit CListRows(wxListView* owner) : list(owner) {}
+    int Rows() const override { return list->GetItemCount(); }
+    int Columns() const override { return list->GetColumnCount(); }
+    wxString Text(int row, int column) const override
+    {
+        if (row >= 0) return list->GetItemText(row, column);
+        wxListItem title;
+        title.SetMask(wxLIST_MASK_TEXT);
+        return list->GetColumn(column, title) ? title.GetText() : wxString();
+    }
+    bool IsRowSelected(int row) const override { return list->IsSelected(row); }
+    bool RowInView(int row) const override
+    {
+        const long top = list->GetTopItem();
+        return list->IsShownOnScreen() && row >= top && row <= top + list->GetCountPerPage();
+    }
+    int CurrentRow() const override { return static_cast<int>(list->GetFocusedItem()); }
+
+private:
+    wxListView* list;
 };
 
 CRowsTable* TableOf(Object accessible)
@@ -343,9 +376,23 @@ GType CellType()
 
 void DeleteCell(void* data) { delete static_cast<SCell*>(data); }
 
+void CRowsTable::Trim()
+{
+    constexpr size_t kFewest = 256;
+    const int current = Shown() ? Shown()->CurrentRow() : -1;
+    for (auto each = cells.begin(); each != cells.end();) {
+        const int row = each->first.first;
+        const bool keep = row < 0 || row == current || RowInView(row);
+        if (!keep) DropCell(each->second);
+        each = keep ? std::next(each) : cells.erase(each);
+    }
+    trimAt = 2 * cells.size() + kFewest;
+}
+
 Object CRowsTable::Cell(int row, int column)
 {
     if (!Has(row, column)) return nullptr;
+    if (cells.size() >= trimAt && !cells.count({row, column})) Trim();
     Object& cell = cells[{row, column}];
     if (!cell) {
         const SCalls& c = Calls();
@@ -401,18 +448,13 @@ int TableSelectedRows(Object self, int** selected)
 {
     if (selected) *selected = nullptr;
     CRowsTable* table = TableOf(self);
-    wxListView* list = table ? table->List() : nullptr;
-    const int count = list ? list->GetSelectedItemCount() : 0;
-    if (count <= 0) return 0;
-    if (!selected) return count;
-    auto* rows = static_cast<int*>(Calls().alloc(sizeof(int) * static_cast<unsigned>(count)));
-    if (!rows) return 0;
-    int n = 0;
-    for (long row = list->GetFirstSelected(); row >= 0 && n < count;
-         row = list->GetNextSelected(row))
-        rows[n++] = static_cast<int>(row);
-    *selected = rows;
-    return n;
+    const std::vector<int> rows = table ? table->SelectedRows() : std::vector<int>();
+    if (rows.empty() || !selected) return static_cast<int>(rows.size());
+    auto* out = static_cast<int*>(Calls().alloc(sizeof(int) * rows.size()));
+    if (!out) return 0;
+    std::copy(rows.begin(), rows.end(), out);
+    *selected = out;
+    return static_cast<int>(rows.size());
 }
 
 // Columns are never selected, rows are; each cell spans one row and column.
@@ -434,7 +476,7 @@ void TableInterfaceInit(void* iface, void*)
     t->getCaption = [](Object self) { return TableOf(self) ? TableOf(self)->Caption() : nullptr; };
     t->getColumnDescription = [](Object self, int column) {
         CRowsTable* table = TableOf(self);
-        return table && table->Has(-1, column) ? table->Description(column) : nullptr;
+        return table && table->Has(-1, column) ? CellName(table->Cell(-1, column)) : nullptr;
     };
     t->getColumnHeader = [](Object self, int column) {
         return TableOf(self) ? TableOf(self)->Cell(-1, column) : nullptr;
@@ -453,12 +495,11 @@ void TableInterfaceInit(void* iface, void*)
 Object SelectedCell(Object self, int index)
 {
     CRowsTable* table = TableOf(self);
-    wxListView* list = table ? table->List() : nullptr;
     const int columns = table ? table->Columns() : 0;
-    if (!list || columns <= 0 || index < 0) return nullptr;
-    long row = list->GetFirstSelected();
-    for (int skip = index / columns; row >= 0 && skip > 0; --skip) row = list->GetNextSelected(row);
-    return row >= 0 ? RefCell(table, static_cast<int>(row), index % columns) : nullptr;
+    if (columns <= 0 || index < 0) return nullptr;
+    const std::vector<int> rows = table->SelectedRows();
+    const auto row = static_cast<size_t>(index / columns);
+    return row < rows.size() ? RefCell(table, rows[row], index % columns) : nullptr;
 }
 
 void SelectionInterfaceInit(void* iface, void*)
@@ -467,8 +508,7 @@ void SelectionInterfaceInit(void* iface, void*)
     selection->refSelection = &SelectedCell;
     selection->getSelectionCount = [](Object self) {
         CRowsTable* table = TableOf(self);
-        wxListView* list = table ? table->List() : nullptr;
-        return list ? list->GetSelectedItemCount() * table->Columns() : 0;
+        return table ? static_cast<int>(table->SelectedRows().size()) * table->Columns() : 0;
     };
     selection->isChildSelected = [](Object self, int index) {
         return TableRowSelected(self, PlaceOf(self, index, true));
@@ -530,10 +570,11 @@ bool WindowIsGoing(const wxWindow* window)
     return top && wxPendingDelete.Member(top);
 }
 
-bool ServeRowsAsTable(wxListView* list, wxWindow* rows, const wxWindow* caption)
+bool ServeAsTable(wxWindow* owner, wxWindow* rows, std::unique_ptr<IShownTable> shown,
+                  const wxWindow* caption)
 {
     const SCalls& c = Calls();
-    if (!list || !rows || !c.complete) return false;
+    if (!owner || !rows || !shown || !c.complete) return false;
 #ifdef __WXGTK__
     void* widget = rows->m_wxwindow ? rows->m_wxwindow : rows->GetHandle();
 #else
@@ -553,12 +594,17 @@ bool ServeRowsAsTable(wxListView* list, wxWindow* rows, const wxWindow* caption)
     c.classUnref(old);
     // The table lives as long as the list; the object may outlive both (a
     // reader may hold it) and then answers as its own type.
-    auto* table = new CRowsTable(self, list, caption);
+    auto* table = new CRowsTable(self, owner, std::move(shown), caption);
     c.setData(self, kTableKey, table);
     c.setRole(self, c.tableRole);
-    list->Bind(wxEVT_DESTROY, [list, table](wxWindowDestroyEvent& event) {
+    owner->Bind(wxEVT_DESTROY, [owner, table](wxWindowDestroyEvent& event) {
         event.Skip();
-        if (event.GetEventObject() == list) delete table;
+        if (event.GetEventObject() == owner) delete table;
     });
     return true;
+}
+
+bool ServeRowsAsTable(wxListView* list, wxWindow* rows, const wxWindow* caption)
+{
+    return list && ServeAsTable(list, rows, std::make_unique<CListRows>(list), caption);
 }

@@ -281,14 +281,9 @@ void SetAccessibleDescription(void* widget, const wxString& description)
 {
     const SAccessibleCalls& c = AccessibleCalls();
     void* accessible = AccessibleOf(widget);
-    if (!accessible || !c.setDescription) return;
-    if (!c.freezeNotify || !c.notify || !c.thawNotify) {
-        c.setDescription(accessible, description.utf8_str());
-        return;
-    }
+    if (!accessible || !c.setDescription || !c.freezeNotify || !c.notify || !c.thawNotify) return;
     // ATK tells no change of an object's first description (it has none of
-    // its own until then, whatever its tool tip says), so a screen reader
-    // would not hear it: every description set is told, once.
+    // its own until then, whatever its tool tip says): each is told, once.
     c.freezeNotify(accessible);
     c.setDescription(accessible, description.utf8_str());
     c.notify(accessible, "accessible-description");
@@ -371,8 +366,6 @@ void CFocusAnnouncer::Put(void* focused)
     if (!AccessibleOf(focused)) return;
     before = AccessibleDescription(focused);
     Hold(widget, focused);
-    // A text the widget says already is told again: the bus tells changes.
-    if (before == text) SetAccessibleDescription(focused, wxString());
     SetAccessibleDescription(focused, text);
 }
 

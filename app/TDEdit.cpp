@@ -521,8 +521,7 @@ void frmTDEdit::UpdateCounters()
     SetLabelNumber(filteredCountLabel,
                    dataList ? static_cast<size_t>(dataList->GetItemCount()) : 0);
     if (dataList && filterCheck) {
-        // On the bus the book says it is filtered, and the switch, a Tab
-        // stop, the counts beside it.
+        // On the bus: a filtered book says so, the switch the counts.
         SetListState(dataList, dataView && dataView->IsFilterOn() ? wxS("filtered") : wxString());
         NameControlOnTheBus(filterCheck, wxS("Filtered, ") + filteredCountLabel->GetLabel() +
                                              wxS(" Songs, Total ") + totalCountLabel->GetLabel() +

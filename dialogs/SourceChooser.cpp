@@ -4,16 +4,48 @@
 // is created on first use as a child of the asking dialog and kept there for
 // later uses.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
 
+#include "app/AccessibleTable.h"
 #include "app/LabelledControls.h"
 #include "app/ListMessageBox.h"
 #include "dialogs/TDSong.h"
 
 namespace {
+
+// The chooser's cells as the bus serves them, a table as the lists are:
+// the row titles (the entries' names) first, then the four QSPs.
+class CChooserCells : public IShownTable {
+public:
+    explicit CChooserCells(CustomGrid* owner) : grid(owner) {}
+    int Rows() const override { return grid->GetNumberRows(); }
+    int Columns() const override { return grid->GetNumberCols() + 1; }
+    wxString Text(int row, int column) const override
+    {
+        if (column == 0)
+            return row >= 0 ? grid->GetRowLabelValue(row) : grid->GetCornerLabelValue();
+        return row >= 0 ? grid->GetCellValue(row, column - 1) : grid->GetColLabelValue(column - 1);
+    }
+    // The one row, or the row of the one cell, the chooser keeps selected.
+    bool IsRowSelected(int row) const override
+    {
+        int selected = -1;
+        int column = -1;
+        return grid->GetSinglePosition(selected, column) && selected == row;
+    }
+    bool RowInView(int row) const override
+    {
+        return grid->IsShownOnScreen() && grid->IsVisible(row, 0, false);
+    }
+    int CurrentRow() const override { return grid->GetGridCursorRow(); }
+
+private:
+    CustomGrid* grid;  // outlives the table, which goes with it
+};
 
 ListMessageBox* HeldBox(wxWindow* parent)
 {
@@ -41,6 +73,8 @@ int RunChooser(const SSourceChooserRequest& request, int& row, int& column)
         (void)box->SetRow(r, cells);  // r is a row of the box
     }
     box->FitTable();
+    (void)ServeAsTable(box->GetGrid(), box->GetGrid()->GetGridWindow(),
+                       std::make_unique<CChooserCells>(box->GetGrid()), nullptr);
     // Said with the box and its cells, which hold the focus.
     DescribeControlOnTheBus(box, request.purpose);
     DescribeControlOnTheBus(box->GetGrid()->GetGridWindow(), request.purpose);

@@ -11,6 +11,7 @@
 #include "app/TDEdit.h"
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
+#include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -488,6 +490,60 @@ TEST_F(KeyboardReachBookTest, AFilteredBookSaysSoAndTheSwitchSaysTheCounts)
         ASSERT_TRUE(WidgetBelongsTo(FocusedWidget(frame), book)) << "Shift+Tab never came back";
         EXPECT_TRUE(heardAt(row.book));
     }
+}
+
+// A screen reader that reads a long book at length, cell by cell, leaves no
+// object behind for every cell it asked for: the table keeps those of the
+// rows in view and the current row, and a few more, while the book lives.
+TEST_F(KeyboardReachBookTest, ALongBookReadAtLengthKeepsFewCellObjects)
+{
+    ASSERT_TRUE(Atk().Complete()) << "the toolkit's accessibility interface is missing";
+    void (*addWeak)(void*, void**) = nullptr;
+    void (*removeWeak)(void*, void**) = nullptr;
+    addWeak = reinterpret_cast<decltype(addWeak)>(dlsym(RTLD_DEFAULT, "g_object_add_weak_pointer"));
+    removeWeak =
+        reinterpret_cast<decltype(removeWeak)>(dlsym(RTLD_DEFAULT, "g_object_remove_weak_pointer"));
+    ASSERT_TRUE(addWeak && removeWeak);
+    StartWithDemoOpen();
+    Lumora::Ordivo::CTDSongsStore* store = frame->GetSongsStore();
+    store->BeginBatch();
+    for (int n = 1; n <= 600; ++n) {
+        auto entry = std::make_shared<Lumora::Ordivo::SingleTDSongStorage>(
+            (L"Long " + std::to_wstring(n)).c_str(), Lumora::Ordivo::kSongMidi,
+            frame->GetTargetBank());
+        ASSERT_TRUE(store->Add(entry)) << "the book took only " << n - 1;
+    }
+    store->EndBatch();
+    store->Update();
+    frame->UpdateCounters();
+    ASSERT_TRUE(PumpUntilSettled(kWindowManagerMs));
+    Lumora::Pellis::wxVirtualReport* book = frame->GetDataList();
+    void* table = RowsObject(book);
+    ASSERT_NE(table, nullptr);
+    const SAtk& atk = Atk();
+    const int rows = atk.rows(table);
+    const int columns = atk.columns(table);
+    ASSERT_GE(rows, 600);
+    ASSERT_GT(columns, 0);
+    // Every cell, row by row, as a reader reading on asks for them; each
+    // watched until it is gone.
+    std::vector<void*> cells;
+    cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            void* cell = atk.refAt(table, row, column);
+            ASSERT_NE(cell, nullptr) << "row " << row << ", column " << column;
+            cells.push_back(cell);
+            addWeak(cell, &cells.back());
+            atk.unref(cell);
+        }
+    const size_t kept = static_cast<size_t>(
+        std::count_if(cells.begin(), cells.end(), [](void* cell) { return cell != nullptr; }));
+    for (void*& cell : cells)
+        if (cell) removeWeak(cell, &cell);
+    const size_t inView = static_cast<size_t>(book->GetCountPerPage() + 2) * columns;
+    EXPECT_LE(kept, 2 * inView + 256) << "of " << cells.size() << " cells asked for";
+    frame->SetModified(false);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <wx/combobox.h>
@@ -685,11 +686,66 @@ TEST_F(KeyboardReachDialogsTest, NextAndPreviousAreHeardTheFirstTime)
     }
 }
 
-// The Keyboard Set chooser opened by Ctrl+2 says, with its cells, which of
-// the entry's sets the choice will replace; once a source is chosen by keys
-// (Down, Return) the copy is heard where the focus stayed in the entry
-// dialog, the first time too.
-TEST_F(KeyboardReachDialogsTest, TheKeyboardSetChooserSaysWhatItReplacesAndItsCopyIsHeard)
+// What a screen reader's table commands read of a toolkit object: its
+// role, rows, columns and the names of its cells (row -1: the column
+// headers); empty where the object is no table.
+struct STableRead {
+    std::string role;
+    int rows = -1;
+    int columns = -1;
+    std::vector<std::vector<std::string>> cells;
+};
+STableRead ReadTable(void* widget, int mostRows)
+{
+    using Object = void*;
+    STableRead read;
+    Object (*accessibleOf)(void*) = nullptr;
+    int (*role)(Object) = nullptr;
+    const char* (*roleName)(int) = nullptr;
+    int (*isA)(void*, unsigned long) = nullptr;
+    unsigned long (*tableType)() = nullptr;
+    int (*rows)(Object) = nullptr;
+    int (*columns)(Object) = nullptr;
+    Object (*refAt)(Object, int, int) = nullptr;
+    Object (*header)(Object, int) = nullptr;
+    const char* (*name)(Object) = nullptr;
+    void (*unref)(void*) = nullptr;
+    const auto find = [](auto& function, const char* symbol) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            dlsym(RTLD_DEFAULT, symbol));
+        return function != nullptr;
+    };
+    if (!find(accessibleOf, "gtk_widget_get_accessible") || !find(role, "atk_object_get_role") ||
+        !find(roleName, "atk_role_get_name") || !find(isA, "g_type_check_instance_is_a") ||
+        !find(tableType, "atk_table_get_type") || !find(rows, "atk_table_get_n_rows") ||
+        !find(columns, "atk_table_get_n_columns") || !find(refAt, "atk_table_ref_at") ||
+        !find(header, "atk_table_get_column_header") || !find(name, "atk_object_get_name") ||
+        !find(unref, "g_object_unref"))
+        return read;
+    Object table = widget ? accessibleOf(widget) : nullptr;
+    if (!table) return read;
+    read.role = roleName(role(table));
+    if (!isA(table, tableType())) return read;
+    read.rows = rows(table);
+    read.columns = columns(table);
+    for (int row = -1; row < std::min(read.rows, mostRows); ++row) {
+        read.cells.emplace_back();
+        for (int column = 0; column < read.columns; ++column) {
+            Object cell = row < 0 ? header(table, column) : refAt(table, row, column);
+            const char* text = cell ? name(cell) : nullptr;
+            read.cells.back().push_back(text ? text : "");
+            if (cell && row >= 0) unref(cell);
+        }
+    }
+    return read;
+}
+
+// The Keyboard Set chooser opened by Ctrl+2 is a table on the bus, as the
+// lists are (its row titles its first column), and says, with its cells,
+// which of the entry's sets the choice will replace; once a source is
+// chosen by keys (Down, Return) the copy is heard where the focus stayed in
+// the entry dialog, the first time too.
+TEST_F(KeyboardReachDialogsTest, TheKeyboardSetChooserIsATableThatSaysWhatItReplaces)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithDemo());
     const long style = RowOf(wxS("Waltz Practice"));
@@ -732,6 +788,23 @@ TEST_F(KeyboardReachDialogsTest, TheKeyboardSetChooserSaysWhatItReplacesAndItsCo
                  << "the cells say \"" << described << "\"";
              EXPECT_TRUE(described.StartsWith(wxS("Replaces "))) << described;
              EXPECT_TRUE(described.EndsWith(wxS(" 2 of Waltz Practice"))) << described;
+             wxGrid* grid = box->GetGrid();
+             const STableRead table = ReadTable(FocusedWidget(box), 2);
+             EXPECT_EQ(table.role, "table");
+             EXPECT_EQ(table.rows, grid->GetNumberRows());
+             EXPECT_EQ(table.columns, grid->GetNumberCols() + 1);
+             // Where it is one, its headers and first two rows, each led by
+             // its row title.
+             std::vector<std::vector<std::string>> shown;
+             for (int row = -1; row < 2 && table.columns == grid->GetNumberCols() + 1; ++row) {
+                 shown.emplace_back();
+                 shown.back().push_back(row < 0 ? "" : grid->GetRowLabelValue(row).utf8_string());
+                 for (int column = 0; column < grid->GetNumberCols(); ++column)
+                     shown.back().push_back(row < 0
+                                                ? grid->GetColLabelValue(column).utf8_string()
+                                                : grid->GetCellValue(row, column).utf8_string());
+             }
+             EXPECT_EQ(table.cells, shown);
              PressKey(WXK_DOWN);
              PressKey(WXK_RETURN);
              EXPECT_TRUE(PumpUntil([&] { return !box->IsModal(); })) << "Return left it open";
