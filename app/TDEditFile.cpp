@@ -45,7 +45,6 @@ constexpr int kKindTuneDeckList = 12;
 constexpr int kListKindOk = 3;
 
 const wxChar* const kTuneDeckFolder = wxS("TuneDeck");
-const wxChar* const kListsName = wxS("LISTDB.TDL");
 const wxChar* const kFactoryBank = wxS("Factory");
 
 using EOpenStop = frmTDEdit::EOpenStop;

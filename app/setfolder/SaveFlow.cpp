@@ -22,76 +22,54 @@ wxString PartlyReadQuestion(size_t dropped)
     return text + wxS("Do you want to continue?");
 }
 
-// What a save found of a SET whose TuneDeck is not as agreed: the SET folder
-// gone; its TuneDeck changing as it is looked at; what it held not
-// recorded (no change can be told); one there where there was none; the
-// one there gone; or changed.
-enum class ESetChange { Gone, Changing, NotRecorded, Appeared, Missing, Changed };
-
-ESetChange SetChangeOf(bool setFolderGone, ETuneDeckState recorded, const SAgreedState& agreed,
-                       const STuneDeckSnapshot& now)
+// The question of a save that found the TuneDeck not as agreed (now): the SET folder gone; the
+// TuneDeck changing as it is looked at; what it held not recorded (no change can be told); one
+// where there was none; the one there gone (missing: nothing under its name); or changed, lost
+// naming what the save replaces that changed (the rest it keeps).
+wxString ChangedElsewhereQuestion(const wxString& setFolder, bool setFolderGone, bool missing,
+                                  ETuneDeckState recorded, const SAgreedState& agreed,
+                                  const STuneDeckSnapshot& now,
+                                  const std::vector<std::string>& lost)
 {
     using EState = STuneDeckSnapshot::EState;
     using EFrom = SAgreedState::EFrom;
-    if (setFolderGone && agreed.state.state == EState::Present) return ESetChange::Gone;
-    if (recorded == ETuneDeckState::Changing) return ESetChange::Changing;
-    if (agreed.state.state == EState::Unknown &&
-        (agreed.from == EFrom::Read || agreed.from == EFrom::Chosen))
-        return ESetChange::NotRecorded;
-    if (agreed.state.state == EState::None && now.state == EState::Present)
-        return ESetChange::Appeared;
-    if (agreed.state.state == EState::Present && now.state == EState::None)
-        return ESetChange::Missing;
-    return ESetChange::Changed;
-}
-
-wxString SinceAgreed(SAgreedState::EFrom from)
-{
-    switch (from) {
-    case SAgreedState::EFrom::Read: return wxS("since it was read");
-    case SAgreedState::EFrom::Chosen: return wxS("since the SET was chosen");
-    case SAgreedState::EFrom::Asked: return wxS("since you were asked");
-    case SAgreedState::EFrom::Saving: break;
-    }
-    return wxS("while it was saved");
-}
-
-wxString ChangedElsewhereQuestion(const wxString& setFolder, ESetChange change,
-                                  SAgreedState::EFrom from)
-{
+    const EFrom from = agreed.from;
     const wxString set = DisplayPath(WithTrailingSeparator(setFolder));
-    const wxString since = SinceAgreed(from);
+    const wxString since = from == EFrom::Read     ? wxS("since it was read")
+                           : from == EFrom::Chosen ? wxS("since the SET was chosen")
+                           : from == EFrom::Asked  ? wxS("since you were asked")
+                                                   : wxS("while it was saved");
     const wxString ask = wxS("\r\nDo you want to continue?");
-    switch (change) {
-    case ESetChange::Gone:
+    if (setFolderGone && agreed.state.state == EState::Present)
         return wxS("The SET folder '") + set +
                wxS("' is no longer there: it was moved or deleted ") + since +
                wxS(".\r\nSaving makes a new SET folder there, which holds only the TuneDeck.") +
                ask;
-    case ESetChange::Changing:
+    if (recorded == ETuneDeckState::Changing)
         return wxS("The TuneDeck of the SET '") + set +
                wxS("' is being changed by another program.\r\nSaving replaces it, and those "
                    "changes are lost.") +
                ask;
-    case ESetChange::NotRecorded:
+    if (agreed.state.state == EState::Unknown && (from == EFrom::Read || from == EFrom::Chosen))
         return wxS("What the TuneDeck of the SET '") + set + wxS("' held could not be recorded ") +
-               (from == SAgreedState::EFrom::Read ? wxS("when it was read")
-                                                  : wxS("when the SET was chosen")) +
+               (from == EFrom::Read ? wxS("when it was read") : wxS("when the SET was chosen")) +
                wxS(", so whether another program changed it since cannot be told.\r\nSaving "
                    "replaces it, and any such changes are lost.") +
                ask;
-    case ESetChange::Appeared:
+    if (agreed.state.state == EState::None && now.state == EState::Present)
         return wxS("The SET '") + set +
                wxS("' now holds a TuneDeck folder that another program put there ") + since +
                wxS(".\r\nSaving replaces it, and what it holds is lost.") + ask;
-    case ESetChange::Missing:
+    if (agreed.state.state == EState::Present && now.state == EState::None && missing)
         return wxS("The SET '") + set +
                wxS("' no longer holds its TuneDeck folder: it was moved or removed ") + since +
                wxS(".\r\nSaving puts a new TuneDeck folder there.") + ask;
-    case ESetChange::Changed: break;
-    }
+    wxString changes = lost.empty() ? wxS("those changes") : wxS("the changes to '");
+    for (size_t n = 0; n < lost.size() && n < 8; ++n)
+        changes << (n == 0 ? wxS("") : wxS("', '")) << FromNativeName(lost[n]);
+    if (!lost.empty()) changes << wxS("'") << (lost.size() > 8 ? wxS(" and others") : wxS(""));
     return wxS("The TuneDeck of the SET '") + set + wxS("' was changed by another program ") +
-           since + wxS(".\r\nSaving replaces it, and those changes are lost.") + ask;
+           since + wxS(".\r\nSaving replaces it, and ") + changes + wxS(" are lost.") + ask;
 }
 
 // The question of a save past a whole build an interrupted save left since
@@ -344,12 +322,12 @@ void CSaveFlow::Forget()
     unconfirmedSet.clear();
 }
 
-ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock)
+ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock,
+                                       const TReplaced& replaced)
 {
-    // Another editor (or the instrument) may have saved since: the check
-    // and the whole save hold the SET's lock, let go while the user is
-    // asked. A SET folder the save must make has nothing to lock: the save
-    // compares again once it holds the lock (CTuneDeckSave::Begin).
+    // Another editor (or the instrument) may have saved since: the check and the whole save hold
+    // the SET's lock, let go while the user is asked. A SET folder the save must make has nothing
+    // to lock: the save compares again once it holds the lock (CTuneDeckSave::Begin).
     const bool lockable = EntryKind(IO(), folder) == EEntryKind::Directory;
     // The TuneDeck last asked about: a Yes holds for it as it was then.
     std::optional<STuneDeckSnapshot> asked;
@@ -361,9 +339,8 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                 agreed.askAnyway = false;
                 asked.reset();
             }
-            // The medium may have gone while the user read a question.
-            // Both are looked at in the SET folder the lock holds, never
-            // again by its path (another may lie there by now).
+            // The medium may have gone while the user read a question. Both are looked at in the
+            // SET folder the lock holds, never again by its path (another may lie there by now).
             if (const wxString gone = MediumGoneMessage(folder, lock.Folder()); !gone.empty())
                 return SSetLook::Tell(gone, wxOK | wxICON_EXCLAMATION);
             STuneDeckSnapshot now;
@@ -376,10 +353,9 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.Error())),
                     wxOK | wxICON_EXCLAMATION);
-            if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) {
-                // A whole build left since the SET was read or chosen
-                // (beside a TuneDeck or none) is what opening offers: put
-                // out of reach only once the user agreed to that build.
+            if (!agreed.askAnyway && SameTuneDeck(now, agreed.state, replaced)) {
+                // A whole build left since the SET was read or chosen (beside a TuneDeck or none)
+                // is what opening offers: put out of reach only once the user agreed to that build.
                 if (!agreed.saves || now.state == STuneDeckSnapshot::EState::Unknown)
                     return SSetLook::Settled();
                 const SBuildSince build =
@@ -393,8 +369,8 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                                      ESetAsked::PassedOver, build.situation);
             }
-            // Whether the SET folder is still there (a failed look is no
-            // answer); the one the lock holds is, wherever it was moved.
+            // Whether the SET folder is still there (a failed look is no answer); the one the lock
+            // holds is, wherever it was moved.
             EEntryKind setKind = lock.Held() ? EEntryKind::Directory : EEntryKind::Unknown;
             const int setReason =
                 lock.Held() ? 0 : ExamineEntry(IO(), folder, true, setKind).Error();
@@ -402,18 +378,18 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(setReason)),
                     wxOK | wxICON_EXCLAMATION);
-            ESetChange change =
-                SetChangeOf(setKind == EEntryKind::Missing, recorded.value, agreed, now);
             // A file under the TuneDeck's name is no TuneDeck gone.
-            if (change == ESetChange::Missing &&
-                SetTuneDeckKind(IO(), set, recorded) != EEntryKind::Missing)
-                change = ESetChange::Changed;
-            // One that changed while recorded (Unknown) is no state to
-            // agree to: asked again until it holds still.
+            const bool missing = now.state == STuneDeckSnapshot::EState::None &&
+                                 SetTuneDeckKind(IO(), set, recorded) == EEntryKind::Missing;
+            // One that changed while recorded (Unknown) is no state to agree to: asked again until
+            // it holds still.
             asked = now;
-            return SSetLook::Ask(ChangedElsewhereQuestion(folder, change, agreed.from),
-                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                                 ESetAsked::ChangedElsewhere, std::nullopt);
+            return SSetLook::Ask(
+                ChangedElsewhereQuestion(folder, setKind == EEntryKind::Missing, missing,
+                                         recorded.value, agreed, now,
+                                         ReplacedChanges(agreed.state, now, replaced)),
+                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::ChangedElsewhere,
+                std::nullopt);
         });
     switch (answer) {
     case ESetAnswer::Settled:
@@ -426,16 +402,20 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
 ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
                                          ISaveWriter& writer)
 {
+    // The SET read loses what was read; another SET's TuneDeck its data (else overwritten entries
+    // came back). The rest is kept, as it is then.
+    const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, folder);
+    const TReplaced replaced = readHere ? Replacing(readMembers) : TReplaced(IsTuneDeckData);
     for (;;) {
         CSetLock lock;
-        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock);
+        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock, replaced);
         if (checked != ESaveResult::Saved) return checked;
-        const ESaveStep saved = SaveSet(folder, lock, agreed.state, writer);
+        const ESaveStep saved = SaveSet(folder, lock, agreed.state, replaced, readHere, writer);
         if (saved == ESaveStep::Done) return ESaveResult::Saved;
         if (saved == ESaveStep::Unconfirmed) return ESaveResult::Unconfirmed;
         if (saved != ESaveStep::Changed) return ESaveResult::Failed;
-        // Changed after the check, where no lock kept saves out (a new SET
-        // folder, no locks): asked about as it is now, whatever it holds.
+        // Changed after the check, where no lock kept saves out (a new SET folder, no locks): asked
+        // about as it is now, whatever it holds.
         agreed.askAnyway = true;
     }
 }
@@ -447,13 +427,12 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
         user->Ask(PartlyReadQuestion(partlyReadDropped), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                   ESetAsked::ReadInPart) != wxYES)
         return ESaveResult::Declined;
-    // A SET not noted yet gets its mount now: a medium taken out while the
-    // messages show is not taken for its.
+    // A SET not noted yet gets its mount now: a medium taken out while the messages show is not
+    // taken for its.
     SMountPlace mountBefore;
     const bool mountKnown = mountedSet != folder && MountHolding(IO(), folder, mountBefore).Ok();
-    // The state agreed: the one given, or read (an unconfirmed last save's
-    // where the TuneDeck holds what it installed); else the one the SET
-    // holds now. Each is compared again under the lock.
+    // The state agreed: the one given, or read (an unconfirmed last save's where the TuneDeck holds
+    // what it installed); else the one the SET holds now. Each is compared again under the lock.
     if (!agreedState && !unconfirmedSet.empty() && SameFolder(IO(), unconfirmedSet, folder)) {
         STuneDeckSnapshot now;
         CHeldFolder set;
@@ -496,15 +475,15 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
 CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen)
 {
     SDestination destination;
-    // Held as one folder: the save replaces what the user is asked about
-    // only while it is so. The open SET is compared with what was read.
+    // Held as one folder: the save replaces what the user is asked about only while it is so. The
+    // open SET is compared with what was read.
     CHeldFolder held;
     const TIOResultOf<ETuneDeckState> recorded =
         RecordSetTuneDeck(IO(), chosen, held, destination.asked);
     const EEntryKind existing = SetTuneDeckKind(IO(), held, recorded);
     destination.readHere = !readSet.empty() && SameFolder(IO(), readSet, chosen);
-    // Data too: a complete copy an interrupted save left, a TuneDeck not
-    // examined, a SET folder not listed (another spelling).
+    // Data too: a complete copy an interrupted save left, a TuneDeck not examined, a SET folder not
+    // listed (another spelling).
     destination.holdsData = existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
                             (held.IsHeld() && !FindTuneDeckCopy(IO(), held).empty());
     destination.saves = HighestSavesOf(IO(), held);
@@ -526,16 +505,15 @@ void CSaveFlow::KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, 
     unconfirmedState = save.GetInstalled();
     unconfirmedSaves = save.GetNumber();
     unconfirmedMembers = save.GetWritten();
-    // Whichever TuneDeck the medium holds once back, this build is not one
-    // begun since the SET was read.
+    // Whichever TuneDeck the medium holds once back, this build is not one begun since the SET was
+    // read.
     if (readHere && readSaves) readSaves = std::max(*readSaves, unconfirmedSaves);
 }
 
 void CSaveFlow::KeepSaved(CTuneDeckSave& save, const wxString& setFolder)
 {
-    // What counts as read is what this save wrote, never a listing: a file
-    // put into the TuneDeck since the swap is kept by the next save; one
-    // rewritten there since makes the next save ask.
+    // What counts as read is what this save wrote, never a listing: a file put into the TuneDeck
+    // since the swap is kept by the next save; one rewritten there since makes the next save ask.
     readSet = WithTrailingSeparator(setFolder);
     readState = save.GetInstalled();
     readSaves = save.GetNumber();
@@ -544,13 +522,14 @@ void CSaveFlow::KeepSaved(CTuneDeckSave& save, const wxString& setFolder)
 }
 
 ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
-                             const STuneDeckSnapshot& agreed, ISaveWriter& writer)
+                             const STuneDeckSnapshot& agreed, const TReplaced& replaced,
+                             bool readHere, ISaveWriter& writer)
 {
     writer.Begin(setFolder);
     CTuneDeckSave save(IO(), setFolder, &lock);
     const wxString heldAt = save.GetSet();  // before the SET is held
-    // All the save holds on the medium is let go before a word is said:
-    // the user may remove it meanwhile. The writer's words come first.
+    // All the save holds on the medium is let go before a word is said: the user may remove it
+    // meanwhile. The writer's words come first.
     const auto release = [&] {
         save.ReleaseLocks();
         lock.Release();
@@ -560,18 +539,17 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         release();
         user->Ask(text, wxOK | wxICON_EXCLAMATION, ESetAsked::Message);
     };
-    const auto withLeftBehind = [&](const CSetWords& text) { return save.SayFailed(text); };
-    const ESaveStep began = save.Begin(agreed);
+    const ESaveStep began = save.Begin(agreed, replaced);
     if (began == ESaveStep::Changed) {
         release();
         return began;
     }
     if (began != ESaveStep::Done) {
-        report(withLeftBehind(save.GetFailure()));
+        report(save.SayFailed(save.GetFailure()));
         return ESaveStep::Failed;
     }
-    // The words name the SET as the user spelt it, unless the folder held
-    // was moved away since the lock was taken.
+    // The words name the SET as the user spelt it, unless the folder held was moved away since the
+    // lock was taken.
     const auto moved = [&] {
         return lock.Held() ? lock.Set().Shown(IO()) != lock.Set().Path() : save.GetSet() != heldAt;
     };
@@ -583,27 +561,21 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
     };
     wxString what;
     wxString reason;
-    if (!writer.Write(save, what, reason)) {
-        save.Abandon();
-        report(withLeftBehind(SaveFailedMessage(what + where(), reason)));
-        writer.Finish(false);
-        return ESaveStep::Failed;
-    }
-    // Only the SET read keeps its unread members; another SET's TuneDeck is
-    // replaced whole, as confirmed (else overwritten entries came back).
-    const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, setFolder);
-    if (readHere && !save.KeepUnread(readMembers)) {
-        report(withLeftBehind(save.GetFailure()));
+    const bool written = writer.Write(save, what, reason);
+    if (!written) save.Abandon();
+    if (!written || !save.KeepUnreplaced()) {
+        report(save.SayFailed(written ? save.GetFailure()
+                                      : SaveFailedMessage(what + where(), reason)));
         writer.Finish(false);
         return ESaveStep::Failed;
     }
     const ESaveStep committed = save.Commit();
     if (committed == ESaveStep::Unconfirmed) {
-        // The book stays changed; the next save compares with this one's
-        // TuneDeck or the one read before, whichever the SET then holds.
+        // The book stays changed; the next save compares with this one's TuneDeck or the one read
+        // before, whichever the SET then holds.
         writer.Finish(false);
         if (writer.IsReadBook()) KeepUnconfirmed(save, setFolder, readHere);
-        report(withLeftBehind(save.GetFailure()));
+        report(save.SayFailed(save.GetFailure()));
         return committed;
     }
     if (committed != ESaveStep::Done) {
@@ -612,7 +584,7 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
             release();
             return committed;
         }
-        report(withLeftBehind(save.GetFailure()));
+        report(save.SayFailed(save.GetFailure()));
         return committed == ESaveStep::Changed ? committed : ESaveStep::Failed;
     }
     if (writer.IsReadBook()) KeepSaved(save, setFolder);
