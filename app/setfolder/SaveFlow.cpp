@@ -325,9 +325,10 @@ void CSaveFlow::Forget()
 ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock,
                                        const TReplaced& replaced)
 {
-    // Another editor (or the instrument) may have saved since: the check and the whole save hold
-    // the SET's lock, let go while the user is asked. A SET folder the save must make has nothing
-    // to lock: the save compares again once it holds the lock (CTuneDeckSave::Begin).
+    // Another editor (or the instrument) may have saved since: the check
+    // and the whole save hold the SET's lock, let go while the user is
+    // asked. A SET folder the save must make has nothing to lock: the save
+    // compares again once it holds the lock (CTuneDeckSave::Begin).
     const bool lockable = EntryKind(IO(), folder) == EEntryKind::Directory;
     // The TuneDeck last asked about: a Yes holds for it as it was then.
     std::optional<STuneDeckSnapshot> asked;
@@ -339,8 +340,9 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                 agreed.askAnyway = false;
                 asked.reset();
             }
-            // The medium may have gone while the user read a question. Both are looked at in the
-            // SET folder the lock holds, never again by its path (another may lie there by now).
+            // The medium may have gone while the user read a question.
+            // Both are looked at in the SET folder the lock holds, never
+            // again by its path (another may lie there by now).
             if (const wxString gone = MediumGoneMessage(folder, lock.Folder()); !gone.empty())
                 return SSetLook::Tell(gone, wxOK | wxICON_EXCLAMATION);
             STuneDeckSnapshot now;
@@ -354,8 +356,9 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.Error())),
                     wxOK | wxICON_EXCLAMATION);
             if (!agreed.askAnyway && SameTuneDeck(now, agreed.state, replaced)) {
-                // A whole build left since the SET was read or chosen (beside a TuneDeck or none)
-                // is what opening offers: put out of reach only once the user agreed to that build.
+                // A whole build left since the SET was read or chosen
+                // (beside a TuneDeck or none) is what opening offers: put
+                // out of reach only once the user agreed to that build.
                 if (!agreed.saves || now.state == STuneDeckSnapshot::EState::Unknown)
                     return SSetLook::Settled();
                 const SBuildSince build =
@@ -369,8 +372,8 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                                      ESetAsked::PassedOver, build.situation);
             }
-            // Whether the SET folder is still there (a failed look is no answer); the one the lock
-            // holds is, wherever it was moved.
+            // Whether the SET folder is still there (a failed look is no
+            // answer); the one the lock holds is, wherever it was moved.
             EEntryKind setKind = lock.Held() ? EEntryKind::Directory : EEntryKind::Unknown;
             const int setReason =
                 lock.Held() ? 0 : ExamineEntry(IO(), folder, true, setKind).Error();
@@ -381,8 +384,8 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
             // A file under the TuneDeck's name is no TuneDeck gone.
             const bool missing = now.state == STuneDeckSnapshot::EState::None &&
                                  SetTuneDeckKind(IO(), set, recorded) == EEntryKind::Missing;
-            // One that changed while recorded (Unknown) is no state to agree to: asked again until
-            // it holds still.
+            // One that changed while recorded (Unknown) is no state to
+            // agree to: asked again until it holds still.
             asked = now;
             return SSetLook::Ask(
                 ChangedElsewhereQuestion(folder, setKind == EEntryKind::Missing, missing,
@@ -402,8 +405,8 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
 ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
                                          ISaveWriter& writer)
 {
-    // The SET read loses what was read; another SET's TuneDeck its data (else overwritten entries
-    // came back). The rest is kept, as it is then.
+    // The SET read loses what was read; another SET's TuneDeck its data
+    // (else overwritten entries came back). The rest is kept, as it is then.
     const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, folder);
     const TReplaced replaced = readHere ? Replacing(readMembers) : TReplaced(IsTuneDeckData);
     for (;;) {
@@ -414,8 +417,8 @@ ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState ag
         if (saved == ESaveStep::Done) return ESaveResult::Saved;
         if (saved == ESaveStep::Unconfirmed) return ESaveResult::Unconfirmed;
         if (saved != ESaveStep::Changed) return ESaveResult::Failed;
-        // Changed after the check, where no lock kept saves out (a new SET folder, no locks): asked
-        // about as it is now, whatever it holds.
+        // Changed after the check, where no lock kept saves out (a new SET
+        // folder, no locks): asked about as it is now, whatever it holds.
         agreed.askAnyway = true;
     }
 }
@@ -427,12 +430,13 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
         user->Ask(PartlyReadQuestion(partlyReadDropped), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                   ESetAsked::ReadInPart) != wxYES)
         return ESaveResult::Declined;
-    // A SET not noted yet gets its mount now: a medium taken out while the messages show is not
-    // taken for its.
+    // A SET not noted yet gets its mount now: a medium taken out while the
+    // messages show is not taken for its.
     SMountPlace mountBefore;
     const bool mountKnown = mountedSet != folder && MountHolding(IO(), folder, mountBefore).Ok();
-    // The state agreed: the one given, or read (an unconfirmed last save's where the TuneDeck holds
-    // what it installed); else the one the SET holds now. Each is compared again under the lock.
+    // The state agreed: the one given, or read (an unconfirmed last save's
+    // where the TuneDeck holds what it installed); else the one the SET
+    // holds now. Each is compared again under the lock.
     if (!agreedState && !unconfirmedSet.empty() && SameFolder(IO(), unconfirmedSet, folder)) {
         STuneDeckSnapshot now;
         CHeldFolder set;
@@ -475,15 +479,15 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
 CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen)
 {
     SDestination destination;
-    // Held as one folder: the save replaces what the user is asked about only while it is so. The
-    // open SET is compared with what was read.
+    // Held as one folder: the save replaces what the user is asked about
+    // only while it is so. The open SET is compared with what was read.
     CHeldFolder held;
     const TIOResultOf<ETuneDeckState> recorded =
         RecordSetTuneDeck(IO(), chosen, held, destination.asked);
     const EEntryKind existing = SetTuneDeckKind(IO(), held, recorded);
     destination.readHere = !readSet.empty() && SameFolder(IO(), readSet, chosen);
-    // Data too: a complete copy an interrupted save left, a TuneDeck not examined, a SET folder not
-    // listed (another spelling).
+    // Data too: a complete copy an interrupted save left, a TuneDeck not
+    // examined, a SET folder not listed (another spelling).
     destination.holdsData = existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
                             (held.IsHeld() && !FindTuneDeckCopy(IO(), held).empty());
     destination.saves = HighestSavesOf(IO(), held);
@@ -505,15 +509,16 @@ void CSaveFlow::KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, 
     unconfirmedState = save.GetInstalled();
     unconfirmedSaves = save.GetNumber();
     unconfirmedMembers = save.GetWritten();
-    // Whichever TuneDeck the medium holds once back, this build is not one begun since the SET was
-    // read.
+    // Whichever TuneDeck the medium holds once back, this build is not one
+    // begun since the SET was read.
     if (readHere && readSaves) readSaves = std::max(*readSaves, unconfirmedSaves);
 }
 
 void CSaveFlow::KeepSaved(CTuneDeckSave& save, const wxString& setFolder)
 {
-    // What counts as read is what this save wrote, never a listing: a file put into the TuneDeck
-    // since the swap is kept by the next save; one rewritten there since makes the next save ask.
+    // What counts as read is what this save wrote, never a listing: a file
+    // put into the TuneDeck since the swap is kept by the next save, as is
+    // one rewritten there; one it wrote, rewritten, makes the next save ask.
     readSet = WithTrailingSeparator(setFolder);
     readState = save.GetInstalled();
     readSaves = save.GetNumber();
@@ -528,8 +533,8 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
     writer.Begin(setFolder);
     CTuneDeckSave save(IO(), setFolder, &lock);
     const wxString heldAt = save.GetSet();  // before the SET is held
-    // All the save holds on the medium is let go before a word is said: the user may remove it
-    // meanwhile. The writer's words come first.
+    // All the save holds on the medium is let go before a word is said:
+    // the user may remove it meanwhile. The writer's words come first.
     const auto release = [&] {
         save.ReleaseLocks();
         lock.Release();
@@ -540,16 +545,12 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         user->Ask(text, wxOK | wxICON_EXCLAMATION, ESetAsked::Message);
     };
     const ESaveStep began = save.Begin(agreed, replaced);
-    if (began == ESaveStep::Changed) {
-        release();
-        return began;
-    }
     if (began != ESaveStep::Done) {
-        report(save.SayFailed(save.GetFailure()));
-        return ESaveStep::Failed;
+        began == ESaveStep::Changed ? release() : report(save.SayFailed(save.GetFailure()));
+        return began == ESaveStep::Changed ? began : ESaveStep::Failed;
     }
-    // The words name the SET as the user spelt it, unless the folder held was moved away since the
-    // lock was taken.
+    // The words name the SET as the user spelt it, unless the folder held
+    // was moved away since the lock was taken.
     const auto moved = [&] {
         return lock.Held() ? lock.Set().Shown(IO()) != lock.Set().Path() : save.GetSet() != heldAt;
     };
@@ -571,8 +572,8 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
     }
     const ESaveStep committed = save.Commit();
     if (committed == ESaveStep::Unconfirmed) {
-        // The book stays changed; the next save compares with this one's TuneDeck or the one read
-        // before, whichever the SET then holds.
+        // The book stays changed; the next save compares with this one's
+        // TuneDeck or the one read before, whichever the SET then holds.
         writer.Finish(false);
         if (writer.IsReadBook()) KeepUnconfirmed(save, setFolder, readHere);
         report(save.SayFailed(save.GetFailure()));

@@ -94,11 +94,11 @@ public:
     CTuneDeckSave(const CTuneDeckSave&) = delete;
     CTuneDeckSave& operator=(const CTuneDeckSave&) = delete;
     // Makes the SET folder when missing, takes the lock, pins the TuneDeck
-    // and compares it with agreed, what the user agreed to replace (None: no
-    // SET folder; Unknown matches nothing): Changed when they differ, also
-    // where no lock could be taken. Then numbers the save and makes the
-    // build with its mark and its entries folder "SONGDB.TDD". replaces:
-    // what it replaces, all that is compared (empty: all of the TuneDeck).
+    // and compares what it replaces (replaces; empty: all) with agreed, what
+    // the user agreed to replace (None: no SET folder; Unknown matches
+    // nothing): Changed when they differ, also where no lock could be taken.
+    // Then numbers the save and makes the build with its mark and its entries
+    // folder "SONGDB.TDD".
     [[nodiscard]] ESaveStep Begin(const STuneDeckSnapshot& agreed, TReplaced replaces = {});
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }

@@ -45,14 +45,13 @@ struct STuneDeckSnapshot {
 
 // What a save replaces of a TuneDeck, by member (relative, "/" between
 // parts) and kind; every other member it keeps, as it is then. Empty: all.
+// Replacing: the members read; IsTuneDeckData: the TuneDeck data opening
+// reads (the entries file, the bank files of the entries folder, the lists
+// file; any case, never a folder).
 using TReplaced = std::function<bool(const std::string& name, EEntryKind kind)>;
-// The members read (relative, "/" between parts).
 TReplaced Replacing(const std::set<wxString>& read);
-// The TuneDeck data opening reads, any case, never a folder: the entries
-// file, the bank files of the entries folder, the lists file.
 bool IsTuneDeckData(const std::string& name, EEntryKind kind);
-// The members replaced says that a and b record otherwise (or one alone):
-// what a save that replaces them loses.
+// The members replaced says that a and b record otherwise (or one alone).
 std::vector<std::string> ReplacedChanges(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b,
                                          const TReplaced& replaced);
 

@@ -514,14 +514,13 @@ TEST_F(SaveFlowTest, SaveAsOverASetKeepsWhatTheBookDoesNotWrite)
         EXPECT_EQ(flow.SaveInto(otherFolder + wxS("/"), &chosen.asked, chosen.saves, writer),
                   ESaveResult::Saved);
         EXPECT_TRUE(asker.asked.empty());
-        auto now = setfoldertest::Tree(other / "TuneDeck");
-        // A folder of another case holds the user's file where it was.
-        if (now.count("SONGDB.TDD/README.TXT") && expected.count("songdb.tdd/README.TXT")) {
-            expected.erase("songdb.tdd/");
+        // The user's file beside bank files of a folder spelt otherwise is in
+        // the build's entries folder.
+        if (expected.erase("songdb.tdd/") != 0) {
             expected["SONGDB.TDD/README.TXT"] = expected["songdb.tdd/README.TXT"];
             expected.erase("songdb.tdd/README.TXT");
         }
-        EXPECT_EQ(now, expected);
+        EXPECT_EQ(setfoldertest::Tree(other / "TuneDeck"), expected);
         EXPECT_EQ(setfoldertest::Names(other), (std::set<std::string>{"TuneDeck"}));
     }
 }
