@@ -44,7 +44,6 @@ constexpr int kKindTuneDeckList = 12;
 // ListMessageBox's kind with the OK button alone.
 constexpr int kListKindOk = 3;
 
-const wxChar* const kListsName = wxS("LISTDB.TDL");
 const wxChar* const kFactoryBank = wxS("Factory");
 
 using EOpenStop = frmTDEdit::EOpenStop;

@@ -27,76 +27,54 @@ wxString PartlyReadQuestion(bool readInPart, size_t dropped, size_t leftWithTarg
     return text + wxS("Do you want to continue?");
 }
 
-// What a save found of a SET whose TuneDeck is not as agreed: the SET folder
-// gone; its TuneDeck changing as it is looked at; what it held not
-// recorded (no change can be told); one there where there was none; the
-// one there gone; or changed.
-enum class ESetChange { Gone, Changing, NotRecorded, Appeared, Missing, Changed };
-
-ESetChange SetChangeOf(bool setFolderGone, ETuneDeckState recorded, const SAgreedState& agreed,
-                       const STuneDeckSnapshot& now)
+// The question of a save that found the TuneDeck not as agreed (now): the SET folder gone; the
+// TuneDeck changing as it is looked at; what it held not recorded (no change can be told); one
+// where there was none; the one there gone (missing: nothing under its name); or changed, lost
+// naming what the save replaces that changed (the rest it keeps).
+wxString ChangedElsewhereQuestion(const wxString& setFolder, bool setFolderGone, bool missing,
+                                  ETuneDeckState recorded, const SAgreedState& agreed,
+                                  const STuneDeckSnapshot& now,
+                                  const std::vector<std::string>& lost)
 {
     using EState = STuneDeckSnapshot::EState;
     using EFrom = SAgreedState::EFrom;
-    if (setFolderGone && agreed.state.state == EState::Present) return ESetChange::Gone;
-    if (recorded == ETuneDeckState::Changing) return ESetChange::Changing;
-    if (agreed.state.state == EState::Unknown &&
-        (agreed.from == EFrom::Read || agreed.from == EFrom::Chosen))
-        return ESetChange::NotRecorded;
-    if (agreed.state.state == EState::None && now.state == EState::Present)
-        return ESetChange::Appeared;
-    if (agreed.state.state == EState::Present && now.state == EState::None)
-        return ESetChange::Missing;
-    return ESetChange::Changed;
-}
-
-wxString SinceAgreed(SAgreedState::EFrom from)
-{
-    switch (from) {
-    case SAgreedState::EFrom::Read: return wxS("since it was read");
-    case SAgreedState::EFrom::Chosen: return wxS("since the SET was chosen");
-    case SAgreedState::EFrom::Asked: return wxS("since you were asked");
-    case SAgreedState::EFrom::Saving: break;
-    }
-    return wxS("while it was saved");
-}
-
-wxString ChangedElsewhereQuestion(const wxString& setFolder, ESetChange change,
-                                  SAgreedState::EFrom from)
-{
+    const EFrom from = agreed.from;
     const wxString set = DisplayPath(WithTrailingSeparator(setFolder));
-    const wxString since = SinceAgreed(from);
+    const wxString since = from == EFrom::Read     ? wxS("since it was read")
+                           : from == EFrom::Chosen ? wxS("since the SET was chosen")
+                           : from == EFrom::Asked  ? wxS("since you were asked")
+                                                   : wxS("while it was saved");
     const wxString ask = wxS("\r\nDo you want to continue?");
-    switch (change) {
-    case ESetChange::Gone:
+    if (setFolderGone && agreed.state.state == EState::Present)
         return wxS("The SET folder '") + set +
                wxS("' is no longer there: it was moved or deleted ") + since +
                wxS(".\r\nSaving makes a new SET folder there, which holds only the TuneDeck.") +
                ask;
-    case ESetChange::Changing:
+    if (recorded == ETuneDeckState::Changing)
         return wxS("The TuneDeck of the SET '") + set +
                wxS("' is being changed by another program.\r\nSaving replaces it, and those "
                    "changes are lost.") +
                ask;
-    case ESetChange::NotRecorded:
+    if (agreed.state.state == EState::Unknown && (from == EFrom::Read || from == EFrom::Chosen))
         return wxS("What the TuneDeck of the SET '") + set + wxS("' held could not be recorded ") +
-               (from == SAgreedState::EFrom::Read ? wxS("when it was read")
-                                                  : wxS("when the SET was chosen")) +
+               (from == EFrom::Read ? wxS("when it was read") : wxS("when the SET was chosen")) +
                wxS(", so whether another program changed it since cannot be told.\r\nSaving "
                    "replaces it, and any such changes are lost.") +
                ask;
-    case ESetChange::Appeared:
+    if (agreed.state.state == EState::None && now.state == EState::Present)
         return wxS("The SET '") + set +
                wxS("' now holds a TuneDeck folder that another program put there ") + since +
                wxS(".\r\nSaving replaces it, and what it holds is lost.") + ask;
-    case ESetChange::Missing:
+    if (agreed.state.state == EState::Present && now.state == EState::None && missing)
         return wxS("The SET '") + set +
                wxS("' no longer holds its TuneDeck folder: it was moved or removed ") + since +
                wxS(".\r\nSaving puts a new TuneDeck folder there.") + ask;
-    case ESetChange::Changed: break;
-    }
+    wxString changes = lost.empty() ? wxS("those changes") : wxS("the changes to '");
+    for (size_t n = 0; n < lost.size() && n < 8; ++n)
+        changes << (n == 0 ? wxS("") : wxS("', '")) << FromNativeName(lost[n]);
+    if (!lost.empty()) changes << wxS("'") << (lost.size() > 8 ? wxS(" and others") : wxS(""));
     return wxS("The TuneDeck of the SET '") + set + wxS("' was changed by another program ") +
-           since + wxS(".\r\nSaving replaces it, and those changes are lost.") + ask;
+           since + wxS(".\r\nSaving replaces it, and ") + changes + wxS(" are lost.") + ask;
 }
 
 // The question of a save past a whole build an interrupted save left since
@@ -307,7 +285,8 @@ void CSaveFlow::Forget()
     unconfirmedSet.clear();
 }
 
-ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock)
+ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock,
+                                       const TReplaced& replaced)
 {
     // Another editor (or the instrument) may have saved since: the check
     // and the whole save hold the SET's lock, let go while the user is
@@ -339,7 +318,7 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(recorded.Error())),
                     wxOK | wxICON_EXCLAMATION);
-            if (!agreed.askAnyway && SameTuneDeck(now, agreed.state)) {
+            if (!agreed.askAnyway && SameTuneDeck(now, agreed.state, replaced)) {
                 // A whole build left since the SET was read or chosen
                 // (beside a TuneDeck or none) is what opening offers: put
                 // out of reach only once the user agreed to that build.
@@ -365,18 +344,18 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                 return SSetLook::Tell(
                     SaveFailedMessage(UnreadableSetMessage(folder), SystemReason(setReason)),
                     wxOK | wxICON_EXCLAMATION);
-            ESetChange change =
-                SetChangeOf(setKind == EEntryKind::Missing, recorded.value, agreed, now);
             // A file under the TuneDeck's name is no TuneDeck gone.
-            if (change == ESetChange::Missing &&
-                SetTuneDeckKind(IO(), set, recorded) != EEntryKind::Missing)
-                change = ESetChange::Changed;
+            const bool missing = now.state == STuneDeckSnapshot::EState::None &&
+                                 SetTuneDeckKind(IO(), set, recorded) == EEntryKind::Missing;
             // One that changed while recorded (Unknown) is no state to
             // agree to: asked again until it holds still.
             asked = now;
-            return SSetLook::Ask(ChangedElsewhereQuestion(folder, change, agreed.from),
-                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                                 ESetAsked::ChangedElsewhere, std::nullopt);
+            return SSetLook::Ask(
+                ChangedElsewhereQuestion(folder, setKind == EEntryKind::Missing, missing,
+                                         recorded.value, agreed, now,
+                                         ReplacedChanges(agreed.state, now, replaced)),
+                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::ChangedElsewhere,
+                std::nullopt);
         });
     switch (answer) {
     case ESetAnswer::Settled:
@@ -389,11 +368,15 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
 ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
                                          ISaveWriter& writer)
 {
+    // The SET read loses what was read; another SET's TuneDeck its data
+    // (else overwritten entries came back). The rest is kept, as it is then.
+    const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, folder);
+    const TReplaced replaced = readHere ? Replacing(readMembers) : TReplaced(IsTuneDeckData);
     for (;;) {
         CSetLock lock;
-        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock);
+        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock, replaced);
         if (checked != ESaveResult::Saved) return checked;
-        const ESaveStep saved = SaveSet(folder, lock, agreed.state, writer);
+        const ESaveStep saved = SaveSet(folder, lock, agreed.state, replaced, readHere, writer);
         if (saved == ESaveStep::Done) return ESaveResult::Saved;
         if (saved == ESaveStep::Unconfirmed) return ESaveResult::Unconfirmed;
         if (saved != ESaveStep::Changed) return ESaveResult::Failed;
@@ -488,8 +471,8 @@ void CSaveFlow::KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, 
 void CSaveFlow::KeepSaved(CTuneDeckSave& save, const wxString& setFolder)
 {
     // What counts as read is what this save wrote, never a listing: a file
-    // put into the TuneDeck since the swap is kept by the next save; one
-    // rewritten there since makes the next save ask.
+    // put into the TuneDeck since the swap is kept by the next save, as is
+    // one rewritten there; one it wrote, rewritten, makes the next save ask.
     readSet = WithTrailingSeparator(setFolder);
     readState = save.GetInstalled();
     readSaves = save.GetNumber();
@@ -498,7 +481,8 @@ void CSaveFlow::KeepSaved(CTuneDeckSave& save, const wxString& setFolder)
 }
 
 ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
-                             const STuneDeckSnapshot& agreed, ISaveWriter& writer)
+                             const STuneDeckSnapshot& agreed, const TReplaced& replaced,
+                             bool readHere, ISaveWriter& writer)
 {
     writer.Begin(setFolder);
     CTuneDeckSave save(IO(), setFolder, &lock);
@@ -514,15 +498,10 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         release();
         user->Ask(text, wxOK | wxICON_EXCLAMATION, ESetAsked::Message);
     };
-    const auto withLeftBehind = [&](const CSetWords& text) { return save.SayFailed(text); };
-    const ESaveStep began = save.Begin(agreed);
-    if (began == ESaveStep::Changed) {
-        release();
-        return began;
-    }
+    const ESaveStep began = save.Begin(agreed, replaced);
     if (began != ESaveStep::Done) {
-        report(withLeftBehind(save.GetFailure()));
-        return ESaveStep::Failed;
+        began == ESaveStep::Changed ? release() : report(save.SayFailed(save.GetFailure()));
+        return began == ESaveStep::Changed ? began : ESaveStep::Failed;
     }
     // The words name the SET as the user spelt it, unless the folder held
     // was moved away since the lock was taken.
@@ -537,17 +516,11 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
     };
     wxString what;
     wxString reason;
-    if (!writer.Write(save, what, reason)) {
-        save.Abandon();
-        report(withLeftBehind(SaveFailedMessage(what + where(), reason)));
-        writer.Finish(false);
-        return ESaveStep::Failed;
-    }
-    // Only the SET read keeps its unread members; another SET's TuneDeck is
-    // replaced whole, as confirmed (else overwritten entries came back).
-    const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, setFolder);
-    if (readHere && !save.KeepUnread(readMembers)) {
-        report(withLeftBehind(save.GetFailure()));
+    const bool written = writer.Write(save, what, reason);
+    if (!written) save.Abandon();
+    if (!written || !save.KeepUnreplaced()) {
+        report(save.SayFailed(written ? save.GetFailure()
+                                      : SaveFailedMessage(what + where(), reason)));
         writer.Finish(false);
         return ESaveStep::Failed;
     }
@@ -557,7 +530,7 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         // TuneDeck or the one read before, whichever the SET then holds.
         writer.Finish(false);
         if (writer.IsReadBook()) KeepUnconfirmed(save, setFolder, readHere);
-        report(withLeftBehind(save.GetFailure()));
+        report(save.SayFailed(save.GetFailure()));
         return committed;
     }
     if (committed != ESaveStep::Done) {
@@ -566,7 +539,7 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
             release();
             return committed;
         }
-        report(withLeftBehind(save.GetFailure()));
+        report(save.SayFailed(save.GetFailure()));
         return committed == ESaveStep::Changed ? committed : ESaveStep::Failed;
     }
     if (writer.IsReadBook()) KeepSaved(save, setFolder);

@@ -158,13 +158,15 @@ private:
     // an interrupted save left, the lock let go while the user is asked.
     bool OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder);
     EOpenStop ExamineSetToOpen(const CHeldFolder& checked, wxString& told);
-    // Takes the lock (when the folder exists) and checks the TuneDeck is as
-    // agreed, asking while it is not (Yes agrees). Saved: go on, locked.
-    ESaveResult LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock);
+    // Takes the lock (when the folder exists) and checks what the save
+    // replaces is as agreed, asking while not (Yes agrees). Saved: locked.
+    ESaveResult LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock,
+                                const TReplaced& replaced);
     // Writes the book, replacing the TuneDeck only while as agreed (else
-    // Changed, unsaid: the caller asks); a failure is said.
+    // Changed, unsaid: the caller asks), keeping all it does not replace; a
+    // failure is said. readHere: into the SET read.
     ESaveStep SaveSet(const wxString& setFolder, CSetLock& lock, const STuneDeckSnapshot& agreed,
-                      ISaveWriter& writer);
+                      const TReplaced& replaced, bool readHere, ISaveWriter& writer);
     // What counts as read after a save of the book read, unconfirmed
     // (readHere: into the SET read) or saved: what it installed and wrote.
     void KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, bool readHere);

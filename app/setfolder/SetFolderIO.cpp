@@ -149,6 +149,7 @@ private:
 }  // namespace
 
 const wxChar* const kEntriesName = wxS("SONGDB.TDD");
+const wxChar* const kListsName = wxS("LISTDB.TDL");
 
 bool LocksUnsupported(int error)
 {

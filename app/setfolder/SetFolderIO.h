@@ -144,8 +144,9 @@ int NoSpaceError(int folder);
 
 // --- Pure helpers on names and paths
 
-// The entries of a TuneDeck: a file, or a folder of bank files.
+// The entries of a TuneDeck (a file, or a folder of bank files), its lists.
 extern const wxChar* const kEntriesName;
+extern const wxChar* const kListsName;
 // A SET folder's name: something before a final ".set" in any case.
 bool IsSetFolderName(const wxString& name);
 // The extension of a file name is "tdd" in any case.

@@ -265,8 +265,9 @@ ESaveStep CTuneDeckSave::Ended(ESaveStep step, const CSetWords& text)
     return step;
 }
 
-ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed)
+ESaveStep CTuneDeckSave::Begin(const STuneDeckSnapshot& agreed, TReplaced replaces)
 {
+    replaced = std::move(replaces);
     ESaveStep step = MakeSetFolder();
     if (step == ESaveStep::Done) step = LockSet();
     // The new SET's entry in its folder reaches the disk too: after a power
@@ -367,9 +368,8 @@ ESaveStep CTuneDeckSave::PinTuneDeck()
 
 ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
 {
-    // Through the folder pinned, which the save copies from, swaps out and
-    // removes. Where no lock could be taken this is what keeps another
-    // save's work.
+    // Through the folder pinned, which the save copies from, swaps out and removes. Where no lock
+    // could be taken this is what keeps another save's work.
     STuneDeckSnapshot now = STuneDeckSnapshot::None();
     const TIOResultOf<ETuneDeckState> recorded =
         previous.empty() ? TIOResultOf<ETuneDeckState>{ETuneDeckState::Recorded}
@@ -379,7 +379,8 @@ ESaveStep CTuneDeckSave::CompareWithAgreed(const STuneDeckSnapshot& agreed)
         return FailAndAbandon(recorded.Error(), UnreadableTuneDeckMessage(previous));
     const TIOResultOf<bool> still = StillPinned();
     if (still.Error() != 0) return FailAndAbandon(still.Error(), Unreadable());
-    if (recorded.value == ETuneDeckState::Recorded && still.value && SameTuneDeck(now, agreed)) {
+    if (recorded.value == ETuneDeckState::Recorded && still.value &&
+        SameTuneDeck(now, agreed, replaced)) {
         compared = std::move(now);
         return ESaveStep::Done;
     }
@@ -533,20 +534,19 @@ TIOResultOf<bool> CTuneDeckSave::StillPinned() const
     return still;
 }
 
-bool CTuneDeckSave::KeepUnread(const std::set<wxString>& read)
+bool CTuneDeckSave::KeepUnreplaced()
 {
     kept.clear();
     renamedMarks.clear();
     if (previous.empty() || building.empty()) return true;
-    if (KeepFolder(CHeldFolder::Borrow(pinned.Get(), previous), Build(), wxString(), read))
-        return true;
+    if (KeepFolder(CHeldFolder::Borrow(pinned.Get(), previous), Build(), wxString())) return true;
     // A save that fails leaves nothing of its own in the SET.
     Abandon();
     return false;
 }
 
 bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
-                               const wxString& relative, const std::set<wxString>& read)
+                               const wxString& relative)
 {
     std::vector<wxString> names;
     const CIOResult listed = from.List(io, names);
@@ -554,12 +554,11 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
     if (!listed.Ok()) return Fail(listed.Error(), UnreadableTuneDeckMessage(from.Path()));
     for (const wxString& name : names) {
         const wxString member = relative.empty() ? name : relative + wxS("/") + name;
-        if (read.count(member) != 0) continue;
         const CSetWords failed = wxS("Error keeping '") + CSetWords::Path(member) +
                                  wxS("' of the TuneDeck folder '") +
                                  CSetWords::Path(GetTuneDeck()) + wxS("'");
-        // The old marks stay behind (the build has its own; any case, as a
-        // medium may ignore it); a file no mark by its bytes is a member.
+        // The old marks stay behind (the build has its own; any case, as a medium may ignore it); a
+        // file no mark by its bytes is a member.
         const bool markName = relative.empty() && IsMarkName(name);
         if (markName) {
             std::string bytes;
@@ -573,11 +572,11 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
         const EEntryKind kind = KindFound(kindExamined, status);
         // What cannot be examined cannot be kept as what it is.
         if (kind == EEntryKind::Unknown) return Fail(kindExamined.Error(), failed);
+        if (!replaced || replaced(ToNativeName(member), kind)) continue;
         wxString match;
         const CIOResult matched = to.Find(io, name, match);
         if (!matched.Ok()) return Fail(matched.Error(), failed);
-        // Nor a build's folder told from a file: the old one would be copied
-        // whole beside it.
+        // Nor a build's folder told from a file: the old one would be copied whole beside it.
         const CIOResult matchKindExamined = to.Stat(io, match, status);
         const EEntryKind matchKind =
             match.empty() ? EEntryKind::Missing : KindFound(matchKindExamined, status);
@@ -588,7 +587,7 @@ bool CTuneDeckSave::KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
             CIOResult opened = from.Open(io, name, fromFolder);
             if (opened.Ok()) opened = to.Open(io, match, toFolder);
             if (!opened.Ok()) return Fail(opened.Error(), failed);
-            if (!KeepFolder(fromFolder, toFolder, member, read)) return false;
+            if (!KeepFolder(fromFolder, toFolder, member)) return false;
             continue;
         }
         wxString target;

@@ -94,11 +94,12 @@ public:
     CTuneDeckSave(const CTuneDeckSave&) = delete;
     CTuneDeckSave& operator=(const CTuneDeckSave&) = delete;
     // Makes the SET folder when missing, takes the lock, pins the TuneDeck
-    // and compares it with agreed, what the user agreed to replace (None: no
-    // SET folder; Unknown matches nothing): Changed when they differ, also
-    // where no lock could be taken. Then numbers the save and makes the
-    // build with its mark and its entries folder "SONGDB.TDD".
-    [[nodiscard]] ESaveStep Begin(const STuneDeckSnapshot& agreed);
+    // and compares what it replaces (replaces; empty: all) with agreed, what
+    // the user agreed to replace (None: no SET folder; Unknown matches
+    // nothing): Changed when they differ, also where no lock could be taken.
+    // Then numbers the save and makes the build with its mark and its entries
+    // folder "SONGDB.TDD".
+    [[nodiscard]] ESaveStep Begin(const STuneDeckSnapshot& agreed, TReplaced replaces = {});
     // The new TuneDeck folder, where the caller writes.
     const wxString& GetBuilding() const { return building; }
     // Hears of what the caller wrote into the build (WriteExport).
@@ -115,7 +116,13 @@ public:
     // uses theirs. At its top a file under a mark's name that is no mark by
     // its bytes (IsEditorMarkFile) is kept under a numbered name, said once
     // the build is in place.
-    [[nodiscard]] bool KeepUnread(const std::set<wxString>& read);
+    [[nodiscard]] bool KeepUnread(const std::set<wxString>& read)
+    {
+        replaced = Replacing(read);
+        return KeepUnreplaced();
+    }
+    // The same for every member but those it replaces (Begin's replaces).
+    [[nodiscard]] bool KeepUnreplaced();
     // The members kept, relative to the new folder.
     const std::vector<wxString>& GetKept() const { return kept; }
     // The files this save recorded writing into its build (relative), the
@@ -209,7 +216,7 @@ private:
     [[nodiscard]] bool Clear(const wxString& folder, const SFolderIdentity* identity,
                              const std::function<CSetWords(const wxString& where)>& line);
     [[nodiscard]] bool KeepFolder(const CHeldFolder& from, const CHeldFolder& to,
-                                  const wxString& relative, const std::set<wxString>& read);
+                                  const wxString& relative);
     // Removes the TuneDeck the swap moved aside, or names it.
     void RemoveOld(const wxString& old);
     // Records this save's marks as the TuneDeck in use in the SET's record,
@@ -260,6 +267,7 @@ private:
     CDescriptor pinned;          // the TuneDeck folder Begin found
     CBuildRecord record;         // what this save made in its build
     STuneDeckSnapshot compared;  // what it held as Begin compared it
+    TReplaced replaced;          // of that, what it replaces
     CSetWords error;
     std::vector<wxString> kept;
     // Whether name (relative to the build, "/" between parts) is a member

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -67,9 +68,41 @@ bool SameTuneDeckContent(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
     return a.entries == b.entries && a.marks == b.marks;
 }
 
-bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b)
+bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b, const TReplaced& replaced)
 {
-    return SameTuneDeckContent(a, b) && a.spelling == b.spelling;
+    if (!replaced) return SameTuneDeckContent(a, b) && a.spelling == b.spelling;
+    return a.state != STuneDeckSnapshot::EState::Unknown && a.state == b.state &&
+           a.spelling == b.spelling && a.marks == b.marks &&
+           ReplacedChanges(a, b, replaced).empty();
+}
+
+TReplaced Replacing(const std::set<wxString>& read)
+{
+    return [read](const std::string& name, EEntryKind) {
+        return read.count(FromNativeName(name)) != 0;
+    };
+}
+
+bool IsTuneDeckData(const std::string& name, EEntryKind kind)
+{
+    const wxString top = FromNativeName(name).BeforeFirst('/');
+    const wxString below = FromNativeName(name).AfterFirst('/');
+    const bool entries = SameNameIgnoringCase(top, kEntriesName);
+    return kind != EEntryKind::Directory &&
+           (below.empty() ? entries || SameNameIgnoringCase(top, kListsName)
+                          : entries && !below.Contains(wxS("/")) && IsBankFileName(below));
+}
+
+std::vector<std::string> ReplacedChanges(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b,
+                                         const TReplaced& replaced)
+{
+    std::set<std::string> changed;
+    for (const auto& [one, other] : {std::tie(a, b), std::tie(b, a)})
+        for (const STuneDeckEntry& entry : one.entries)
+            if ((!replaced || replaced(entry.name, entry.kind)) &&
+                std::find(other.entries.begin(), other.entries.end(), entry) == other.entries.end())
+                changed.insert(entry.name);
+    return {changed.begin(), changed.end()};
 }
 
 STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool changeTimes)

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,13 +43,26 @@ struct STuneDeckSnapshot {
     static STuneDeckSnapshot None() { return {EState::None, {}, {}, {}, {}}; }
 };
 
+// What a save replaces of a TuneDeck, by member (relative, "/" between
+// parts) and kind; every other member it keeps, as it is then. Empty: all.
+// Replacing: the members read; IsTuneDeckData: the TuneDeck data opening
+// reads (the entries file, the bank files of the entries folder, the lists
+// file; any case, never a folder).
+using TReplaced = std::function<bool(const std::string& name, EEntryKind kind)>;
+TReplaced Replacing(const std::set<wxString>& read);
+bool IsTuneDeckData(const std::string& name, EEntryKind kind);
+// The members replaced says that a and b record otherwise (or one alone).
+std::vector<std::string> ReplacedChanges(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b,
+                                         const TReplaced& replaced);
+
 // In a snapshot's order: by name, each folder followed by what it holds.
 void SortAsRecorded(std::vector<STuneDeckEntry>& entries);
 
 // Whether two snapshots show the same TuneDeck (none, or the same
 // spelling, entries and marks). One not recorded matches none, itself
-// included.
-bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b);
+// included. Given replaced, of the members only those (the rest a save keeps).
+bool SameTuneDeck(const STuneDeckSnapshot& a, const STuneDeckSnapshot& b,
+                  const TReplaced& replaced = {});
 
 // How recording ended: Recorded (the only one leaving a snapshot not
 // Unknown); Changing (a member went between its listing and examination,

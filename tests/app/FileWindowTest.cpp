@@ -84,6 +84,19 @@ using Lumora::Ordivo::SingleTDSongStorage;
 using setfoldertest::Held;
 using setfoldertest::Tree;
 
+// The question of a save into set (its path as the window spells it) whose
+// TuneDeck another program changed: named, each member the save replaces
+// that changed.
+wxString ChangedQuestion(const wxString& set, const std::set<wxString>& changed)
+{
+    wxString names;
+    for (const wxString& name : changed) names += (names.empty() ? wxS("'") : wxS("', '")) + name;
+    return wxS("The TuneDeck of the SET '") + set +
+           wxS("' was changed by another program since it was read.\r\nSaving replaces it, and "
+               "the changes to ") +
+           names + wxS("' are lost.\r\nDo you want to continue?");
+}
+
 class FileFrame : public BookTestFrame {
 public:
     wxListCtrl* Lists() const { return listsList; }
@@ -3662,9 +3675,10 @@ TEST_F(FileWindowTest, QuestionAboutAChangedSetSaysWhatIsKnown)
 }
 
 // Another program (a second editor, the instrument, a file manager) that
-// changed the TuneDeck since this editor read it: the save asks first, No
-// its default; No writes nothing, Yes saves, and a second save of this
-// editor asks nothing.
+// changed what the save replaces since this editor read it: the save asks
+// first, No its default, naming what changed; No writes nothing, Yes saves,
+// and a second save of this editor asks nothing. A bank file added, which
+// the save keeps, is no question.
 TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
 {
     struct SChange {
@@ -3672,6 +3686,7 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
         std::function<void(const fs::path& demo)> change;
         bool taken = false;      // no TuneDeck is left to replace
         bool askedOnly = false;  // No alone is answered
+        bool asked = true;       // else saved at once, every change kept
     };
     const std::vector<SChange> changes = {
         {"another editor saved",
@@ -3689,7 +3704,8 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
          [](const fs::path& demo) {
              fs::copy_file(demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD",
                            demo / "TuneDeck" / "SONGDB.TDD" / "BANK09.TDD");
-         }},
+         },
+         false, false, false},
         {"a bank file was written again",
          [](const fs::path& demo) {
              const fs::path bank = demo / "TuneDeck" / "SONGDB.TDD" / "BANK00.TDD";
@@ -3709,7 +3725,8 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
     };
     for (const SChange& change : changes) {
         for (const int answer : {wxNO, wxYES}) {
-            if (answer == wxYES && change.askedOnly) continue;
+            if ((answer == wxYES && change.askedOnly) || (answer == wxNO && !change.asked))
+                continue;
             SCOPED_TRACE(std::string(change.name) + (answer == wxYES ? ", Yes" : ", No"));
             fs::remove_all(root / "DEMO.SET");
             fs::remove_all(root / "away");
@@ -3719,19 +3736,31 @@ TEST_F(FileWindowTest, TuneDeckChangedByAnotherProgramIsAskedAboutFirst)
             frame->AddEntry(L"Mine");
             change.change(demo);
             const auto changed = Tree(demo);
+            const std::set<wxString> read = frame->GetReadMembers();
             MessageBoxScript boxes({answer});
             const auto result = frame->Save();
+            if (!change.asked) {
+                EXPECT_EQ(result, frmTDEdit::ESaveResult::Saved);
+                EXPECT_TRUE(boxes.Asked().empty());
+                EXPECT_EQ(Tree(demo / "TuneDeck").at("SONGDB.TDD/BANK09.TDD"),
+                          changed.at("TuneDeck/SONGDB.TDD/BANK09.TDD"));
+                continue;
+            }
             ASSERT_EQ(boxes.Asked().size(), 1u);
+            // Another editor's save wrote every file this one read anew; a
+            // file in the TuneDeck's place leaves none of them.
+            const bool rewritten = std::string(change.name) == "a bank file was written again";
             EXPECT_EQ(boxes.Asked()[0].message,
                       change.taken
                           ? wxS("The SET '") + Path(demo) +
                                 wxS("/' no longer holds its TuneDeck folder: it was moved or "
                                     "removed since it was read.\r\nSaving puts a new TuneDeck "
                                     "folder there.\r\nDo you want to continue?")
-                          : wxS("The TuneDeck of the SET '") + Path(demo) +
-                                wxS("/' was changed by another program since it was "
-                                    "read.\r\nSaving replaces it, and those changes are "
-                                    "lost.\r\nDo you want to continue?"));
+                          : ChangedQuestion(Path(demo) + wxS("/"),
+                                            rewritten
+                                                ? std::set<wxString>{wxS("SONGDB.TDD/BANK00.TDD")}
+                                                : read))
+                << boxes.Asked()[0].message;
             EXPECT_EQ(boxes.Asked()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
             if (answer == wxNO) {
                 EXPECT_EQ(result, frmTDEdit::ESaveResult::Declined);
@@ -3825,11 +3854,7 @@ TEST_F(FileWindowTest, SavesAndOpeningsWhileASaveRunsWaitForIt)
         EXPECT_TRUE(saving->IsModified());
         boxes.Queue(wxNO);
         EXPECT_EQ(saving->Save(), frmTDEdit::ESaveResult::Declined);
-        EXPECT_EQ(boxes.Asked().back().message,
-                  wxS("The TuneDeck of the SET '") + set +
-                      wxS("' was changed by another program since it was read.\r\nSaving "
-                          "replaces it, and those changes are lost.\r\nDo you want to "
-                          "continue?"));
+        EXPECT_EQ(boxes.Asked().back().message, ChangedQuestion(set, saving->GetReadMembers()));
     }
     saving->SetModified(false);
     opening->SetModified(false);
@@ -4752,10 +4777,16 @@ TEST_F(FileWindowTest, ListsBeyondTheLimitStayUnsavedAndTheBookModified)
     EXPECT_TRUE(frame->IsModified());
 }
 
+// Save As over a SET that holds a TuneDeck asks first; after Yes the book
+// replaces that TuneDeck's data, and the user's own files and folders there
+// stay where they were.
 TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
 {
     const fs::path demo = Demo();
     std::ofstream(demo / "TuneDeck" / "NOTES.TXT") << "old";
+    fs::create_directories(demo / "TuneDeck" / "MYDIR" / "deep");
+    std::ofstream(demo / "TuneDeck" / "MYDIR" / "deep" / "x.bin") << "the user's bytes";
+    std::ofstream(demo / "TuneDeck" / "SONGDB.TDD" / "README.TXT") << "the user's readme";
     frame->AddEntry(L"Mine");
     const auto before = Tree(demo);
     {
@@ -4791,9 +4822,19 @@ TEST_F(FileWindowTest, SaveAsAsksBeforeOverwritingTuneDeckData)
     EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Mine"});
     EXPECT_FALSE(fs::exists(demo / "TuneDeck.bak"));
     EXPECT_FALSE(frame->IsModified());
-    // The overwrite the user confirmed replaces that SET's TuneDeck whole:
-    // nothing of the old one is kept beside the book.
-    EXPECT_EQ(Tree(demo / "TuneDeck").count("NOTES.TXT"), 0u);
+    const auto saved = Tree(demo / "TuneDeck");
+    EXPECT_EQ(saved.count("NOTES.TXT") ? saved.at("NOTES.TXT") : "", "old");
+    EXPECT_EQ(saved.count("MYDIR/deep/x.bin") ? saved.at("MYDIR/deep/x.bin") : "",
+              "the user's bytes");
+    EXPECT_EQ(saved.count("SONGDB.TDD/README.TXT") ? saved.at("SONGDB.TDD/README.TXT") : "",
+              "the user's readme");
+    // The overwrite the user confirmed replaces that SET's TuneDeck data:
+    // none of its entries or lists come back.
+    MessageBoxScript reopened({wxOK});
+    frame->OpenSET(Path(demo));
+    EXPECT_EQ(frame->BookNames(), std::vector<std::wstring>{L"Mine"});
+    ASSERT_EQ(reopened.Asked().size(), 1u);
+    EXPECT_EQ(reopened.Asked()[0].message, "The Lists file LISTDB.TDL was not found.");
 }
 
 // A SET folder that the chooser made for Save As (with its "create
@@ -5115,9 +5156,8 @@ TEST_F(FileWindowTest, OddNamesAreReadAndUnreadMembersKept)
 
 // What the window counts as read after a save is what that save wrote,
 // never a listing: a file another program puts into the TuneDeck right
-// after the swap (as the save records its marks beside it) changed the
-// TuneDeck the save installed, so the next save of the same window asks
-// first, and keeps that file.
+// after the swap (as the save records its marks beside it) is none the
+// save replaces, so the next save of the same window keeps it unasked.
 TEST_F(FileWindowTest, FileAddedAsTheSaveEndsIsKeptByTheNextSave)
 {
     const fs::path demo = Demo();
@@ -5141,11 +5181,9 @@ TEST_F(FileWindowTest, FileAddedAsTheSaveEndsIsKeptByTheNextSave)
     EXPECT_EQ(frame->GetReadMembers().count(wxS("USER.TXT")), 0u);
     frame->AddEntry(L"Edited again");
     {
-        MessageBoxScript yes({wxYES});
+        MessageBoxScript none;
         EXPECT_EQ(frame->Save(), frmTDEdit::ESaveResult::Saved);
-        ASSERT_EQ(yes.Asked().size(), 1u);
-        EXPECT_TRUE(yes.Asked()[0].message.Contains(wxS("was changed by another program")))
-            << yes.Asked()[0].message;
+        EXPECT_EQ(none.Asked().size(), 0u);
     }
     EXPECT_EQ(Bytes(demo / "TuneDeck" / "USER.TXT"), "another program's");
     // Untouched since, the TuneDeck is saved again without a question.

@@ -14,7 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,7 +147,8 @@ public:
             WithoutTrailingSeparator(folder), [] { return true; },
             [this](const wxString&, const CSetLock&, const STuneDeckFound& found,
                    std::vector<wxString>& opened, wxString& read) {
-                opened = found.bankFiles;
+                for (const wxString& bank : found.bankFiles)
+                    opened.push_back(JoinPath(JoinPath(found.tuneDeck, found.entries), bank));
                 opened.push_back(JoinPath(found.tuneDeck, wxS("LISTDB.TDL")));
                 read = folder;
             });
@@ -418,8 +423,7 @@ TEST_F(SaveFlowTest, UnderTheLockTheSetFolderHeldIsJudgedNeverItsPath)
 
 // After a save, what counts as read is what that save wrote, never a
 // listing: the next save asks nothing while the SET is as it left it, and
-// a file another program put into the TuneDeck since is unread: asked
-// about, then kept.
+// a file another program put into the TuneDeck since is unread: kept.
 TEST_F(SaveFlowTest, AfterASaveWhatItWroteCountsAsRead)
 {
     ASSERT_EQ(Open(), EOpenStop::None);
@@ -431,14 +435,144 @@ TEST_F(SaveFlowTest, AfterASaveWhatItWroteCountsAsRead)
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "SECOND lists");
 
     WriteFile(set / "TuneDeck" / "THEIRS.TXT", "theirs");
-    asker.answers = {wxYES};
     ASSERT_EQ(Save("THIRD"), ESaveResult::Saved);
-    ASSERT_EQ(asker.asked.size(), 1u);
-    EXPECT_NE(asker.asked[0].text.find(wxS("was changed by another program since it was read")),
-              wxString::npos);
+    EXPECT_TRUE(asker.asked.empty());
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), "THIRD lists");
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "THEIRS.TXT"), "theirs");
     EXPECT_EQ(ReadFile(set / "TuneDeck" / "USER.TXT"), "the user's");
+}
+
+// The user's files of the TuneDeck, all but what a save replaces (the
+// bank files, the lists file), by relative name with their bytes.
+std::map<std::string, std::string> UsersFiles(const fs::path& tuneDeck)
+{
+    std::map<std::string, std::string> files = setfoldertest::Tree(tuneDeck);
+    for (auto at = files.begin(); at != files.end();) {
+        const std::string& name = at->first;
+        const bool data = name == "LISTDB.TDL" || name == "SONGDB.TDD" ||
+                          (name.rfind("SONGDB.TDD/", 0) == 0 && name.back() != '/' &&
+                           name.size() > 15 && name.compare(name.size() - 4, 4, ".TDD") == 0);
+        at = data || name == "SONGDB.TDD/" ? files.erase(at) : std::next(at);
+    }
+    return files;
+}
+
+// Another program changes the TuneDeck after it was read. Changes to the
+// user's own files (added files and folders, a file appended to) are no
+// question: the save carries them, as they are then. A change to what the
+// save replaces is asked about, and the question names just that.
+TEST_F(SaveFlowTest, ChangesToTheUsersFilesAreCarriedAndOnlyWhatIsReplacedIsAskedAbout)
+{
+    const auto usersChange = [](SaveFlowTest& test) {
+        WriteFile(test.set / "TuneDeck" / "THEIRS.TXT", "theirs");
+        WriteFile(test.set / "TuneDeck" / "THEIRDIR" / "inner.bin", "their bytes");
+        std::ofstream(test.set / "TuneDeck" / "USER.TXT", std::ios::app) << ", appended";
+    };
+    struct SRow {
+        const char* name;
+        std::function<void(SaveFlowTest& test)> meanwhile;
+        const char* question;  // "": none
+        int answer;
+        ESaveResult result;
+        const char* lists;  // what "TuneDeck/LISTDB.TDL" holds after
+    };
+    const SRow rows[] = {
+        {"the user's files", usersChange, "", wxNO, ESaveResult::Saved, "BOOK lists"},
+        {"the user's files and a bank file, Yes",
+         [&](SaveFlowTest& test) {
+             usersChange(test);
+             WriteFile(test.set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "their entries");
+         },
+         "' was changed by another program since it was read.\r\nSaving replaces it, and the "
+         "changes to 'SONGDB.TDD/BANK01.TDD' are lost.\r\nDo you want to continue?",
+         wxYES, ESaveResult::Saved, "BOOK lists"},
+        {"the lists removed, No",
+         [](SaveFlowTest& test) { fs::remove(test.set / "TuneDeck" / "LISTDB.TDL"); },
+         "Saving replaces it, and the changes to 'LISTDB.TDL' are lost.", wxNO,
+         ESaveResult::Declined, nullptr},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        flow.Forget();
+        ASSERT_EQ(Open(), EOpenStop::None);
+        row.meanwhile(*this);
+        const auto users = UsersFiles(set / "TuneDeck");
+        asker.asked.clear();
+        asker.answers = {row.answer};
+        EXPECT_EQ(Save("BOOK"), row.result);
+        // Nothing else is said: no folder or file was left behind.
+        ASSERT_EQ(asker.asked.size(), std::string(row.question).empty() ? 0u : 1u);
+        if (!asker.asked.empty())
+            EXPECT_TRUE(asker.asked[0].text.Contains(wxString::FromUTF8(row.question)))
+                << asker.asked[0].text;
+        EXPECT_EQ(UsersFiles(set / "TuneDeck"), users);
+        if (row.lists)
+            EXPECT_EQ(ReadFile(set / "TuneDeck" / "LISTDB.TDL"), row.lists);
+        else
+            EXPECT_FALSE(fs::exists(set / "TuneDeck" / "LISTDB.TDL"));
+        EXPECT_EQ(setfoldertest::Names(set), (std::set<std::string>{"TuneDeck"}));
+    }
+}
+
+// Save As into another SET that holds a TuneDeck (Yes to the overwrite
+// question): that TuneDeck's data goes (its bank files, its entries file,
+// its lists, in any case), every other file and folder of the user's stays
+// in place, as they are when the save replaces it; a change to the user's
+// files after the SET was chosen is no question.
+TEST_F(SaveFlowTest, SaveAsOverASetKeepsWhatTheBookDoesNotWrite)
+{
+    struct SRow {
+        const char* name;
+        std::vector<const char*> data;  // the destination's TuneDeck data
+        bool appendAfterChosen;
+    };
+    const SRow rows[] = {
+        {"bank files", {"SONGDB.TDD/BANK01.TDD", "SONGDB.TDD/BANK02.TDD", "LISTDB.TDL"}, false},
+        {"an entries file", {"SONGDB.TDD", "LISTDB.TDL"}, false},
+        {"other case", {"songdb.tdd/bank07.tdd", "listdb.tdl"}, false},
+        {"a note appended after the SET was chosen", {"SONGDB.TDD/BANK01.TDD"}, true},
+    };
+    const fs::path other = root / "B.SET";
+    const wxString otherFolder = wxString::FromUTF8(other.string());
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        flow.Forget();
+        fs::remove_all(other);
+        for (const char* data : row.data) WriteFile(other / "TuneDeck" / data, "their data");
+        WriteFile(other / "TuneDeck" / "NOTES.TXT", "the user's notes");
+        WriteFile(other / "TuneDeck" / "MYDIR" / "deep" / "x.bin", "the user's bytes");
+        fs::create_directories(other / "TuneDeck" / "EMPTY");
+        // A file of the user's beside the bank files.
+        const fs::path entries = fs::path(row.data[0]).parent_path();
+        if (!entries.empty())
+            WriteFile(other / "TuneDeck" / entries / "README.TXT", "the user's readme");
+        ASSERT_EQ(Open(), EOpenStop::None);
+        const CSaveFlow::SDestination chosen = flow.ExamineDestination(otherFolder);
+        ASSERT_TRUE(chosen.holdsData);
+        if (row.appendAfterChosen)
+            std::ofstream(other / "TuneDeck" / "NOTES.TXT", std::ios::app) << ", appended";
+        auto expected = setfoldertest::Tree(other / "TuneDeck");
+        for (const char* data : row.data) expected.erase(data);
+        expected.erase("SONGDB.TDD");
+        expected["SONGDB.TDD/"] = "";
+        expected["SONGDB.TDD/BANK01.TDD"] = "BOOK entries";
+        expected["LISTDB.TDL"] = "BOOK lists";
+        asker.asked.clear();
+        FakeWriter writer("BOOK");
+        EXPECT_EQ(flow.SaveInto(otherFolder + wxS("/"), &chosen.asked, chosen.saves, writer),
+                  ESaveResult::Saved);
+        EXPECT_TRUE(asker.asked.empty());
+        // The user's file beside bank files of a folder spelt otherwise is in
+        // the build's entries folder.
+        if (expected.erase("songdb.tdd/") != 0) {
+            expected["SONGDB.TDD/README.TXT"] = expected["songdb.tdd/README.TXT"];
+            expected.erase("songdb.tdd/README.TXT");
+        }
+        EXPECT_EQ(setfoldertest::Tree(other / "TuneDeck"), expected);
+        EXPECT_EQ(setfoldertest::Names(other), (std::set<std::string>{"TuneDeck"}));
+    }
 }
 
 // A SET chosen as a destination (Save As): what it holds is asked about,
