@@ -1543,12 +1543,11 @@ void frmTDSong::AnnounceCopies(int first, int last)
     static const int kTexts[] = {ID_QSP1_TEXT, ID_QSP2_TEXT, ID_QSP3_TEXT, ID_QSP4_TEXT};
     wxString said;
     for (int n = std::max(first, 0); n <= std::min(last, 3); ++n) {
-        const wxWindow* text = FindWindow(kTexts[n]);
+        const auto* text = dynamic_cast<const wxTextCtrl*>(FindWindow(kTexts[n]));
         if (!text) continue;
         if (!said.empty()) said += wxS("; ");
-        said += wxString::Format(wxS("%s %d "), wxString(qspWord), n + 1) +
-                static_cast<const wxTextCtrl*>(text)->GetValue() + wxS(", ") +
-                text->GetToolTipText();
+        said += wxString::Format(wxS("%s %d "), wxString(qspWord), n + 1) + text->GetValue() +
+                wxS(", ") + text->GetToolTipText();
     }
     if (!said.empty()) announcer.Say(this, said);
 }
