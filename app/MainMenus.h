@@ -81,6 +81,10 @@ enum EContextCommandId {
     ID_CURRENT_MOVE_DOWN = 10311,
     // The "New Entry" submenu item of the data and current list menus.
     ID_CONTEXT_NEW_ENTRY = 5117,
+    // The header's choices by keys: "Sort by" (the book) and "Columns" (the
+    // book and the selected list), filled as the menu opens.
+    ID_CONTEXT_SORT_BY = 10110,
+    ID_CONTEXT_COLUMNS = 10111,
 };
 
 // The three context menus.

@@ -133,6 +133,8 @@ void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu
             if (control->GetItemRect(row, rect)) listPoint = wxPoint(rect.x + 4, rect.GetBottom());
         }
     }
+    if (auto* report = dynamic_cast<Lumora::Pellis::wxVirtualReport*>(control))
+        report->FillHeaderMenus(menu, ID_CONTEXT_SORT_BY, ID_CONTEXT_COLUMNS);
     popupList = control;
     popupRows.clear();
     long selected = -1;

@@ -110,6 +110,9 @@ public:
     void GetCriteria(CSongFilter& criteria) const;
     // Every row unticked, its controls disabled and reset.
     void ClearAll();
+    // Cancel, Escape and the close box put every row back as the dialog
+    // showed it: the next showing shows what was last applied.
+    int ShowModal() override;
     // A null or empty name, or one listed already (ignoring case), is not
     // added; the lists keep their items sorted.
     void AddArtist(const wchar_t* name) override;
@@ -126,6 +129,8 @@ public:
     CTempoControl& GetTempoTo() { return tempoTo; }
 
 private:
+    // Enables every row's controls as its box says.
+    void EnableRows();
     // Enables the row's controls as the box says; a ticked row gets the focus.
     void EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* tempoControl = nullptr);
 
