@@ -81,8 +81,7 @@ enum EContextCommandId {
     ID_CURRENT_MOVE_DOWN = 10311,
     // The "New Entry" submenu item of the data and current list menus.
     ID_CONTEXT_NEW_ENTRY = 5117,
-    // The header's choices by keys: "Sort by" (the book) and "Columns" (the
-    // book and the selected list), filled as the menu opens.
+    // "Sort by" (the book), "Columns" (book, selected list): filled as shown.
     ID_CONTEXT_SORT_BY = 10110,
     ID_CONTEXT_COLUMNS = 10111,
 };

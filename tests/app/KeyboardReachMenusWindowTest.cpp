@@ -43,10 +43,7 @@ struct SToolkit {
     int (*columns)(void*) = nullptr;
     const char* (*columnDescription)(void*, int) = nullptr;
 
-    bool Complete() const
-    {
-        return mapped && accessibleOf && columns && columnDescription;
-    }
+    bool Complete() const { return mapped && accessibleOf && columns && columnDescription; }
 };
 
 const SToolkit& Toolkit()
@@ -70,7 +67,8 @@ bool Mapped(wxMenu* menu) { return menu && menu->m_menu && Toolkit().mapped(menu
 
 void* AccessibleOf(wxWindow* window)
 {
-    void* widget = window ? (window->m_wxwindow ? window->m_wxwindow : window->GetHandle()) : nullptr;
+    void* widget =
+        window ? (window->m_wxwindow ? window->m_wxwindow : window->GetHandle()) : nullptr;
     return widget ? Toolkit().accessibleOf(widget) : nullptr;
 }
 
@@ -348,8 +346,8 @@ TEST_F(KeyboardReachMenusTest, TheFilterForgetsWhatItsCancelCancelled)
                 PressKey(WXK_END);
                 for (int back = 0; back < 3; ++back) PressKey(WXK_BACK);
                 for (char digit : {'1', '5', '0'}) PressKey(digit);
-                auto* from = wxDynamicCast(dialog->FindWindow(frmTDFilter::ID_TEMPO_FROM),
-                                           wxTextCtrl);
+                auto* from =
+                    wxDynamicCast(dialog->FindWindow(frmTDFilter::ID_TEMPO_FROM), wxTextCtrl);
                 ASSERT_NE(from, nullptr);
                 EXPECT_EQ(from->GetValue(), "150");
                 PressKey(WXK_ESCAPE);
@@ -367,10 +365,10 @@ TEST_F(KeyboardReachMenusTest, TheFilterForgetsWhatItsCancelCancelled)
             ModalActions apply({[&](wxDialog* dialog) {
                 ++shown;
                 ASSERT_TRUE(FocusedOnScreen(dialog));
-                auto* tempo = wxDynamicCast(dialog->FindWindow(frmTDFilter::ID_TEMPO_CHECK),
-                                            wxCheckBox);
-                auto* from = wxDynamicCast(dialog->FindWindow(frmTDFilter::ID_TEMPO_FROM),
-                                           wxTextCtrl);
+                auto* tempo =
+                    wxDynamicCast(dialog->FindWindow(frmTDFilter::ID_TEMPO_CHECK), wxCheckBox);
+                auto* from =
+                    wxDynamicCast(dialog->FindWindow(frmTDFilter::ID_TEMPO_FROM), wxTextCtrl);
                 ASSERT_TRUE(tempo && from);
                 tempoTicked = tempo->GetValue();
                 tempoShown = from->GetValue();
