@@ -479,9 +479,10 @@ bool ParseRemovalMark(const std::string& bytes, SRemovalMark& mark)
             if (!TakeLine(bytes, at, line) || !ParseEntry(line, entry)) return false;
             read.entries.push_back(std::move(entry));
         }
-        for (std::string hex, name; at < bytes.size(); read.opened.push_back(name))
+        for (std::string hex, name; at < bytes.size();
+             read.opened.push_back(hex.empty() ? "" : name))
             if (!TakeKeyedLine(bytes, at, kOpenedKey, hex) ||
-                !(hex.empty() ? (name.clear(), true) : ParseHexName(hex, name, kMaxMadeNameBytes)))
+                (!hex.empty() && !ParseHexName(hex, name, kMaxRemovalMarkSize)))
                 return false;
     }
     if (at != bytes.size()) return false;

@@ -938,8 +938,7 @@ void CTuneDeckSave::DropGoneBuilds(CSetRecord& record) const
 void CTuneDeckSave::RecordBuilding(const std::vector<std::string>& claimed)
 {
     // The record alone (not an earlier version's), so that a save that
-    // gives up leaves the SET as it found it. That it could not name the
-    // build is said only where the build stays (Commit, Abandon).
+    // gives up leaves the SET as it found it.
     const wxString unnamed =
         wxS(", so it did not name the new TuneDeck as a build in progress while it was built; "
             "the build's own marks named it all the same");
