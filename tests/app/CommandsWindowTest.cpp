@@ -21,6 +21,7 @@
 #include "app/UiSeams.h"
 #include "app/WindowTestSupport.h"
 #include "songdb/ProductBank.h"
+#include "songdb/ProductsDB.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
 #include "songdb/TDSongsStore.h"
@@ -829,6 +830,43 @@ TEST_F(CommandsTest, PastedEntriesIntoTheCurrentList)
     frame->InsertIntoCurrentList(*own, 0);
     EXPECT_EQ(list->GetAt(0), existing);
     EXPECT_EQ(frame->GetSongsStore()->GetCount(), 3u);
+    frame->SetModified(false);
+}
+
+// Entries sent by a program whose model is newer than the target: a style
+// whose performance the target cannot read arrives without it, and is
+// listed and left out as at opening, into the book and into the current list
+// alike; a song and an empty entry go to any model.
+TEST_F(CommandsTest, APasteLeavesOutAStyleWhosePerformanceTheTargetCannotRead)
+{
+    CBank* newest = frame->GetTargetBank();
+    ASSERT_EQ(newest->GetOwner()->GetPerformanceGeneration(), 3);
+    const std::vector<SongPtr> sent{
+        std::make_shared<SingleTDSongStorage>(L"Song", kSongMidi, newest),
+        std::make_shared<SingleTDSongStorage>(L"Style", kSongStyle, newest),
+        std::make_shared<SingleTDSongStorage>(L"Empty", kSongNone, newest)};
+    for (uint8_t place = 0; place < sent.size(); ++place) {
+        ASSERT_TRUE(sent[place]->SetBank(0));
+        ASSERT_TRUE(sent[place]->SetPosition(place));
+    }
+    ASSERT_TRUE(frame->SetTarget(wxS("Fixture Gen2")));
+    for (const bool intoList : {false, true}) {
+        SCOPED_TRACE(intoList ? "into the current list" : "into the book");
+        Clear();
+        frame->listMessages.clear();
+        ListPtr list = frame->AddList(L"Set");
+        frame->RefreshViews();
+        ShowList(list);
+        auto data = Received(sent, OtherProcess(), Version());
+        ASSERT_EQ(data->GetResourceCount(), 3u);
+        if (intoList)
+            frame->InsertIntoCurrentList(*data, -1);
+        else
+            EXPECT_EQ(frame->AddSongsFromData(*data), 2u);
+        EXPECT_EQ(frame->listMessages, (std::vector<std::vector<wxString>>{{wxS("Style")}}));
+        EXPECT_EQ(frame->BookNames(), (std::vector<std::wstring>{L"Song", L"Empty"}));
+        if (intoList) EXPECT_EQ(Names(Songs(list)), (std::vector<std::wstring>{L"Song", L"Empty"}));
+    }
     frame->SetModified(false);
 }
 
