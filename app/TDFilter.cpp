@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <limits>
 #include <tuple>
-#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -348,7 +347,12 @@ void frmTDFilter::ClearAll()
 {
     for (wxCheckBox* box : {typeCheck, nameCheck, genreCheck, artistCheck, meterCheck, tempoCheck})
         box->SetValue(false);
-    EnableRows();
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{typeCombo, nameText, genreCombo, artistCombo, meterCombo})
+        control->Disable();
+    tempoFrom.Enable(false);
+    tempoTo.Enable(false);
+
     typeCombo->SetSelection(0);
     nameText->ChangeValue(wxEmptyString);
     genreCombo->ChangeValue(wxEmptyString);
@@ -356,41 +360,6 @@ void frmTDFilter::ClearAll()
     meterCombo->SetSelection(0);
     tempoFrom.SetValue(tempoFrom.GetMin());
     tempoTo.SetValue(tempoTo.GetMax());
-}
-
-int frmTDFilter::ShowModal()
-{
-    wxCheckBox* const boxes[] = {typeCheck,   nameCheck,  genreCheck,
-                                 artistCheck, meterCheck, tempoCheck};
-    wxTextEntry* const texts[] = {nameText, genreCombo, artistCombo, tempoFrom.GetText(),
-                                  tempoTo.GetText()};
-    std::vector<bool> ticked;
-    for (wxCheckBox* box : boxes) ticked.push_back(box->GetValue());
-    std::vector<wxString> shown;
-    for (wxTextEntry* text : texts) shown.push_back(text->GetValue());
-    const int type = typeCombo->GetSelection();
-    const int meter = meterCombo->GetSelection();
-    const int result = wxDialog::ShowModal();
-    if (result == wxID_OK) return result;
-    for (size_t row = 0; row < ticked.size(); ++row) boxes[row]->SetValue(ticked[row]);
-    for (size_t text = 0; text < shown.size(); ++text) texts[text]->ChangeValue(shown[text]);
-    typeCombo->SetSelection(type);
-    meterCombo->SetSelection(meter);
-    tempoFrom.SyncArrows();
-    tempoTo.SyncArrows();
-    EnableRows();
-    return result;
-}
-
-void frmTDFilter::EnableRows()
-{
-    typeCombo->Enable(typeCheck->GetValue());
-    nameText->Enable(nameCheck->GetValue());
-    genreCombo->Enable(genreCheck->GetValue());
-    artistCombo->Enable(artistCheck->GetValue());
-    meterCombo->Enable(meterCheck->GetValue());
-    tempoFrom.Enable(tempoCheck->GetValue());
-    tempoTo.Enable(tempoCheck->GetValue());
 }
 
 void frmTDFilter::AddArtist(const wchar_t* name) { AddName(artistCombo, name); }
