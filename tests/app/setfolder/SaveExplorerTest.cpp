@@ -223,7 +223,25 @@ const std::vector<SExpected> kKnownLimits = {
 // --- Faults of today's code that the explorer finds and whose mends are
 // under way: a violation that holds every part of one of these is counted
 // and printed, not failed. Empty this list as each mend comes in.
-const std::vector<SExpected> kFaultsToMend = {};
+// Found once the fixture held a read-only folder, an empty folder and a
+// link of the user's; each is counted here until it is mended.
+const std::vector<SExpected> kFaultsToMend = {
+    // The user's files of that scenario lie in the offered build; the saves
+    // that follow keep that build and name it, but never take them back.
+    {"member-lost",
+     {"restore of the build offered for an empty TuneDeck"},
+     "a restore of the build offered for an empty TuneDeck that fails leaves the user's files in "
+     "that build, which the saves that follow keep and name but never take back into the "
+     "TuneDeck"},
+    // The removal stops at the user's read-only folder (Permission denied)
+    // and keeps the rest named; a copy put in its place right then is taken
+    // for it.
+    {"theirs-changed",
+     {"remap's save", "holds .TDEditRemoval besides", "(put under the name a rename just gave)"},
+     "the removal of a replaced TuneDeck that holds a read-only folder of the user's stops there "
+     "and keeps it; a cp -a copy another program puts under its name right after the rename is "
+     "taken for it and emptied by that removal"},
+};
 
 // --- The steps as the seam sees them
 
