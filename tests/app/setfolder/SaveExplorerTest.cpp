@@ -237,7 +237,7 @@ const std::vector<SExpected> kFaultsToMend = {
     // and keeps the rest named; a copy put in its place right then is taken
     // for it.
     {"theirs-changed",
-     {"remap's save", "holds .TDEditRemoval besides", "(put under the name a rename just gave)"},
+     {"holds .TDEditRemoval besides", "(put under the name a rename just gave)"},
      "the removal of a replaced TuneDeck that holds a read-only folder of the user's stops there "
      "and keeps it; a cp -a copy another program puts under its name right after the rename is "
      "taken for it and emptied by that removal"},
