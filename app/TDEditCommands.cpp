@@ -268,7 +268,8 @@ void frmTDEdit::CollectSupportedSongs(ResDataObject& data, std::vector<SongPtr>&
     std::vector<std::wstring> refused;
     for (size_t index = 0; index < data.GetResourceCount(); ++index) {
         auto entry = std::dynamic_pointer_cast<SingleTDSongStorage>(data.GetResource(index));
-        if (!entry) continue;  // next: a marked style lost its performance when read
+        if (!entry) continue;
+        // A marked style lost its performance when it was read.
         if (!entry->IsMarked() && entry->IsPerformanceCompatible(version))
             out.push_back(entry);
         else

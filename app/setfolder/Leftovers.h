@@ -44,9 +44,10 @@ enum class ERemoval { Removed, Changed, Moved, Failed };
 // "TuneDeck.tmp*" name before the mark goes. Only a folder named in
 // removal.editorsFolders is given its owner's write bit to let go of a
 // proven entry, once its removal mark records it; it, and one that
-// removal.opened names, gets its mode back where it stays. keptIn: where the folder is when it stays; another:
-// a folder its checked rename moved instead; staying: the names at its top
-// that stay (its removal mark aside) where the rest of it went.
+// removal.opened names, gets its mode back where it stays. keptIn: where
+// the folder is when it stays; another: a folder its checked rename moved
+// instead; staying: the names at its top that stay (its removal mark
+// aside) where the rest of it went.
 TIOResultOf<ERemoval> RemoveRecordedFolder(ISetFolderIO& io, const CHeldFolder& set,
                                            const wxString& folder, int held,
                                            const SRemovalMark& removal, bool write,
