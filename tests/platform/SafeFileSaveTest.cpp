@@ -499,7 +499,8 @@ TEST_F(SafeFileSaveTest, DeferredSyncGoesThroughTheFolderHeld)
     int error = -1;
     EXPECT_TRUE(SyncSavedFiles(saved, error));
     EXPECT_EQ(error, 0);
-    fs::remove(Path("moved/bank02.tdd"));
+    // Moved aside, not removed, so the new file cannot reuse its inode.
+    fs::rename(Path("moved/bank02.tdd"), Path("moved/aside"));
     WriteFile("moved/bank02.tdd", "another file");
     std::wstring failed;
     EXPECT_FALSE(SyncSavedFiles(saved, error, &failed));
