@@ -36,10 +36,9 @@ void MakeCombosOneTabStop(wxWindow* window)
     }
 }
 
-// Return with the focus on a control that leaves it to the default button
-// presses that button, as a click does. A push button or a tool that has
-// the focus is pressed by the toolkit itself, which no accelerator of the
-// dialog may take Return from.
+// Return on a control that leaves it to the default button presses that
+// button. A focused push button or tool is pressed by the toolkit itself,
+// which no accelerator of the dialog may take Return from.
 void OnCharHook(wxDialog* dialog, wxKeyEvent& event)
 {
     event.Skip();
@@ -75,14 +74,14 @@ bool LeavesReturnToDefault(const wxWindow* focus)
 void UseDialogKeys(wxDialog* dialog, std::function<bool()> alert)
 {
     if (!dialog) return;
-    // A message box makes its window and controls only as it is shown:
-    // the toolkit's side is taken up then (both steps do nothing twice).
+    // Again as it shows: a message box makes its controls only then (each
+    // step does nothing twice).
     const auto takeUp = [dialog, alert] {
         const bool isAlert = dynamic_cast<wxMessageDialogBase*>(dialog) || (alert && alert());
         KeepFocusInWindow(dialog);
         MakeCombosOneTabStop(dialog);
-        // The toolkit tells the bus of every window as a frame: a screen
-        // reader reads a message box's text out only from an alert.
+        // The toolkit makes each window a frame on the bus: a screen reader
+        // reads a message box's text out only from an alert.
         SetAccessibleRole(dialog->GetHandle(),
                           isAlert ? EAccessibleRole::Alert : EAccessibleRole::Dialog);
     };
@@ -104,8 +103,7 @@ void KeepDefaultButton(wxDialog* dialog)
         if (dynamic_cast<wxButton*>(child) && child != dialog->GetDefaultItem() &&
             child->GetHandle())
             receivesDefault(child->GetHandle(), 0);
-    // The toolkit now gives Return to the default button: the focused one
-    // is pressed here.
+    // Return now goes to the default button: the focused one is pressed.
     dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
         event.Skip();
         auto* button = dynamic_cast<wxButton*>(wxWindow::FindFocus());

@@ -19,13 +19,11 @@ class wxWindow;
 // choice or a slider; not a list, a grid or a text of several lines.
 bool LeavesReturnToDefault(const wxWindow* focus);
 
-// Installs the above on a dialog whose controls are made: once, at the end
-// of its creation. A message box of the library is an alert on the bus by
-// itself; any other dialog is one while alert (asked as it shows) says so:
-// a message of the program's own make.
+// Installs the above once a dialog's controls are made. A library message
+// box is an alert on the bus; any other dialog is one while alert (asked as
+// it shows) says so: a message of the program's own make.
 void UseDialogKeys(wxDialog* dialog, std::function<bool()> alert = {});
 
-// The dialog's default button stays its default wherever the focus is, on
-// the accessibility bus too: its other push buttons do not take the default
-// over as they get the focus, and Return on one of them still presses it.
+// The default button stays the default wherever the focus is, on the bus
+// too; Return on another push button still presses that button.
 void KeepDefaultButton(wxDialog* dialog);
