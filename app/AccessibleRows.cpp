@@ -30,10 +30,8 @@ void NameWhenChanged(wxWindow* window, const wxString& name)
     if (AccessibleName(widget) != name) SetAccessibleName(widget, name);
 }
 
-// Names one list's rows window, only when the name changes: a Select All
-// tells the bus nothing new. A move of the keys tells the list of its new
-// current row, then of each row it selects and deselects: the window is
-// named once they are all told, so that the row is read once, as it stands.
+// Names a list's rows window when the name changes (a Select All tells the
+// bus nothing new), once a key's row events are all told: read once.
 class CRowNamer {
 public:
     CRowNamer(wxListView* owner, wxWindow* rowsWindow) : list(owner), rows(rowsWindow) {}
@@ -75,8 +73,7 @@ public:
 
 wxWindow* ListRowsWindow(wxListView* list)
 {
-    // The report's own, else the generic list's inner window that takes
-    // the focus (its header does not), else the list itself.
+    // The report's own, else the generic list's focusable inner window.
     if (auto* report = dynamic_cast<Lumora::Pellis::wxVirtualReport*>(list))
         return report->GetRowsWindow();
     for (wxWindow* child : list->GetChildren())
@@ -102,8 +99,7 @@ wxString CurrentRowName(wxListView* list)
     if (row < 0 || row >= count) return named(wxS("no current row"));
     wxString name = named(wxString::Format(wxS("row %ld of %ld"), row + 1, count));
     if (list->IsSelected(row)) name += wxS(", selected");
-    // The columns that hold text, each by its title: an empty column says
-    // nothing a listener needs.
+    // The columns that hold text, each by its title.
     wxString cells;
     for (int column = 0; column < list->GetColumnCount(); ++column) {
         wxListItem title;
@@ -146,9 +142,8 @@ void NameCurrentRowOnTheBus(wxListView* list, const wxWindow* caption)
     list->Bind(wxEVT_LIST_ITEM_SELECTED, onRow);
     list->Bind(wxEVT_LIST_ITEM_DESELECTED, onRow);
     if (rows) {
-        // Named as the focus comes, before a screen reader asks; and as
-        // they are painted, since sorting, a filter or an edit change the
-        // rows without a row event.
+        // Named as the focus comes, and as painted: sorting, a filter or an
+        // edit change the rows without a row event.
         rows->Bind(wxEVT_SET_FOCUS, [now](wxFocusEvent& event) { now(event); });
         rows->Bind(wxEVT_PAINT, [now](wxPaintEvent& event) { now(event); });
     }
@@ -174,8 +169,7 @@ wxString CurrentCellName(wxGrid* grid)
         name << separator << grid->GetRowLabelValue(row);
         separator = ", ";
     }
-    // The cell the cursor is on, also where the grid selects whole rows:
-    // the arrows move the cursor along the row, each move heard by itself.
+    // The cursor's cell, also where the grid selects rows: each move heard.
     name << separator;
     if (grid->GetColLabelSize() > 0) name << grid->GetColLabelValue(column) << wxS(" ");
     name << grid->GetCellValue(row, column);
@@ -192,15 +186,13 @@ void NameCurrentCellOnTheBus(wxGrid* grid)
         NameWhenChanged(cells, CurrentCellName(grid));
         NameWhenChanged(grid, CurrentCellName(grid));
     };
-    // The grid tells of a new cell before its cursor moves there: the name
-    // follows once it has.
+    // The grid tells of a new cell before its cursor moves there.
     const auto later = [grid, now](wxEvent& event) {
         event.Skip();
         grid->CallAfter(now);
     };
-    // The grid's own window, around its cells, is a Tab stop of the
-    // toolkit's without a name, where the arrows move nothing: it hands the
-    // focus to the cells at once.
+    // The grid's own window, a nameless Tab stop around the cells where the
+    // arrows move nothing, hands the focus to the cells at once.
     grid->Bind(wxEVT_SET_FOCUS, [grid](wxFocusEvent& event) {
         event.Skip();
         if (event.GetEventObject() != grid) return;
@@ -209,10 +201,8 @@ void NameCurrentCellOnTheBus(wxGrid* grid)
             if (cells && grid->IsEnabled() && wxWindow::FindFocus() == grid) cells->SetFocus();
         });
     });
-    // The grid is one Tab stop: Tab and Shift+Tab leave it from any cell.
     // The toolkit would give the focus from the cells to the grid's own
-    // window, which hands it back to them: a trap. While the grid leaves,
-    // its own window takes no focus, so the search goes on past the grid.
+    // window, which hands it back (a trap): it takes none while leaving.
     grid->Bind(wxEVT_GRID_TABBING, [grid, cells](wxGridEvent& event) {
         if (!cells->HasFocus()) {
             event.Skip();
@@ -225,8 +215,7 @@ void NameCurrentCellOnTheBus(wxGrid* grid)
     });
     grid->Bind(wxEVT_GRID_SELECT_CELL, [later](wxGridEvent& event) { later(event); });
     grid->Bind(wxEVT_GRID_RANGE_SELECT, [later](wxGridRangeSelectEvent& event) { later(event); });
-    // Named as the focus comes to the cells and as they are painted, since
-    // new contents come without an event.
+    // As the cells take the focus and are painted (new contents tell none).
     const auto atOnce = [now](wxEvent& event) {
         event.Skip();
         now();

@@ -1,9 +1,7 @@
-// A list whose current row a screen reader hears. The generic list puts no
-// rows on the accessibility bus: the window that holds the keyboard is one
-// object without a name. Here it is named by the list's caption and its
-// current row as the user sees it, anew once for each move of the keys and
-// as the selection, the caption or the focus changes; on the bus it is a
-// table whose cells a screen reader reads (AccessibleTable.h).
+// A list whose current row a screen reader hears. The generic list's rows
+// window is one nameless object on the bus: here it is named by the list's
+// caption and current row, anew once per move of the keys and as the
+// selection, caption or focus change; it is a table too (AccessibleTable.h).
 #pragma once
 
 class wxGrid;
@@ -27,13 +25,11 @@ void SetListState(wxListView* list, const wxString& words);
 // empty list, "Book, no current row" before one is chosen).
 wxString CurrentRowName(wxListView* list);
 
-// A grid's current cell, heard the same way: the window of its cells is
-// named by the row and the cell the cursor is on, its column's title and
-// its text ("Row 2 of 5, selected: Evening, Keyboard Set 3 Piano"; in a
-// grid that selects rows too), named anew as the cursor, the cells or the
-// focus change. The focus that comes to the grid's own window goes on to
-// its cells. The grid is one Tab stop: Tab and Shift+Tab leave it from any
-// cell.
+// A grid's current cell, heard the same way: its cells window is named by
+// the cursor's row and cell, its column's title and text ("Row 2 of 5,
+// selected: Evening, Keyboard Set 3 Piano"), anew as the cursor, the cells
+// or the focus change. The focus on the grid's own window goes on to its
+// cells. The grid is one Tab stop: Tab and Shift+Tab leave it from any cell.
 void NameCurrentCellOnTheBus(wxGrid* grid);
 // The name that window gets ("No rows" for an empty grid, "No current
 // cell" before the cursor is placed).

@@ -15,9 +15,8 @@
 
 namespace {
 
-// The toolkit's object system (GObject) and its accessibility interface
-// (ATK) as their libraries define them; every structure below is part of
-// the libraries' stable interface.
+// GObject and ATK as their libraries define them; every structure below is
+// part of the libraries' stable interface.
 using GType = unsigned long;
 using Bool = int;
 using Object = void*;  // an AtkObject
@@ -188,8 +187,7 @@ constexpr const char* kCellKey = "td-rows-cell";
 
 class CRowsTable;
 
-// What a cell object stands for: a row and a column of a table (row -1:
-// the column's header cell), and the words it last gave as its name.
+// A cell object's row (-1: the column's header) and column, and its name.
 struct SCell {
     CRowsTable* table = nullptr;  // null once the list is gone
     int row = 0;
@@ -205,9 +203,8 @@ void DropCell(Object cell)
     Calls().unref(cell);
 }
 
-// The table a rows window is served as, and the cells it handed out, kept
-// so that a reader asking again gets the same object while its row is in
-// view or current.
+// The table a rows window is served as, and its cells, kept so that a
+// reader asking again gets the same object while its row is in view.
 class CRowsTable {
 public:
     CRowsTable(Object accessible, wxWindow* owner, std::unique_ptr<IShownTable> table,
@@ -234,8 +231,7 @@ public:
     }
     int Rows() const { return Shown() ? Shown()->Rows() : 0; }
     int Columns() const { return Shown() ? Shown()->Columns() : 0; }
-    // The rows window's own children (the box that edits a row's name) go
-    // before the cells.
+    // The window's own children (a row's name editor) go before the cells.
     int Offset() const { return std::max(0, ParentMethods(self).getNChildren(self)); }
     bool Has(int row, int column) const
     {
@@ -272,10 +268,9 @@ public:
     Object Cell(int row, int column);
 
 private:
-    // Keeps only the headers and the cells of the rows in view or current
-    // (those a reader still holds answer as gone) once the cells outnumber
-    // twice those kept last: a long list read at length leaves no object
-    // for every cell behind.
+    // Keeps only the headers and the cells of rows in view or current (the
+    // rest answer as gone) once the cells outnumber twice those kept last:
+    // a long list read at length leaves no object for every cell behind.
     void Trim();
 
     Object self;
@@ -407,8 +402,8 @@ Object CRowsTable::Cell(int row, int column)
     return cell;
 }
 
-// --- The table: the rows window's own object, of a type derived from its
-// own, whose children are its own and then the cells, row by row.
+// --- The table: the rows window's object, of a type derived from its own,
+// whose children are its own and then the cells, row by row.
 
 Object RefCell(CRowsTable* table, int row, int column)
 {
@@ -442,8 +437,7 @@ Bool TableRowSelected(Object self, int row)
     return table && table->IsRowSelected(row);
 }
 
-// The selected rows in order; the list they are given in is the library's
-// to free.
+// The selected rows in order, in a list the library frees.
 int TableSelectedRows(Object self, int** selected)
 {
     if (selected) *selected = nullptr;
@@ -532,8 +526,8 @@ void TableClassInit(void* klass, void*)
     };
 }
 
-// The table type derived from the type of a rows window's object, made
-// once per such type; 0 where it cannot be.
+// The table type derived from a rows window's object's type, made once per
+// type; 0 where it cannot be.
 GType TableTypeFrom(GType parent)
 {
     static std::map<GType, GType> made;
@@ -586,9 +580,8 @@ bool ServeAsTable(wxWindow* owner, wxWindow* rows, std::unique_ptr<IShownTable> 
     auto* instance = static_cast<SGTypeInstance*>(self);
     const GType type = TableTypeFrom(instance->klass->type);
     if (!type) return false;
-    // The object the toolkit made for the window becomes one of the derived
-    // type: its data and the type's own methods stay as they are, the
-    // table's are added.
+    // The window's object becomes one of the derived type: its data and
+    // methods stay, the table's are added.
     void* old = instance->klass;
     instance->klass = static_cast<SGTypeClass*>(c.classRef(type));
     c.classUnref(old);

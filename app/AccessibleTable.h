@@ -1,10 +1,9 @@
 // A list served on the accessibility bus as the table it shows. The generic
-// list is one object on the bus, a "panel" with no rows, and wxAccessible is
-// Windows-only: the list's rows window is served through the toolkit's ATK
-// as a table whose children are its cells, row by row, each named by its
-// text; it answers its rows and columns, the cell at a place, each column's
-// title (header cell and description), its caption and the selected rows.
-// The object keeps its name and its other children (a row's name editor).
+// list is one rowless "panel" there, and wxAccessible is Windows-only: the
+// rows window is served through ATK as a table of cells, row by row, each
+// named by its text; it answers its rows and columns, the cell at a place,
+// each column's title, its caption and the selected rows. The object keeps
+// its name and its other children (a row's name editor).
 #pragma once
 
 #include <memory>

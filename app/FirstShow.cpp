@@ -20,8 +20,7 @@ struct SRect {
     int x, y, width, height;
 };
 
-// GTK's, GDK's and Xlib's own calls, looked up once in the toolkit
-// wxWidgets has loaded; null where it has none.
+// GTK's, GDK's and Xlib's calls, looked up once; null where missing.
 struct SGdkCalls : ToolkitSymbols::SCallTable {
     void* (*windowOf)(void*) = Sym("gtk_widget_get_window");
     int (*stateOf)(void*) = Sym("gdk_window_get_state");
@@ -41,9 +40,8 @@ const SGdkCalls& Gdk()
     return calls;
 }
 
-// Whether the X server maps the GDK window and its parents: a window
-// manager maps a new window itself, once it has framed and placed it. True
-// on a display other than X11 (GDK's own state answers there).
+// Whether the X server maps the GDK window and its parents (a window
+// manager maps it once framed and placed). True on a display not X11.
 bool ServerMaps(void* gdkWindow)
 {
     const SGdkCalls& c = Gdk();
@@ -56,11 +54,10 @@ bool ServerMaps(void* gdkWindow)
            state.map_state == IsViewable;
 }
 
-// Whether the program's rectangle of the window is the frame the window
-// system shows. On a scaled screen a border of an odd number of device
-// pixels is rounded differently by the toolkit and the window system: each
-// edge may be a pixel off. A maximized window's border differs from the
-// normal frame's that the program measures its place with: only the size
+// Whether the program's rectangle of the window is the shown frame. On a
+// scaled screen the toolkit and the window system round an odd border
+// apart: each edge may be a pixel off. A maximized window's border differs
+// from the normal frame the program measures its place with: only the size
 // counts there.
 bool AtFrame(const wxRect& known, const wxRect& frame, double scale, bool maximized)
 {
@@ -85,8 +82,7 @@ bool WindowSystemShows(wxTopLevelWindow& window)
     if (!gdkWindow) return false;
     const int state = c.stateOf(gdkWindow);
     if ((state & kWithdrawn) != 0 || !ServerMaps(gdkWindow)) return false;
-    // A window asked to be maximized is placed once the window manager has
-    // maximized it and the program knows that.
+    // Maximized once the window manager did so and the program knows it.
     const bool maximized = (state & kMaximized) != 0;
     if (maximized != window.IsMaximized()) return false;
     // The frame as the server has it, where the program is to know it.

@@ -1,12 +1,10 @@
 // The first show of a top-level window under a window manager.
 //
-// wxGTK holds the first show of a window back until the window manager has
-// told the size of its frame (for a process's first window, and after a
-// manager reported a frame of nothing, as openbox does for a new dialog),
-// unless the program has set the window's client area. Under openbox that
-// held-back show maps the window at 2 by 1 pixels: GTK lays its contents out
-// below their minimum (a critical) and the window opens at the screen's
-// top-left corner.
+// wxGTK holds a window's first show back until the window manager has told
+// its frame's size (for a process's first window, and after a frame of
+// nothing, as openbox reports for a new dialog), unless the program set the
+// client area. Under openbox that show maps the window at 2 by 1 pixels,
+// below its contents' minimum (a critical), at the screen's top-left corner.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -34,8 +32,7 @@ bool WindowSystemShows(wxTopLevelWindow& window);
 // hidden one) leaves at nothing for every later window of that kind.
 bool FrameOriginOnScreen(wxTopLevelWindow& window, wxPoint& origin);
 
-// How much larger (negative: smaller) the window system has reported the
-// shown window than wxWidgets holds it (wxWidgets takes a new size in when
-// GTK next lays the window out, later than GDK). Nothing when they agree
-// or the toolkit cannot tell.
+// How much larger (negative: smaller) the window system reports the shown
+// window than wxWidgets holds it (it takes a new size in at GTK's next
+// layout, later than GDK). Nothing when they agree or it cannot tell.
 wxSize SizeNotTakenIn(wxTopLevelWindow& window);

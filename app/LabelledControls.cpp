@@ -25,8 +25,7 @@
 
 namespace {
 
-// The toolkit's calls that set what the bus says of a widget (none where
-// the toolkit is not GTK).
+// The toolkit's calls that set what the bus says of a widget (GTK only).
 struct SAccessibleCalls : ToolkitSymbols::SCallTable {
     void* (*accessible)(void*) = Sym("gtk_widget_get_accessible");
     void (*setDescription)(void*, const char*) = Sym("atk_object_set_description");
@@ -55,8 +54,7 @@ void* AccessibleOf(void* widget)
     return widget && AccessibleCalls().accessible ? AccessibleCalls().accessible(widget) : nullptr;
 }
 
-// A control that carries no text a screen reader could read, so that it is
-// named by its label.
+// A control with no text a screen reader could read: named by its label.
 bool NamedByLabel(const wxWindow* window)
 {
     if (const auto* box = dynamic_cast<const wxCheckBox*>(window))
@@ -102,9 +100,8 @@ private:
     }
 };
 
-// A control and the label beside it; either may go before the other. A
-// control of a group whose labels repeat in the dialog has the group's
-// heading too, and may have words of its own in place of a label.
+// A control and its label (either first); a headed control (see the
+// header) has its group's heading too, and maybe words for a label.
 struct SLabelled {
     wxWeakRef<wxWindow> control;
     wxWeakRef<wxWindow> label;
@@ -161,8 +158,7 @@ private:
     }
 };
 
-// The toolkit widgets of a control that the bus shows: the one it is made
-// of and the one that takes the keyboard where that is another.
+// The bus's widgets of a control: its own and the one taking the keyboard.
 std::vector<void*> BusWidgets(wxWindow* control)
 {
     std::vector<void*> widgets;
@@ -170,25 +166,21 @@ std::vector<void*> BusWidgets(wxWindow* control)
         if (widget && std::find(widgets.begin(), widgets.end(), widget) == widgets.end())
             widgets.push_back(widget);
     };
-    add(control->GetHandle());
+    const auto addWindow = [&add](wxWindow* window) {
+        add(window->GetHandle());
 #ifdef __WXGTK__
-    add(control->GetConnectWidget());
+        add(window->GetConnectWidget());
 #endif
+    };
+    addWindow(control);
     // A list drawn by wxWidgets holds the keyboard in a window of its own.
-    if (dynamic_cast<wxListCtrl*>(control)) {
-        for (wxWindow* part : control->GetChildren()) {
-            if (!part->AcceptsFocus()) continue;
-            add(part->GetHandle());
-#ifdef __WXGTK__
-            add(part->GetConnectWidget());
-#endif
-        }
-    }
+    if (dynamic_cast<wxListCtrl*>(control))
+        for (wxWindow* part : control->GetChildren())
+            if (part->AcceptsFocus()) addWindow(part);
     return widgets;
 }
 
-// Names the control by its label (and its group's heading) as they read
-// now.
+// Names the control by its label (and heading) as they read now.
 void NameByLabel(const SLabelled& pair)
 {
     if (!pair.control || pair.control->IsBeingDeleted()) return;
@@ -238,8 +230,7 @@ void NameControlsByTheirLabels(wxWindow* window, const std::vector<SHeadedContro
     }
     for (const SLabelled& pair : *pairs) {
         NameByLabel(pair);
-        // Named again as it takes the focus, before a screen reader asks:
-        // its label may have changed meanwhile.
+        // Named again as it takes the focus: its label may have changed.
         pair.control->Bind(wxEVT_SET_FOCUS, [pair](wxFocusEvent& event) {
             event.Skip();
             NameByLabel(pair);
@@ -262,8 +253,7 @@ void NameButtonByRow(wxWindow* button, const std::vector<const wxWindow*>& rowLa
         if (!row.empty()) row += wxS(" ");
         row += text;
     }
-    // The caption without the dots that say a dialog follows: "Font...",
-    // "Change...".
+    // The caption without the dots that say a dialog follows ("Font...").
     wxString what = LabelAsRead(button->GetLabel());
     while (what.EndsWith(wxS("."))) what.RemoveLast();
     what.Trim(true);

@@ -1,10 +1,9 @@
-// Controls named on the accessibility bus by the labels a user sees beside
-// them: a text field, a combo box, a spin button, a list or a check box
-// without caption carries no text a screen reader could announce. A dialog
-// calls NameControlsByTheirLabels once it is built; each such control is
-// then named by its label as read ("Artist:" is heard as "Artist"), again
-// as the dialog shows and as the control takes the focus (a label may
-// change meanwhile).
+// Controls named on the accessibility bus by the labels beside them: a
+// text field, combo box, spin button, list or uncaptioned check box has no
+// text a screen reader could announce. A dialog calls
+// NameControlsByTheirLabels once built; each such control is then named by
+// its label as read ("Artist:" is heard as "Artist"), again as the dialog
+// shows and as the control takes the focus (a label may change).
 //
 // The label beside a control is found in the order the window's sizers lay
 // the controls out, row by row:
@@ -62,12 +61,11 @@ wxString AccessibleDescription(void* widget);
 // The description of a control's widgets on the bus (as NameControlOnTheBus).
 void DescribeControlOnTheBus(wxWindow* control, const wxString& description);
 
-// Says a text to a screen reader wherever the keyboard focus is in a window
-// (a dialog that loads another entry while the focus stays on a button): it
-// becomes the description of the focused widget, whose change a screen
-// reader reads; where no widget has the focus right then (the toolkit has
-// not handed it on yet), of the one that takes it next. The next Say or
-// Withdraw gives the widget back the description it had.
+// Says a text to a screen reader wherever the focus is in a window (a
+// dialog loading another entry while the focus stays on a button): it
+// becomes the focused widget's description, whose change a screen reader
+// reads; where none has the focus yet, of the one taking it next. The next
+// Say or Withdraw gives the widget back its description.
 class CFocusAnnouncer {
 public:
     CFocusAnnouncer() = default;

@@ -76,8 +76,7 @@ const SToolkit& Toolkit()
     return toolkit;
 }
 
-// The toolkit's tool bar inside the window's widget (wxWidgets puts it in
-// a box of its own); null when there is none.
+// The toolkit's tool bar inside the window's widget (wxWidgets boxes it).
 void* FindToolbar(void* widget)
 {
     const SToolkit& t = Toolkit();
@@ -95,10 +94,9 @@ void* FindToolbar(void* widget)
     return found;
 }
 
-// The toolkit's tool bar lets Tab into one of its tools and then out of
-// the bar: here Tab goes on to the next tool that can take the focus, and
-// leaves the bar after the last one. The arrow keys keep the toolkit's own
-// handling.
+// The toolkit's tool bar lets Tab into one tool and then out of the bar:
+// here Tab goes on to the next tool that can take the focus, and leaves
+// after the last. The arrow keys keep the toolkit's own handling.
 int OnToolbarFocus(void* toolbar, int direction, void*)
 {
     if (direction != kTabForward && direction != kTabBackward) return 0;
@@ -115,8 +113,7 @@ int OnToolbarFocus(void* toolbar, int direction, void*)
     return 0;
 }
 
-// Gives the focus to the first of the items, in the order given, that can
-// take it; false when none can.
+// Gives the focus to the first of the items that can take it, if any.
 bool FocusFirstOf(const std::vector<void*>& items)
 {
     const SToolkit& t = Toolkit();
@@ -126,8 +123,7 @@ bool FocusFirstOf(const std::vector<void*>& items)
     return false;
 }
 
-// The items of a group nearest to the one at index: those after it, then
-// those before it, each nearest first.
+// A group's items after the one at index, then before it, nearest first.
 std::vector<void*> NearestFirst(const std::vector<void*>& items, size_t index)
 {
     std::vector<void*> out;
@@ -136,8 +132,7 @@ std::vector<void*> NearestFirst(const std::vector<void*>& items, size_t index)
     return out;
 }
 
-// The focus that a control took with it when it was disabled or hidden
-// goes near it (KeepFocusInWindow in the header).
+// The focus a control lost by going goes near it (KeepFocusInWindow).
 void FocusNear(void* window, void* lost)
 {
     const SToolkit& t = Toolkit();
@@ -169,8 +164,7 @@ void FocusNear(void* window, void* lost)
     (void)t.childFocus(window, kTabForward);
 }
 
-// A focus lost to a control going away, looked at once the toolkit is done
-// taking it: the window and that control, held until then.
+// A focus lost to a control going, held until the toolkit is done.
 struct SLostFocus {
     void* window;
     void* control;
@@ -182,8 +176,7 @@ int OnFocusLostIdle(void* data)
 {
     const SToolkit& t = Toolkit();
     const auto* lost = static_cast<SLostFocus*>(data);
-    // Still nowhere, in a window on the screen, and the control that had
-    // it can no longer hold it: the focus goes near it.
+    // Still nowhere, in a shown window, and the control cannot hold it.
     const bool gone = !t.sensitive(lost->control) || !t.visible(lost->control) ||
                       !t.mapped(lost->control) || t.inDestruction(lost->control);
     if (gone && !t.windowFocus(lost->window) && !t.inDestruction(lost->window) &&
@@ -201,9 +194,8 @@ void ForgetLostFocus(void* data)
     delete lost;
 }
 
-// The toolkit takes the focus away (to no widget) from a control that is
-// disabled or hidden; this runs before it does, while the window still
-// names that control.
+// The toolkit takes the focus to no widget from a control going; this runs
+// before, while the window still names that control.
 void OnSetFocus(void* window, void* widget, void*)
 {
     const SToolkit& t = Toolkit();
@@ -228,20 +220,28 @@ const SStateCalls& StateCalls()
     return calls;
 }
 
-// Tells the bus the states of every widget from this one down that takes
-// the focus.
+// Tells the bus the states of each widget from this one down taking focus.
 void TellStates(void* widget, void*)
 {
     const SToolkit& t = Toolkit();
     const SStateCalls& c = StateCalls();
-    if (c.canFocus(widget)) {
-        if (void* accessible = t.accessible(widget)) {
-            const int usable = t.sensitive(widget) ? 1 : 0;
-            c.notify(accessible, c.sensitive, usable);
-            c.notify(accessible, c.enabled, usable);
-        }
+    if (void* accessible = c.canFocus(widget) ? t.accessible(widget) : nullptr) {
+        const int usable = t.sensitive(widget) ? 1 : 0;
+        c.notify(accessible, c.sensitive, usable);
+        c.notify(accessible, c.enabled, usable);
     }
     if (t.isA(widget, t.containerType())) t.forAll(widget, &TellStates, nullptr);
+}
+
+// The toolkit's combo box holds the text and a toggle button that drops the
+// list down (as Alt+Down in the text does): only the text keeps the focus.
+void KeepComboArrowsFromFocus(void* widget, void*)
+{
+    const SToolkit& t = Toolkit();
+    if (t.isA(widget, t.toggleButtonType()))
+        t.setCanFocus(widget, 0);
+    else if (t.isA(widget, t.containerType()))
+        t.forAll(widget, &KeepComboArrowsFromFocus, nullptr);
 }
 
 }  // namespace
@@ -293,8 +293,7 @@ bool CReachableToolBar::Realize()
         const wxToolBarToolBase* tool = GetToolByPos(static_cast<int>(pos));
         void* button = tool ? ToolWidget(this, tool->GetId()) : nullptr;
         if (!button) continue;
-        // The toolkit's tool buttons keep away from the focus; a click on
-        // one still does not take it.
+        // The toolkit's tool buttons take no focus; a click still does not.
         t.setCanFocus(button, 1);
         if (void* accessible = t.accessible(button))
             t.setName(accessible, tool->GetShortHelp().utf8_str());
@@ -303,9 +302,8 @@ bool CReachableToolBar::Realize()
         focusHandled = true;
         // A tool that greys out while it has the focus hands it on.
         KeepFocusInWindow(this);
-        // wxWidgets stops the toolkit's focus search at the outer widget of
-        // a window that takes no focus and has no child windows, as a tool
-        // bar: that handler goes, so that the search reaches the tools.
+        // wxWidgets stops the focus search at a window that takes no focus
+        // and has no children, as a tool bar: its handler goes.
         (void)t.disconnectMatched(GetHandle(), kMatchSignal | kMatchData,
                                   t.lookup("focus", t.widgetType()), 0, nullptr, nullptr,
                                   static_cast<wxWindow*>(this));
@@ -332,21 +330,8 @@ void MakeComboOneTabStop(wxWindow* combo)
 {
     const SToolkit& t = Toolkit();
     if (!combo || !combo->GetHandle() || !t.found) return;
-    // The toolkit's combo box holds the text and a toggle button that drops
-    // the list down (as Alt+Down in the text does): only the text keeps the
-    // focus.
-    struct SWalk {
-        static void Visit(void* widget, void* data)
-        {
-            const SToolkit& t = Toolkit();
-            if (t.isA(widget, t.toggleButtonType()))
-                t.setCanFocus(widget, 0);
-            else if (t.isA(widget, t.containerType()))
-                t.forAll(widget, &SWalk::Visit, data);
-        }
-    };
     if (t.isA(combo->GetHandle(), t.containerType()))
-        t.forAll(combo->GetHandle(), &SWalk::Visit, nullptr);
+        t.forAll(combo->GetHandle(), &KeepComboArrowsFromFocus, nullptr);
 }
 
 void* ToolWidget(wxToolBar* bar, int toolId)

@@ -1,6 +1,5 @@
-// A tool bar whose tools the keyboard reaches and the accessibility bus
-// names (wxWidgets keeps a tool bar out of the Tab order, and the toolkit's
-// tool buttons take no focus and show only a picture). Once realised:
+// A tool bar whose tools the keyboard reaches and the bus names (wxWidgets
+// keeps it out of the Tab order; the tool buttons show only a picture):
 // - Tab and Shift+Tab stop on each tool in turn, passing over a disabled or
 //   hidden one, and leave the bar after its last (or first) tool;
 // - Space or Return presses the focused tool, as a click does;
@@ -33,20 +32,17 @@ private:
     bool focusHandled = false;
 };
 
-// Tells the accessibility bus, for each control of a window that takes the
-// focus (the window's own widget among them), whether it can be used now.
-// The toolkit tells it only of a widget enabled or disabled itself, never of
-// those inside one (a tool, the controls of a disabled dialog), which a
-// screen reader would go on calling dimmed.
+// Tells the bus, for each control of a window that takes the focus (the
+// window's own widget too), whether it can be used now. The toolkit tells
+// only of a widget enabled or disabled itself, never of those inside one
+// (a tool, a disabled dialog's controls), which a reader would call dimmed.
 void TellTheBusWhatCanBeUsed(wxWindow* window);
 
-// Keeps the keyboard focus of a window (the top-level one of the one given)
-// on a control: when the control that has it is disabled or hidden, the
-// focus moves to the nearest control of its group that can take it (the
-// next tool of its tool bar, else the one before; for any other control the
-// next one beside it in its container, else the one before), else to the
-// window's first control, where the toolkit would leave it nowhere. Once
-// per window; later calls do nothing.
+// Keeps the focus of a window's top-level window on a control: when the
+// focused control is disabled or hidden, the focus moves to the nearest of
+// its group that can take it (the next tool of its bar, or control in its
+// container, else the one before), else to the window's first control, where
+// the toolkit would leave it nowhere. Once per window.
 void KeepFocusInWindow(wxWindow* window);
 
 // Makes a combo box one Tab stop: the text, where the combo box has one;

@@ -25,15 +25,12 @@ constexpr int kScrollStep = 10;
 constexpr int kLeastRowsHeight = 60;
 constexpr int kLeastRowsWidth = 120;
 
-// The window manager draws its borders in device pixels: on a scaled
-// screen the toolkit counts each border in whole pixels of its own, down,
-// so a framed window may take part of one of those pixels more each way
-// than its rectangle says.
+// On a scaled screen the toolkit rounds the window manager's borders down
+// to whole pixels of its own: a frame may be a pixel larger each way.
 int FrameRounding(const wxWindow* window) { return window->GetContentScaleFactor() > 1 ? 1 : 0; }
 
-// The window's place in the coordinates of the rows' panel (the rows
-// window's only child, whose coordinates are the rows' virtual ones); false
-// when it does not lie in the panel.
+// The window's place in the rows' panel (whose coordinates are the rows'
+// virtual ones); false when it does not lie in the panel.
 bool PlaceInRows(const wxScrolledWindow* rows, const wxWindow* window, wxRect& place)
 {
     place = wxRect(wxPoint(0, 0), window->GetSize());
@@ -45,10 +42,9 @@ bool PlaceInRows(const wxScrolledWindow* rows, const wxWindow* window, wxRect& p
     return inner && inner != window;
 }
 
-// The first scroll unit of one way that shows the span [begin, end) in a
-// view of the given length now starting at unit start: the span's start
-// when it is longer than the view, else as little a move as shows it
-// whole; -1 when it is shown already, or the rows do not scroll that way.
+// The first scroll unit that shows the span [begin, end) in a view of that
+// length starting at unit start: the span's start when it is longer than
+// the view, else the least move that shows it whole; -1 for no move.
 int UnitToShow(int unit, int start, int view, int begin, int end)
 {
     if (unit <= 0) return -1;
@@ -61,8 +57,7 @@ int UnitToShow(int unit, int start, int view, int begin, int end)
 // Whether a control turns the wheel into a change of its value.
 bool TakesWheelAsValue(const wxWindow* window)
 {
-    // By the run-time class alone: a cast to each kind would first name the
-    // window as that kind, which it need not be.
+    // By run-time class alone: a cast would first name it as that kind.
     for (const wxClassInfo* kind :
          {wxCLASSINFO(wxComboBox), wxCLASSINFO(wxChoice), wxCLASSINFO(wxSpinCtrl),
           wxCLASSINFO(wxSpinCtrlDouble), wxCLASSINFO(wxSpinButton), wxCLASSINFO(wxSlider)})
@@ -98,10 +93,8 @@ const SRowsCalls& RowsCalls()
     return calls;
 }
 
-// The toolkit's signal of the wheel over a control, taken before the
-// control's own handling: over a control without the focus the event goes
-// to the rows window, which scrolls as it does under the wheel anywhere
-// else, and the control never sees it.
+// The wheel over a control, taken before the control's own handling:
+// without the focus, the control never sees it and the rows scroll.
 int OnControlScroll(void*, void* event, void* data)
 {
     auto* control = static_cast<wxWindow*>(data);
@@ -126,13 +119,11 @@ void BindWheel(wxWindow* parent)
     }
 }
 
-// The toolkit tells the rows' window of each move of the keyboard focus
-// ("set-focus"), also to parts of a control that are no window of the
-// program (a drop-down's arrow): the control holding it is scrolled to.
+// "set-focus" tells of each move of the focus, also to a control's parts
+// that are no window (a drop-down's arrow): the control is scrolled to.
 constexpr int kConnectAfter = 1;  // G_CONNECT_AFTER: once the focus has moved
 
-// The innermost window of the program under parent whose toolkit widget is
-// the widget or holds it; null when none does.
+// The innermost window under parent whose widget is or holds the widget.
 wxWindow* OwnerOf(wxWindow* parent, void* widget)
 {
     for (wxWindow* child : parent->GetChildren()) {
@@ -167,8 +158,7 @@ void FollowFocus(wxScrolledWindow* rows)
     });
 }
 
-// Shift with the wheel scrolls the rows sideways, as the toolkit's own
-// views do, by the steps the wheel would move them down.
+// Sideways by the steps the wheel would move down, as the toolkit's views.
 void ShiftWheelScrollsSideways(wxScrolledWindow* rows)
 {
     rows->Bind(wxEVT_MOUSEWHEEL, [rows, rotation = 0](wxMouseEvent& event) mutable {
@@ -221,8 +211,7 @@ public:
         dialog->SetMinClientSize(least);
         wxSize client = dialog->GetClientSize();
         const wxSize room = RoomInsideFrame(dialog, frame);
-        // Larger than the screen allows (fitted before the frame was known,
-        // or moved from a larger screen): as large as fits.
+        // Fitted before the frame was known or from a larger screen: shrunk.
         client.DecTo(room);
         client.IncTo(least);
         if (client != dialog->GetClientSize()) dialog->SetClientSize(client);
@@ -296,8 +285,7 @@ int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wx
     if (!panel || !panel->GetSizer()) return 0;
     const wxSize all = panel->GetSizer()->GetMinSize();
     panel->SetMinSize(all);
-    // The dialog's client with every row shown, and the part of it outside
-    // the rows window (which spans the client's width).
+    // The client with every row shown, and its part outside the rows.
     rows->SetMinSize(all);
     const int whole = dialog->GetSizer()->GetMinSize().y;
     const int outside = whole - all.y;
@@ -323,8 +311,7 @@ int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wx
     rows->Scroll(wide ? -1 : 0, tall ? -1 : 0);
     rows->FitInside();
     rows->InvalidateBestSize();
-    // With a scroll bar below the rows, showing all of them takes its
-    // height too.
+    // Showing all rows takes the height of a scroll bar below them too.
     return whole + (wide ? hbar : 0);
 }
 

@@ -1,8 +1,7 @@
 // Dialogs that fit the screen's work area at any scale. A dialog keeps its
-// rows in a scrolled window above its buttons: while the whole dialog fits
-// the work area of its display the rows window is as large as its rows;
-// when it would be taller or wider, the rows window is cut to the size that
-// fits and its rows scroll, so that the buttons below stay on the screen.
+// rows in a scrolled window above its buttons, as large as its rows while
+// the dialog fits the work area, else cut to fit with its rows scrolling,
+// so that the buttons below stay on the screen.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -26,16 +25,15 @@ wxRect WorkAreaOf(const wxWindow* window);
 // size (the window manager's border and title).
 wxSize RoomInsideFrame(const wxTopLevelWindow* dialog, const wxSize& frame);
 
-// Sets the rows window's smallest size: all of its panel's rows, or, when
-// the dialog's client would then not fit the work area inside a frame of
-// the given size, as much of them as fits, with a scroll bar each way the
-// rows do not fit. Returns the client height that shows all the rows.
+// Sets the rows window's least size: all its panel's rows, or, where the
+// client would not fit the work area inside a frame of that size, as much
+// as fits, scrolling each way they do not. Returns the client height that
+// shows all the rows.
 int FitRowsToWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows, const wxSize& frame);
 
-// For a dialog that has no fitting of its own: fits the rows (above) and
-// makes the dialog's smallest size its sizer's, now and again whenever the
-// window manager's frame around the dialog changes, and keeps the dialog
-// inside the work area.
+// For a dialog with no fitting of its own: fits the rows (above), makes
+// the dialog's least size its sizer's, now and whenever its frame changes,
+// and keeps it inside the work area.
 void KeepRowsInWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows);
 
 // Scrolls a cut rows window so that the rows from the top of `first` to the
@@ -43,10 +41,9 @@ void KeepRowsInWorkArea(wxTopLevelWindow* dialog, wxScrolledWindow* rows);
 // than the view, their end is. Rows that are not cut do not move.
 void ScrollRowsToShow(wxScrolledWindow* rows, const wxWindow* first, const wxWindow* last);
 
-// Scrolls a cut rows window, each way it scrolls, as little as shows the
-// window (a control of its panel) whole; one larger than the view shows
-// its start. The rows do this themselves whenever the keyboard focus moves
-// to one of their controls.
+// Scrolls a cut rows window as little as shows the window (a control of
+// its panel) whole, or its start where larger than the view. The rows do
+// this themselves whenever the focus moves to one of their controls.
 void ScrollRowsToWindow(wxScrolledWindow* rows, const wxWindow* window);
 
 // The mouse wheel over a control of the rows that takes it as a change of

@@ -31,7 +31,6 @@
 #include <wx/toplevel.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
-#include <wx/arrstr.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -59,8 +58,7 @@ SSeams& Seams()
     return seams;
 }
 
-// The library's margin around a message box's contents, and an allowance
-// for the window manager's frame around it.
+// The library's margin in a message box; an allowance for the frame.
 constexpr int kRowMargin = 10;
 constexpr int kFrameAllowance = 20;
 
@@ -73,10 +71,9 @@ constexpr int kIconGap = 20;
 
 void UseInterfaceFont(wxDC& dc) { dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)); }
 
-// The message's lines broken where they would be wider than width in the
-// interface font: between words, and inside a word (a long path) that alone
-// is wider. A line's last word is not left alone in a row ("kept." under a
-// full row): the word before it goes down too where both fit.
+// The message's lines broken to width in the interface font: between words,
+// and inside a word (a long path) wider alone. A line's last word is not
+// left alone in a row: the word before it goes down too where both fit.
 wxString WrapToWidth(const wxString& message, int width)
 {
     wxScreenDC dc;
@@ -124,10 +121,9 @@ wxString WrapToWidth(const wxString& message, int width)
     return wrapped;
 }
 
-// The library's own message dialog, which can be made as wide as its title
-// bar needs (the native box sizes itself to its text alone and cannot be
-// resized before it shows). Escape and the close box answer Cancel as the
-// native box does, also on a Yes/No box without a Cancel button.
+// The library's message dialog, which can be as wide as its title bar
+// needs (the native box cannot). Escape and the close box answer Cancel as
+// the native box does, also on a Yes/No box without a Cancel button.
 class CMessageDialog : public wxGenericMessageDialog {
 public:
     // text is the message as given, message as the box shows it (wrapped).
@@ -136,11 +132,19 @@ public:
         : wxGenericMessageDialog(parent, message, caption, style)
     {
         UseDialogKeys(this);
-        // A screen reader says the focused button with its description: so
-        // that "Yes" is heard with its question, each carries the message.
         Bind(wxEVT_SHOW, [this, text](wxShowEvent& event) {
             event.Skip();
             if (!event.IsShown()) return;
+            // The library sizes the box before its texts have their shown
+            // sizes (long lines came out wider than the work area at scale
+            // 2): once shown, it takes the size its contents need.
+            if (GetSizer()) {
+                const wxSize before = GetSize();
+                GetSizer()->SetSizeHints(this);
+                if (GetSize() != before) Centre(wxBOTH);
+            }
+            // A focused button is said with its description: each carries
+            // the message, so that "Yes" is heard with its question.
             SetAccessibleDescription(GetHandle(), text);
             for (wxWindow* child : GetChildren())
                 if (dynamic_cast<wxButton*>(child))
@@ -153,22 +157,11 @@ public:
                 event.Skip();
         });
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
-        // The library sizes the box before its texts have the sizes they
-        // show with (a box of long lines came out wider than the work area
-        // at scale 2): once shown, it takes the size its contents need.
-        Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-            event.Skip();
-            if (!event.IsShown() || !GetSizer()) return;
-            const wxSize before = GetSize();
-            GetSizer()->SetSizeHints(this);
-            if (GetSize() != before) Centre(wxBOTH);
-        });
     }
 
-    // The library stacks the buttons, the icon above the message, on a
-    // screen narrower than 640 of the toolkit's pixels (a 1024-pixel one at
-    // scale 2), taking it for a hand-held's: they stay in one row wherever
-    // the work area has room for it.
+    // The library stacks the buttons on a screen narrower than 640 toolkit
+    // pixels (1024 at scale 2), taking it for a hand-held's: they stay in
+    // one row wherever the work area has room for it.
     int ShowModal() override
     {
         const wxSystemScreenType before = wxSystemSettings::GetScreenType();
@@ -188,8 +181,7 @@ protected:
     }
 
 private:
-    // Whether the box's buttons side by side, with the library's margins
-    // around them and the window manager's frame, fit the work area's width.
+    // Whether the buttons side by side, with margins and frame, fit.
     bool ButtonsFitInARow() const
     {
         const long style = GetMessageDialogStyle();
@@ -201,8 +193,7 @@ private:
         if (style & wxOK) labels.push_back(GetOKLabel());
         if (style & wxCANCEL) labels.push_back(GetCancelLabel());
         if (style & wxHELP) labels.push_back(GetHelpLabel());
-        // A button is at least the standard size, else its label in the
-        // interface font with a little room each side (no window yet).
+        // At least the standard size, else the label with room each side.
         const int least = wxButton::GetDefaultSize().x;
         wxScreenDC dc;
         UseInterfaceFont(dc);
@@ -217,9 +208,9 @@ private:
     static constexpr int kButtonMargin = 3;
 };
 
-// wxMessageBox through the dialog above: the same default icon and answers.
-// Lines wider than the room beside the icon are broken (the labels do not
-// wrap); a carriage return left at a line's end would show as an empty line.
+// wxMessageBox through the dialog above: the same icon and answers. Lines
+// are broken to the room beside the icon (the labels do not wrap); a
+// carriage return at a line's end would show as an empty line.
 int ShowMessageDialog(const wxString& message, const wxString& caption, long style,
                       wxWindow* parent)
 {
@@ -241,8 +232,7 @@ int ShowMessageDialog(const wxString& message, const wxString& caption, long sty
     }
 }
 
-// A fault of the caller of a seam: an assertion; where assertions are off,
-// a line on the error output.
+// A fault of a seam's caller: an assertion, else a line on stderr.
 void ReportSeamFault(const wxString& text)
 {
     if (wxTheAssertHandler)
@@ -319,12 +309,10 @@ void CheckNoSetLockHeld(const char* dialog, wxWindow* parent)
         return holder ? holder->HeldSetLocks() : 0;
     };
     wxWindow* const top = parent ? wxGetTopLevelParent(parent) : nullptr;
-    int locks = 0;
-    if (dynamic_cast<ISetLockHolder*>(top)) {
-        locks = held(top);
-    } else {
+    // Parent's top-level window when it holds locks itself, else all.
+    int locks = held(top);
+    if (!dynamic_cast<ISetLockHolder*>(top))
         for (wxWindow* window : wxTopLevelWindows) locks += held(window);
-    }
     if (locks <= 0) return;
     ReportSeamFault(wxString::Format(
         wxS("%s shown while the lock of a SET is held: other saves and openings of it wait"),
@@ -363,10 +351,7 @@ wxString CaseInsensitiveWildcard(const wxString& wildcard)
                 patterns += c;
             } else {
                 const wxUniChar::value_type l = lower ? v : v - 'A' + 'a';
-                patterns += '[';
-                patterns += wxUniChar(l);
-                patterns += wxUniChar(l - 'a' + 'A');
-                patterns += ']';
+                patterns << '[' << wxUniChar(l) << wxUniChar(l - 'a' + 'A') << ']';
             }
             if (c == ']') inBracket = false;
         }
@@ -377,9 +362,8 @@ wxString CaseInsensitiveWildcard(const wxString& wildcard)
 
 namespace {
 
-// The toolkit's calls on the chooser's own window. Sizes and places are
-// the toolkit's pixels, without the window manager's frame. None is used
-// unless every one was found.
+// The toolkit's calls on the chooser's window, in toolkit pixels without
+// the frame. None is used unless every one was found.
 struct SGtkWindow : ToolkitSymbols::SCallTable {
     using Size = void (*)(void*, int*, int*);
     using Resize = void (*)(void*, int, int);
@@ -418,10 +402,9 @@ const SGtkWindow& Gtk()
     return gtk;
 }
 
-// The file chooser's path bar has a button for each folder down to the one
-// shown, each as wide as its name; a name wider than the bar can be would
-// make the chooser wider than the screen. Such a name, and only such a name,
-// is shortened in its middle to the width the bar has for one button.
+// The path bar's buttons are each as wide as a folder's name; a name wider
+// than the bar would widen the chooser past the screen. Such a name, and
+// only such, is shortened in its middle to the bar's width for one button.
 constexpr int kEllipsizeNone = 0;    // PANGO_ELLIPSIZE_NONE
 constexpr int kEllipsizeMiddle = 2;  // PANGO_ELLIPSIZE_MIDDLE
 
@@ -435,8 +418,7 @@ void CollectLabels(void* widget, void* data)
         gtk.forAll(widget, &CollectLabels, data);
 }
 
-// One button of a path bar: its labels whole when they fit the width the
-// bar has for a button (the int data), else shortened to it.
+// A path bar button's labels, whole or shortened to room (the int data).
 void FitButtonLabels(void* button, void* data)
 {
     const SGtkWindow& gtk = Gtk();
@@ -462,8 +444,7 @@ void FitButtonLabels(void* button, void* data)
     }
 }
 
-// The path bars under a widget; the int data is how much the chooser is
-// wider than the room it has, which the bars give up.
+// The path bars under a widget give up the chooser's excess (int data).
 void FitPathBarLabels(void* widget, void* data)
 {
     const SGtkWindow& gtk = Gtk();
@@ -498,10 +479,8 @@ wxSize ChooserRoom(const wxDialog& dialog)
     return RoomInsideFrame(parent, parent->GetSize() - parent->GetClientSize());
 }
 
-// The size a shown chooser takes: the size the toolkit reports, or the
-// smallest its contents ask for where larger (the toolkit reports the size
-// it grows to only once the window manager answers, a while later on a
-// busy machine).
+// A shown chooser's size: the toolkit's, or its contents' least where
+// larger (the toolkit reports growth only once the window manager answers).
 wxSize ChooserSize(void* window)
 {
     const SGtkWindow& gtk = Gtk();
@@ -521,11 +500,9 @@ void FitPathBars(wxDialog& dialog)
     FitPathBarLabels(window, &excess);
 }
 
-// The chooser's smallest size comes from its text fields (room for many
-// characters) and lists (the font chooser's tall view): on a small screen
-// at a large scale, more than the work area. Where it does not fit, those
-// asking for more than a few characters across, or rows down, ask for only
-// that much and take what the fitted chooser leaves them.
+// The chooser's least size comes from its text fields and lists: at a large
+// scale, more than a small work area. Where it does not fit, those asking
+// for more than a few characters across, or rows down, ask for that much.
 constexpr int kFewChars = 20;
 constexpr int kFewRowsHeight = 100;
 
@@ -550,8 +527,7 @@ void LetPartsShrink(void* widget, void* data)
     if (gtk.isA(widget, gtk.containerType())) gtk.forAll(widget, &LetPartsShrink, data);
 }
 
-// Fits a shown chooser into the room its parent's screen leaves, placed
-// where it is or over the middle of the parent, as far as the area allows.
+// Fits a shown chooser to its room, where it is or over its parent.
 void FitChooser(wxDialog& dialog, bool overParent)
 {
     const SGtkWindow& gtk = Gtk();
@@ -606,8 +582,7 @@ int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show)
         FitChooser(dialog, true);
     };
     dialog.Bind(wxEVT_SHOW, fit);
-    // The path bar has new labels in each folder, and another width when
-    // the chooser is sized: both are fitted again.
+    // New labels in each folder and a new width are fitted again.
     const auto refit = [&dialog](wxIdleEvent& event) {
         event.Skip();
         if (!dialog.IsShown() || !Gtk().found || !dialog.GetHandle()) return;
@@ -626,8 +601,7 @@ int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths)
 {
     CheckNoSetLockHeld("A file chooser", request.parent);
     if (Seams().fileChooser) return Seams().fileChooser(request, paths);
-    // A chooser for saving keeps its patterns: it adds the extension of
-    // the chosen filter's first to a typed name.
+    // Saving keeps the patterns: their first extension goes on a name.
     const wxString wildcard =
         (request.style & wxFD_SAVE) ? request.wildcard : CaseInsensitiveWildcard(request.wildcard);
     wxFileDialog dialog(request.parent, request.message, request.defaultDir, request.defaultFile,
@@ -693,16 +667,11 @@ bool ChooseFontAndColour(wxWindow* parent, const wxFont& initialFont, const wxCo
     return true;
 }
 
-wxWindow* GetFocusedWindow()
-{
-    if (Seams().focus) return Seams().focus();
-    return wxWindow::FindFocus();
-}
+wxWindow* GetFocusedWindow() { return Seams().focus ? Seams().focus() : wxWindow::FindFocus(); }
 
 bool LaunchDocument(const wxString& path)
 {
-    if (Seams().launcher) return Seams().launcher(path);
-    return wxLaunchDefaultApplication(path);
+    return Seams().launcher ? Seams().launcher(path) : wxLaunchDefaultApplication(path);
 }
 
 void SetDocumentLauncher(DocumentLauncher launcher) { Seams().launcher = std::move(launcher); }
@@ -713,17 +682,11 @@ void SetMessageBoxHandler(MessageBoxHandler handler) { Seams().messageBox = std:
 
 void SetFileChooserHandler(FileChooserHandler handler) { Seams().fileChooser = std::move(handler); }
 
-void SetFolderChooserHandler(FolderChooserHandler handler)
-{
-    Seams().folderChooser = std::move(handler);
-}
+void SetFolderChooserHandler(FolderChooserHandler h) { Seams().folderChooser = std::move(h); }
 
 void SetFontChooserHandler(FontChooserHandler handler) { Seams().fontChooser = std::move(handler); }
 
-void SetColourChooserHandler(ColourChooserHandler handler)
-{
-    Seams().colourChooser = std::move(handler);
-}
+void SetColourChooserHandler(ColourChooserHandler h) { Seams().colourChooser = std::move(h); }
 
 void SetFontColourChooserHandler(FontColourChooserHandler handler)
 {

@@ -1,14 +1,12 @@
 // The program's seams to the user and the clock: every message box, file,
-// folder, font and colour chooser, the question "which window has the
-// focus" and the intervals of the program's timers go through the functions
-// here. By default they ask the window system; tests install handlers that
-// answer at once and record what was asked, so window code runs unattended.
+// folder, font and colour chooser, the focused window and the timers'
+// intervals go through here. By default they ask the window system; tests
+// install handlers that answer at once and record what was asked.
 //
 // No dialog may show while the lock of a SET is held (another editor's save
 // or opening of it would wait on the user and fail), nor while a descriptor
 // on the SET's medium is open (it keeps the medium busy while the person may
-// remove it): every seam that shows one checks it, handler or not
-// (CheckNoSetLockHeld).
+// remove it): every seam that shows one checks it (CheckNoSetLockHeld).
 #pragma once
 
 #include <functional>
@@ -44,10 +42,9 @@ struct SFileChooserRequest {
 using FileChooserHandler =
     std::function<int(const SFileChooserRequest& request, wxArrayString& paths)>;
 int ChooseFiles(const SFileChooserRequest& request, wxArrayString& paths);
-// A wildcard ("text|patterns|...") whose patterns match letters in either
-// case ("*.mid" becomes "*.[mM][iI][dD]"); the texts stay. GTK's chooser
-// matches case-sensitively, and instruments name files in capitals
-// (SONG.MID): the chooser for opening files takes its wildcard through this.
+// A wildcard ("text|patterns|...") whose patterns match either case
+// ("*.mid" becomes "*.[mM][iI][dD]"). GTK's chooser matches case-sensitively
+// and instruments name files in capitals (SONG.MID): opening goes through it.
 wxString CaseInsensitiveWildcard(const wxString& wildcard);
 
 // Folder chooser: wxDirDialog's arguments; the chosen folder. Answers
@@ -68,10 +65,9 @@ int ChooseFolder(const SFolderChooserRequest& request, wxString& path);
 // library's folder dialog then asks the handler instead of showing itself).
 bool HasFolderChooserHandler();
 
-// Shows a chooser of the window system modally, fitted to the screen's work
-// area and centred on its parent as far as it allows: the toolkit's file
-// chooser opens at the size it had last time, which a larger screen or a
-// long folder name may have made wider than this one.
+// Shows a chooser modally, fitted to the work area and centred on its
+// parent: the toolkit's file chooser opens at its last size, which a larger
+// screen or a long folder name may have made wider than this one.
 int ShowChooserModal(wxDialog& dialog);
 // The same where show runs the chooser's modal loop (a derived dialog).
 int ShowChooserModal(wxDialog& dialog, const std::function<int()>& show);
@@ -120,9 +116,8 @@ public:
 };
 
 // Reports a dialog about to show while a SET lock is held by parent's
-// top-level window (when that holds locks), else by any one: an assertion,
-// or where assertions are off (the program) a line on the error output. The
-// dialog still shows: the user must not lose the message.
+// top-level window (when that holds locks), else by any: an assertion, else
+// a line on stderr. The dialog still shows: the user must not lose it.
 void CheckNoSetLockHeld(const char* dialog, wxWindow* parent = nullptr);
 
 // Tests: the medium of the SETs the test uses, by a folder standing for its
