@@ -39,11 +39,10 @@ CustomGrid::CustomGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &CustomGrid::OnLabelLeftClick, this);
     Bind(wxEVT_KEY_DOWN, &CustomGrid::OnKeyDown, this);
     GetGridRowLabelWindow()->Bind(wxEVT_LEFT_DOWN, &CustomGrid::OnRowLabelLeftDown, this);
-    GetGridRowLabelWindow()->Bind(wxEVT_MOTION, &CustomGrid::Swallow, this);
-    GetGridColLabelWindow()->Bind(wxEVT_LEFT_DOWN, &CustomGrid::Swallow, this);
-    GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CustomGrid::Swallow, this);
-    GetGridCornerLabelWindow()->Bind(wxEVT_LEFT_DOWN, &CustomGrid::Swallow, this);
-    GetGridWindow()->Bind(wxEVT_MOTION, &CustomGrid::Swallow, this);
+    for (wxWindow* window : {GetGridRowLabelWindow(), GetGridColLabelWindow(), GetGridWindow()})
+        window->Bind(wxEVT_MOTION, &CustomGrid::Swallow, this);
+    for (wxWindow* window : {GetGridColLabelWindow(), GetGridCornerLabelWindow()})
+        window->Bind(wxEVT_LEFT_DOWN, &CustomGrid::Swallow, this);
 }
 
 void CustomGrid::OnRangeSelect(wxGridRangeSelectEvent& event)
@@ -410,15 +409,6 @@ void ListMessageBox::FitTable()
     SetSize(width, GetSize().y);
 }
 
-void ListMessageBox::UseRowSelection() { grid->SetSelectionMode(wxGrid::wxGridSelectRows); }
-
-void ListMessageBox::UseCellSelection() { grid->SetSelectionMode(wxGrid::wxGridSelectCells); }
-
-bool ListMessageBox::RowSelection() const
-{
-    return grid->GetSelectionMode() == wxGrid::wxGridSelectRows;
-}
-
 void ListMessageBox::SelectCell(int row, int col)
 {
     if (RowSelection()) return SelectRow(row);
@@ -433,21 +423,6 @@ void ListMessageBox::SelectRow(int row)
     grid->SetGridCursor(row, 0);
     grid->MakeCellVisible(row, 0);
     grid->SelectRow(row, false);
-}
-
-void ListMessageBox::SelectItem(int row)
-{
-    if (RowSelection())
-        SelectRow(row);
-    else
-        SelectCell(row, 0);
-}
-
-void ListMessageBox::FocusGrid() { grid->SetFocus(); }
-
-bool ListMessageBox::GetSelectedCell(int& row, int& col) const
-{
-    return grid->GetSinglePosition(row, col);
 }
 
 void ListMessageBox::OnGridCellLeftDClick(wxGridEvent&)

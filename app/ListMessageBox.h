@@ -80,15 +80,16 @@ public:
     // any other count or a row outside the grid.
     [[nodiscard]] bool SetRow(int row, const std::vector<std::wstring>& cells);
     void FitTable();
-    void UseRowSelection();
-    void UseCellSelection();
+    void UseRowSelection() { grid->SetSelectionMode(wxGrid::wxGridSelectRows); }
+    void UseCellSelection() { grid->SetSelectionMode(wxGrid::wxGridSelectCells); }
     void SelectCell(int row, int col);
+    // The row in row selection mode, else its first cell.
     void SelectRow(int row);
-    void SelectItem(int row);
-    void FocusGrid();
+    void SelectItem(int row) { SelectRow(row); }
+    void FocusGrid() { grid->SetFocus(); }
     // False with -1, -1 when nothing is selected; the column is -1 in row
     // selection mode.
-    bool GetSelectedCell(int& row, int& col) const;
+    bool GetSelectedCell(int& row, int& col) const { return grid->GetSinglePosition(row, col); }
 
     CustomGrid* GetGrid() const { return grid; }
     wxStaticText* GetMessageText() const { return messageText; }
@@ -103,7 +104,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnGridCellLeftDClick(wxGridEvent& event);
     void OnYesNoClick(wxCommandEvent& event);
-    bool RowSelection() const;
+    bool RowSelection() const { return grid->GetSelectionMode() == wxGrid::wxGridSelectRows; }
 
     wxStaticText* messageText = nullptr;
     CustomGrid* grid = nullptr;

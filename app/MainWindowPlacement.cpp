@@ -17,8 +17,6 @@ int UnpackLowUnsigned(int32_t value)
     return static_cast<int>(static_cast<uint32_t>(value) & 0xFFFFu);
 }
 
-int32_t PackTopLeft(int x, int y) { return PackHighLow(x, y); }
-
 int32_t PackBottomRight(int x, int y, int width, int height)
 {
     return PackHighLow(x + width - 1, y + height - 1);

@@ -31,7 +31,7 @@ int UnpackHighSigned(int32_t value);
 int UnpackLowUnsigned(int32_t value);
 
 // "XY0" and "XY1" of a rectangle: its left-top and right-bottom pixels.
-int32_t PackTopLeft(int x, int y);
+inline int32_t PackTopLeft(int x, int y) { return PackHighLow(x, y); }
 int32_t PackBottomRight(int x, int y, int width, int height);
 
 // The rectangle that "XY0" and "XY1" place: a left edge off the screen or

@@ -35,6 +35,7 @@
 #include "app/TDTuneDeckView.h"
 #include "app/UiSeams.h"
 #include "app/WxText.h"
+#include "platform/AsciiCase.h"
 #include "songdb/ProductBank.h"
 #include "songdb/SingleTDListStorage.h"
 #include "songdb/SingleTDSongStorage.h"
@@ -79,16 +80,6 @@ std::vector<int> SelectedRows(Lumora::Pellis::wxVirtualReport* list)
         rows.push_back(row->GetIndex());
     std::sort(rows.begin(), rows.end());
     return rows;
-}
-
-bool EqualIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
-{
-    const auto lower = [](wchar_t c) {
-        return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
-    };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
 }
 
 // A name no entry of the book has, for an entry whose name is taken: the
@@ -432,7 +423,7 @@ int frmTDEdit::FindListByName(const std::wstring& name) const
     if (!listsList) return -1;
     for (long row = 0; row < listsList->GetItemCount(); ++row) {
         const ListPtr list = ListsItemData::Get(listsList, row);
-        if (list && EqualIgnoringAsciiCase(list->GetName(0), name)) return static_cast<int>(row);
+        if (list && CompareAsciiNoCase(list->GetName(0), name) == 0) return static_cast<int>(row);
     }
     return -1;
 }

@@ -8,8 +8,6 @@
 
 #include "app/ListMessageBox.h"
 #include "app/ListsItemData.h"
-#include "app/MainMenus.h"
-#include "app/NameConflict.h"
 #include "app/OrdivoApp.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/SongDialog.h"

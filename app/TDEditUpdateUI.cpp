@@ -1,7 +1,6 @@
 // The main window's menus at work: the context menus over a list, the
 // click handlers forwarding to the commands, the update handlers enabling
 // (for 10009 relabelling) the items, and the user guide.
-#include <wx/clipbrd.h>
 #include <wx/control.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
@@ -9,9 +8,8 @@
 #include <wx/stdpaths.h>
 
 #include <memory>
+#include <vector>
 
-#include "app/AppEvents.h"
-#include "app/ListsItemData.h"
 #include "app/MainMenus.h"
 #include "app/OrdivoApp.h"
 #include "app/ResDataObject.h"
@@ -46,6 +44,16 @@ wxWindow* RowsWindowOf(wxWindow* list)
 
 int SelectedCount(const wxListCtrl* list) { return list ? list->GetSelectedItemCount() : 0; }
 
+// The selected rows of a list, in increasing order.
+std::vector<long> SelectedItems(const wxListCtrl* list)
+{
+    std::vector<long> rows;
+    for (long row = -1;
+         (row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
+        rows.push_back(row);
+    return rows;
+}
+
 // "Export Current List" names the one selected list, and keeps the item's
 // mnemonic (Alt+F, X) whatever it reads.
 wxString ExportListLabel(const wxListCtrl* lists)
@@ -79,10 +87,10 @@ void frmTDEdit::CreateCommandParts()
     auto version = [this]() { return targetBank ? targetBank->GetOwner() : nullptr; };
     for (wxWindow* list : {static_cast<wxWindow*>(dataList), static_cast<wxWindow*>(listsList),
                            static_cast<wxWindow*>(currentList)})
-        if (list) list->SetDropTarget(new ResDataDropTarget(this, list->GetId(), version));
-    for (wxWindow* list : {static_cast<wxWindow*>(dataList), static_cast<wxWindow*>(listsList),
-                           static_cast<wxWindow*>(currentList)})
-        if (list) list->Bind(wxEVT_KEY_DOWN, &frmTDEdit::OnListKeyDown, this);
+        if (list) {
+            list->SetDropTarget(new ResDataDropTarget(this, list->GetId(), version));
+            list->Bind(wxEVT_KEY_DOWN, &frmTDEdit::OnListKeyDown, this);
+        }
     if (dataList) dataList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnDataListContextMenu, this);
     if (listsList) listsList->Bind(wxEVT_CONTEXT_MENU, &frmTDEdit::OnListsContextMenu, this);
     if (currentList)
@@ -115,9 +123,7 @@ void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu
                            (flags & (wxLIST_HITTEST_ONITEMLABEL | wxLIST_HITTEST_ONITEMICON |
                                      wxLIST_HITTEST_ONITEMSTATEICON | wxLIST_HITTEST_ONITEM)) != 0;
         if (!onRow || control->GetItemState(row, wxLIST_STATE_SELECTED) == 0) {
-            long selected = -1;
-            while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL,
-                                                    wxLIST_STATE_SELECTED)) != -1)
+            for (long selected : SelectedItems(control))
                 control->SetItemState(selected, 0, wxLIST_STATE_SELECTED);
             if (onRow) control->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         }
@@ -134,11 +140,7 @@ void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu
         }
     }
     popupList = control;
-    popupRows.clear();
-    long selected = -1;
-    while ((selected = control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) !=
-           -1)
-        popupRows.push_back(selected);
+    popupRows = SelectedItems(control);
     PopupContextMenu(menu, ListToFramePoint(control, listPoint));
 }
 
@@ -147,11 +149,7 @@ wxWindow* frmTDEdit::PopupCommandList(wxWindow* menuList)
     auto* control = dynamic_cast<wxListCtrl*>(menuList);
     if (control && popupList == menuList) {
         // The rows the menu opened on, whatever changed them meanwhile.
-        std::vector<long> now;
-        long selected = -1;
-        while ((selected =
-                    control->GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
-            now.push_back(selected);
+        const std::vector<long> now = SelectedItems(control);
         if (now != popupRows) {
             for (long row : now) control->SetItemState(row, 0, wxLIST_STATE_SELECTED);
             for (long row : popupRows)

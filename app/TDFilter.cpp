@@ -177,16 +177,12 @@ void CTempoControl::SetFocus()
 wxIMPLEMENT_DYNAMIC_CLASS(frmTDFilter, wxDialog);
 
 wxBEGIN_EVENT_TABLE(frmTDFilter, wxDialog)
-    EVT_CHECKBOX(ID_TYPE_CHECK, frmTDFilter::OnTypeCheck)
-    EVT_CHECKBOX(ID_NAME_CHECK, frmTDFilter::OnNameCheck)
-    EVT_CHECKBOX(ID_GENRE_CHECK, frmTDFilter::OnGenreCheck)
-    EVT_CHECKBOX(ID_ARTIST_CHECK, frmTDFilter::OnArtistCheck)
-    EVT_CHECKBOX(ID_METER_CHECK, frmTDFilter::OnMeterCheck)
-    EVT_CHECKBOX(ID_TEMPO_CHECK, frmTDFilter::OnTempoCheck)
-    EVT_SPIN_UP(ID_TEMPO_FROM, frmTDFilter::OnFromUp)
-    EVT_SPIN_DOWN(ID_TEMPO_FROM, frmTDFilter::OnFromDown)
-    EVT_SPIN_UP(ID_TEMPO_TO, frmTDFilter::OnToUp)
-    EVT_SPIN_DOWN(ID_TEMPO_TO, frmTDFilter::OnToDown)
+    // Only the rows' boxes send box events in this range.
+    EVT_COMMAND_RANGE(ID_TYPE_CHECK, ID_TEMPO_CHECK, wxEVT_CHECKBOX, frmTDFilter::OnRowCheck)
+    EVT_SPIN_UP(ID_TEMPO_FROM, frmTDFilter::OnArrow)
+    EVT_SPIN_DOWN(ID_TEMPO_FROM, frmTDFilter::OnArrow)
+    EVT_SPIN_UP(ID_TEMPO_TO, frmTDFilter::OnArrow)
+    EVT_SPIN_DOWN(ID_TEMPO_TO, frmTDFilter::OnArrow)
     EVT_BUTTON(wxID_REVERT, frmTDFilter::OnClearAllClick)
     EVT_SHOW(frmTDFilter::OnShow)
 wxEND_EVENT_TABLE()
@@ -377,28 +373,29 @@ void frmTDFilter::SetTempoValues(int from, int to)
     tempoTo.SetValue(to);
 }
 
-wxBitmap frmTDFilter::GetBitmapResource(const wxString&) { return wxNullBitmap; }
-wxIcon frmTDFilter::GetIconResource(const wxString&) { return wxNullIcon; }
-
-void frmTDFilter::EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* tempoControl)
+void frmTDFilter::EnableRow(wxCheckBox* box, bool focus)
 {
     const bool ticked = box->GetValue();
-    if (control) control->Enable(ticked);
-    if (tempoControl) {
+    if (box == tempoCheck) {
         // The tempo row's two fields go together.
         tempoFrom.Enable(ticked);
         tempoTo.Enable(ticked);
+        if (ticked && focus) tempoFrom.SetFocus();
+        return;
     }
-    if (ticked && control) control->SetFocus();
-    if (ticked && tempoControl) tempoControl->SetFocus();
+    wxWindow* control = box == typeCheck     ? static_cast<wxWindow*>(typeCombo)
+                        : box == nameCheck   ? static_cast<wxWindow*>(nameText)
+                        : box == genreCheck  ? static_cast<wxWindow*>(genreCombo)
+                        : box == artistCheck ? static_cast<wxWindow*>(artistCombo)
+                                             : static_cast<wxWindow*>(meterCombo);
+    control->Enable(ticked);
+    if (ticked && focus) control->SetFocus();
 }
 
-void frmTDFilter::OnTypeCheck(wxCommandEvent&) { EnableRow(typeCheck, typeCombo); }
-void frmTDFilter::OnNameCheck(wxCommandEvent&) { EnableRow(nameCheck, nameText); }
-void frmTDFilter::OnGenreCheck(wxCommandEvent&) { EnableRow(genreCheck, genreCombo); }
-void frmTDFilter::OnArtistCheck(wxCommandEvent&) { EnableRow(artistCheck, artistCombo); }
-void frmTDFilter::OnMeterCheck(wxCommandEvent&) { EnableRow(meterCheck, meterCombo); }
-void frmTDFilter::OnTempoCheck(wxCommandEvent&) { EnableRow(tempoCheck, nullptr, &tempoFrom); }
+void frmTDFilter::OnRowCheck(wxCommandEvent& event)
+{
+    if (auto* box = wxDynamicCast(FindWindow(event.GetId()), wxCheckBox)) EnableRow(box, true);
+}
 
 void frmTDFilter::Step(CTempoControl& control, bool up)
 {
@@ -415,21 +412,17 @@ void frmTDFilter::Step(CTempoControl& control, bool up)
         control.ShowDashes();
 }
 
-void frmTDFilter::StepByArrow(wxSpinEvent& event, CTempoControl& control, bool up)
+void frmTDFilter::OnArrow(wxSpinEvent& event)
 {
+    CTempoControl& control = event.GetId() == ID_TEMPO_FROM ? tempoFrom : tempoTo;
     // The spin part gets the value shown once it has set its own position
     // back after the refusal.
     event.Veto();
     control.HoldArrows(true);
-    Step(control, up);
+    Step(control, event.GetEventType() == wxEVT_SPIN_UP);
     control.HoldArrows(false);
     CallAfter([&control] { control.SyncArrows(); });
 }
-
-void frmTDFilter::OnFromUp(wxSpinEvent& event) { StepByArrow(event, tempoFrom, true); }
-void frmTDFilter::OnFromDown(wxSpinEvent& event) { StepByArrow(event, tempoFrom, false); }
-void frmTDFilter::OnToUp(wxSpinEvent& event) { StepByArrow(event, tempoTo, true); }
-void frmTDFilter::OnToDown(wxSpinEvent& event) { StepByArrow(event, tempoTo, false); }
 
 void frmTDFilter::OnTempoKey(wxKeyEvent& event)
 {

@@ -117,32 +117,20 @@ public:
     void SetTempoRange(int minimum, int maximum);
     void SetTempoValues(int from, int to);
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips() { return true; }
-
     // The controls, for the main window's tests.
     CTempoControl& GetTempoFrom() { return tempoFrom; }
     CTempoControl& GetTempoTo() { return tempoTo; }
 
 private:
-    // Enables the row's controls as the box says; a ticked row gets the focus.
-    void EnableRow(wxCheckBox* box, wxWindow* control, CTempoControl* tempoControl = nullptr);
-
-    void OnTypeCheck(wxCommandEvent& event);
-    void OnNameCheck(wxCommandEvent& event);
-    void OnGenreCheck(wxCommandEvent& event);
-    void OnArtistCheck(wxCommandEvent& event);
-    void OnMeterCheck(wxCommandEvent& event);
-    void OnTempoCheck(wxCommandEvent& event);
+    // Enables the row's controls as the box says; with focus, a ticked row
+    // gets the focus.
+    void EnableRow(wxCheckBox* box, bool focus);
+    void OnRowCheck(wxCommandEvent& event);
     // One step of "from" or "to" by the arrow rules, for the arrows and keys.
     void Step(CTempoControl& control, bool up);
-    void StepByArrow(wxSpinEvent& event, CTempoControl& control, bool up);
     void OnTempoKey(wxKeyEvent& event);
-    void OnFromUp(wxSpinEvent& event);
-    void OnFromDown(wxSpinEvent& event);
-    void OnToUp(wxSpinEvent& event);
-    void OnToDown(wxSpinEvent& event);
+    // A step of a tempo field's arrows, refused and made by Step.
+    void OnArrow(wxSpinEvent& event);
     void OnClearAllClick(wxCommandEvent& event);
     // Each showing centres the dialog over its parent as it is then.
     void OnShow(wxShowEvent& event);

@@ -8,10 +8,8 @@
 #include "app/TargetDialog.h"
 #include "app/UiSeams.h"
 
-#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/icon.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -100,16 +98,16 @@ wxIMPLEMENT_DYNAMIC_CLASS(frmTDPreferences, wxDialog);
 
 wxBEGIN_EVENT_TABLE(frmTDPreferences, wxDialog)
     EVT_BUTTON(ID_PREF_CHANGE_TARGET, frmTDPreferences::OnChangeTargetClick)
-    EVT_BUTTON(ID_PREF_ODD_FONT, frmTDPreferences::OnOddFontClick)
-    EVT_BUTTON(ID_PREF_ODD_BACKGROUND, frmTDPreferences::OnOddBackgroundClick)
-    EVT_BUTTON(ID_PREF_EVEN_BACKGROUND, frmTDPreferences::OnEvenBackgroundClick)
+    EVT_BUTTON(ID_PREF_ODD_FONT, frmTDPreferences::OnFontClick)
+    EVT_BUTTON(ID_PREF_ODD_BACKGROUND, frmTDPreferences::OnBackgroundClick)
+    EVT_BUTTON(ID_PREF_EVEN_BACKGROUND, frmTDPreferences::OnBackgroundClick)
     EVT_BUTTON(ID_PREF_EDITED_COLOR, frmTDPreferences::OnEditedColorClick)
-    EVT_CHECKBOX(ID_PREF_BOLD, frmTDPreferences::OnBoldClick)
-    EVT_CHECKBOX(ID_PREF_ITALIC, frmTDPreferences::OnItalicClick)
-    EVT_BUTTON(ID_PREF_LISTS_FONT, frmTDPreferences::OnListsFontClick)
-    EVT_BUTTON(ID_PREF_LISTS_BACKGROUND, frmTDPreferences::OnListsBackgroundClick)
-    EVT_BUTTON(ID_PREF_SELECTED_FONT, frmTDPreferences::OnSelectedListFontClick)
-    EVT_BUTTON(ID_PREF_SELECTED_BACKGROUND, frmTDPreferences::OnSelectedListBackgroundClick)
+    EVT_CHECKBOX(ID_PREF_BOLD, frmTDPreferences::OnStyleClick)
+    EVT_CHECKBOX(ID_PREF_ITALIC, frmTDPreferences::OnStyleClick)
+    EVT_BUTTON(ID_PREF_LISTS_FONT, frmTDPreferences::OnFontClick)
+    EVT_BUTTON(ID_PREF_LISTS_BACKGROUND, frmTDPreferences::OnBackgroundClick)
+    EVT_BUTTON(ID_PREF_SELECTED_FONT, frmTDPreferences::OnFontClick)
+    EVT_BUTTON(ID_PREF_SELECTED_BACKGROUND, frmTDPreferences::OnBackgroundClick)
 wxEND_EVENT_TABLE()
 
 bool frmTDPreferences::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -222,11 +220,9 @@ void frmTDPreferences::ShowFontSample(wxStaticText* sample, const wxFont& font,
     wxFont shown = font;
     if (!shown.IsOk()) shown = wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT);
     shown.SetEncoding(wxFONTENCODING_SYSTEM);
-    const wxString text = shown.GetFaceName() + wxS(" ") +
-                          wxString::Format(wxS("%d"), shown.GetPointSize()) + wxS("pt.");
     sample->SetFont(shown);
     sample->SetForegroundColour(colour);
-    sample->SetLabel(text);
+    sample->SetLabel(wxString::Format(wxS("%s %dpt."), shown.GetFaceName(), shown.GetPointSize()));
     SizeToText(sample);
     // The font button names the font the sample now shows.
     for (const SFontButton& each : fontButtons)
@@ -281,25 +277,6 @@ void frmTDPreferences::SetTarget(const wxString& name)
     if (topRow) topRow->Layout();
 }
 
-void frmTDPreferences::ChooseSampleFont(wxStaticText* sample)
-{
-    wxFont font;
-    wxColour colour;
-    if (ChooseFontAndColour(this, sample->GetFont(), sample->GetForegroundColour(), font, colour))
-        ShowFontSample(sample, font, colour);
-}
-
-void frmTDPreferences::ChooseSampleBackground(wxStaticText* sample, wxStaticText* alsoSample)
-{
-    wxColour colour;
-    if (!ChooseColour(this, sample->GetBackgroundColour(), colour)) return;
-    for (wxStaticText* shown : {sample, alsoSample}) {
-        if (!shown) continue;
-        shown->SetBackgroundColour(colour);
-        shown->Refresh();
-    }
-}
-
 void frmTDPreferences::OnChangeTargetClick(wxCommandEvent&)
 {
     dlgTarget dialog(this, dlgTarget::kDialogId, wxS("Target"), wxDefaultPosition, wxSize(400, 300),
@@ -312,17 +289,34 @@ void frmTDPreferences::OnChangeTargetClick(wxCommandEvent&)
     }
 }
 
-void frmTDPreferences::OnOddFontClick(wxCommandEvent&) { ChooseSampleFont(oddSample); }
-
-void frmTDPreferences::OnOddBackgroundClick(wxCommandEvent&)
+void frmTDPreferences::OnFontClick(wxCommandEvent& event)
 {
-    // The edited lines are drawn over the odd lines' background.
-    ChooseSampleBackground(oddSample, editedSample);
+    for (const SFontButton& each : fontButtons) {
+        if (each.button->GetId() != event.GetId()) continue;
+        wxStaticText* sample = each.sample;
+        wxFont font;
+        wxColour colour;
+        if (ChooseFontAndColour(this, sample->GetFont(), sample->GetForegroundColour(), font,
+                                colour))
+            ShowFontSample(sample, font, colour);
+    }
 }
 
-void frmTDPreferences::OnEvenBackgroundClick(wxCommandEvent&)
+void frmTDPreferences::OnBackgroundClick(wxCommandEvent& event)
 {
-    ChooseSampleBackground(evenSample, nullptr);
+    const int id = event.GetId();
+    wxStaticText* sample = id == ID_PREF_ODD_BACKGROUND     ? oddSample
+                           : id == ID_PREF_EVEN_BACKGROUND  ? evenSample
+                           : id == ID_PREF_LISTS_BACKGROUND ? listsSample
+                                                            : selectedSample;
+    wxColour colour;
+    if (!ChooseColour(this, sample->GetBackgroundColour(), colour)) return;
+    // The edited lines are drawn over the odd lines' background.
+    for (wxStaticText* shown : {sample, sample == oddSample ? editedSample : nullptr}) {
+        if (!shown) continue;
+        shown->SetBackgroundColour(colour);
+        shown->Refresh();
+    }
 }
 
 void frmTDPreferences::OnEditedColorClick(wxCommandEvent&)
@@ -333,32 +327,9 @@ void frmTDPreferences::OnEditedColorClick(wxCommandEvent&)
     editedSample->Refresh();
 }
 
-void frmTDPreferences::OnBoldClick(wxCommandEvent&)
+void frmTDPreferences::OnStyleClick(wxCommandEvent&)
 {
     // Only the edited lines change; the boxes say both weight and slant.
     SetFontStyle(GetFontStyle());
     FitToFonts();
 }
-
-void frmTDPreferences::OnItalicClick(wxCommandEvent& event) { OnBoldClick(event); }
-
-void frmTDPreferences::OnListsFontClick(wxCommandEvent&) { ChooseSampleFont(listsSample); }
-
-void frmTDPreferences::OnListsBackgroundClick(wxCommandEvent&)
-{
-    ChooseSampleBackground(listsSample, nullptr);
-}
-
-void frmTDPreferences::OnSelectedListFontClick(wxCommandEvent&)
-{
-    ChooseSampleFont(selectedSample);
-}
-
-void frmTDPreferences::OnSelectedListBackgroundClick(wxCommandEvent&)
-{
-    ChooseSampleBackground(selectedSample, nullptr);
-}
-
-wxBitmap frmTDPreferences::GetBitmapResource(const wxString&) { return wxNullBitmap; }
-
-wxIcon frmTDPreferences::GetIconResource(const wxString&) { return wxNullIcon; }

@@ -82,28 +82,15 @@ public:
     wxCheckBox* GetItalicCheck() const { return italicCheck; }
     wxStaticText* GetTargetLabel() const { return targetLabel; }
 
-    wxBitmap GetBitmapResource(const wxString& name);
-    wxIcon GetIconResource(const wxString& name);
-    static bool ShowToolTips() { return true; }
-
 protected:
     void OnChangeTargetClick(wxCommandEvent& event);
-    void OnOddFontClick(wxCommandEvent& event);
-    void OnOddBackgroundClick(wxCommandEvent& event);
-    void OnEvenBackgroundClick(wxCommandEvent& event);
+    // The font dialog for the button's sample; on OK the sample shows it.
+    void OnFontClick(wxCommandEvent& event);
+    // The colour dialog for the button's sample's background; on OK the
+    // sample (and for the odd lines the edited lines' too) takes it.
+    void OnBackgroundClick(wxCommandEvent& event);
     void OnEditedColorClick(wxCommandEvent& event);
-    void OnBoldClick(wxCommandEvent& event);
-    void OnItalicClick(wxCommandEvent& event);
-    void OnListsFontClick(wxCommandEvent& event);
-    void OnListsBackgroundClick(wxCommandEvent& event);
-    void OnSelectedListFontClick(wxCommandEvent& event);
-    void OnSelectedListBackgroundClick(wxCommandEvent& event);
-
-    // The font dialog for a sample; on OK the sample shows the choice.
-    void ChooseSampleFont(wxStaticText* sample);
-    // The colour dialog for a sample's background; on OK the sample (and
-    // the other one, when given) takes it.
-    void ChooseSampleBackground(wxStaticText* sample, wxStaticText* alsoSample);
+    void OnStyleClick(wxCommandEvent& event);
     // Lays the dialog out for its fonts and sizes it to fit: now and once
     // the toolkit has measured the controls in their new fonts.
     void FitToFonts();
@@ -124,7 +111,7 @@ protected:
     wxString targetName;
     // A sample with a font button and the button's name without the font.
     struct SFontButton {
-        const wxStaticText* sample;
+        wxStaticText* sample;
         wxWindow* button;
         wxString name;
     };

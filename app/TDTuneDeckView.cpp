@@ -393,10 +393,6 @@ void CSongViewBase::AddOfferedFields(bool withIndex)
     model.AddField(M::kFieldTxtFile);
 }
 
-void CSongViewBase::BeginUpdate(bool) { view.BeginUpdate(true); }
-void CSongViewBase::EndUpdate(bool) { view.EndUpdate(true); }
-void CSongViewBase::Update(bool) { view.Update(true); }
-
 void CSongViewBase::SetViewer(IViewer* newViewer)
 {
     IViewer* old = viewer;
@@ -418,10 +414,8 @@ TDTuneDeckView::TDTuneDeckView(CTDSongsStore* songsStore, CStylesNames* styleNam
     : CSongViewBase(songsStore, styleNames, vpNames), store(songsStore)
 {
     view.Observe(store ? static_cast<IViewable*>(store) : nullptr);
-    InitFields();
+    AddOfferedFields(false);
 }
-
-void TDTuneDeckView::InitFields() { AddOfferedFields(false); }
 
 void TDTuneDeckView::OnUpdate()
 {
@@ -450,9 +444,7 @@ int TDTuneDeckView::GetRowIndex(IVirtualRow* row) { return RowIndex(row, rows.si
 
 bool TDTuneDeckView::GetRowColours(IVirtualRow* row, int, int* fontStyle, unsigned long* textColour)
 {
-    const int index = RowIndex(row, rows.size());
-    if (index < 0) return false;
-    const Entry& entry = rows[static_cast<size_t>(index)];
+    const Entry entry = GetSong(row);
     if (!entry || !entry->IsModified()) return false;
     if (textColour) *textColour = editedColour;
     if (fontStyle) *fontStyle = editedFontStyle;
@@ -581,7 +573,7 @@ void TDTuneDeckView::SetEditedFontStyle(int style)
 TDListView::TDListView(CTDSongsStore* store, CStylesNames* styleNames, CVPPresetsNames* vpNames)
     : CSongViewBase(store, styleNames, vpNames)
 {
-    InitFields();
+    AddOfferedFields(true);
 }
 
 TDListView::~TDListView()
@@ -591,8 +583,6 @@ TDListView::~TDListView()
     if (list) view.StopObserving(static_cast<IViewable*>(list.get()));
     list.reset();
 }
-
-void TDListView::InitFields() { AddOfferedFields(true); }
 
 void TDListView::OnViewableDestroyed(IViewable* viewable)
 {

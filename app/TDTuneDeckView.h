@@ -131,9 +131,9 @@ public:
 
     // The commands ignore their argument and go to every view of the
     // observed viewables.
-    void BeginUpdate(bool propagate) override;
-    void EndUpdate(bool propagate) override;
-    void Update(bool propagate) override;
+    void BeginUpdate(bool) override { view.BeginUpdate(true); }
+    void EndUpdate(bool) override { view.EndUpdate(true); }
+    void Update(bool) override { view.Update(true); }
     // Drops the viewer it had; null leaves it without one.
     void SetViewer(Lumora::Pellis::IViewer* newViewer) override;
     int GetFieldCount() override { return model.GetFieldCount(); }
@@ -195,7 +195,6 @@ public:
     void Rebuild();
     void SaveSelection();
     void RestoreSelection();
-    void InitFields();
 
     const std::vector<Entry>& GetRows() const { return rows; }
     int GetSortField() const { return sortField; }
@@ -246,7 +245,6 @@ public:
     // report itself: no viewable is left to announce the change).
     void SetList(const std::shared_ptr<Lumora::Ordivo::SingleTDListStorage>& shown);
     Entry GetSong(Lumora::Pellis::IVirtualRow* row) const;
-    void InitFields();
 
 private:
     std::shared_ptr<Lumora::Ordivo::SingleTDListStorage> list;

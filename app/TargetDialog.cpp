@@ -7,7 +7,6 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 

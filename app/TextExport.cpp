@@ -30,13 +30,6 @@ std::wstring Banner(const std::wstring& text, size_t left)
     return L"|" + std::wstring(left, L' ') + text + std::wstring(right, L' ') + L"|";
 }
 
-std::wstring Centred(const std::wstring& text)
-{
-    const size_t inner = kTextExportWidth - 2;
-    const size_t blanks = inner - text.size();
-    return Banner(text, blanks - blanks / 2);
-}
-
 }  // namespace
 
 CTextExportWriter::~CTextExportWriter()
@@ -114,7 +107,9 @@ void WriteTextExportHead(CTextExportWriter& out)
 {
     out.Write(std::wstring(1, kByteOrderMark));
     out.WriteLine(TextExportRule(L'='));
-    out.WriteLine(Centred(L"LUMO Arvoline"));
+    const std::wstring maker = L"LUMO Arvoline";
+    const size_t blanks = kTextExportWidth - 2 - maker.size();
+    out.WriteLine(Banner(maker, blanks - blanks / 2));  // centred
     out.WriteLine(Banner(L"TuneDeck List", 45));
     out.WriteLine(TextExportRule(L'='));
     out.WriteLine(L"");
