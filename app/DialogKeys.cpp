@@ -2,6 +2,7 @@
 
 #include "app/LabelledControls.h"
 #include "app/ReachableToolBar.h"
+#include "app/ToolkitSymbols.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,6 +17,13 @@
 #include <wx/textctrl.h>
 
 namespace {
+
+void Press(wxButton* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
 
 void MakeCombosOneTabStop(wxWindow* window)
 {
@@ -46,9 +54,7 @@ void OnCharHook(wxDialog* dialog, wxKeyEvent& event)
         !button || !button->IsShownOnScreen() || !button->IsEnabled())
         return;
     event.Skip(false);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
+    Press(button);
 }
 
 }  // namespace
@@ -86,4 +92,28 @@ void UseDialogKeys(wxDialog* dialog, std::function<bool()> alert)
         if (event.IsShown()) takeUp();
     });
     dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) { OnCharHook(dialog, event); });
+}
+
+void KeepDefaultButton(wxDialog* dialog)
+{
+    static void (*receivesDefault)(void*, int) = nullptr;
+    static const bool found =
+        ToolkitSymbols::Find(receivesDefault, "gtk_widget_set_receives_default");
+    if (!dialog || !found) return;
+    for (wxWindow* child : dialog->GetChildren())
+        if (dynamic_cast<wxButton*>(child) && child != dialog->GetDefaultItem() &&
+            child->GetHandle())
+            receivesDefault(child->GetHandle(), 0);
+    // The toolkit now gives Return to the default button: the focused one
+    // is pressed here.
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
+        event.Skip();
+        auto* button = dynamic_cast<wxButton*>(wxWindow::FindFocus());
+        const int key = event.GetKeyCode();
+        if (!button || button->GetParent() != dialog || button == dialog->GetDefaultItem() ||
+            (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.GetModifiers() != wxMOD_NONE)
+            return;
+        event.Skip(false);
+        Press(button);
+    });
 }

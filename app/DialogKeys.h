@@ -24,3 +24,8 @@ bool LeavesReturnToDefault(const wxWindow* focus);
 // itself; any other dialog is one while alert (asked as it shows) says so:
 // a message of the program's own make.
 void UseDialogKeys(wxDialog* dialog, std::function<bool()> alert = {});
+
+// The dialog's default button stays its default wherever the focus is, on
+// the accessibility bus too: its other push buttons do not take the default
+// over as they get the focus, and Return on one of them still presses it.
+void KeepDefaultButton(wxDialog* dialog);

@@ -64,6 +64,11 @@ const SMenuRow kDataListRows[] = {
     {SMenuRow::MENU_ITEM, ID_DATA_PASTE, "Paste\tCtrl+V"},
     {SMenuRow::MENU_ITEM, ID_DATA_DELETE, "Delete\tDel"},
     {SMenuRow::MENU_ITEM, ID_DATA_SELECT_ALL, "Select All\tCtrl+A"},
+    {SMenuRow::MENU_SEPARATOR, 0, nullptr},
+    {SMenuRow::MENU_SUBMENU_BEGIN, ID_CONTEXT_SORT_BY, "Sort by"},
+    {SMenuRow::MENU_SUBMENU_END, 0, nullptr},
+    {SMenuRow::MENU_SUBMENU_BEGIN, ID_CONTEXT_COLUMNS, "Columns"},
+    {SMenuRow::MENU_SUBMENU_END, 0, nullptr},
 };
 
 const SMenuRow kListsListRows[] = {
@@ -91,6 +96,9 @@ const SMenuRow kCurrentListRows[] = {
     {SMenuRow::MENU_SEPARATOR, 0, nullptr},
     {SMenuRow::MENU_ITEM, ID_CURRENT_MOVE_UP, "Move &Up\tCtrl+Up"},
     {SMenuRow::MENU_ITEM, ID_CURRENT_MOVE_DOWN, "Move &Down\tCtrl+Down"},
+    {SMenuRow::MENU_SEPARATOR, 0, nullptr},
+    {SMenuRow::MENU_SUBMENU_BEGIN, ID_CONTEXT_COLUMNS, "Columns"},
+    {SMenuRow::MENU_SUBMENU_END, 0, nullptr},
 };
 
 // Builds the rows into menus: a title row starts a new menu, handed to

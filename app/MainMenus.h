@@ -81,6 +81,9 @@ enum EContextCommandId {
     ID_CURRENT_MOVE_DOWN = 10311,
     // The "New Entry" submenu item of the data and current list menus.
     ID_CONTEXT_NEW_ENTRY = 5117,
+    // "Sort by" (the book), "Columns" (book, selected list): filled as shown.
+    ID_CONTEXT_SORT_BY = 10110,
+    ID_CONTEXT_COLUMNS = 10111,
 };
 
 // The three context menus.

@@ -139,6 +139,8 @@ void frmTDEdit::ShowPopupMenu(wxWindow* list, const wxPoint& screenPoint, wxMenu
             if (control->GetItemRect(row, rect)) listPoint = wxPoint(rect.x + 4, rect.GetBottom());
         }
     }
+    if (auto* report = dynamic_cast<Lumora::Pellis::wxVirtualReport*>(control))
+        report->FillHeaderMenus(menu, ID_CONTEXT_SORT_BY, ID_CONTEXT_COLUMNS);
     popupList = control;
     popupRows = SelectedItems(control);
     PopupContextMenu(menu, ListToFramePoint(control, listPoint));
@@ -323,10 +325,8 @@ void frmTDEdit::OnDataListNewStyleClick(wxCommandEvent&) { NewSong(Lumora::Ordiv
 void frmTDEdit::OnDataListNewMidiClick(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMidi); }
 void frmTDEdit::OnDataListNewMp3Click(wxCommandEvent&) { NewSong(Lumora::Ordivo::kSongMp3); }
 void frmTDEdit::OnDataListCutClick(wxCommandEvent&) { Cut(PopupCommandList(dataList)); }
-void frmTDEdit::OnDataListCopyClick(wxCommandEvent&)
-{
-    (void)Copy(PopupCommandList(dataList));  // a refusal is shown to the user
-}
+// Copy shows its refusal to the user itself.
+void frmTDEdit::OnDataListCopyClick(wxCommandEvent&) { (void)Copy(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(dataList)); }
 void frmTDEdit::OnDataListSelectAllClick(wxCommandEvent&)
@@ -353,7 +353,7 @@ void frmTDEdit::OnCurrentListNewMp3Click(wxCommandEvent&) { NewSong(Lumora::Ordi
 void frmTDEdit::OnCurrentListCutClick(wxCommandEvent&) { Cut(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListCopyClick(wxCommandEvent&)
 {
-    (void)Copy(PopupCommandList(currentList));  // a refusal is shown to the user
+    (void)Copy(PopupCommandList(currentList));
 }
 void frmTDEdit::OnCurrentListPasteClick(wxCommandEvent&) { Paste(PopupCommandList(currentList)); }
 void frmTDEdit::OnCurrentListDeleteClick(wxCommandEvent&) { Delete(PopupCommandList(currentList)); }
@@ -370,10 +370,7 @@ void frmTDEdit::OnCurrentListMoveDownClick(wxCommandEvent&)
     Move(1, PopupCommandList(currentList));
 }
 void frmTDEdit::OnCutClick(wxCommandEvent&) { Cut(); }
-void frmTDEdit::OnCopyClick(wxCommandEvent&)
-{
-    (void)Copy();  // a refusal is shown to the user
-}
+void frmTDEdit::OnCopyClick(wxCommandEvent&) { (void)Copy(); }
 void frmTDEdit::OnPasteClick(wxCommandEvent&) { Paste(); }
 void frmTDEdit::OnDeleteClick(wxCommandEvent&) { Delete(); }
 void frmTDEdit::OnSelectAllClick(wxCommandEvent&) { SelectAll(); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -341,14 +342,11 @@ void frmTDFilter::GetCriteria(CSongFilter& criteria) const
 
 void frmTDFilter::ClearAll()
 {
-    for (wxCheckBox* box : {typeCheck, nameCheck, genreCheck, artistCheck, meterCheck, tempoCheck})
+    for (wxCheckBox* box :
+         {typeCheck, nameCheck, genreCheck, artistCheck, meterCheck, tempoCheck}) {
         box->SetValue(false);
-    for (wxWindow* control :
-         std::initializer_list<wxWindow*>{typeCombo, nameText, genreCombo, artistCombo, meterCombo})
-        control->Disable();
-    tempoFrom.Enable(false);
-    tempoTo.Enable(false);
-
+        EnableRow(box, false);
+    }
     typeCombo->SetSelection(0);
     nameText->ChangeValue(wxEmptyString);
     genreCombo->ChangeValue(wxEmptyString);
@@ -356,6 +354,32 @@ void frmTDFilter::ClearAll()
     meterCombo->SetSelection(0);
     tempoFrom.SetValue(tempoFrom.GetMin());
     tempoTo.SetValue(tempoTo.GetMax());
+}
+
+int frmTDFilter::ShowModal()
+{
+    wxCheckBox* const boxes[] = {typeCheck,   nameCheck,  genreCheck,
+                                 artistCheck, meterCheck, tempoCheck};
+    wxTextEntry* const texts[] = {nameText, genreCombo, artistCombo, tempoFrom.GetText(),
+                                  tempoTo.GetText()};
+    std::vector<bool> ticked;
+    for (wxCheckBox* box : boxes) ticked.push_back(box->GetValue());
+    std::vector<wxString> shown;
+    for (wxTextEntry* text : texts) shown.push_back(text->GetValue());
+    const int type = typeCombo->GetSelection();
+    const int meter = meterCombo->GetSelection();
+    const int result = wxDialog::ShowModal();
+    if (result == wxID_OK) return result;
+    for (size_t row = 0; row < ticked.size(); ++row) {
+        boxes[row]->SetValue(ticked[row]);
+        EnableRow(boxes[row], false);
+    }
+    for (size_t text = 0; text < shown.size(); ++text) texts[text]->ChangeValue(shown[text]);
+    typeCombo->SetSelection(type);
+    meterCombo->SetSelection(meter);
+    tempoFrom.SyncArrows();
+    tempoTo.SyncArrows();
+    return result;
 }
 
 void frmTDFilter::AddArtist(const wchar_t* name) { AddName(artistCombo, name); }

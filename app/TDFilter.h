@@ -1,8 +1,9 @@
 // frmTDFilter: the modal dialog in which the book filter's criteria are made.
 // One row per criterion (type, name, genre, artist, meter, tempo), each with
 // a box that switches it on and the control(s) for its value. The main
-// window keeps one, so the last criteria are shown again; "Clear All"
-// resets every row without closing. The tempo criterion is always on: an
+// window keeps one, so the last criteria applied are shown again (Cancel
+// puts back what it cancelled); "Clear All" resets every row without
+// closing. The tempo criterion is always on: an
 // unticked row gives the whole range, which still leaves out entries
 // without a tempo.
 //
@@ -110,6 +111,8 @@ public:
     void GetCriteria(CSongFilter& criteria) const;
     // Every row unticked, its controls disabled and reset.
     void ClearAll();
+    // Cancel, Escape and the close box put every row back as it was shown.
+    int ShowModal() override;
     // A null or empty name, or one listed already (ignoring case), is not
     // added; the lists keep their items sorted.
     void AddArtist(const wchar_t* name) override;

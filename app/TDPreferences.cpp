@@ -204,6 +204,8 @@ void frmTDPreferences::CreateControls()
     bottomRow->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottomRow->Add(new wxButton(this, wxID_CANCEL, wxS("&Cancel")), 0,
                    wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    // Nearly every stop is a button: none takes the default over.
+    KeepDefaultButton(this);
 }
 
 void frmTDPreferences::AddFontButton(wxFlexGridSizer* grid, wxStaticText* sample, int id,

@@ -372,6 +372,9 @@ TEST_F(CommandsTest, ContextMenusFollowTheirTables)
                                                         {10108, "Delete\tDel", 0},
                                                         {10109, "Select All\tCtrl+A", 0},
                    // clang-format on
+                   {0, nullptr, 0},
+                   {ID_CONTEXT_SORT_BY, "Sort by", 0},
+                   {ID_CONTEXT_COLUMNS, "Columns", 0},
                });
     ExpectMenu(frame->GetContextMenu(EContextMenu::ListsList),
                {
@@ -408,6 +411,8 @@ TEST_F(CommandsTest, ContextMenusFollowTheirTables)
                                                            {10310, "Move &Up\tCtrl+Up", 0},
                                                            {10311, "Move &Down\tCtrl+Down", 0},
                    // clang-format on
+                   {0, nullptr, 0},
+                   {ID_CONTEXT_COLUMNS, "Columns", 0},
                });
     // Each build is a new menu the caller owns.
     std::unique_ptr<wxMenu> again(BuildContextMenu(EContextMenu::ListsList));

@@ -425,11 +425,19 @@ TEST_F(FilterCommandTest, OkFiltersTheBookAndCancelKeepsIt)
     }
     EXPECT_EQ(frame->Rows().size(), 2u);
     EXPECT_FALSE(frame->GetFilter().artistOn);
+    // The dialog forgot what Cancel cancelled.
+    EXPECT_FALSE(Find<wxCheckBox>(dialog, frmTDFilter::ID_ARTIST_CHECK)->GetValue());
+    EXPECT_FALSE(Find<wxComboBox>(dialog, frmTDFilter::ID_ARTIST_COMBO)->IsEnabled());
+    EXPECT_EQ(Find<wxComboBox>(dialog, frmTDFilter::ID_ARTIST_COMBO)->GetValue(), "");
 
     {
-        // The button and the menu item run the same command; OK keeps what
-        // the dialog shows since Cancel.
-        ModalAction ok(dialog, [&] { Click(dialog, wxID_OK); });
+        // The button and the menu item run the same command; OK applies
+        // what the dialog shows: what was last applied.
+        ModalAction ok(dialog, [&] {
+            TickCheckBox(dialog, frmTDFilter::ID_ARTIST_CHECK);
+            Find<wxComboBox>(dialog, frmTDFilter::ID_ARTIST_COMBO)->ChangeValue("queen");
+            Click(dialog, wxID_OK);
+        });
         wxCommandEvent button(wxEVT_BUTTON, ID_MENU_FILTER);
         frame->GetEventHandler()->ProcessEvent(button);
         EXPECT_EQ(ok.Runs(), 1);

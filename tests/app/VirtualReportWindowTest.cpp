@@ -349,16 +349,101 @@ TEST_F(VirtualReportTest, FieldMenuHidesAndShowsAndKeepsTheLastColumn)
     EXPECT_EQ(Titles(report), std::vector<wxString>{"F21"});
     EXPECT_EQ(report->Text(0, 0), "r0c21");
 
-    // Commands outside the menu's identifiers change nothing and go on to
-    // the parent.
+    // Commands outside the identifiers of the menu and of the sort items
+    // (FillHeaderMenus) change nothing and go on to the parent.
     int reachedParent = 0;
     frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++reachedParent; });
-    wxCommandEvent stray(wxEVT_MENU, report->GetFirstMenuId() + 22);
+    wxCommandEvent stray(wxEVT_MENU, report->GetFirstMenuId() + 2 * 22);
     report->GetEventHandler()->ProcessEvent(stray);
     wxCommandEvent below(wxEVT_MENU, report->GetFirstMenuId() - 1);
     report->GetEventHandler()->ProcessEvent(below);
     EXPECT_EQ(ShownFields(report), std::vector<int>{21});
     EXPECT_EQ(reachedParent, 2);
+}
+
+// The labels of a menu's items and the identifiers of those ticked.
+std::vector<wxString> ItemLabels(wxMenu* menu, std::vector<int>* ticked = nullptr)
+{
+    std::vector<wxString> labels;
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        labels.push_back(item->GetItemLabelText());
+        if (ticked && item->IsCheckable() && item->IsChecked()) ticked->push_back(item->GetId());
+    }
+    return labels;
+}
+
+// The header's choices in a menu of the owner's, as a context menu opened
+// by the keys holds them: "Sort by" one item per column shown, the sort
+// column ticked, sorting as a header click does (again: reversed);
+// "Columns" the header menu's items, choosing as it does. Each filling
+// starts anew; with sorting off there is nothing to sort by.
+TEST_F(VirtualReportTest, HeaderChoicesInAnotherMenuSortAndChooseAsTheHeaderDoes)
+{
+    constexpr int kSortBy = 1;
+    constexpr int kColumns = 2;
+    wxMenu context;
+    auto* sortBy = new wxMenu;
+    auto* columns = new wxMenu;
+    context.Append(kSortBy, wxS("Sort by"), sortBy);
+    context.Append(kColumns, wxS("Columns"), columns);
+    Attach();
+    for (int field = 3; field < 22; ++field) report->HideField(field);
+    const int first = report->GetFirstMenuId();
+    const auto sortItem = [&](const wxString& title) {
+        for (wxMenuItem* item : sortBy->GetMenuItems())
+            if (item->GetItemLabelText() == title) return item->GetId();
+        ADD_FAILURE() << "no sort item " << title;
+        return int(wxID_NONE);
+    };
+    const struct {
+        const char* name;
+        const char* choose;  // a sort item's title
+        std::pair<int, bool> sorted;
+    } steps[] = {
+        {"a column", "F2", {2, true}},
+        {"the same column again", "F2", {2, false}},
+        {"once more", "F2", {2, true}},
+        {"another column", "F1", {1, true}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        report->FillHeaderMenus(&context, kSortBy, kColumns);
+        std::vector<int> ticked;
+        EXPECT_EQ(ItemLabels(sortBy, &ticked), (std::vector<wxString>{"F0", "F1", "F2"}));
+        ASSERT_EQ(ticked.size(), 1u);
+        const int sortField = report->GetColumnMap().GetField(report->GetSortColumn());
+        EXPECT_EQ(ticked[0], sortItem(wxString::Format("F%d", sortField)));
+        ASSERT_TRUE(sortBy->SendEvent(sortItem(step.choose)));
+        EXPECT_EQ(provider->sorts.back(), step.sorted);
+        EXPECT_EQ(report->GetSortColumn(), step.sorted.first);
+        EXPECT_EQ(ColumnImage(report, step.sorted.first), step.sorted.second ? 0 : 1);
+    }
+    report->FillHeaderMenus(&context, kSortBy, kColumns);
+    std::vector<int> ticked;
+    ItemLabels(sortBy, &ticked);
+    EXPECT_EQ(ticked, std::vector<int>{sortItem("F1")});
+
+    // Columns: every field, the shown ones ticked; a choice hides or shows
+    // as the header menu does, the last column stays.
+    std::vector<int> shown;
+    ASSERT_EQ(ItemLabels(columns, &shown).size(), 22u);
+    EXPECT_EQ(shown, (std::vector<int>{first, first + 1, first + 2}));
+    ASSERT_TRUE(columns->SendEvent(first + 1));
+    EXPECT_EQ(ShownFields(report), (std::vector<int>{0, 2}));
+    EXPECT_FALSE(IsTicked(report, 1));
+    report->FillHeaderMenus(&context, kSortBy, kColumns);
+    EXPECT_EQ(ItemLabels(sortBy), (std::vector<wxString>{"F0", "F2"}));
+    ASSERT_TRUE(columns->SendEvent(first + 7));
+    EXPECT_EQ(ShownFields(report), (std::vector<int>{0, 2, 7}));
+    for (int field : {0, 2}) ASSERT_TRUE(columns->SendEvent(first + field));
+    ASSERT_TRUE(columns->SendEvent(first + 7));
+    EXPECT_EQ(ShownFields(report), std::vector<int>{7});
+
+    // Sorting off: nothing to sort by; the columns are still chosen.
+    report->EnableSorting(false);
+    report->FillHeaderMenus(&context, kSortBy, kColumns);
+    EXPECT_EQ(sortBy->GetMenuItemCount(), 0u);
+    EXPECT_EQ(columns->GetMenuItemCount(), 22u);
 }
 
 TEST_F(VirtualReportTest, ShowAndHideMoveTheSortColumn)

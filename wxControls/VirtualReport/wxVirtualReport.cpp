@@ -370,8 +370,9 @@ void wxVirtualReport::Attach(IVirtualReportDataProviderW* direct,
     widthSetByUser.assign(static_cast<size_t>(count), false);
     fieldMenu = new wxMenu;
     if (count > 0) {
-        firstMenuId = NewControlId(count);
-        reservedMenuIds = count;
+        // The field items, then the items that sort by a field.
+        firstMenuId = NewControlId(2 * count);
+        reservedMenuIds = 2 * count;
     }
     for (int field = 0; field < count; ++field) {
         InsertFieldColumn(field, field);
@@ -483,7 +484,11 @@ void wxVirtualReport::ClearColumnImages()
 void wxVirtualReport::OnColClick(wxListEvent& event)
 {
     if (!sortingEnabled) return;
-    const int column = event.GetColumn();
+    SortByColumn(event.GetColumn());
+}
+
+void wxVirtualReport::SortByColumn(int column)
+{
     const bool ascending = column == columnMap.GetSortColumn() ? !columnMap.IsAscending() : true;
     SetSortIndicator(column, ascending);
 }
@@ -495,13 +500,50 @@ void wxVirtualReport::OnColRightClick(wxListEvent& event)
     if (fieldMenu) PopupMenu(fieldMenu, event.GetPoint());
 }
 
+void wxVirtualReport::FillHeaderMenus(wxMenu* menu, int sortById, int columnsId)
+{
+    wxMenuItem* sortBy = menu ? menu->FindItem(sortById) : nullptr;
+    wxMenuItem* columns = menu ? menu->FindItem(columnsId) : nullptr;
+    for (wxMenuItem* item : {sortBy, columns}) {
+        wxMenu* submenu = item ? item->GetSubMenu() : nullptr;
+        if (!submenu) continue;
+        while (submenu->GetMenuItemCount() > 0) submenu->Destroy(submenu->FindItemByPosition(0));
+        // Its commands come to this control whichever window shows the menu.
+        submenu->Unbind(wxEVT_MENU, &wxVirtualReport::OnFieldMenu, this);
+        submenu->Bind(wxEVT_MENU, &wxVirtualReport::OnFieldMenu, this);
+        const int fieldCount = columnMap.GetFieldCount();
+        if (item == columns) {
+            for (int field = 0; field < fieldCount; ++field) {
+                const wxString title = FieldTitle(field);
+                submenu->AppendCheckItem(firstMenuId + field, title.empty() ? wxS(" ") : title);
+                submenu->Check(firstMenuId + field, FieldToColumn(field) != -1);
+            }
+            continue;
+        }
+        // One item per column shown, the sort column's ticked. Check items:
+        // the toolkit reports no choice of a radio item already ticked.
+        for (int column = 0; sortingEnabled && column < GetColumnCount(); ++column) {
+            const int field = columnMap.GetField(column);
+            const wxString title = FieldTitle(field);
+            submenu->AppendCheckItem(firstMenuId + fieldCount + field,
+                                     title.empty() ? wxS(" ") : title);
+            if (column == GetSortColumn()) submenu->Check(firstMenuId + fieldCount + field, true);
+        }
+    }
+}
+
 void wxVirtualReport::OnFieldMenu(wxCommandEvent& event)
 {
     // Commands of other menus (a context menu shown from this control) go
     // on to the parents.
+    const int fieldCount = columnMap.GetFieldCount();
     if (!fieldMenu || firstMenuId == -1 || event.GetId() < firstMenuId ||
-        event.GetId() - firstMenuId >= columnMap.GetFieldCount()) {
+        event.GetId() - firstMenuId >= 2 * fieldCount) {
         event.Skip();
+        return;
+    }
+    if (event.GetId() - firstMenuId >= fieldCount) {
+        if (sortingEnabled) SortByColumn(FieldToColumn(event.GetId() - firstMenuId - fieldCount));
         return;
     }
     const int field = event.GetId() - firstMenuId;

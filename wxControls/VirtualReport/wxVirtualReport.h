@@ -7,6 +7,8 @@
 // check menu on the column headers shows and hides fields; the last column
 // cannot be hidden. A header click sorts by that column, a second one
 // reverses the direction; an arrow in the header marks the sort column.
+// Both choices can also be given to a menu of the owner's, for the keys
+// (FillHeaderMenus).
 // Odd rows have an alternate background; the provider may give single rows
 // their own text colour and bold or italic type. A marker line between rows
 // shows where dragged entries will land.
@@ -173,6 +175,15 @@ public:
     void SaveConfig(wxConfigBase* config);
     void LoadConfig(wxConfigBase* config);
 
+    // The header's choices in a menu of the owner's (a list's context menu),
+    // for the keyboard: the submenu of the item sortById gets one check item
+    // per column shown, the sort column's ticked, that sorts as a click on
+    // the column's header does (again: the other way round); the submenu of
+    // the item columnsId gets the field menu's check items. Each submenu is
+    // filled anew, and this control takes its commands. A submenu that is
+    // not there is left out; so are the sort items while sorting is off.
+    void FillHeaderMenus(wxMenu* menu, int sortById, int columnsId);
+
     // The field menu (null without a provider) and its first identifier.
     wxMenu* GetFieldMenu() const { return fieldMenu; }
     int GetFirstMenuId() const { return firstMenuId; }
@@ -205,6 +216,9 @@ private:
     wxString FieldTitle(int field) const;
     void InsertFieldColumn(int column, int field);
     void ClearColumnImages();
+    // As a click on the column's header: ascending, or reversed when it is
+    // the sort column.
+    void SortByColumn(int column);
     void SetColumnArrow(int column, int picture);
 
     IVirtualReportDataProviderW* provider = nullptr;  // borrowed; may be the widener

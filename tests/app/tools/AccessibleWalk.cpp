@@ -13,8 +13,9 @@
 //
 //     DEPTH <TAB> ROLE <TAB> NAME <TAB> STATES <TAB> DESCRIPTION
 //
-// where STATES lists "focused", "focusable", "showing" and "enabled" as the
-// object reports them, separated by blanks, and DESCRIPTION is what a
+// where STATES lists "focused", "focusable", "showing", "enabled" and
+// "default" (the button Return presses) as the object reports them,
+// separated by blanks, and DESCRIPTION is what a
 // screen reader says of the object besides its name. Exit status: 0 once every
 // object was asked about, 2 when the bus holds no application of PID
 // within SECONDS (10 by default), 1 on any other failure (said on stderr).
@@ -45,6 +46,7 @@ constexpr int kStateFocusable = 11;
 constexpr int kStateFocused = 12;
 constexpr int kStateShowing = 25;
 constexpr int kStateManagesDescendants = 31;
+constexpr int kStateIsDefault = 39;
 // The most children asked about per object: a table of thousands of cells
 // tells nothing more than its first ones.
 constexpr int kMostChildren = 200;
@@ -144,7 +146,8 @@ public:
             } named[] = {{kStateFocused, "focused"},
                          {kStateFocusable, "focusable"},
                          {kStateShowing, "showing"},
-                         {kStateEnabled, "enabled"}};
+                         {kStateEnabled, "enabled"},
+                         {kStateIsDefault, "default"}};
             for (const auto& n : named)
                 if (c.contains(set, n.state))
                     states += std::string(states.empty() ? "" : " ") + n.word;
