@@ -33,17 +33,41 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+// Last: its macros (None, Status) would clash with names in the headers above.
+#include <X11/Xlib.h>
+
 namespace {
 
-// The toolkit's calls a test needs to see what a user and a screen reader
-// meet in a menu and a table, found in the running program.
+// The toolkit's and the X server's calls a test needs to see what a user
+// and a screen reader meet in a menu and a table, found in the running
+// program.
 struct SToolkit {
     int (*mapped)(void*) = nullptr;
     void* (*accessibleOf)(void*) = nullptr;
     int (*columns)(void*) = nullptr;
     const char* (*columnDescription)(void*, int) = nullptr;
+    void* (*selectedItem)(void*) = nullptr;
+    void* (*grabbing)() = nullptr;
+    void* (*toplevelOf)(void*) = nullptr;
+    void* (*windowOf)(void*) = nullptr;
+    unsigned long (*xidOf)(void*) = nullptr;
+    Display* (*display)() = nullptr;
+    int (*attributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    int (*inputFocus)(Display*, Window*, int*) = nullptr;
+    int (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
+    int (*free)(void*) = nullptr;
+    Display* (*open)(const char*) = nullptr;
+    int (*grabPointer)(Display*, Window, int, unsigned, int, int, Window, Cursor, Time) = nullptr;
+    int (*ungrabPointer)(Display*, Time) = nullptr;
+    int (*sync)(Display*, int) = nullptr;
+    Window (*root)(Display*) = nullptr;
 
-    bool Complete() const { return mapped && accessibleOf && columns && columnDescription; }
+    bool Complete() const
+    {
+        return mapped && accessibleOf && columns && columnDescription && selectedItem && grabbing &&
+               toplevelOf && windowOf && xidOf && display && attributes && inputFocus &&
+               queryTree && free && open && grabPointer && ungrabPointer && sync && root;
+    }
 };
 
 const SToolkit& Toolkit()
@@ -58,12 +82,81 @@ const SToolkit& Toolkit()
         find(t.accessibleOf, "gtk_widget_get_accessible");
         find(t.columns, "atk_table_get_n_columns");
         find(t.columnDescription, "atk_table_get_column_description");
+        find(t.selectedItem, "gtk_menu_shell_get_selected_item");
+        find(t.grabbing, "gtk_grab_get_current");
+        find(t.toplevelOf, "gtk_widget_get_toplevel");
+        find(t.windowOf, "gtk_widget_get_window");
+        find(t.xidOf, "gdk_x11_window_get_xid");
+        find(t.display, "gdk_x11_get_default_xdisplay");
+        find(t.attributes, "XGetWindowAttributes");
+        find(t.inputFocus, "XGetInputFocus");
+        find(t.queryTree, "XQueryTree");
+        find(t.free, "XFree");
+        find(t.open, "XOpenDisplay");
+        find(t.grabPointer, "XGrabPointer");
+        find(t.ungrabPointer, "XUngrabPointer");
+        find(t.sync, "XSync");
+        find(t.root, "XDefaultRootWindow");
         return t;
     }();
     return toolkit;
 }
 
 bool Mapped(wxMenu* menu) { return menu && menu->m_menu && Toolkit().mapped(menu->m_menu); }
+
+// The X window of the top-level window holding a toolkit widget.
+Window TopXid(void* widget)
+{
+    void* top = widget ? Toolkit().toplevelOf(widget) : nullptr;
+    void* window = top ? Toolkit().windowOf(top) : nullptr;
+    return window ? Toolkit().xidOf(window) : 0;
+}
+
+// Whether the X server shows the window: what the user sees, which comes a
+// little after the toolkit maps it.
+bool Viewable(Window xid)
+{
+    XWindowAttributes state{};
+    return xid && Toolkit().attributes(Toolkit().display(), xid, &state) &&
+           state.map_state == IsViewable;
+}
+
+// Whether the X server gives the keys to the window or to one inside it
+// (the toolkit's own focus window).
+bool HasServerFocus(Window xid)
+{
+    const SToolkit& t = Toolkit();
+    Window focus = 0;
+    int revert = 0;
+    t.inputFocus(t.display(), &focus, &revert);
+    while (xid && focus > PointerRoot && focus != xid) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!t.queryTree(t.display(), focus, &root, &parent, &children, &count)) return false;
+        if (children) t.free(children);
+        focus = parent == root ? 0 : parent;
+    }
+    return xid && focus == xid;
+}
+
+bool MenuOnScreen(wxMenu* menu) { return Mapped(menu) && Viewable(TopXid(menu->m_menu)); }
+
+// Whether no client holds the pointer: a menu grabs it, and lets it go
+// only as it closes; one that opens meanwhile is refused its own grab and
+// is not shown. Asked as another client of the server would find it.
+bool PointerFree()
+{
+    const SToolkit& t = Toolkit();
+    static Display* const probe = t.open(nullptr);
+    if (!probe) return false;
+    const bool isFree = t.grabPointer(probe, t.root(probe), 0, 0, GrabModeAsync, GrabModeAsync,
+                                      None, None, CurrentTime) == GrabSuccess;
+    if (isFree) t.ungrabPointer(probe, CurrentTime);
+    t.sync(probe, 0);
+    return isFree;
+}
 
 void* AccessibleOf(wxWindow* window)
 {
@@ -107,55 +200,139 @@ wxMenuItem* ItemLabelled(wxMenu* menu, const wxString& label)
     return nullptr;
 }
 
+// Runs the toolkit's loop until the condition holds; false when it did not
+// within timeoutMs. For the keys inside an open menu: the menu runs its
+// own loop inside the handler of the key that opened it, itself inside a
+// yield of the key's simulation, where the harness's pumps (a yield only
+// if none runs) do nothing, and a key pressed there would wait for the
+// next one to be taken in.
+bool PumpInMenu(const std::function<bool()>& condition, int timeoutMs = kWindowManagerMs)
+{
+    wxStopWatch watch;
+    for (;;) {
+        Toolkit().sync(Toolkit().display(), 0);
+        wxTheApp->Yield();
+        if (condition()) return true;
+        if (watch.Time() > timeoutMs) return false;
+        wxMilliSleep(5);
+    }
+}
+
+// Presses a key in the open menu and waits until what it does is done.
+bool PressInMenu(int key, const std::function<bool()>& done)
+{
+    wxUIActionSimulator().Char(key);
+    return PumpInMenu(done);
+}
+
+// Presses Down in the open menu until the item is the one selected; false
+// when a round of the menu never came to it.
+bool DownTo(wxMenu* menu, wxMenuItem* item)
+{
+    const auto selected = [menu] { return Toolkit().selectedItem(menu->m_menu); };
+    for (size_t press = 0; press <= menu->GetMenuItemCount() + 1; ++press) {
+        void* before = selected();
+        if (before == item->GetMenuItem()) return true;
+        if (!PressInMenu(WXK_DOWN, [&] { return selected() != before; })) return false;
+    }
+    return false;
+}
+
+// In the context menu the keys opened, as a keyboard user goes: Down to the
+// item labelled submenu, Right opens its submenu, Down to the item
+// labelled item, Return. ticked receives whether the item was ticked as
+// the menu showed it. Empty once the item was chosen, else what failed.
+std::string ChooseInOpenMenu(wxMenu* menu, const wxString& submenu, const wxString& item,
+                             bool& ticked)
+{
+    const std::string path = submenu.utf8_string() + " > " + item.utf8_string();
+    if (!PumpInMenu([&] { return MenuOnScreen(menu); })) return "the menu never came on the screen";
+    wxMenuItem* parent = ItemLabelled(menu, submenu);
+    if (!parent || !parent->GetSubMenu() || !parent->IsEnabled()) return "no item " + path;
+    if (!DownTo(menu, parent)) return "Down never came to " + submenu.utf8_string();
+    wxMenu* sub = parent->GetSubMenu();
+    if (!PressInMenu(WXK_RIGHT, [&] { return MenuOnScreen(sub); }))
+        return "Right did not open " + submenu.utf8_string();
+    wxMenuItem* chosen = ItemLabelled(sub, item);
+    if (!chosen || !chosen->IsEnabled()) return "no item " + path;
+    if (!DownTo(sub, chosen)) return "Down never came to " + path;
+    ticked = chosen->IsCheckable() && chosen->IsChecked();
+    if (!PressInMenu(WXK_RETURN, [&] { return !Mapped(menu); })) return "Return left the menu open";
+    return "";
+}
+
 // What a choice in a context menu came to.
 struct SChosen {
     std::string failure;  // empty once the item was chosen
     bool ticked = false;  // whether the item was ticked as the menu showed it
+    int presses = 0;      // the presses of Shift+F10 it took
 };
 
-// Opens the focused list's context menu with Shift+F10, finds there the
-// item labelled item in the submenu of the item labelled submenu, closes
-// the menu and chooses the item as the toolkit reports a choice of it. (A
-// submenu opened on the test's display fails its grab there now and then,
-// and so may the next menu, so the test opens none.)
-SChosen ChooseInContextMenu(wxMenu* menu, const wxString& submenu, const wxString& item)
+// Opens the context menu of the list, which holds the keyboard in the
+// top-level window top, with Shift+F10 and chooses the item labelled item
+// in its submenu labelled submenu by keys (ChooseInOpenMenu). The key is
+// pressed once the window is on the screen, active, has the X server's
+// keyboard focus, and no client holds the pointer: a menu shown while one
+// does (a menu closed a moment before) is refused its grab and does not
+// open. A refusal all the same (another program's grab comes at any time)
+// is met as a user meets it: once the window is ready again, the key is
+// pressed again, three times at most.
+SChosen ChooseInContextMenu(wxTopLevelWindow* top, wxWindow* list, wxMenu* menu,
+                            const wxString& submenu, const wxString& item)
 {
     SChosen chosen;
+    bool opened = false;
     bool done = false;
     wxTimer inMenu;
+    // The menu's own event loop runs the timer: the key's handler returns
+    // only once the menu is closed.
     inMenu.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done || !Mapped(menu)) return;
-        done = true;
+        // Mapped is not yet open: the menu's map handler asks the clipboard
+        // about Paste, and the timer may run inside that wait, before the
+        // menu is on the screen and takes the keys. Keys pressed there went
+        // to a menu half shown (the toolkit then reported it not visible
+        // and dropped it). The menu is open once it holds the toolkit's
+        // grab, the last step of its showing.
+        if (opened || !Mapped(menu) || Toolkit().grabbing() != menu->m_menu) return;
+        opened = true;
         inMenu.Stop();
-        wxMenuItem* parent = ItemLabelled(menu, submenu);
-        wxMenuItem* chosenItem =
-            parent && parent->GetSubMenu() ? ItemLabelled(parent->GetSubMenu(), item) : nullptr;
-        if (!chosenItem || !parent->IsEnabled() || !chosenItem->IsEnabled()) {
-            chosen.failure = "no item " + submenu.utf8_string() + " > " + item.utf8_string();
-        } else {
-            chosen.ticked = chosenItem->IsCheckable() && chosenItem->IsChecked();
-        }
-        for (int press = 0; press < 3 && Mapped(menu); ++press) PressKey(WXK_ESCAPE);
+        chosen.failure = ChooseInOpenMenu(menu, submenu, item, chosen.ticked);
+        for (int press = 0; press < 3 && Mapped(menu); ++press)
+            (void)PressInMenu(WXK_ESCAPE, [&] { return !Mapped(menu); });
+        done = true;
     });
-    inMenu.Start(50);
-    // The pointer out of the menu's way: an item it rests on is selected,
-    // and opens its submenu.
+    inMenu.Start(20);
+    const Window topXid = TopXid(top->GetHandle());
+    std::string notReady;
+    const auto ready = [&] {
+        notReady = Mapped(menu)                                 ? "the menu is still open"
+                   : !Viewable(topXid)                          ? "the window is not shown"
+                   : !HasServerFocus(topXid)                    ? "the server's focus is elsewhere"
+                   : !top->IsActive()                           ? "the window is not active"
+                   : !WidgetBelongsTo(FocusedWidget(top), list) ? "the list has not the keyboard"
+                   : !PointerFree()                             ? "the pointer is grabbed"
+                                                                : "";
+        return notReady.empty();
+    };
+    // The pointer out of the menu's way: an item it rests on is selected.
     wxUIActionSimulator().MouseMove(wxPoint(wxGetDisplaySize().x - 2, wxGetDisplaySize().y - 2));
-    PressKey(WXK_F10, wxMOD_SHIFT);
-    (void)PumpUntil([&] { return done; }, kWindowManagerMs);
+    while (!opened && chosen.presses < 3) {
+        if (!PumpUntil([&] { return opened || ready(); }, kWindowManagerMs)) {
+            chosen.failure = "never ready for the key: " + notReady;
+            break;
+        }
+        if (opened) break;
+        ++chosen.presses;
+        PressKey(WXK_F10, wxMOD_SHIFT);
+        (void)PumpUntil([&] { return opened; }, 2000);
+    }
+    if (opened && !PumpUntil([&] { return done; }, 3 * kWindowManagerMs))
+        chosen.failure = "the menu's keys never ended";
     inMenu.Stop();
-    if (!done) chosen.failure = "Shift+F10 opened no menu";
-    PumpUntilSettled();
-    // The item, seen in the menu the key opened, is chosen as the toolkit
-    // chooses it.
-    wxMenuItem* parent = ItemLabelled(menu, submenu);
-    wxMenuItem* chosenItem =
-        parent && parent->GetSubMenu() ? ItemLabelled(parent->GetSubMenu(), item) : nullptr;
-    if (chosen.failure.empty() && chosenItem)
-        (void)chosenItem->GetMenu()->SendEvent(chosenItem->GetId(), chosen.ticked ? 0 : 1);
-    // The X server takes the closed menu down a moment later; a menu opened
-    // again before that fails its grab.
-    PumpPastTimer(500);
+    if (!opened && chosen.failure.empty()) chosen.failure = "Shift+F10 opened no menu";
+    // The menu off the screen and its grab let go before anything else.
+    (void)PumpUntil([&] { return !Viewable(TopXid(menu->m_menu)) && PointerFree(); },
+                    kWindowManagerMs);
     PumpUntilSettled();
     return chosen;
 }
@@ -228,7 +405,7 @@ TEST_F(KeyboardReachMenusTest, TheBookIsSortedFromItsContextMenu)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         ASSERT_TRUE(BookHasTheKeys());
-        const SChosen chosen = ChooseInContextMenu(menu, wxS("Sort by"), wxS("Tempo"));
+        const SChosen chosen = ChooseInContextMenu(frame, book, menu, wxS("Sort by"), wxS("Tempo"));
         ASSERT_EQ(chosen.failure, "");
         EXPECT_EQ(chosen.ticked, step.ticked);
         std::vector<long> tempos = Tempos();
@@ -244,9 +421,8 @@ TEST_F(KeyboardReachMenusTest, TheBookIsSortedFromItsContextMenu)
 // "Columns" in the context menus of the book and of the selected list
 // (reached by Tab, a list chosen in Set Lists) takes a column out, as the
 // header's menu does: "Columns" > "Genre" takes Genre out of the table a
-// screen reader reads, and again puts it back. (The client of the bus asks
-// once, at the end: a context menu opened after it fails its grab on the
-// test's display.)
+// screen reader reads, and again puts it back; a client of the bus finds
+// the tables as they were left.
 TEST_F(KeyboardReachMenusTest, ColumnsAreChosenFromTheContextMenus)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithDemo());
@@ -277,8 +453,8 @@ TEST_F(KeyboardReachMenusTest, ColumnsAreChosenFromTheContextMenus)
         ASSERT_TRUE(PumpUntil([&] { return WidgetBelongsTo(FocusedWidget(frame), step.list); },
                               kWindowManagerMs))
             << "the list does not hold the keyboard";
-        const SChosen chosen =
-            ChooseInContextMenu(frame->GetContextMenu(step.menu), wxS("Columns"), wxS("Genre"));
+        const SChosen chosen = ChooseInContextMenu(
+            frame, step.list, frame->GetContextMenu(step.menu), wxS("Columns"), wxS("Genre"));
         ASSERT_EQ(chosen.failure, "");
         EXPECT_EQ(chosen.ticked, !step.shown);
         EXPECT_EQ(Contains(ColumnTitles(step.list), wxS("Genre")), step.shown);
