@@ -104,8 +104,7 @@ void KeepDefaultButton(wxDialog* dialog)
         if (dynamic_cast<wxButton*>(child) && child != dialog->GetDefaultItem() &&
             child->GetHandle())
             receivesDefault(child->GetHandle(), 0);
-    // The toolkit now gives Return to the default button: the focused one
-    // is pressed here.
+    // The toolkit now gives Return to the default button: a focused one is pressed here.
     dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
         event.Skip();
         auto* button = dynamic_cast<wxButton*>(wxWindow::FindFocus());

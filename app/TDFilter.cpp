@@ -4,9 +4,9 @@
 #include "app/ToolkitSymbols.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <tuple>
-#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -362,19 +362,19 @@ int frmTDFilter::ShowModal()
                                  artistCheck, meterCheck, tempoCheck};
     wxTextEntry* const texts[] = {nameText, genreCombo, artistCombo, tempoFrom.GetText(),
                                   tempoTo.GetText()};
-    std::vector<bool> ticked;
-    for (wxCheckBox* box : boxes) ticked.push_back(box->GetValue());
-    std::vector<wxString> shown;
-    for (wxTextEntry* text : texts) shown.push_back(text->GetValue());
+    bool ticked[std::size(boxes)];
+    wxString shown[std::size(texts)];
+    for (size_t row = 0; row < std::size(boxes); ++row) ticked[row] = boxes[row]->GetValue();
+    for (size_t text = 0; text < std::size(texts); ++text) shown[text] = texts[text]->GetValue();
     const int type = typeCombo->GetSelection();
     const int meter = meterCombo->GetSelection();
     const int result = wxDialog::ShowModal();
     if (result == wxID_OK) return result;
-    for (size_t row = 0; row < ticked.size(); ++row) {
+    for (size_t row = 0; row < std::size(boxes); ++row) {
         boxes[row]->SetValue(ticked[row]);
         EnableRow(boxes[row], false);
     }
-    for (size_t text = 0; text < shown.size(); ++text) texts[text]->ChangeValue(shown[text]);
+    for (size_t text = 0; text < std::size(texts); ++text) texts[text]->ChangeValue(shown[text]);
     typeCombo->SetSelection(type);
     meterCombo->SetSelection(meter);
     tempoFrom.SyncArrows();

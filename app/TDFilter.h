@@ -3,9 +3,8 @@
 // a box that switches it on and the control(s) for its value. The main
 // window keeps one, so the last criteria applied are shown again (Cancel
 // puts back what it cancelled); "Clear All" resets every row without
-// closing. The tempo criterion is always on: an
-// unticked row gives the whole range, which still leaves out entries
-// without a tempo.
+// closing. The tempo criterion is always on: an unticked row gives the
+// whole range, which still leaves out entries without a tempo.
 //
 // Each tempo value is a text with a spin button beside it (CTempoControl),
 // one Tab stop: Up and Down in the text step as the arrows do. A toolkit
