@@ -616,9 +616,18 @@ TEST_F(KeyboardReachMenusTest, PreferencesOkIsTheDefaultButton)
         dialog->Unbind(wxEVT_BUTTON, count);
         PressKey(WXK_ESCAPE);
     }});
+    // "p" once the File menu is open: the menu's map handler asks the
+    // clipboard about Paste and lets the loop run meanwhile, and a key
+    // taken in there comes before the menu takes keys.
+    wxMenu* file = frame->GetMenuBar()->GetMenu(0);
     PressKey('f', wxMOD_ALT);
+    ASSERT_TRUE(
+        PumpUntil([&] { return MenuOnScreen(file) && Toolkit().grabbing() == file->m_menu; },
+                  kWindowManagerMs))
+        << "Alt+F opened no File menu";
     PressKey('p');
-    ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return shown == 1 && act.Left() == 0; }, 60000))
+        << "Preferences shown " << shown << " times";
     EXPECT_EQ(notDefault, std::vector<std::string>());
     EXPECT_EQ(alsoDefault, std::vector<std::string>());
     frame->SetModified(false);
