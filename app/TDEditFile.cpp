@@ -8,7 +8,7 @@
 #include "app/ListsReadProblem.h"
 #include "app/ListsItemData.h"
 #include "app/OrdivoApp.h"
-#include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/FolderMembers.h"
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
@@ -113,7 +113,7 @@ bool NameFolder(ISetFolderIO& io, const CHeldFolder& set, const wxString& name, 
     if (!set.Find(io, name, found).Ok() || found.empty() ||
         !ExamineMember(io, set, found, true, kind).Ok() || kind != EEntryKind::Directory)
         return false;
-    (void)folder.HoldAt(io, set.Fd(), set.Member(found));
+    (void)set.Open(io, found, folder, true);
     return true;
 }
 
