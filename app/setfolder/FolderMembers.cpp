@@ -137,7 +137,8 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
     }
     found.members = std::make_shared<CHeldFolder>();
     const CHeldFolder& tuneDeck = *found.members;
-    const CIOResult held = set.Open(io, name, *found.members, set.Kind(io, name) == EEntryKind::Link);
+    const CIOResult held =
+        set.Open(io, name, *found.members, set.Kind(io, name) == EEntryKind::Link);
     if (!held.Ok()) return unreadableTuneDeck(held);
     // What could not be read is named: the TuneDeck folder, where the
     // entries cannot be looked for, else the entries or the bank file.
@@ -219,4 +220,3 @@ int CMemberImporter::OpenError() const
 {
     return readError != 0 ? readError : importer->GetReader().GetOpenError();
 }
-

@@ -433,6 +433,8 @@ CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEnt
 
 bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b)
 {
+    // One spelling names one folder: nothing to look up.
+    if (WithoutTrailingSeparator(a) == WithoutTrailingSeparator(b)) return true;
     struct stat first {};
     struct stat second {};
     EEntryKind kind = EEntryKind::Missing;

@@ -212,7 +212,7 @@ EEntryKind EntryKind(ISetFolderIO& io, const wxString& path, bool follow = true)
 bool LocksUnsupported(int error);
 // Whether two paths name the same folder on disk (device and inode),
 // however spelt; paths that do not both exist are compared as text,
-// trailing separators aside.
+// trailing separators aside (so are two spelt alike, without a look).
 bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b);
 
 // The kind a stat into status found (stated: its result).

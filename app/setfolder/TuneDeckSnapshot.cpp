@@ -243,7 +243,8 @@ TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& 
 {
     const CIOResult held = set.Hold(io, path);
     if (held.Ok()) return RecordTuneDeckState(io, set, snapshot);
-    const bool missing = EntryKind(io, path) == EEntryKind::Missing;
+    const bool missing = held.Error() == ENOENT ||
+                         (held.Error() == ENOTDIR && EntryKind(io, path) == EEntryKind::Missing);
     snapshot = missing ? STuneDeckSnapshot::None() : STuneDeckSnapshot();
     if (missing) return {ETuneDeckState::Recorded};
     return {ETuneDeckState::Unknown, held};

@@ -1128,16 +1128,15 @@ public:
         SayStop(stop);
     }
 
-    // A save as the window's Save makes it (the medium, then SaveInto), or,
-    // with asked, as its Save As makes it once the user was asked about the
-    // SET (the state of its TuneDeck then); where the user's members of the
-    // TuneDeck are after it (CheckMembers); the book's number.
+    // A save as the window's Save makes it (SaveInto with the medium's
+    // check), or, with asked, as its Save As makes it once the user was
+    // asked about the SET (the state of its TuneDeck then); where the user's
+    // members of the TuneDeck are after it (CheckMembers); the book's number.
     int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr,
              std::optional<uint64_t> askedSaves = std::nullopt)
     {
         return SaveThrough(name, true, [&](ISaveWriter& writer) {
-            const bool there = asked || flow.MediumIsThere(folder);
-            return there ? flow.SaveInto(folder, asked, askedSaves, writer) : ESaveResult::Failed;
+            return flow.SaveInto(folder, asked, askedSaves, writer, !asked);
         });
     }
     // The remap's save of the entries it took out of the book into this
@@ -3045,7 +3044,7 @@ const SFixedCase kFixedCases[] = {
      "theirs-changed"},
     {"MediumHeldWhileAsked", EScenario::Restore, EMedium::Renumbering, "", "", "", ETreatment::Kill,
      "medium-held"},
-    {"SaveWhereTheMediumWasMounted", EScenario::Save, EMedium::Disk, "stat", "/A.SET", "",
+    {"SaveWhereTheMediumWasMounted", EScenario::Save, EMedium::Disk, "open", "/A.SET", "",
      ETreatment::Unmounted, "mount-point-written"},
     // (The first save left the TuneDeck it replaced under "TuneDeck.new", as
     // the user's read-only folder in it stays: the next build is
