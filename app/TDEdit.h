@@ -393,7 +393,8 @@ public:
     // state the user agreed to overwrite; agreedSaves: the highest save
     // number its marks held then) is asked about first.
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr,
-                         std::optional<uint64_t> agreedSaves = std::nullopt);
+                         std::optional<uint64_t> agreedSaves = std::nullopt,
+                         bool checkMedium = false);
     // The remap's save of the entries it took out (CSaveFlow::SaveRemoved).
     ESaveResult SaveRemoved(const wxString& folder, const STuneDeckSnapshot& chosen,
                             Lumora::Ordivo::CTDSongsStore* store);

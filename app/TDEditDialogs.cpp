@@ -3,7 +3,7 @@
 
 #include "app/MainWindowConfig.h"
 #include "app/OrdivoApp.h"
-#include "app/setfolder/HeldFolder.h"
+#include "app/setfolder/FolderMembers.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/TDAbout.h"
 #include "app/TDPreferences.h"

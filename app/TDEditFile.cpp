@@ -8,7 +8,7 @@
 #include "app/ListsReadProblem.h"
 #include "app/ListsItemData.h"
 #include "app/OrdivoApp.h"
-#include "app/setfolder/SetFolderIO.h"
+#include "app/setfolder/FolderMembers.h"
 #include "app/SongDialog.h"
 #include "app/TDEdit.h"
 #include "app/TDTuneDeckView.h"
@@ -24,6 +24,7 @@
 #include "wxControls/VirtualReport/wxVirtualReport.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/filename.h>
 #include <wx/listctrl.h>
@@ -113,7 +114,7 @@ bool NameFolder(ISetFolderIO& io, const CHeldFolder& set, const wxString& name, 
     if (!set.Find(io, name, found).Ok() || found.empty() ||
         !ExamineMember(io, set, found, true, kind).Ok() || kind != EEntryKind::Directory)
         return false;
-    (void)folder.HoldAt(io, set.Fd(), set.Member(found));
+    (void)set.Open(io, found, folder, true);
     return true;
 }
 
@@ -288,7 +289,8 @@ void frmTDEdit::OpenSET(const wxString& path)
             ReadNames(lock.Set());
             opened = openedFiles;
             read = setPath;
-        });
+        },
+        modified);
     if (stop != EOpenStop::None) return EndOpening(*this, stop, path);
     // The SET is free: the messages below show over a window that names
     // the SET and counts what it shows.
@@ -550,8 +552,7 @@ frmTDEdit::ESaveResult frmTDEdit::Save()
 {
     if (setPath.empty()) return SaveAs();
     // A SET whose medium is gone is not saved into the mount point left.
-    if (!saveFlow.MediumIsThere(setPath)) return ESaveResult::Failed;
-    return SaveInto(setPath);
+    return SaveInto(setPath, nullptr, std::nullopt, true);
 }
 
 // The songs store (SaveData) and the lists list, when given (SaveLists),
@@ -629,14 +630,18 @@ frmTDEdit::ESaveResult frmTDEdit::SaveRemoved(const wxString& folder,
 
 frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
                                            const STuneDeckSnapshot* agreedState,
-                                           std::optional<uint64_t> agreedSaves)
+                                           std::optional<uint64_t> agreedSaves, bool checkMedium)
 {
     const size_t empty = CountEmptyLists();
+    // The medium first; checked here where a question comes between.
+    if (empty > 0 && std::exchange(checkMedium, false) && !saveFlow.MediumIsThere(folder))
+        return ESaveResult::Failed;
     if (empty > 0 && ShowMessageBox(EmptyListsQuestion(empty), wxGetApp().GetAppName(),
                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return ESaveResult::Declined;
     CBookWriter writer(*this, songsStore.get(), listsList);
-    const ESaveResult saved = saveFlow.SaveInto(folder, agreedState, agreedSaves, writer);
+    const ESaveResult saved =
+        saveFlow.SaveInto(folder, agreedState, agreedSaves, writer, checkMedium);
     if (saved != ESaveResult::Saved && saved != ESaveResult::Unconfirmed) return saved;
     RememberSetEntries();
     setPath = folder;

@@ -29,7 +29,10 @@ class TableError(Exception):
 
 
 class Layers:
-    """The layers of the table and, for each, the set of layers it may include."""
+    """The layers of the table and, for each, the set of layers it may include.
+
+    A layer owns a folder, or the files whose root-relative path begins with
+    its entry where that does not end in "/"."""
 
     def __init__(self, rows):
         # rows: (line number, folder, name, [uses])
@@ -86,7 +89,10 @@ def read_table(path):
             fields = line.split()
             if len(fields) < 3:
                 raise TableError(f"{path}:{number}: expected 'folder layer uses...'")
-            folder = fields[0].strip("/") + "/"
+            # A folder ends in "/"; without it, the files whose path begins
+            # so (a header and its source by their name without extension).
+            folder = fields[0].lstrip("/")
+            folder = folder if not folder.endswith("/") else folder.rstrip("/") + "/"
             uses = [] if fields[2:] == ["-"] else fields[2:]
             rows.append((number, folder, fields[1], uses))
     if not rows:

@@ -2,12 +2,14 @@
 # set_path_trace_test.sh PROGRAM [ARGS...]
 #
 # Runs PROGRAM (a test that opens and saves SET folders between two marks,
-# the failed look-ups of "set-path-trace-begin" and "set-path-trace-end")
-# under strace, every file and descriptor call of every thread traced, and
-# checks what a user's machine would see of it: between the marks no system
-# call names a path below a ".SET" folder (every step there acts on a folder
-# held open and one name), and the SET folders themselves are named only by
-# the few look-ups an opening and a save make of the path the user gave.
+# the failed look-ups of "set-path-trace-begin" and "set-path-trace-end",
+# and of "set-path-trace-next" between one opening or save and the next;
+# each mark may end in "-N") under strace, every file and descriptor call of
+# every thread traced, and checks what a user's machine would see of it:
+# between the marks no system call names a path below a ".SET" folder
+# (every step there acts on a folder held open and one name), and from a
+# mark ending in "-N" to the next, the SET folders themselves are named by
+# a path at most N times (the look-ups of the path the user gave).
 # Exits with PROGRAM's failure, 1 (saying which calls) where the trace shows
 # such a path, 0 otherwise. STRACE names strace when it is not on the PATH.
 set -u
@@ -57,5 +59,22 @@ if [ -s "$work/below" ]; then
   sed 's/^/    /' "$work/below" >&2
   exit 1
 fi
-echo "$me: $(wc -l <"$work/between") calls traced between the marks, none names a path below a SET"
+# From a mark "set-path-trace-begin-N" or "set-path-trace-next-N" to the
+# next mark, the thread that made the marks (the window's) names SET folders
+# by a path (a quoted path whose last part is "*.SET") at most N times; from
+# a mark without a number, any number of times.
+awk -v me="$me" '
+  /set-path-trace-(begin|next|end)/ {
+    if (limit != "" && count > limit) {
+      printf "%s: %d calls name a SET folder by its path where %d may:%s\n", me, count, limit, named > "/dev/stderr"
+      failed = 1
+    }
+    thread = $1; count = 0; named = ""
+    limit = match($0, /set-path-trace-[a-z]+-[0-9]+/) ? substr($0, RSTART, RLENGTH) : ""
+    sub(/.*-/, "", limit)
+    next
+  }
+  $1 == thread && tolower($0) ~ /"[^"]*\/[^"\/]*\.set\/*"/ { count++; named = named "\n    " $0 }
+  END { exit failed }' "$work/between" || exit 1
+echo "$me: $(wc -l <"$work/between") calls traced between the marks, none names a path below a SET, none a SET more often than it may"
 exit 0

@@ -15,13 +15,6 @@ CIOResult CHeldFolder::Hold(ISetFolderIO& io, const wxString& folder, int flags)
     return Keep(io.Open(folder, O_DIRECTORY | flags, owned));
 }
 
-CIOResult CHeldFolder::HoldAt(ISetFolderIO& io, int folder, const wxString& named)
-{
-    Release();
-    path = WithoutTrailingSeparator(named);
-    return Keep(io.OpenAt(folder, LastPart(named), O_DIRECTORY, owned));
-}
-
 CIOResult CHeldFolder::HoldSame(ISetFolderIO& io, int fd, const wxString& named)
 {
     Release();
@@ -155,12 +148,14 @@ CIOResult CHeldFolder::FreeName(ISetFolderIO& io, const wxString& base, wxString
     }
 }
 
-CIOResult CHeldFolder::Open(ISetFolderIO& io, const wxString& name, CHeldFolder& below) const
+CIOResult CHeldFolder::Open(ISetFolderIO& io, const wxString& name, CHeldFolder& below,
+                            bool follow) const
 {
     below.Release();
     below.path = Member(name);
     if (!IsHeld()) return below.Keep(Holding());
-    return below.Keep(io.OpenAt(Fd(), ToNativeName(name), O_DIRECTORY | O_NOFOLLOW, below.owned));
+    const int flags = O_DIRECTORY | (follow ? 0 : O_NOFOLLOW);
+    return below.Keep(io.OpenAt(Fd(), ToNativeName(name), flags, below.owned));
 }
 
 CHeldFolder CHeldFolder::Below(ISetFolderIO& io, const wxString& name) const
@@ -182,5 +177,5 @@ CIOResult CHeldFolder::MakeFolder(ISetFolderIO& io, const wxString& name, CHeldF
 {
     made.Release();
     made.path = Member(name);
-    return made.Keep(io.MakeFolder(made.path, Fd(), &made.owned));
+    return made.Keep(io.MakeFolder(Fd(), ToNativeName(name), &made.owned));
 }

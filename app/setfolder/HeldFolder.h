@@ -6,8 +6,9 @@
 // away meanwhile, another folder put under its old name, leaves every later
 // step in the folder checked. What is in it is looked up below the
 // descriptor one name at a time, never through a link; the file system's
-// steps by a path (ISetFolderIO) are taken through it alone. The path is
-// kept only as the key of the paths below (Member) and for the words.
+// looks by a path (ISetFolderIO) are taken through it alone, at the path
+// the user named. The path is kept only as the key of the paths below
+// (Member) and for the words.
 //
 // One opened by Hold owns its descriptor; it moves, never copies (the SET
 // lock holds the SET folder, and the steps take it by const reference).
@@ -33,9 +34,6 @@ public:
     // then fails with that reason), where it cannot be opened as a folder.
     // flags: added to the opening (O_PATH: a folder its owner cannot read).
     [[nodiscard]] CIOResult Hold(ISetFolderIO& io, const wxString& path, int flags = 0);
-    // The same for the last part of path in the folder open at folder,
-    // through a link there (as the user made it).
-    [[nodiscard]] CIOResult HoldAt(ISetFolderIO& io, int folder, const wxString& path);
     // The folder open at fd, held by a descriptor of its own opened through
     // that one (never by a name), shown by path.
     [[nodiscard]] CIOResult HoldSame(ISetFolderIO& io, int fd, const wxString& path);
@@ -72,9 +70,11 @@ public:
     CIOResult List(ISetFolderIO& io, std::vector<wxString>& names) const;
     // A name nothing in it uses, in any case: base, else base2, base3 ...
     CIOResult FreeName(ISetFolderIO& io, const wxString& base, wxString& name) const;
-    // The folder name in it (not through a link), held by below, shown by
-    // Member(name); Below answers with it.
-    CIOResult Open(ISetFolderIO& io, const wxString& name, CHeldFolder& below) const;
+    // The folder name in it (not through a link, or with follow through one
+    // the user made there), held by below, shown by Member(name); Below
+    // answers with it.
+    CIOResult Open(ISetFolderIO& io, const wxString& name, CHeldFolder& below,
+                   bool follow = false) const;
     CHeldFolder Below(ISetFolderIO& io, const wxString& name) const;
     // The entry name opened with flags (O_NOFOLLOW added).
     CIOResult OpenFile(ISetFolderIO& io, const wxString& name, int flags,
@@ -84,38 +84,38 @@ public:
     CIOResult MakeFolder(ISetFolderIO& io, const wxString& name, CHeldFolder& made) const;
     CIOResult MakeFolder(ISetFolderIO& io, const wxString& name, CDescriptor* made) const
     {
-        return io.MakeFolder(Member(name), Fd(), made);
+        return io.MakeFolder(Fd(), ToNativeName(name), made);
     }
     // WriteMarkIn: a new file name with text.
     CIOResult MakeFile(ISetFolderIO& io, const wxString& name, const std::string& text,
                        CDescriptor* held = nullptr) const
     {
-        return io.WriteMarkIn(Fd(), Member(name), text, held);
+        return io.WriteMarkIn(Fd(), ToNativeName(name), text, held);
     }
     CIOResult WriteRecord(ISetFolderIO& io, const wxString& name, const std::string& text) const
     {
-        return io.WriteRecord(Member(name), text, Fd());
+        return io.WriteRecord(Fd(), ToNativeName(name), text);
     }
     // Copy of name to toName in the folder to holds.
     CIOResult CopyTo(ISetFolderIO& io, const wxString& name, const CHeldFolder& to,
                      const wxString& toName, IMadeListener* made) const
     {
-        return io.Copy(Member(name), to.Member(toName), made, Fd(), to.Fd());
+        return io.Copy(Fd(), ToNativeName(name), to.Fd(), ToNativeName(toName), made);
     }
     CIOResult Rename(ISetFolderIO& io, const wxString& from, const wxString& to) const
     {
-        return io.Rename(Member(from), Member(to), Fd());
+        return io.Rename(Fd(), ToNativeName(from), ToNativeName(to));
     }
     CIOResult Exchange(ISetFolderIO& io, const wxString& a, const wxString& b) const
     {
-        return io.Exchange(Member(a), Member(b), Fd());
+        return io.Exchange(Fd(), ToNativeName(a), ToNativeName(b));
     }
     // RemoveHeldFolder: the empty folder name while it is the one at held.
     CIOResult RemoveFolder(ISetFolderIO& io, const wxString& name, int held) const
     {
         return io.RemoveHeldFolder(Fd(), ToNativeName(name), held);
     }
-    CIOResult Sync(ISetFolderIO& io, bool whole) const { return io.Sync(path, whole, Fd()); }
+    CIOResult Sync(ISetFolderIO& io, bool whole) const { return io.Sync(Fd(), whole); }
 
     // Where the folder is now, for words: the path the descriptor gives now
     // where that names it and Path() no longer does; else Path(). ShownPath:

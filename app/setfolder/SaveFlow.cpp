@@ -119,11 +119,12 @@ std::optional<uint64_t> HighestSavesOf(ISetFolderIO& io, const CHeldFolder& set)
 // What is offered: docs/SAVING.md. Beside a TuneDeck No is the default: the
 // save numbers are only as good as the SET's marks (a copy brought from
 // another SET carries its own).
-bool CSaveFlow::OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder)
+bool CSaveFlow::OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder, CHeldFolder& held)
 {
     STuneDeckOffer offer;  // the SET as last looked at
-    const ESetAnswer answer =
-        AskWithSetFree(*user, IO(), lock, setFolder, true, true, std::nullopt, [&] {
+    const ESetAnswer answer = AskWithSetFree(
+        *user, IO(), lock, setFolder, true, true, std::nullopt,
+        [&] {
             // In the SET the lock holds; what cannot be examined the caller
             // says.
             const STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
@@ -150,7 +151,8 @@ bool CSaveFlow::OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder)
                 offer.heldTuneDeck.Reset();
             };
             return said;
-        });
+        },
+        &held);
     switch (answer) {
     case ESetAnswer::NotLocked: return false;
     case ESetAnswer::Settled: return true;
@@ -170,7 +172,7 @@ bool CSaveFlow::OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder)
     return TakeSetLock(*user, IO(), lock, setFolder, true);
 }
 
-EOpenStop CSaveFlow::CheckSetToOpen(const wxString& path, const wxString& folder)
+EOpenStop CSaveFlow::CheckSetToOpen(const wxString& path, const wxString& folder, CHeldFolder* held)
 {
     if (path.empty()) return EOpenStop::Silent;
     const auto unreadable = [&](int reason) {
@@ -178,9 +180,13 @@ EOpenStop CSaveFlow::CheckSetToOpen(const wxString& path, const wxString& folder
                   ESetAsked::Message);
         return EOpenStop::Silent;
     };
-    // A failed examination shows its reason, never "not found".
-    EEntryKind setKind = EEntryKind::Unknown;
-    const int reason = ExamineEntry(IO(), folder, true, setKind).Error();
+    // Examined, held, before the book is cleared: a folder that cannot be
+    // read, or holds nothing to open, must not cost the user the book. What
+    // a path that cannot be held names is told: its reason, never "not found".
+    CHeldFolder checked;
+    const CIOResult opened = checked.Hold(IO(), folder);
+    EEntryKind setKind = EEntryKind::Directory;
+    const int reason = opened.Ok() ? 0 : ExamineEntry(IO(), folder, true, setKind).Error();
     if (setKind == EEntryKind::Unknown) return unreadable(reason);
     if (setKind != EEntryKind::Directory) {
         wxLogDebug(wxS("SET open: dir not found! Path='%s'"), path);
@@ -190,14 +196,11 @@ EOpenStop CSaveFlow::CheckSetToOpen(const wxString& path, const wxString& folder
         wxLogDebug(wxS("SET open: not a .SET dir! Path='%s'"), path);
         return EOpenStop::NotSet;
     }
-    // Examined, held, before the book is cleared: a folder that cannot be
-    // read, or holds nothing to open, must not cost the user the book.
-    CHeldFolder checked;
-    const CIOResult held = checked.Hold(IO(), folder);
-    if (!held.Ok()) return unreadable(held.Error());
+    if (!opened.Ok()) return unreadable(opened.Error());
     // Said once everything examined is let go: the medium is free.
     wxString told;
     const EOpenStop stop = ExamineSetToOpen(checked, told);
+    if (held && stop == EOpenStop::None) *held = std::move(checked);
     checked.Release();
     if (!told.empty()) user->Ask(told, wxOK | wxICON_ERROR, ESetAsked::Message);
     if (stop == EOpenStop::NoTuneDeck)
@@ -253,6 +256,25 @@ wxString CSaveFlow::MediumGoneMessage(const wxString& folder, int held)
                "medium back and save again, or save the book into another SET (Save As).");
 }
 
+void CSaveFlow::NoteReadSet(int held)
+{
+    struct stat status {};
+    readSetId.reset();
+    if (held >= 0 && IO().StatAt(held, std::string(), status).Ok())
+        readSetId = std::make_pair(status.st_dev, status.st_ino);
+}
+
+bool CSaveFlow::IsReadSet(const CHeldFolder& set, const wxString& folder)
+{
+    if (readSet.empty()) return false;
+    // The folder held is told by what it is, wherever it went.
+    struct stat status {};
+    const bool spelt = WithoutTrailingSeparator(readSet) == WithoutTrailingSeparator(folder);
+    if (readSetId && !spelt && set.Stat(IO(), wxString(), status).Ok())
+        return *readSetId == std::make_pair(status.st_dev, status.st_ino);
+    return set.Holding().Error() == ENOENT ? spelt : SameFolder(IO(), readSet, folder);
+}
+
 bool CSaveFlow::MediumIsThere(const wxString& folder)
 {
     const wxString gone = MediumGoneMessage(folder, kNoFolder);
@@ -286,17 +308,20 @@ void CSaveFlow::Forget()
 }
 
 ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock,
-                                       const TReplaced& replaced)
+                                       const TReplaced& replaced, CHeldFolder* set)
 {
     // Another editor (or the instrument) may have saved since: the check
     // and the whole save hold the SET's lock, let go while the user is
     // asked. A SET folder the save must make has nothing to lock: the save
     // compares again once it holds the lock (CTuneDeckSave::Begin).
-    const bool lockable = EntryKind(IO(), folder) == EEntryKind::Directory;
+    const bool lockable = set && (set->IsHeld() || set->Holding().Error() == ENOENT)
+                              ? set->IsHeld()
+                              : EntryKind(IO(), folder) == EEntryKind::Directory;
     // The TuneDeck last asked about: a Yes holds for it as it was then.
     std::optional<STuneDeckSnapshot> asked;
-    const ESetAnswer answer =
-        AskWithSetFree(*user, IO(), lock, folder, false, lockable, std::nullopt, [&] {
+    const ESetAnswer answer = AskWithSetFree(
+        *user, IO(), lock, folder, false, lockable, std::nullopt,
+        [&] {
             if (asked) {
                 agreed.state = *asked;
                 agreed.from = SAgreedState::EFrom::Asked;
@@ -356,7 +381,8 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
                                          ReplacedChanges(agreed.state, now, replaced)),
                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::ChangedElsewhere,
                 std::nullopt);
-        });
+        },
+        set);
     switch (answer) {
     case ESetAnswer::Settled:
     case ESetAnswer::Agreed: return ESaveResult::Saved;
@@ -366,15 +392,16 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
 }
 
 ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
-                                         ISaveWriter& writer)
+                                         ISaveWriter& writer, CHeldFolder* set)
 {
     // The SET read loses what was read; another SET's TuneDeck its data
     // (else overwritten entries came back). The rest is kept, as it is then.
-    const bool readHere = !readSet.empty() && SameFolder(IO(), readSet, folder);
+    const CHeldFolder none;
+    const bool readHere = IsReadSet(set ? *set : none, folder);
     const TReplaced replaced = readHere ? Replacing(readMembers) : TReplaced(IsTuneDeckData);
     for (;;) {
         CSetLock lock;
-        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock, replaced);
+        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock, replaced, set);
         if (checked != ESaveResult::Saved) return checked;
         const ESaveStep saved = SaveSet(folder, lock, agreed.state, replaced, readHere, writer);
         if (saved == ESaveStep::Done) return ESaveResult::Saved;
@@ -387,25 +414,46 @@ ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState ag
 }
 
 ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState,
-                                std::optional<uint64_t> agreedSaves, ISaveWriter& writer)
+                                std::optional<uint64_t> agreedSaves, ISaveWriter& writer,
+                                bool checkMedium)
 {
-    if (!partlyReadSet.empty() && SameFolder(IO(), partlyReadSet, folder) &&
-        user->Ask(PartlyReadQuestion(readInPart, partlyReadDropped, leftWithTarget),
-                  wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::ReadInPart) != wxYES)
-        return ESaveResult::Declined;
+    // The one look at the SET's path (a missing SET is made in its parent).
+    CHeldFolder set;
+    const CIOResult held = set.Hold(IO(), folder);
+    const auto recordNow = [&](STuneDeckSnapshot& now) {  // else Unknown
+        if (set.IsHeld()) return RecordTuneDeckState(IO(), set, now);
+        CHeldFolder looked;
+        return RecordSetTuneDeck(IO(), folder, looked, now);
+    };
+    if (const wxString gone = checkMedium ? MediumGoneMessage(folder, set.Fd()) : wxString();
+        !gone.empty()) {
+        set.Release();  // nothing held while the user reads
+        user->Ask(gone, wxOK | wxICON_EXCLAMATION, ESetAsked::Message);
+        return ESaveResult::Failed;
+    }
+    if (!partlyReadSet.empty() && SameFolder(IO(), partlyReadSet, folder)) {
+        set.Release();
+        if (user->Ask(PartlyReadQuestion(readInPart, partlyReadDropped, leftWithTarget),
+                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::ReadInPart) != wxYES)
+            return ESaveResult::Declined;
+        if (held.Ok()) (void)set.Hold(IO(), folder);
+    }
     // A SET not noted yet gets its mount now: a medium taken out while the
     // messages show is not taken for its.
     SMountPlace mountBefore;
-    const bool mountKnown = mountedSet != folder && MountHolding(IO(), folder, mountBefore).Ok();
+    const bool mountKnown =
+        mountedSet != folder && (set.IsHeld() ? IO().StatMount(set.Fd(), mountBefore)
+                                              : MountHolding(IO(), folder, mountBefore))
+                                    .Ok();
     // The state agreed: the one given, or read (an unconfirmed last save's
     // where the TuneDeck holds what it installed); else the one the SET
     // holds now. Each is compared again under the lock.
     if (!agreedState && !unconfirmedSet.empty() && SameFolder(IO(), unconfirmedSet, folder)) {
         STuneDeckSnapshot now;
-        CHeldFolder set;
-        (void)RecordSetTuneDeck(IO(), folder, set, now);  // Unknown matches nothing
+        (void)recordNow(now);  // Unknown matches nothing
         if (SameTuneDeck(now, unconfirmedState)) {
             readSet = unconfirmedSet;
+            NoteReadSet(set.Fd());
             readState = unconfirmedState;
             readSaves = unconfirmedSaves;
             readMembers = unconfirmedMembers;
@@ -414,16 +462,15 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
     SAgreedState agreed;
     if (agreedState)
         agreed = SAgreedState{*agreedState, SAgreedState::EFrom::Chosen, false, agreedSaves};
-    else if (!readSet.empty() && SameFolder(IO(), readSet, folder))
+    else if (IsReadSet(set, folder))
         agreed = SAgreedState{readState, SAgreedState::EFrom::Read, false, readSaves};
     else {
-        CHeldFolder set;
-        (void)RecordSetTuneDeck(IO(), folder, set, agreed.state);  // else Unknown
+        (void)recordNow(agreed.state);
         agreed.from = SAgreedState::EFrom::Chosen;
         agreed.saves = HighestSavesOf(IO(), set);
         agreed.savesFrom = agreed.from;
     }
-    const ESaveResult saved = SaveUnlessChanged(folder, agreed, writer);
+    const ESaveResult saved = SaveUnlessChanged(folder, agreed, writer, &set);
     if (saved != ESaveResult::Saved && saved != ESaveResult::Unconfirmed) return saved;
     // Unconfirmed: a SET read in part is still asked about.
     if (saved == ESaveResult::Saved && !partlyReadSet.empty() &&
@@ -446,7 +493,7 @@ CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen)
     const TIOResultOf<ETuneDeckState> recorded =
         RecordSetTuneDeck(IO(), chosen, held, destination.asked);
     const EEntryKind existing = SetTuneDeckKind(IO(), held, recorded);
-    destination.readHere = !readSet.empty() && SameFolder(IO(), readSet, chosen);
+    destination.readHere = IsReadSet(held, chosen);
     // Data too: a complete copy an interrupted save left, a TuneDeck not
     // examined, a SET folder not listed (another spelling).
     destination.holdsData = existing == EEntryKind::Directory || existing == EEntryKind::Unknown ||
@@ -542,7 +589,10 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         report(save.SayFailed(save.GetFailure()));
         return committed == ESaveStep::Changed ? committed : ESaveStep::Failed;
     }
-    if (writer.IsReadBook()) KeepSaved(save, setFolder);
+    if (writer.IsReadBook()) {
+        KeepSaved(save, setFolder);
+        NoteReadSet(lock.Folder());
+    }
     if (!save.GetLeftBehind().empty()) {
         wxString text = wxS("The TuneDeck was saved") + where() + wxS(", but:");
         for (const wxString& line : save.GetLeftBehind()) text += wxS("\r\n") + line;
@@ -556,18 +606,20 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
 }
 
 EOpenStop CSaveFlow::Open(const wxString& path, const std::function<bool()>& clear,
-                          const ReadCall& read)
+                          const ReadCall& read, bool clearAsks)
 {
     const wxString folder = path.empty() ? wxString() : WithTrailingSeparator(path);
     // Asked before any copy is offered: a restore changes the disk.
-    EOpenStop stop = CheckSetToOpen(path, folder);
+    CHeldFolder held;
+    EOpenStop stop = CheckSetToOpen(path, folder, &held);
+    if (clearAsks) held.Release();
     if (stop == EOpenStop::None && !clear()) stop = EOpenStop::Silent;
     if (stop != EOpenStop::None) return stop;
     Forget();
     // Under the lock: a running save's build is no copy, and no save
     // replaces the TuneDeck while it is read.
     CSetLock lock;
-    if (!OfferTuneDeckCopy(lock, folder)) return EOpenStop::Silent;
+    if (!OfferTuneDeckCopy(lock, folder, held)) return EOpenStop::Silent;
     STuneDeckFound found = ExamineSetTuneDeck(IO(), lock.Set());
     if (!found.unreadable.empty()) {
         found.Release();
@@ -583,6 +635,7 @@ EOpenStop CSaveFlow::Open(const wxString& path, const std::function<bool()>& cle
     readSaves = saves.result.Ok() ? std::optional<uint64_t>(saves.value) : std::nullopt;
     std::vector<wxString> opened;
     read(folder, lock, found, opened, readSet);
+    NoteReadSet(lock.Folder());
     NoteSetMount(readSet, lock.Folder());
     // Everything read: the folders are let go (a linked TuneDeck's too), so
     // that saves may go on while the user reads what opening says next.
@@ -623,9 +676,7 @@ ESaveResult CSaveFlow::SaveAs(const wxString& chosen, const SaveCall& save, bool
 ESaveResult CSaveFlow::SaveRemoved(const wxString& folder, const STuneDeckSnapshot& chosen,
                                    ISaveWriter& writer)
 {
-    const wxString set = WithTrailingSeparator(folder);
-    if (!MediumIsThere(set)) return ESaveResult::Failed;
-    return SaveInto(set, &chosen, std::nullopt, writer);
+    return SaveInto(WithTrailingSeparator(folder), &chosen, std::nullopt, writer, true);
 }
 
 SBookFileWritten WriteBookFile(ISetFolderIO& io, Lumora::Ordivo::ResourceFileExporter& exporter,

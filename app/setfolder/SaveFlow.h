@@ -87,15 +87,18 @@ public:
     // --- Opening
     // The opening of the SET at path: the book let go (clear; false: kept),
     // the lock, the offer, the TuneDeck read (read: the files it opened, the
-    // SET the book names now) and remembered as what a save may replace.
+    // SET the book names now) and remembered as what a save may replace;
+    // the SET held from its one look on, unless clear may ask (clearAsks).
     using ReadCall = std::function<void(const wxString& folder, const CSetLock& lock,
                                         const STuneDeckFound& found, std::vector<wxString>& opened,
                                         wxString& setPath)>;
-    EOpenStop Open(const wxString& path, const std::function<bool()>& clear, const ReadCall& read);
+    EOpenStop Open(const wxString& path, const std::function<bool()>& clear, const ReadCall& read,
+                   bool clearAsks = true);
     // None: the folder is a SET holding TuneDeck data or a copy to offer,
     // examined before the book is cleared; a failed examination is said
-    // (Silent). folder: path with a trailing separator.
-    EOpenStop CheckSetToOpen(const wxString& path, const wxString& folder);
+    // (Silent). folder: path with a trailing separator; held: the SET, if None.
+    EOpenStop CheckSetToOpen(const wxString& path, const wxString& folder,
+                             CHeldFolder* held = nullptr);
     // A save into a SET read in part, or whose entries the target did not
     // take (one more, count; as read, or by a change of target), asks first.
     void NoteReadInPart(const wxString& setPath)
@@ -119,14 +122,17 @@ public:
     bool MediumIsThere(const wxString& folder);
 
     // --- Saving
-    // The save after the window's own question: the question of a SET read
-    // in part, the state agreed (given, read, else as the SET holds it
-    // now), SaveUnlessChanged; the medium of the SET saved into is noted.
+    // The save after the window's own question: with checkMedium,
+    // MediumIsThere; the question of a SET read in part, the state agreed
+    // (given, read, else as the SET holds it now), SaveUnlessChanged; the
+    // medium noted. The SET held from its one look on (again after a question).
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState,
-                         std::optional<uint64_t> agreedSaves, ISaveWriter& writer);
-    // LockIfUnchanged, then the save; asks again when the save found the
-    // TuneDeck changed after the check.
-    ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed, ISaveWriter& writer);
+                         std::optional<uint64_t> agreedSaves, ISaveWriter& writer,
+                         bool checkMedium = false);
+    // LockIfUnchanged (taking set's folder), then the save; asks again when
+    // the save found the TuneDeck changed after the check.
+    ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed, ISaveWriter& writer,
+                                  CHeldFolder* set = nullptr);
     // What Save As decides about the folder chosen: whether it holds
     // TuneDeck data (asked about), the state and save number agreed.
     struct SDestination {
@@ -156,12 +162,15 @@ private:
     wxString MediumGoneMessage(const wxString& folder, int held);
     // Takes the lock for opening (false: not taken, said) and offers a copy
     // an interrupted save left, the lock let go while the user is asked.
-    bool OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder);
+    bool OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder, CHeldFolder& held);
     EOpenStop ExamineSetToOpen(const CHeldFolder& checked, wxString& told);
     // Takes the lock (when the folder exists) and checks what the save
     // replaces is as agreed, asking while not (Yes agrees). Saved: locked.
     ESaveResult LockIfUnchanged(const wxString& folder, SAgreedState& agreed, CSetLock& lock,
-                                const TReplaced& replaced);
+                                const TReplaced& replaced, CHeldFolder* set);
+    // Whether folder (set, where held) is the SET read; notes held as it.
+    bool IsReadSet(const CHeldFolder& set, const wxString& folder);
+    void NoteReadSet(int held);
     // Writes the book, replacing the TuneDeck only while as agreed (else
     // Changed, unsaid: the caller asks), keeping all it does not replace; a
     // failure is said. readHere: into the SET read.
@@ -183,6 +192,7 @@ private:
     // The SET read (or saved into): its TuneDeck then, the highest save
     // number, the members read or written (relative, "/" between parts).
     wxString readSet;
+    std::optional<std::pair<dev_t, ino_t>> readSetId;
     STuneDeckSnapshot readState;
     std::optional<uint64_t> readSaves;
     std::set<wxString> readMembers;

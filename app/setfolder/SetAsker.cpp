@@ -3,9 +3,9 @@
 #include "app/setfolder/SetFolderIO.h"
 
 bool TakeSetLock(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock, const wxString& setFolder,
-                 bool opening)
+                 bool opening, CHeldFolder* looked)
 {
-    const TIOResultOf<CSetLock::ETake> taken = lock.Take(io, setFolder);
+    const TIOResultOf<CSetLock::ETake> taken = lock.Take(io, setFolder, looked);
     if (taken.value == CSetLock::ETake::Taken) return true;
     const int reason = taken.Error();
     const wxString text =
@@ -18,10 +18,11 @@ bool TakeSetLock(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock, const wxStr
 
 ESetAnswer AskWithSetFree(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock,
                           const wxString& setFolder, bool opening, bool lockable,
-                          std::optional<std::string> agreed, const std::function<SSetLook()>& look)
+                          std::optional<std::string> agreed, const std::function<SSetLook()>& look,
+                          CHeldFolder* looked)
 {
     for (;;) {
-        if (lockable && !TakeSetLock(asker, io, lock, setFolder, opening))
+        if (lockable && !TakeSetLock(asker, io, lock, setFolder, opening, looked))
             return ESetAnswer::NotLocked;
         const SSetLook found = look();
         if (found.kind == SSetLook::EKind::Settled) return ESetAnswer::Settled;

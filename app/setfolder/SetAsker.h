@@ -34,10 +34,12 @@ public:
     }
 };
 
-// Takes the SET's lock for a save or an opening; false, said through
-// asker, when another holds it all through the wait or it cannot be taken.
+// Takes the SET's lock for a save or an opening (of looked, where it holds
+// the folder: CSetLock::Take); false, said through asker, when another
+// holds it all through the wait or it cannot be taken.
 [[nodiscard]] bool TakeSetLock(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock,
-                               const wxString& setFolder, bool opening);
+                               const wxString& setFolder, bool opening,
+                               CHeldFolder* looked = nullptr);
 
 // What a look at the SET under its lock found.
 struct SSetLook {
@@ -75,8 +77,9 @@ enum class ESetAnswer { Settled, Agreed, Declined, Told, NotLocked };
 // looks. While look asks about a state other than agreed, the lock and what
 // the look holds are let go, the user asked, and on Yes the lock taken and
 // the SET looked at again, the state asked about agreed. A message is said
-// with both let go.
+// with both let go. The first lock takes looked over where it holds the SET.
 [[nodiscard]] ESetAnswer AskWithSetFree(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock,
                                         const wxString& setFolder, bool opening, bool lockable,
                                         std::optional<std::string> agreed,
-                                        const std::function<SSetLook()>& look);
+                                        const std::function<SSetLook()>& look,
+                                        CHeldFolder* looked = nullptr);

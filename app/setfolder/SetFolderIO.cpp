@@ -1,12 +1,8 @@
 #include "app/setfolder/SetFolderIO.h"
 
-#include "app/setfolder/FolderMarks.h"
-#include "app/setfolder/HeldFolder.h"
-#include "app/setfolder/TuneDeckSnapshot.h"
-
 #include "platform/AsciiCase.h"
+#include "platform/ContentDigest.h"
 #include "songdb/ResourceFileExporter.h"
-#include "songdb/ResourceFileImporter.h"
 #include "songdb/SingleTDListStorage.h"
 
 #include <algorithm>
@@ -34,6 +30,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether name is one entry's name in a folder (a change takes no other).
+bool OneName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
 
 // A stray byte b of a name is carried as the character kStrayBase + b; only
 // bytes from 0x80 can be stray.
@@ -270,6 +272,30 @@ CSetWords WithReason(const CSetWords& words, int error)
     return reason.empty() ? words : words + (wxS(":\r\n") + reason);
 }
 
+bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest)
+{
+    if (bytes) bytes->clear();
+    if (digest) *digest = kEmptyDigest;
+    // Not cleared: most files read are marks of a few bytes.
+    unsigned char block[1 << 16];
+    for (;;) {
+        // Bytes alone stop one past the limit ("too long").
+        size_t want = sizeof block;
+        if (bytes && !digest) want = std::min(want, limit - std::min(limit, bytes->size()) + 1);
+        const ssize_t got = ::read(fd, block, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        const auto size = static_cast<size_t>(got);
+        if (digest) *digest = ContentDigest(*digest, block, size);
+        if (bytes && bytes->size() <= limit) {
+            const size_t room = limit + 1 - bytes->size();
+            bytes->append(reinterpret_cast<const char*>(block), std::min(room, size));
+            if (!digest && bytes->size() > limit) return true;
+        }
+    }
+}
+
 int NoSpaceError(int folder)
 {
     struct statvfs volume {};
@@ -407,6 +433,8 @@ CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEnt
 
 bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b)
 {
+    // One spelling names one folder: nothing to look up.
+    if (WithoutTrailingSeparator(a) == WithoutTrailingSeparator(b)) return true;
     struct stat first {};
     struct stat second {};
     EEntryKind kind = EEntryKind::Missing;
@@ -423,109 +451,6 @@ wxString NameByCase(std::vector<wxString> names, const wxString& name)
     for (const wxString& candidate : names)
         if (SameNameIgnoringCase(candidate, name)) return candidate;
     return wxString();
-}
-
-CIOResult LookUpMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
-                       wxString& path)
-{
-    wxString found;
-    const CIOResult looked = folder.Find(io, name, found);
-    path = found.empty() ? found : folder.Member(found);
-    return looked;
-}
-
-CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
-                        bool follow, EEntryKind& kind, struct stat* found)
-{
-    kind = EEntryKind::Missing;
-    if (name.empty()) return CIOResult();
-    struct stat own {};
-    struct stat& status = found ? *found : own;
-    CIOResult stated = folder.Stat(io, name, status);
-    kind = KindFound(stated, status);
-    if (follow && kind == EEntryKind::Link) {
-        // Where the link the user made points: opened through it there.
-        CDescriptor target;
-        stated = io.OpenAt(folder.Fd(), ToNativeName(name), O_PATH, target);
-        if (stated.Ok()) stated = io.StatAt(target.Get(), std::string(), status);
-        kind = KindFound(stated, status);
-    }
-    return kind == EEntryKind::Unknown ? stated : CIOResult();
-}
-
-CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vector<wxString>& names,
-                        wxString* unexamined)
-{
-    names.clear();
-    std::vector<wxString> all;
-    const CIOResult listed = entries.List(io, all);
-    if (!listed.Ok()) {
-        if (unexamined) *unexamined = WithTrailingSeparator(entries.Path());
-        return listed;
-    }
-    for (const wxString& name : SelectBankFiles(all)) {
-        // A bank file that cannot be examined may hold entries.
-        EEntryKind kind = EEntryKind::Unknown;
-        const CIOResult stated = ExamineMember(io, entries, name, true, kind);
-        if (kind == EEntryKind::Unknown) {
-            if (unexamined) *unexamined = entries.Member(name);
-            return stated;
-        }
-        if (kind == EEntryKind::RegularFile) names.push_back(name);
-    }
-    return CIOResult();
-}
-
-ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const CHeldFolder& tuneDeck)
-{
-    wxString entries;
-    if (!tuneDeck.Find(io, kEntriesName, entries).Ok()) return ETuneDeckContent::Unknown;
-    if (entries.empty()) return ETuneDeckContent::None;
-    EEntryKind kind = EEntryKind::Unknown;
-    (void)ExamineMember(io, tuneDeck, entries, true, kind);
-    if (kind == EEntryKind::Unknown) return ETuneDeckContent::Unknown;
-    if (kind == EEntryKind::RegularFile) return ETuneDeckContent::Complete;
-    if (kind != EEntryKind::Directory) return ETuneDeckContent::None;
-    CHeldFolder banks;
-    std::vector<wxString> names;
-    if (!tuneDeck.Open(io, entries, banks).Ok() || !ListBankFiles(io, banks, names).Ok())
-        return ETuneDeckContent::Unknown;
-    return names.empty() ? ETuneDeckContent::None : ETuneDeckContent::Complete;
-}
-
-EEntryKind TuneDeckKind(ISetFolderIO& io, const CHeldFolder& set)
-{
-    wxString tuneDeck;
-    if (!set.Find(io, kTuneDeckName, tuneDeck).Ok()) return EEntryKind::Unknown;
-    if (tuneDeck.empty()) return EEntryKind::Missing;
-    // Through a link, where it points.
-    EEntryKind kind = EEntryKind::Unknown;
-    (void)ExamineMember(io, set, tuneDeck, true, kind);
-    return kind;
-}
-
-CIOResult VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
-                    const wxString& relative,
-                    const std::function<void(const wxString&, const struct stat&)>& visit)
-{
-    struct stat status {};
-    const CIOResult stated = folder.Stat(io, name, status);
-    if (!stated.Ok()) return stated;
-    visit(relative, status);
-    if (!S_ISDIR(status.st_mode)) return CIOResult();
-    // Down by descriptor: opened below the folder held (itself for "").
-    CHeldFolder below;
-    const CIOResult opened = name.empty() ? CIOResult() : folder.Open(io, name, below);
-    const CHeldFolder& walked = name.empty() ? folder : below;
-    std::vector<wxString> names;
-    const CIOResult listed = opened.Ok() ? walked.List(io, names) : opened;
-    if (!listed.Ok()) return listed;
-    std::sort(names.begin(), names.end());
-    for (const wxString& each : names) {
-        const CIOResult visited = VisitTree(io, walked, each, relative + wxS("/") + each, visit);
-        if (!visited.Ok()) return visited;
-    }
-    return CIOResult();
 }
 
 wxString HeldFolderPath(int folder)
@@ -548,123 +473,10 @@ CSetWords UnreadableTuneDeckMessage(const wxString& tuneDeck)
            CSetWords::Path(WithTrailingSeparator(tuneDeck)) + wxS("'");
 }
 
-STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set)
-{
-    STuneDeckFound found;
-    // A SET that cannot be listed may spell its TuneDeck otherwise.
-    wxString name;
-    const CIOResult looked = set.Find(io, kTuneDeckName, name);
-    if (!looked.Ok()) {
-        found.unreadable = WithReason(UnreadableSetMessage(set.Shown(io)), looked.Error());
-        return found;
-    }
-    if (name.empty()) return found;
-    found.tuneDeck = set.Member(name);
-    const auto unreadableTuneDeck = [&](const CIOResult& failed) {
-        found.unreadable = WithReason(UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck)),
-                                      failed.Error());
-        return found;
-    };
-    EEntryKind kind = EEntryKind::Missing;
-    const CIOResult stated = ExamineMember(io, set, name, true, kind);
-    if (!stated.Ok()) return unreadableTuneDeck(stated);
-    if (kind != EEntryKind::Directory) {
-        found.tuneDeck.clear();
-        return found;
-    }
-    found.members = std::make_shared<CHeldFolder>();
-    const CHeldFolder& tuneDeck = *found.members;
-    const CIOResult held = set.Kind(io, name) == EEntryKind::Link
-                               ? found.members->HoldAt(io, set.Fd(), found.tuneDeck)
-                               : set.Open(io, name, *found.members);
-    if (!held.Ok()) return unreadableTuneDeck(held);
-    // What could not be read is named: the TuneDeck folder, where the
-    // entries cannot be looked for, else the entries or the bank file.
-    const wxString folder = WithTrailingSeparator(found.tuneDeck);
-    wxString unexamined;
-    CIOResult examined = tuneDeck.Find(io, kEntriesName, found.entries);
-    if (!examined.Ok()) {
-        found.entriesKind = EEntryKind::Unknown;
-        // Named only where the listing shows them: a failed look at a name
-        // says nothing of whether it is there.
-        std::vector<wxString> names;
-        unexamined = tuneDeck.List(io, names).Ok() && !NameByCase(names, kEntriesName).empty()
-                         ? tuneDeck.Member(kEntriesName)
-                         : folder;
-    } else {
-        examined = ExamineMember(io, tuneDeck, found.entries, true, found.entriesKind);
-        unexamined = tuneDeck.Member(found.entries);
-    }
-    if (found.entriesKind == EEntryKind::Directory) {
-        found.banks = std::make_shared<CHeldFolder>();
-        examined = tuneDeck.Open(io, found.entries, *found.banks);
-        unexamined = WithTrailingSeparator(unexamined);
-        if (examined.Ok()) examined = ListBankFiles(io, *found.banks, found.bankFiles, &unexamined);
-        if (!examined.Ok()) found.entriesKind = EEntryKind::Unknown;
-    }
-    if (found.entriesKind == EEntryKind::Unknown)
-        found.unreadable = WithReason(
-            unexamined == folder ? UnreadableTuneDeckMessage(set.ShownPath(io, found.tuneDeck))
-                                 : CSetWords(wxS("Cannot read '") +
-                                             DisplayPath(set.ShownPath(io, unexamined)) + wxS("'")),
-            examined.Error());
-    return found;
-}
-
-CIOResult ReadMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
-                     std::vector<uint8_t>& bytes)
-{
-    // A link the user made is read where it points; a regular file whole,
-    // no more than a chunked file holds (2 GiB).
-    const int follow = folder.Kind(io, name) == EEntryKind::Link ? 0 : O_NOFOLLOW;
-    constexpr auto kMost = static_cast<size_t>(INT32_MAX);
-    bytes.clear();
-    CDescriptor file;
-    struct stat status {};
-    std::string read;
-    CIOResult step = io.OpenAt(folder.Fd(), ToNativeName(name), O_NONBLOCK | follow, file);
-    if (step.Ok()) step = io.StatAt(file.Get(), std::string(), status);
-    if (step.Ok() && !S_ISREG(status.st_mode)) step = CIOResult::Failure(EINVAL);
-    if (step.Ok() && (status.st_size < 0 || status.st_size > INT32_MAX))
-        step = CIOResult::Failure(EFBIG);
-    if (step.Ok()) step = CIOResult::OfCall(ReadOpenFile(file.Get(), kMost, &read, nullptr));
-    if (step.Ok() && read.size() > kMost) step = CIOResult::Failure(EFBIG);
-    if (step.Ok()) bytes.assign(read.begin(), read.end());
-    return step;
-}
-
-CMemberImporter::CMemberImporter(ISetFolderIO& folderIO, const CHeldFolder& in,
-                                 const wxString& member)
-    : io(folderIO), folder(in), name(member),
-      importer(std::make_unique<Lumora::Ordivo::ResourceFileImporter>(false))
-{
-    // A member cut short gives every item that lies wholly inside it.
-    importer->SetRecovery(true);
-}
-
-CMemberImporter::~CMemberImporter() = default;
-
-int CMemberImporter::Import()
-{
-    const CIOResult read = ReadMember(io, folder, name, bytes);
-    if (!read.Ok()) {
-        readError = read.Error();
-        return 0;
-    }
-    return importer->ImportBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
-
-int CMemberImporter::OpenError() const
-{
-    return readError != 0 ? readError : importer->GetReader().GetOpenError();
-}
-
-CIOResult CLocalSetFolderIO::MakeFolder(const wxString& path, int within, CDescriptor* made)
+CIOResult CLocalSetFolderIO::MakeFolder(int within, const std::string& name, CDescriptor* made)
 {
     if (made) made->Reset();
-    const std::string name = LastPart(path);
-    if (path.empty() || name.empty() || name == "." || name == "..")
-        return CIOResult::Failure(EINVAL);
+    if (!OneName(name)) return CIOResult::Failure(EINVAL);
     if (::mkdirat(within, name.c_str(), 0777) != 0) return CIOResult::Failure(errno);
     if (!made) return CIOResult();
     OnFolderMade(within, name);
@@ -679,11 +491,10 @@ int CLocalSetFolderIO::RenameAt(int fromFolder, const char* from, int toFolder, 
     return RenameInFolder(fromFolder, from, toFolder, to, flags);
 }
 
-CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, int folder)
+CIOResult CLocalSetFolderIO::Rename(int folder, const std::string& source,
+                                    const std::string& target)
 {
-    if (from.empty() || to.empty()) return CIOResult::Failure(EINVAL);
-    const std::string source = LastPart(from);
-    const std::string target = LastPart(to);
+    if (!OneName(source) || !OneName(target)) return CIOResult::Failure(EINVAL);
     // Never the plain rename: it would replace another's entry put there.
     if (RenameAt(folder, source.c_str(), folder, target.c_str(), kRenameNoReplace) == 0)
         return CIOResult();
@@ -713,17 +524,17 @@ CIOResult CLocalSetFolderIO::Rename(const wxString& from, const wxString& to, in
     return CIOResult::Failure(reason);
 }
 
-CIOResult CLocalSetFolderIO::Exchange(const wxString& a, const wxString& b, int within)
+CIOResult CLocalSetFolderIO::Exchange(int within, const std::string& a, const std::string& b)
 {
-    if (a.empty() || b.empty()) return CIOResult::Failure(EINVAL);
-    return CIOResult::OfCall(
-        RenameAt(within, LastPart(a).c_str(), within, LastPart(b).c_str(), kRenameExchange) == 0);
+    if (!OneName(a) || !OneName(b)) return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(RenameAt(within, a.c_str(), within, b.c_str(), kRenameExchange) == 0);
 }
 
-CIOResult CLocalSetFolderIO::Copy(const wxString& from, const wxString& to, IMadeListener* made,
-                                  int fromFolder, int toFolder)
+CIOResult CLocalSetFolderIO::Copy(int fromFolder, const std::string& from, int toFolder,
+                                  const std::string& to, IMadeListener* made)
 {
-    return CIOResult::OfCall(CopyEntry(fromFolder, LastPart(from), toFolder, LastPart(to), made));
+    if (!OneName(from) || !OneName(to)) return CIOResult::Failure(EINVAL);
+    return CIOResult::OfCall(CopyEntry(fromFolder, from, toFolder, to, made));
 }
 
 bool CLocalSetFolderIO::CopyEntry(int from, const std::string& name, int to,
@@ -879,18 +690,16 @@ bool CLocalSetFolderIO::SyncHeld(int folder, bool whole)
     return FlushOpen(folder, true);
 }
 
-CIOResult CLocalSetFolderIO::Sync(const wxString&, bool whole, int held)
+CIOResult CLocalSetFolderIO::Sync(int held, bool whole)
 {
     return CIOResult::OfCall(SyncHeld(held, whole));
 }
 
-CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const wxString& path, const std::string& text,
-                                         CDescriptor* held)
+CIOResult CLocalSetFolderIO::WriteMarkIn(int folder, const std::string& name,
+                                         const std::string& text, CDescriptor* held)
 {
     if (held) held->Reset();
-    const std::string name = LastPart(path);
-    if (folder < 0 || name.empty() || name == "." || name == "..")
-        return CIOResult::Failure(EINVAL);
+    if (folder < 0 || !OneName(name)) return CIOResult::Failure(EINVAL);
     CDescriptor mark(
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!mark.IsOpen()) return CIOResult::Failure(errno);
@@ -916,9 +725,10 @@ CIOResult CLocalSetFolderIO::AppendToMark(int file, const std::string& text)
     return CIOResult::OfCall(WriteAll(file, text.data(), text.size()));
 }
 
-CIOResult CLocalSetFolderIO::WriteRecord(const wxString& path, const std::string& text, int folder)
+CIOResult CLocalSetFolderIO::WriteRecord(int folder, const std::string& name,
+                                         const std::string& text)
 {
-    const std::string name = LastPart(path);
+    if (!OneName(name)) return CIOResult::Failure(EINVAL);
     // Only a record of the same kind is replaced: its first line is text's
     // (or, cut short by a kill, as far as it goes; an empty file too).
     const std::string head = text.substr(0, text.find('\n') + 1);
@@ -981,6 +791,44 @@ bool CLocalSetFolderIO::RewriteRecord(int folder, const std::string& name, const
         (void)::unlinkat(folder, name.c_str(), 0);  // a cut record reads as none
     errno = reason;
     return false;
+}
+
+CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
+                         const STuneDeckEntry& recorded)
+{
+    struct stat now {};
+    const CIOResult stated = io.StatAt(folder, name, now);
+    if (!stated.Ok()) return stated;
+    const CIOResult other = CIOResult::Failure(kNotRecordedError);
+    const EEntryKind kind = KindFound(stated, now);
+    // A file recorded as begun has grown since: only its inode tells it.
+    if (recorded.begun)
+        return kind == EEntryKind::RegularFile && recorded.changeTimeKept &&
+                       now.st_ino == recorded.inode
+                   ? CIOResult()
+                   : other;
+    if (kind != recorded.kind || recorded.kind == EEntryKind::Directory ||
+        static_cast<uint64_t>(now.st_size) != recorded.size ||
+        now.st_mtim.tv_sec != recorded.modifiedSeconds ||
+        now.st_mtim.tv_nsec != recorded.modifiedNanoseconds)
+        return other;
+    if (recorded.changeTimeKept)
+        return now.st_ino == recorded.inode && now.st_ctim.tv_sec == recorded.changedSeconds &&
+                       now.st_ctim.tv_nsec == recorded.changedNanoseconds
+                   ? CIOResult()
+                   : other;
+    if (!recorded.digestKept) return recorded.kind != EEntryKind::RegularFile ? CIOResult() : other;
+    CDescriptor file;
+    const CIOResult open = io.OpenAt(folder, name, O_NOFOLLOW | O_NONBLOCK, file);
+    if (!open.Ok()) return open.Error() == ELOOP || open.Error() == ENOENT ? other : open;
+    struct stat opened {};
+    uint64_t digest = 0;
+    const CIOResult examined = io.StatAt(file.Get(), std::string(), opened);
+    if (!examined.Ok()) return examined;
+    if (!ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest)) return CIOResult::Failure(errno);
+    if (opened.st_ino != now.st_ino || opened.st_dev != now.st_dev || digest != recorded.digest)
+        return other;
+    return CIOResult();
 }
 
 CIOResult CLocalSetFolderIO::RemoveRecordedFile(int folder, const std::string& name,

@@ -35,13 +35,11 @@ struct statx;
 namespace Lumora {
 namespace Ordivo {
 class ResourceFileExporter;
-class ResourceFileImporter;
 class SingleTDListStorage;
 }  // namespace Ordivo
 }  // namespace Lumora
 
 class ISetFolderIO;
-class CHeldFolder;
 struct SMountPlace;
 
 // What one step on the file system came to: done, or failed with the
@@ -138,6 +136,14 @@ private:
 // words, then ":\r\n" and the system's reason when error is one.
 CSetWords WithReason(const CSetWords& words, int error);
 
+// The one way saves read a file: fd to its end into bytes (at most
+// limit + 1) and digest, each when given; false (errno set) on failure.
+[[nodiscard]] bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest);
+// Whether name in folder is, right now and not through a link, the file
+// recorded (kind, size, modification time, and inode and change time or
+// else digest, as recorded). kNotRecordedError when another.
+CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
+                         const STuneDeckEntry& recorded);
 // ENOSPC when the file system of the folder held open has no block left for
 // the user, else 0: the reason of a failed write that kept none.
 int NoSpaceError(int folder);
@@ -206,31 +212,8 @@ EEntryKind EntryKind(ISetFolderIO& io, const wxString& path, bool follow = true)
 bool LocksUnsupported(int error);
 // Whether two paths name the same folder on disk (device and inode),
 // however spelt; paths that do not both exist are compared as text,
-// trailing separators aside.
+// trailing separators aside (so are two spelt alike, without a look).
 bool SameFolder(ISetFolderIO& io, const wxString& a, const wxString& b);
-// The path of the member name of folder as CHeldFolder::Find spells it
-// (empty when none); failed as Find fails.
-CIOResult LookUpMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
-                       wxString& path);
-// What the member name of folder is, as ExamineEntry tells it; with
-// follow, for a link what it points to, opened through it there. status
-// (when given): what the look found.
-CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
-                        bool follow, EEntryKind& kind, struct stat* status = nullptr);
-// The bank files (regular, or links to one) of a "SONGDB.TDD" folder held,
-// in name order; failed when it (unexamined: it with a trailing separator)
-// or a bank file (unexamined: that file) cannot be examined.
-CIOResult ListBankFiles(ISetFolderIO& io, const CHeldFolder& entries, std::vector<wxString>& names,
-                        wxString* unexamined = nullptr);
-// Whether a folder held holds a TuneDeck opening can read (a "SONGDB.TDD"
-// file, or folder with a bank file), none, or unknown (it or its
-// "SONGDB.TDD" cannot be listed or examined).
-enum class ETuneDeckContent { Complete, None, Unknown };
-ETuneDeckContent ExamineTuneDeck(ISetFolderIO& io, const CHeldFolder& tuneDeck);
-// What the TuneDeck of the SET held is (through a link), in any case of
-// its name: Unknown also when the SET cannot be listed, since it may then
-// hold its TuneDeck under another spelling.
-EEntryKind TuneDeckKind(ISetFolderIO& io, const CHeldFolder& set);
 
 // The kind a stat into status found (stated: its result).
 EEntryKind KindFound(const CIOResult& stated, const struct stat& status);
@@ -241,74 +224,9 @@ CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow, EEnt
 // The path the folder open at folder has now; empty when it cannot be told
 // (removed, or out of this process's reach).
 wxString HeldFolderPath(int folder);
-// Calls visit for the member name of folder (itself for ""), as relative,
-// then for all below it in name order ("/" between parts), down by
-// descriptor, never through a link. Failed where anything cannot be read.
-CIOResult
-VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
-          const wxString& relative,
-          const std::function<void(const wxString& relative, const struct stat& status)>& visit);
 
-// What opening finds of a SET's TuneDeck, by examination alone: its folder
-// (empty when none), held, its entries' name as spelt and kind, for a
-// folder that folder held and its bank files, and the message (with the
-// reason) of an examination that failed.
-struct STuneDeckFound {
-    wxString tuneDeck;
-    // Opened below the SET held, or through the link the user made there.
-    std::shared_ptr<CHeldFolder> members;
-    wxString entries;
-    EEntryKind entriesKind = EEntryKind::Missing;
-    // A "SONGDB.TDD" folder, opened below members, and its bank files.
-    std::shared_ptr<CHeldFolder> banks;
-    std::vector<wxString> bankFiles;
-    wxString unreadable;
-    bool Readable() const
-    {
-        return unreadable.empty() && (entriesKind == EEntryKind::RegularFile ||
-                                      (entriesKind == EEntryKind::Directory && !bankFiles.empty()));
-    }
-    // Lets go of the folders (once everything was read).
-    void Release()
-    {
-        members.reset();
-        banks.reset();
-    }
-};
-// Everything in the SET held is looked up below its descriptor.
-STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set);
 // The message of a TuneDeck folder that cannot be read (no reason).
 CSetWords UnreadableTuneDeckMessage(const wxString& tuneDeck);
-
-// Reads the regular file name of folder whole (a link the user made where
-// it points), no more than a chunked file holds (2 GiB); the system's
-// reason where it cannot (EINVAL: no regular file, EFBIG: too large).
-CIOResult ReadMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
-                     std::vector<uint8_t>& bytes);
-
-// An importer over the member name of a folder held (which outlives it),
-// whatever the bytes of its name: read there by ReadMember.
-class CMemberImporter {
-public:
-    CMemberImporter(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name);
-    ~CMemberImporter();
-    CMemberImporter(const CMemberImporter&) = delete;
-    CMemberImporter& operator=(const CMemberImporter&) = delete;
-    Lumora::Ordivo::ResourceFileImporter& Get() { return *importer; }
-    const Lumora::Ordivo::ResourceFileImporter& Get() const { return *importer; }
-    // The importer's Import (the storages created); the system's reason why
-    // the member could not be opened or read, or 0.
-    int Import();
-    int OpenError() const;
-
-private:
-    ISetFolderIO& io;
-    const CHeldFolder& folder;
-    wxString name;
-    std::vector<uint8_t> bytes;
-    int readError = 0;
-    std::unique_ptr<Lumora::Ordivo::ResourceFileImporter> importer;
-};
 
 // --- The file system's steps
 
@@ -363,7 +281,9 @@ public:
     virtual void CountSetLock(int change) = 0;
     virtual int HeldSetLocks() const = 0;
 
-    // Changes: each is done, or failed with the reason.
+    // Changes: each is done, or failed with the reason. Each acts on names
+    // in a folder held open: a name that is no single entry's (empty, ".",
+    // "..", with a "/") fails with EINVAL, so no path is walked below it.
 
     // Lets the exporter write its files into a build under their final
     // names (never over another's entry: that file fails, as its line says)
@@ -389,16 +309,51 @@ public:
     // a removal opens a read-only folder the editor made to empty it, and
     // closes it again when something else stays there.
     virtual CIOResult SetOwnerWrite(int folder, bool allow) = 0;
+    // Makes the folder name in the folder open at within; EEXIST where
+    // something has the name. made (when given): it, opened in the same step
+    // (not through a link) for every later act; failed where it cannot be
+    // opened (it stays, empty), and with kSafeSaveReplacedError for
+    // another's folder swapped in (it stays).
+    virtual CIOResult MakeFolder(int within, const std::string& name,
+                                 CDescriptor* made = nullptr) = 0;
+    // Moves a file or folder to a name that holds nothing (else EEXIST, an
+    // empty folder there too), both in the folder open at within.
+    virtual CIOResult Rename(int within, const std::string& from, const std::string& to) = 0;
+    // Swaps two folders in one step; failed (nothing changed) where the
+    // system cannot.
+    virtual CIOResult Exchange(int within, const std::string& a, const std::string& b) = 0;
+    // Copies a file or folder, with all in it, from the folder open at
+    // fromFolder to that at toFolder; made (may be null) hears of each entry
+    // of the copy.
+    virtual CIOResult Copy(int fromFolder, const std::string& from, int toFolder,
+                           const std::string& to, IMadeListener* made) = 0;
+    // Forces the entries of the folder open at held to the disk; with
+    // whole, all below it first, walked by descriptors. A folder whose file
+    // system cannot flush one (FolderFlushUnsupported) counts as flushed; a
+    // file does not.
+    virtual CIOResult Sync(int held, bool whole) = 0;
+    // Writes a new small file (a save's mark) name in the folder open at
+    // folder, forced to the disk; with held, it is instead locked (flock,
+    // where the file system keeps locks) before anything is written and
+    // kept open in *held, flushed later with the folder it marks (the first
+    // mark of a build).
+    virtual CIOResult WriteMarkIn(int folder, const std::string& name, const std::string& text,
+                                  CDescriptor* held = nullptr) = 0;
+    // Puts a record name in the SET folder open at within in place of the
+    // one there, whole or not at all (CSafeFileSave: a flushed temporary
+    // renamed without replacing, or swapped with an old record, removed
+    // only while its bytes begin as text's do, else swapped back: EEXIST),
+    // then flushes the folder. Where neither can be done (FUSE, exFAT), it
+    // is created, or such an old one rewritten in place (a kill may leave
+    // it cut short, which reads as none).
+    virtual CIOResult WriteRecord(int within, const std::string& name, const std::string& text) = 0;
 
 protected:
-    // The steps by a path (acting in the folder whose descriptor they
-    // take). Only a held folder takes them, so that nothing in a SET is
-    // reached by a path walked again; besides, ExamineEntry (the path the
-    // user named) and the tests of a file system's own steps.
+    // The looks by a path: only at the path the user named (a SET, the
+    // folder that holds it), through a held folder (Hold) or ExamineEntry.
     friend class CHeldFolder;
     friend CIOResult ExamineEntry(ISetFolderIO& io, const wxString& path, bool follow,
                                   EEntryKind& kind, struct stat* status);
-    friend class CSetFolderIOSteps;
 
     // stat (follow) or lstat of path.
     virtual CIOResult Stat(const wxString& path, bool follow, struct stat& status) = 0;
@@ -407,43 +362,6 @@ protected:
     virtual CIOResult ResolvePath(const wxString& path, wxString& resolved) = 0;
     // Opens path O_RDONLY | O_CLOEXEC | flags (O_DIRECTORY, O_PATH ...).
     virtual CIOResult Open(const wxString& path, int flags, CDescriptor& opened) = 0;
-    // Makes the folder named by the last part of path in the folder held at
-    // within; EEXIST where something has the name. made (when given): it,
-    // opened in the same step (not through a link) for every later act;
-    // failed where it cannot be opened (it stays, empty), and with
-    // kSafeSaveReplacedError for another's folder swapped in (it stays).
-    virtual CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) = 0;
-    // Moves a file or folder to a name that holds nothing (else EEXIST, an
-    // empty folder there too), both in the folder held at within.
-    virtual CIOResult Rename(const wxString& from, const wxString& to, int within) = 0;
-    // Swaps two folders in one step; failed (nothing changed) where the
-    // system cannot.
-    virtual CIOResult Exchange(const wxString& a, const wxString& b, int within) = 0;
-    // Copies a file or folder, with all in it, from the folder held at
-    // fromFolder to that at toFolder (each by the last part of its path);
-    // made (may be null) hears of each entry of the copy.
-    virtual CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made,
-                           int fromFolder, int toFolder) = 0;
-    // Forces the entries of the folder held at held (path: as the caller
-    // knows it) to the disk; with whole, all below it first, walked by
-    // descriptors. A folder whose file system cannot flush one
-    // (FolderFlushUnsupported) counts as flushed; a file does not.
-    virtual CIOResult Sync(const wxString& path, bool whole, int held) = 0;
-    // Writes a new small file (a save's mark) under the last part of path
-    // in the folder held at folder, forced to the disk; with held, it is
-    // instead locked (flock, where the file system keeps locks) before
-    // anything is written and kept open in *held, flushed later with the
-    // folder it marks (the first mark of a build).
-    virtual CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
-                                  CDescriptor* held = nullptr) = 0;
-    // Puts a record in the SET folder held at within in place of the one
-    // at path, whole or not at all (CSafeFileSave: a flushed temporary
-    // renamed without replacing, or swapped with an old record, removed
-    // only while its bytes begin as text's do, else swapped back: EEXIST),
-    // then flushes the folder. Where neither can be done (FUSE, exFAT), it
-    // is created, or such an old one rewritten in place (a kill may leave
-    // it cut short, which reads as none).
-    virtual CIOResult WriteRecord(const wxString& path, const std::string& text, int within) = 0;
 };
 
 // Whether a folder's fsync failed only because the file system cannot
@@ -490,21 +408,21 @@ public:
                                  const STuneDeckEntry& recorded) override;
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override;
     CIOResult SetOwnerWrite(int folder, bool allow) override;
+    CIOResult MakeFolder(int within, const std::string& name, CDescriptor* made = nullptr) override;
+    CIOResult Rename(int within, const std::string& from, const std::string& to) override;
+    CIOResult Exchange(int within, const std::string& a, const std::string& b) override;
+    CIOResult Copy(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                   IMadeListener* made) override;
+    CIOResult Sync(int held, bool whole) override;
+    CIOResult WriteMarkIn(int folder, const std::string& name, const std::string& text,
+                          CDescriptor* held = nullptr) override;
+    CIOResult WriteRecord(int within, const std::string& name, const std::string& text) override;
 
 protected:
-    // The steps by a path, which a held folder takes (ISetFolderIO).
+    // The looks by a path (ISetFolderIO).
     CIOResult Stat(const wxString& path, bool follow, struct stat& status) override;
     CIOResult ResolvePath(const wxString& path, wxString& resolved) override;
     CIOResult Open(const wxString& path, int flags, CDescriptor& opened) override;
-    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override;
-    CIOResult Rename(const wxString& from, const wxString& to, int within) override;
-    CIOResult Exchange(const wxString& a, const wxString& b, int within) override;
-    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
-                   int toFolder) override;
-    CIOResult Sync(const wxString& path, bool whole, int held) override;
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
-                          CDescriptor* held = nullptr) override;
-    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override;
 
     // The system calls tests replace to answer as other file systems do:
     // fsync of a file (folder false) or folder, and renameat2

@@ -20,10 +20,12 @@ void CSetLock::Release()
     counted = nullptr;
 }
 
-TIOResultOf<CSetLock::ETake> CSetLock::Take(ISetFolderIO& io, const wxString& setFolder)
+TIOResultOf<CSetLock::ETake> CSetLock::Take(ISetFolderIO& io, const wxString& setFolder,
+                                            CHeldFolder* looked)
 {
     Release();
     CHeldFolder folder;
+    if (looked && looked->IsHeld()) return Lock(io, std::move(*looked), CIOResult());
     const CIOResult opened = folder.Hold(io, setFolder);
     return Lock(io, std::move(folder), opened);
 }

@@ -18,9 +18,12 @@ public:
     CSetLock(const CSetLock&) = delete;
     CSetLock& operator=(const CSetLock&) = delete;
     // Taken; held by another all through io's LockWaitMs; or the folder
-    // could not be opened or locked through io (with the reason).
+    // could not be opened or locked through io (with the reason). Where
+    // looked (when given) holds the folder already, it takes that one over
+    // (the path is not looked up again; looked holds nothing after).
     enum class ETake { Taken, Busy, Failed };
-    TIOResultOf<ETake> Take(ISetFolderIO& io, const wxString& setFolder);
+    TIOResultOf<ETake> Take(ISetFolderIO& io, const wxString& setFolder,
+                            CHeldFolder* looked = nullptr);
     // The same for the SET folder held open at folder (shown by setFolder),
     // opened anew through the descriptor, never by its name.
     TIOResultOf<ETake> TakeHeld(ISetFolderIO& io, int folder, const wxString& setFolder);

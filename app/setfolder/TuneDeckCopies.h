@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/setfolder/FolderMarks.h"
-#include "app/setfolder/HeldFolder.h"
+#include "app/setfolder/FolderMembers.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "platform/Descriptor.h"
 

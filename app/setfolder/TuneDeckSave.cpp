@@ -185,8 +185,11 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
 // ---- The folder steps of a save
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
-    : io(setIO), set(CHeldFolder::Resolved(setIO, setFolder)), setLock(held ? *held : ownLock),
-      record(io), leftovers(io, set, leftBehind, setLock)
+    // A SET held already is named where it is, with no look at its path.
+    : io(setIO), set(held && held->Held() && !HeldFolderPath(held->Folder()).empty()
+                         ? HeldFolderPath(held->Folder())
+                         : CHeldFolder::Resolved(setIO, setFolder)),
+      setLock(held ? *held : ownLock), record(io), leftovers(io, set, leftBehind, setLock)
 {}
 
 CTuneDeckSave::~CTuneDeckSave() { LetGo(); }

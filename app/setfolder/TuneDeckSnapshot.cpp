@@ -1,7 +1,7 @@
 #include "app/setfolder/TuneDeckSnapshot.h"
 
 #include "app/setfolder/FolderMarks.h"
-#include "app/setfolder/HeldFolder.h"
+#include "app/setfolder/FolderMembers.h"
 #include "platform/Descriptor.h"
 
 #include <algorithm>
@@ -18,14 +18,6 @@
 #include <wx/arrstr.h>
 
 namespace {
-
-EEntryKind KindOf(const struct stat& status)
-{
-    if (S_ISDIR(status.st_mode)) return EEntryKind::Directory;
-    if (S_ISREG(status.st_mode)) return EEntryKind::RegularFile;
-    if (S_ISLNK(status.st_mode)) return EEntryKind::Link;
-    return EEntryKind::Other;
-}
 
 // A member that went between its listing and examination changed.
 TIOResultOf<ETuneDeckState> NotRecorded(STuneDeckSnapshot& snapshot, int reason)
@@ -109,7 +101,7 @@ STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool 
 {
     STuneDeckEntry entry;
     entry.name = name;
-    entry.kind = KindOf(status);
+    entry.kind = KindFound(CIOResult(), status);
     if (entry.kind == EEntryKind::Directory) return entry;
     entry.size = static_cast<uint64_t>(status.st_size);
     entry.modifiedSeconds = status.st_mtim.tv_sec;
@@ -121,30 +113,6 @@ STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool 
         entry.inode = static_cast<uint64_t>(status.st_ino);
     }
     return entry;
-}
-
-bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest)
-{
-    if (bytes) bytes->clear();
-    if (digest) *digest = kEmptyDigest;
-    // Not cleared: most files read are marks of a few bytes.
-    unsigned char block[1 << 16];
-    for (;;) {
-        // Bytes alone stop one past the limit ("too long").
-        size_t want = sizeof block;
-        if (bytes && !digest) want = std::min(want, limit - std::min(limit, bytes->size()) + 1);
-        const ssize_t got = ::read(fd, block, want);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        const auto size = static_cast<size_t>(got);
-        if (digest) *digest = ContentDigest(*digest, block, size);
-        if (bytes && bytes->size() <= limit) {
-            const size_t room = limit + 1 - bytes->size();
-            bytes->append(reinterpret_cast<const char*>(block), std::min(room, size));
-            if (!digest && bytes->size() > limit) return true;
-        }
-    }
 }
 
 CIOResult FileDigest(ISetFolderIO& io, const CHeldFolder& folder, const wxString& relative,
@@ -256,43 +224,6 @@ std::string TuneDeckFingerprint(ISetFolderIO& io, const CHeldFolder& in, const w
     return SnapshotFingerprint(snapshot);
 }
 
-CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
-                         const STuneDeckEntry& recorded)
-{
-    struct stat now {};
-    const CIOResult stated = io.StatAt(folder, name, now);
-    if (!stated.Ok()) return stated;
-    const CIOResult other = CIOResult::Failure(kNotRecordedError);
-    // A file recorded as begun has grown since: only its inode tells it.
-    if (recorded.begun)
-        return KindOf(now) == EEntryKind::RegularFile && recorded.changeTimeKept &&
-                       now.st_ino == recorded.inode
-                   ? CIOResult()
-                   : other;
-    if (KindOf(now) != recorded.kind || recorded.kind == EEntryKind::Directory ||
-        static_cast<uint64_t>(now.st_size) != recorded.size ||
-        now.st_mtim.tv_sec != recorded.modifiedSeconds ||
-        now.st_mtim.tv_nsec != recorded.modifiedNanoseconds)
-        return other;
-    if (recorded.changeTimeKept)
-        return now.st_ino == recorded.inode && now.st_ctim.tv_sec == recorded.changedSeconds &&
-                       now.st_ctim.tv_nsec == recorded.changedNanoseconds
-                   ? CIOResult()
-                   : other;
-    if (!recorded.digestKept) return recorded.kind != EEntryKind::RegularFile ? CIOResult() : other;
-    CDescriptor file;
-    const CIOResult open = io.OpenAt(folder, name, O_NOFOLLOW | O_NONBLOCK, file);
-    if (!open.Ok()) return open.Error() == ELOOP || open.Error() == ENOENT ? other : open;
-    struct stat opened {};
-    uint64_t digest = 0;
-    const CIOResult examined = io.StatAt(file.Get(), std::string(), opened);
-    if (!examined.Ok()) return examined;
-    if (!ReadOpenFile(file.Get(), SIZE_MAX, nullptr, &digest)) return CIOResult::Failure(errno);
-    if (opened.st_ino != now.st_ino || opened.st_dev != now.st_dev || digest != recorded.digest)
-        return other;
-    return CIOResult();
-}
-
 TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const CHeldFolder& set,
                                                 STuneDeckSnapshot& snapshot)
 {
@@ -312,7 +243,8 @@ TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& 
 {
     const CIOResult held = set.Hold(io, path);
     if (held.Ok()) return RecordTuneDeckState(io, set, snapshot);
-    const bool missing = EntryKind(io, path) == EEntryKind::Missing;
+    const bool missing = held.Error() == ENOENT ||
+                         (held.Error() == ENOTDIR && EntryKind(io, path) == EEntryKind::Missing);
     snapshot = missing ? STuneDeckSnapshot::None() : STuneDeckSnapshot();
     if (missing) return {ETuneDeckState::Recorded};
     return {ETuneDeckState::Unknown, held};

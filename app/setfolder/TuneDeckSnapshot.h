@@ -96,9 +96,6 @@ STuneDeckEntry EntryOf(const std::string& name, const struct stat& status, bool 
 // the way opened in the one before, never through a link.
 CIOResult FileDigest(ISetFolderIO& io, const CHeldFolder& folder, const wxString& relative,
                      uint64_t& digest);
-// The one way saves read a file: fd to its end into bytes (at most
-// limit + 1) and digest, each when given; false (errno set) on failure.
-[[nodiscard]] bool ReadOpenFile(int fd, size_t limit, std::string* bytes, uint64_t* digest);
 
 // Whether bytes of the file name at a folder's top are the editor's mark
 // of that name, whole or as a write cut short leaves it (nothing, or the
@@ -114,9 +111,3 @@ void NoteMarkFiles(ISetFolderIO& io, int folder, STuneDeckSnapshot& snapshot);
 // kFingerprintDigits hexadecimal digits ("none": no TuneDeck; empty: not
 // recorded): the one "unchanged" the marks' "replaces" and "holds" carry.
 std::string SnapshotFingerprint(const STuneDeckSnapshot& snapshot);
-
-// Whether name in folder is, right now and not through a link, the file
-// recorded (kind, size, modification time, and inode and change time or
-// else digest, as recorded). kNotRecordedError when another.
-CIOResult ProvesRecorded(ISetFolderIO& io, int folder, const std::string& name,
-                         const STuneDeckEntry& recorded);

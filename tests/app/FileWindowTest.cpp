@@ -195,17 +195,21 @@ private:
 // Answers the folder chooser from a queue of paths ("" cancels).
 class FolderScript {
 public:
-    explicit FolderScript(std::vector<wxString> queued) : answers(std::move(queued))
+    // chosen (when given) runs as each answer is given.
+    explicit FolderScript(std::vector<wxString> queued, std::function<void()> chosen = nullptr)
+        : answers(std::move(queued))
     {
-        SetFolderChooserHandler([this](const SFolderChooserRequest& request, wxString& path) {
-            asked.push_back(request.message);
-            if (next >= answers.size() || answers[next].empty()) {
-                ++next;
-                return static_cast<int>(wxID_CANCEL);
-            }
-            path = answers[next++];
-            return static_cast<int>(wxID_OK);
-        });
+        SetFolderChooserHandler(
+            [this, chosen](const SFolderChooserRequest& request, wxString& path) {
+                asked.push_back(request.message);
+                if (chosen) chosen();
+                if (next >= answers.size() || answers[next].empty()) {
+                    ++next;
+                    return static_cast<int>(wxID_CANCEL);
+                }
+                path = answers[next++];
+                return static_cast<int>(wxID_OK);
+            });
     }
     ~FolderScript() { SetFolderChooserHandler(nullptr); }
     std::vector<wxString> asked;
@@ -2278,7 +2282,11 @@ TEST_F(FileWindowTest, SetRenamedWhileItsFilesAreWrittenIsSavedWhereItWent)
 // TuneDeck, and a first save, each of them through the window. Run under
 // strace (scripts/set_path_trace_test.sh), no system call between the two
 // marks names a path below a SET: every step there takes a folder held
-// open and one name.
+// open and one name. Each opening and save (from a mark "next-N" to the
+// next mark; Save As from the folder chosen) names SET folders by a path
+// at most N times: the SET's path is looked up once and the folder held
+// from there, once more after a question (nothing is held while one
+// shows).
 TEST_F(FileWindowTest, StepsBelowTheSetTakeAFolderHeldAndAName)
 {
     const fs::path demo = Demo();
@@ -2293,24 +2301,30 @@ TEST_F(FileWindowTest, StepsBelowTheSetTakeAFolderHeldAndAName)
     setfoldertest::WriteFile(other / "TuneDeck" / "NOTES.TXT", "theirs");
     // Marks the strace script looks for: only what lies between them counts.
     const auto mark = [&](const char* name) { (void)::access((root / name).c_str(), F_OK); };
-    mark("set-path-trace-begin");
+    mark("set-path-trace-begin-1");
     frame->SetModified(false);
     frame->OpenSET(Path(demo));
     frame->AddEntry(L"Edited");
     MessageBoxScript boxes({wxYES});  // Save As's overwrite question
+    mark("set-path-trace-next-1");
     const frmTDEdit::ESaveResult saved = frame->Save();
+    mark("set-path-trace-next");  // the chooser looks around
     frmTDEdit::ESaveResult savedAsNew = frmTDEdit::ESaveResult::Failed;
     {
-        FolderScript chooser({Path(fresh)});
+        // A SET not there yet is looked for by each step until the save
+        // made it (in its parent held) and holds it.
+        FolderScript chooser({Path(fresh)}, [&] { mark("set-path-trace-next-7"); });
         savedAsNew = frame->SaveAs();
     }
+    mark("set-path-trace-next");
     frmTDEdit::ESaveResult savedOver = frmTDEdit::ESaveResult::Failed;
     {
-        FolderScript chooser({Path(other)});
+        FolderScript chooser({Path(other)}, [&] { mark("set-path-trace-next-2"); });
         savedOver = frame->SaveAs();
     }
     frame->SetSetPath(Path(first) + wxS("/"));
     frame->SetModified(true);
+    mark("set-path-trace-next-1");
     const frmTDEdit::ESaveResult savedFirst = frame->Save();
     mark("set-path-trace-end");
     EXPECT_EQ(saved, frmTDEdit::ESaveResult::Saved);

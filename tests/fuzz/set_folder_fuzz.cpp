@@ -14,7 +14,7 @@
 // case) are the old TuneDeck's marks, which the save replaces with its own.
 #include "PerfFuzzSupport.h"
 
-#include "app/setfolder/HeldFolder.h"
+#include "app/setfolder/FolderMembers.h"
 #include "app/setfolder/SetFolderIO.h"
 #include "app/setfolder/TuneDeckSave.h"
 #include "app/setfolder/TuneDeckSnapshot.h"

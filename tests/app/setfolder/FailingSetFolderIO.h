@@ -146,38 +146,45 @@ public:
         return CLocalSetFolderIO::Lock(fd, operation);
     }
 
-    // Runs once a folder was made (and opened, where asked), with its path:
-    // another program acting right after the step.
+    // Runs once a folder was made (and opened, where asked), with its path
+    // (where the folder it was made in is now): another program acting
+    // right after the step.
     std::function<void(const wxString& path)> afterMake;
-    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
+    CIOResult MakeFolder(int within, const std::string& name, CDescriptor* made = nullptr) override
     {
         const CIOResult done = Then(
-            Step("make", path), [&] { return CLocalSetFolderIO::MakeFolder(path, within, made); });
-        if (done.Ok() && afterMake) afterMake(path);
+            Step("make", name), [&] { return CLocalSetFolderIO::MakeFolder(within, name, made); });
+        if (done.Ok() && afterMake) afterMake(PathOf(within, name));
         return done;
     }
-    CIOResult Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult Rename(int within, const std::string& from, const std::string& to) override
     {
         return Then(Step("rename", from),
-                    [&] { return CLocalSetFolderIO::Rename(from, to, within); });
+                    [&] { return CLocalSetFolderIO::Rename(within, from, to); });
     }
-    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(int within, const std::string& a, const std::string& b) override
     {
         return Then(Step("exchange", a), [&] {
             return failExchange ? CIOResult::Failure(EINVAL)
-                                : CLocalSetFolderIO::Exchange(a, b, within);
+                                : CLocalSetFolderIO::Exchange(within, a, b);
         });
     }
-    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
-                   int toFolder) override
+    CIOResult Copy(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                   IMadeListener* made) override
     {
         return Then(Step("copy", from),
-                    [&] { return CLocalSetFolderIO::Copy(from, to, made, fromFolder, toFolder); });
+                    [&] { return CLocalSetFolderIO::Copy(fromFolder, from, toFolder, to, made); });
     }
-    CIOResult Sync(const wxString& path, bool whole, int held) override
+    CIOResult Sync(int held, bool whole) override
     {
-        return Then(Step(whole ? "sync" : "sync entries of", path),
-                    [&] { return CLocalSetFolderIO::Sync(path, whole, held); });
+        return Then(Step(whole ? "sync" : "sync entries of", HeldFolderPath(held)),
+                    [&] { return CLocalSetFolderIO::Sync(held, whole); });
+    }
+    // The path of the entry name of the folder open at folder, where that
+    // folder is now (for the tests' own looks and words).
+    static wxString PathOf(int folder, const std::string& name)
+    {
+        return JoinPath(HeldFolderPath(folder), FromNativeName(name));
     }
     TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                  IMadeListener* made) override
@@ -186,26 +193,26 @@ public:
         if (!failed.Ok()) return {0, failed};
         return CLocalSetFolderIO::WriteExport(exporter, made);
     }
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+    CIOResult WriteMarkIn(int folder, const std::string& name, const std::string& text,
                           CDescriptor* held = nullptr) override
     {
-        return Then(Step("mark", path),
-                    [&] { return CLocalSetFolderIO::WriteMarkIn(folder, path, text, held); });
+        return Then(Step("mark", name),
+                    [&] { return CLocalSetFolderIO::WriteMarkIn(folder, name, text, held); });
     }
-    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
+    CIOResult WriteRecord(int within, const std::string& name, const std::string& text) override
     {
-        return Then(Step("record", path),
-                    [&] { return CLocalSetFolderIO::WriteRecord(path, text, within); });
+        return Then(Step("record", name),
+                    [&] { return CLocalSetFolderIO::WriteRecord(within, name, text); });
     }
     CIOResult RemoveRecordedFile(int folder, const std::string& name,
                                  const STuneDeckEntry& recorded) override
     {
-        return Then(Step("unlink", FromNativeName(name)),
+        return Then(Step("unlink", name),
                     [&] { return CLocalSetFolderIO::RemoveRecordedFile(folder, name, recorded); });
     }
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
     {
-        return Then(Step("rmdir", FromNativeName(name)),
+        return Then(Step("rmdir", name),
                     [&] { return CLocalSetFolderIO::RemoveHeldFolder(parent, name, held); });
     }
     // Giving the bit is a step; taking it away again is none.
@@ -259,6 +266,10 @@ private:
         return identityFault ? identityFault(HeldFolderPath(fd)) : 0;
     }
     // The step's answer: a failure where it is one of those made to fail.
+    CIOResult Step(const char* kind, const std::string& name)
+    {
+        return Step(kind, FromNativeName(name));
+    }
     CIOResult Step(const char* kind, const wxString& path)
     {
         const int number = static_cast<int>(steps.size());

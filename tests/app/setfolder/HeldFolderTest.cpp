@@ -88,21 +88,6 @@ public:
         if (fd == kNoFolder) Note("statfs", path);
         return CLocalSetFolderIO::StatMedium(fd, path, medium);
     }
-    CIOResult Rename(const wxString& from, const wxString& to, int within) override
-    {
-        if (within == kNoFolder) Note("rename", from);
-        return CLocalSetFolderIO::Rename(from, to, within);
-    }
-    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
-    {
-        if (within == kNoFolder) Note("exchange", a);
-        return CLocalSetFolderIO::Exchange(a, b, within);
-    }
-    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
-    {
-        if (within == kNoFolder) Note("record", path);
-        return CLocalSetFolderIO::WriteRecord(path, text, within);
-    }
 
 private:
     void Note(const char* step, const wxString& path)
@@ -122,7 +107,7 @@ void LeaveWholeBuild(const fs::path& set)
 {
     class KilledAtTheSwap : public FailingIO {
     public:
-        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(int, const std::string&, const std::string&) override { throw 1; }
     } killing;
     WriteFile(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD", "in use");
     const wxString setFolder = wxString::FromUTF8(set.string());

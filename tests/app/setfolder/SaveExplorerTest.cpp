@@ -487,20 +487,20 @@ public:
         if (change > 0) heldSet = locking;
     }
 
-    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
+    CIOResult MakeFolder(int within, const std::string& name, CDescriptor* made = nullptr) override
     {
-        Pending(
-            "make", [&] { return path; }, [&] { return path; });
-        return FailingIO::MakeFolder(path, within, made);
+        const auto path = [&] { return PathOf(within, name); };
+        Pending("make", path, path);
+        return FailingIO::MakeFolder(within, name, made);
     }
-    CIOResult Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult Rename(int within, const std::string& from, const std::string& to) override
     {
         Pending(
-            "rename", [&] { return from; }, [&] { return InSet(to, within); });
+            "rename", [&] { return PathOf(within, from); }, [&] { return PathOf(within, to); });
         const int number = count;
-        const CIOResult renamed = FailingIO::Rename(from, to, within);
-        Gave(number, {Narrow(InSet(to, within))});
-        if (renamed.Ok() && fs::path(Narrow(to)).filename() == "TuneDeck") swapped = true;
+        const CIOResult renamed = FailingIO::Rename(within, from, to);
+        Gave(number, {Narrow(PathOf(within, to))});
+        if (renamed.Ok() && to == "TuneDeck") swapped = true;
         return renamed;
     }
     // The number of the last rename (or swap) and the paths it gave, and
@@ -523,32 +523,32 @@ public:
         if (lastRename.first < 0 || looksUntil < at - 1) return {};
         return lastRename.second;
     }
-    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(int within, const std::string& a, const std::string& b) override
     {
-        exchanging = {Narrow(InSet(a, within)), Narrow(InSet(b, within))};
+        exchanging = {Narrow(PathOf(within, a)), Narrow(PathOf(within, b))};
         Pending(
-            "exchange", [&] { return a; }, nullptr);
+            "exchange", [&] { return PathOf(within, a); }, nullptr);
         failExchange = renumbering;
         const int number = count;
-        const CIOResult exchanged = FailingIO::Exchange(a, b, within);
+        const CIOResult exchanged = FailingIO::Exchange(within, a, b);
         if (exchanged.Ok()) {
-            Gave(number, {Narrow(InSet(a, within)), Narrow(InSet(b, within))});
+            Gave(number, {Narrow(PathOf(within, a)), Narrow(PathOf(within, b))});
             swapped = true;
         }
         return exchanged;
     }
-    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
-                   int toFolder) override
+    CIOResult Copy(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                   IMadeListener* made) override
     {
         Pending(
-            "copy", [&] { return from; }, [&] { return InSet(to, toFolder); });
-        return FailingIO::Copy(from, to, made, fromFolder, toFolder);
+            "copy", [&] { return PathOf(fromFolder, from); }, [&] { return PathOf(toFolder, to); });
+        return FailingIO::Copy(fromFolder, from, toFolder, to, made);
     }
-    CIOResult Sync(const wxString& path, bool whole, int held) override
+    CIOResult Sync(int held, bool whole) override
     {
         Pending(
-            whole ? "sync" : "sync entries of", [&] { return path; }, nullptr);
-        return FailingIO::Sync(path, whole, held);
+            whole ? "sync" : "sync entries of", [&] { return HeldFolderPath(held); }, nullptr);
+        return FailingIO::Sync(held, whole);
     }
     TIOResultOf<int> WriteExport(Lumora::Ordivo::ResourceFileExporter& exporter,
                                  IMadeListener* made) override
@@ -556,20 +556,18 @@ public:
         Pending("write", nullptr, nullptr);
         return FailingIO::WriteExport(exporter, made);
     }
-    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
+    CIOResult WriteRecord(int within, const std::string& name, const std::string& text) override
     {
-        Pending(
-            "record", [&] { return path; }, [&] { return InSet(path, within); });
-        return FailingIO::WriteRecord(path, text, within);
+        const auto path = [&] { return PathOf(within, name); };
+        Pending("record", path, path);
+        return FailingIO::WriteRecord(within, name, text);
     }
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+    CIOResult WriteMarkIn(int folder, const std::string& name, const std::string& text,
                           CDescriptor* held = nullptr) override
     {
-        const auto inFolder = [&] {
-            return HeldFolderPath(folder) + wxS("/") + wxFileName(path).GetFullName();
-        };
+        const auto inFolder = [&] { return PathOf(folder, name); };
         Pending("mark in", inFolder, inFolder);
-        return FailingIO::WriteMarkIn(folder, path, text, held);
+        return FailingIO::WriteMarkIn(folder, name, text, held);
     }
     // A line added to the record a build keeps of what it holds: a change
     // of a file the save holds open, under no name it gives.
@@ -661,14 +659,6 @@ private:
     static CIOResult Refused() { return CIOResult::Failure(EACCES); }
 
     // A name in the folder within holds, as it is named now.
-    static wxString InSet(const wxString& path, int within)
-    {
-        if (within == kNoFolder) return path;
-        const wxString folder = HeldFolderPath(within);
-        return folder.empty()
-                   ? path
-                   : JoinPath(folder, wxFileName(WithoutTrailingSeparator(path)).GetFullName());
-    }
     // What the change about to be asked for does: described only where a
     // step is looked at, since a description looks its folder up. path and
     // target are called during that change alone (null: none).
@@ -1138,16 +1128,15 @@ public:
         SayStop(stop);
     }
 
-    // A save as the window's Save makes it (the medium, then SaveInto), or,
-    // with asked, as its Save As makes it once the user was asked about the
-    // SET (the state of its TuneDeck then); where the user's members of the
-    // TuneDeck are after it (CheckMembers); the book's number.
+    // A save as the window's Save makes it (SaveInto with the medium's
+    // check), or, with asked, as its Save As makes it once the user was
+    // asked about the SET (the state of its TuneDeck then); where the user's
+    // members of the TuneDeck are after it (CheckMembers); the book's number.
     int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr,
              std::optional<uint64_t> askedSaves = std::nullopt)
     {
         return SaveThrough(name, true, [&](ISaveWriter& writer) {
-            const bool there = asked || flow.MediumIsThere(folder);
-            return there ? flow.SaveInto(folder, asked, askedSaves, writer) : ESaveResult::Failed;
+            return flow.SaveInto(folder, asked, askedSaves, writer, !asked);
         });
     }
     // The remap's save of the entries it took out of the book into this
@@ -3055,7 +3044,7 @@ const SFixedCase kFixedCases[] = {
      "theirs-changed"},
     {"MediumHeldWhileAsked", EScenario::Restore, EMedium::Renumbering, "", "", "", ETreatment::Kill,
      "medium-held"},
-    {"SaveWhereTheMediumWasMounted", EScenario::Save, EMedium::Disk, "stat", "/A.SET", "",
+    {"SaveWhereTheMediumWasMounted", EScenario::Save, EMedium::Disk, "open", "/A.SET", "",
      ETreatment::Unmounted, "mount-point-written"},
     // (The first save left the TuneDeck it replaced under "TuneDeck.new", as
     // the user's read-only folder in it stays: the next build is
@@ -3223,10 +3212,7 @@ TEST(SaveExplorerSteps, LookAfterARenameFollowsItsOwnSteps)
         ExplorerIO io;
         io.refusedRenameFlags = refused;
         const int before = io.count;
-        ASSERT_TRUE(CSetFolderIOSteps::Rename(io, wxString::FromUTF8((in / "from").string()),
-                                              wxString::FromUTF8((in / "to").string()),
-                                              folder.Get())
-                        .Ok());
+        ASSERT_TRUE(io.Rename(folder.Get(), "from", "to").Ok());
         EXPECT_EQ(io.count - before, refused == 0 ? 1 : 3);
         EXPECT_EQ(io.JustRenamed(io.count),
                   std::vector<std::string>{Narrow(HeldFolderPath(folder.Get())) + "/to"});

@@ -345,25 +345,14 @@ TEST_F(SaveWriteTest, RenameNeverReplacesOnAnyFileSystem)
         WriteFile(in / "file.txt", "a file");
         WriteFile(in / "taken.txt", "another program's file");
         fs::create_directories(in / "empty");
-        const auto path = [](const fs::path& native) {
-            return wxString::FromUTF8(native.string());
-        };
         const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        EXPECT_EQ(
-            CSetFolderIOSteps::Rename(io, path(in / "from"), path(in / "taken.txt"), folder.Get())
-                .Error(),
-            EEXIST);
-        EXPECT_EQ(CSetFolderIOSteps::Rename(io, path(in / "from"), path(in / "empty"), folder.Get())
-                      .Error(),
-                  EEXIST);
+        EXPECT_EQ(io.Rename(folder.Get(), "from", "taken.txt").Error(), EEXIST);
+        EXPECT_EQ(io.Rename(folder.Get(), "from", "empty").Error(), EEXIST);
         EXPECT_EQ(ReadFile(in / "taken.txt"), "another program's file");
         EXPECT_TRUE(fs::is_empty(in / "empty"));
-        EXPECT_EQ(CSetFolderIOSteps::Rename(io, path(in / "file.txt"), path(in / "moved.txt"),
-                                            folder.Get())
-                      .Error(),
+        EXPECT_EQ(io.Rename(folder.Get(), "file.txt", "moved.txt").Error(),
                   refused == 0 ? 0 : kSafeSaveUnsupportedError);
-        ASSERT_TRUE(
-            CSetFolderIOSteps::Rename(io, path(in / "from"), path(in / "to"), folder.Get()).Ok());
+        ASSERT_TRUE(io.Rename(folder.Get(), "from", "to").Ok());
         EXPECT_EQ(ReadFile(in / "to" / "member.txt"), "member");
         EXPECT_EQ(Names(in), refused == 0
                                  ? (std::set<std::string>{"empty", "moved.txt", "taken.txt", "to"})
@@ -389,10 +378,7 @@ TEST_F(SaveWriteTest, FolderMovesOnlyOntoTheFolderMadeForItsName)
         planted = true;
     };
     const CDescriptor folder(::open(in.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    EXPECT_EQ(CSetFolderIOSteps::Rename(io, wxString::FromUTF8((in / "from").string()),
-                                        wxString::FromUTF8((in / "to").string()), folder.Get())
-                  .Error(),
-              kSafeSaveReplacedError);
+    EXPECT_EQ(io.Rename(folder.Get(), "from", "to").Error(), kSafeSaveReplacedError);
     io.beforeOpenAt = nullptr;
     io.refusedRenameFlags = 0;
     EXPECT_TRUE(planted);
@@ -412,45 +398,35 @@ TEST_F(SaveWriteTest, RecordReplacesOnlyARecord)
 {
     fs::create_directories(set);
     const CDescriptor folder(::open(set.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const wxString record = wxString::FromUTF8((set / kRecordFile).string());
     for (const unsigned refused : {0u, kRenameNoReplace, kRenameNoReplace | kRenameExchange}) {
         SCOPED_TRACE(refused);
         fs::remove(set / kRecordFile);
         io.refusedRenameFlags = refused;
-        ASSERT_TRUE(
-            CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\none\n", folder.Get())
-                .Ok());
+        ASSERT_TRUE(io.WriteRecord(folder.Get(), kRecordFile, "TDEdit tunedeck\none\n").Ok());
         EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\none\n");
-        ASSERT_TRUE(CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\ntwo, longer\n",
-                                                   folder.Get())
-                        .Ok());
-        EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\ntwo, longer\n");
         ASSERT_TRUE(
-            CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\n3\n", folder.Get()).Ok());
+            io.WriteRecord(folder.Get(), kRecordFile, "TDEdit tunedeck\ntwo, longer\n").Ok());
+        EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\ntwo, longer\n");
+        ASSERT_TRUE(io.WriteRecord(folder.Get(), kRecordFile, "TDEdit tunedeck\n3\n").Ok());
         EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\n3\n");
         EXPECT_EQ(Names(set), std::set<std::string>{});
 
         // A record cut short, even before its first byte, is a record.
         for (const char* cut : {"", "TDEdit tune"}) {
             WriteFile(set / kRecordFile, cut);
-            ASSERT_TRUE(CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\nafter a cut\n",
-                                                       folder.Get())
-                            .Ok());
+            ASSERT_TRUE(
+                io.WriteRecord(folder.Get(), kRecordFile, "TDEdit tunedeck\nafter a cut\n").Ok());
             EXPECT_EQ(ReadFile(set / kRecordFile), "TDEdit tunedeck\nafter a cut\n");
         }
         WriteFile(set / kRecordFile, "the user's notes");
-        EXPECT_EQ(
-            CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\nfour\n", folder.Get())
-                .Error(),
-            EEXIST);
+        EXPECT_EQ(io.WriteRecord(folder.Get(), kRecordFile, "TDEdit tunedeck\nfour\n").Error(),
+                  EEXIST);
         EXPECT_EQ(ReadFile(set / kRecordFile), "the user's notes");
         fs::remove(set / kRecordFile);
         WriteFile(root / "outside", "TDEdit tunedeck\noutside\n");
         fs::create_symlink(root / "outside", set / kRecordFile);
-        EXPECT_EQ(
-            CSetFolderIOSteps::WriteRecord(io, record, "TDEdit tunedeck\nfour\n", folder.Get())
-                .Error(),
-            EEXIST);
+        EXPECT_EQ(io.WriteRecord(folder.Get(), kRecordFile, "TDEdit tunedeck\nfour\n").Error(),
+                  EEXIST);
         EXPECT_TRUE(fs::is_symlink(set / kRecordFile));
         EXPECT_EQ(ReadFile(root / "outside"), "TDEdit tunedeck\noutside\n");
         EXPECT_EQ(Names(set), std::set<std::string>{});

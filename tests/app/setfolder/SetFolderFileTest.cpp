@@ -362,18 +362,26 @@ TEST_F(SetFolderFilesTest, RemovalNeverLeavesItsFileSystemNorFollowsLinks)
 TEST_F(SetFolderFilesTest, MakeFolderAndRename)
 {
     FailingIO io;
-    const wxString set = JoinPath(Root(), wxS("NEW.SET"));
     const CHeldFolder root = Held(io, Root());
-    EXPECT_TRUE(CSetFolderIOSteps::MakeFolder(io, set, root.Fd()).Ok());
-    EXPECT_FALSE(CSetFolderIOSteps::MakeFolder(io, set, root.Fd()).Ok());  // exists already
-    const wxString deeper = JoinPath(Root(), wxS("NONE/NEW.SET"));
-    EXPECT_FALSE(CSetFolderIOSteps::MakeFolder(io, deeper, HeldParent(io, deeper).Fd())
-                     .Ok());  // one level only
-    EXPECT_TRUE(
-        CSetFolderIOSteps::Rename(io, set, JoinPath(Root(), wxS("OTHER.SET")), root.Fd()).Ok());
+    EXPECT_TRUE(io.MakeFolder(root.Fd(), "NEW.SET").Ok());
+    EXPECT_EQ(io.MakeFolder(root.Fd(), "NEW.SET").Error(), EEXIST);
+    EXPECT_TRUE(io.Rename(root.Fd(), "NEW.SET", "OTHER.SET").Ok());
     EXPECT_EQ(EntryKind(io, JoinPath(Root(), wxS("OTHER.SET"))), EEntryKind::Directory);
-    EXPECT_FALSE(
-        CSetFolderIOSteps::Rename(io, set, JoinPath(Root(), wxS("THIRD.SET")), root.Fd()).Ok());
+    EXPECT_FALSE(io.Rename(root.Fd(), "NEW.SET", "THIRD.SET").Ok());
+    // Each step takes one name in the folder it is given, never a path
+    // walked below it, nor the folder itself or the one above.
+    for (const char* path : {"OTHER.SET/INNER", "OTHER.SET/", ".", "..", ""}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(io.MakeFolder(root.Fd(), path).Error(), EINVAL);
+        EXPECT_EQ(io.Rename(root.Fd(), "OTHER.SET", path).Error(), EINVAL);
+        EXPECT_EQ(io.Exchange(root.Fd(), path, "OTHER.SET").Error(), EINVAL);
+        EXPECT_EQ(io.Copy(root.Fd(), "OTHER.SET", root.Fd(), path, nullptr).Error(), EINVAL);
+        EXPECT_EQ(io.WriteMarkIn(root.Fd(), path, "mark").Error(), EINVAL);
+        EXPECT_EQ(io.WriteRecord(root.Fd(), path, "TDEdit record\n").Error(), EINVAL);
+    }
+    const fs::path in(Root().utf8_string());
+    EXPECT_EQ(Names(in), std::set<std::string>{"OTHER.SET"});
+    EXPECT_TRUE(fs::is_empty(in / "OTHER.SET"));
 }
 
 // A copy keeps links as links (never followed, in the tree or at its top),
@@ -410,9 +418,7 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     const auto path = [](const fs::path& native) { return wxString::FromUTF8(native.string()); };
     const CHeldFolder top = Held(io, path(root));
     const CHeldFolder in = Held(io, path(from));
-    ASSERT_TRUE(
-        CSetFolderIOSteps::Copy(io, path(from), path(root / "to"), nullptr, top.Fd(), top.Fd())
-            .Ok());
+    ASSERT_TRUE(io.Copy(top.Fd(), "from", top.Fd(), "to", nullptr).Ok());
     EXPECT_EQ(ReadFile(root / "to" / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(root / "to" / "inner" / "deep.bin"), "deep");
     EXPECT_EQ(fs::read_symlink(root / "to" / "link"), root / "outside.txt");
@@ -421,23 +427,16 @@ TEST_F(SetFolderFilesTest, CopyKeepsLinksAndBitsAndWritesThroughNoName)
     EXPECT_EQ(fs::status(root / "to" / "inner").permissions(),
               fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(Names(root / "to"), (std::set<std::string>{"inner", "link", "notes.txt"}));
-    ASSERT_TRUE(CSetFolderIOSteps::Copy(io, path(from / "link"), path(root / "link copy"), nullptr,
-                                        in.Fd(), top.Fd())
-                    .Ok());
+    ASSERT_TRUE(io.Copy(in.Fd(), "link", top.Fd(), "link copy", nullptr).Ok());
     EXPECT_TRUE(fs::is_symlink(root / "link copy"));
     // What stands under the name stays.
     WriteFile(root / "taken.txt", "taken");
-    EXPECT_EQ(CSetFolderIOSteps::Copy(io, path(from / "notes.txt"), path(root / "taken.txt"),
-                                      nullptr, in.Fd(), top.Fd())
-                  .Error(),
-              EEXIST);
+    EXPECT_EQ(io.Copy(in.Fd(), "notes.txt", top.Fd(), "taken.txt", nullptr).Error(), EEXIST);
     EXPECT_EQ(ReadFile(root / "taken.txt"), "taken");
 
     io.outside = (root / "outside.txt").string();
     io.entry = "kept.txt";
-    EXPECT_EQ(CSetFolderIOSteps::Copy(io, path(from / "notes.txt"), path(root / "kept.txt"),
-                                      nullptr, in.Fd(), top.Fd())
-                  .Error(),
+    EXPECT_EQ(io.Copy(in.Fd(), "notes.txt", top.Fd(), "kept.txt", nullptr).Error(),
               kSafeSaveReplacedError);
     EXPECT_TRUE(io.planted);
     EXPECT_EQ(ReadFile(root / "outside.txt"), "outside bytes");
@@ -466,15 +465,10 @@ TEST_F(SetFolderFilesTest, RenamesInAHeldFolderStayInIt)
     fs::create_directories(held / "TuneDeck.new");
     std::ofstream(held / "TuneDeck" / "other") << "another SET";
     std::ofstream(moved / "TuneDeck" / "mine") << "the held SET";
-    const wxString tuneDeck = wxString::FromUTF8((held / "TuneDeck").string());
-    const wxString building = wxString::FromUTF8((held / "TuneDeck.new").string());
-    ASSERT_TRUE(CSetFolderIOSteps::Exchange(io, building, tuneDeck, folder.Get()).Ok());
+    ASSERT_TRUE(io.Exchange(folder.Get(), "TuneDeck.new", "TuneDeck").Ok());
     EXPECT_TRUE(fs::exists(moved / "TuneDeck.new" / "mine"));
     EXPECT_TRUE(fs::exists(held / "TuneDeck" / "other"));
-    ASSERT_TRUE(CSetFolderIOSteps::Rename(io, building,
-                                          wxString::FromUTF8((held / "TuneDeck.bak").string()),
-                                          folder.Get())
-                    .Ok());
+    ASSERT_TRUE(io.Rename(folder.Get(), "TuneDeck.new", "TuneDeck.bak").Ok());
     EXPECT_TRUE(fs::exists(moved / "TuneDeck.bak" / "mine"));
     EXPECT_TRUE(fs::exists(held / "TuneDeck.new"));
 }
@@ -496,19 +490,14 @@ TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
     fs::create_directories(held);
     WriteFile(outside, "another program's file");
     for (const fs::path& set : {held, moved}) fs::create_symlink(outside, set / kRecordFile);
-    const wxString record = wxString::FromUTF8((held / kRecordFile).string());
     // A link under the record's name is no record: it stays, and so does
     // the file it leads to.
     errno = 0;
-    EXPECT_EQ(
-        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nfirst\n", folder.Get()).Error(),
-        EEXIST);
+    EXPECT_EQ(io.WriteRecord(folder.Get(), kRecordFile, "TDEdit record\nfirst\n").Error(), EEXIST);
     EXPECT_TRUE(fs::is_symlink(moved / kRecordFile));
     fs::remove(moved / kRecordFile);
-    ASSERT_TRUE(
-        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nfirst\n", folder.Get()).Ok());
-    ASSERT_TRUE(
-        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nsecond\n", folder.Get()).Ok());
+    ASSERT_TRUE(io.WriteRecord(folder.Get(), kRecordFile, "TDEdit record\nfirst\n").Ok());
+    ASSERT_TRUE(io.WriteRecord(folder.Get(), kRecordFile, "TDEdit record\nsecond\n").Ok());
     EXPECT_EQ(ReadFile(moved / kRecordFile), "TDEdit record\nsecond\n");
     EXPECT_FALSE(fs::is_symlink(moved / kRecordFile));
     EXPECT_EQ(Names(moved), std::set<std::string>{});
@@ -516,14 +505,10 @@ TEST_F(SetFolderFilesTest, RecordIsWrittenInTheHeldFolderNeverThroughALink)
     // The folder now under the path, held anew, the same.
     const CDescriptor again(::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     ASSERT_TRUE(again.IsOpen());
-    EXPECT_EQ(
-        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nby its path\n", again.Get())
-            .Error(),
-        EEXIST);
+    EXPECT_EQ(io.WriteRecord(again.Get(), kRecordFile, "TDEdit record\nby its path\n").Error(),
+              EEXIST);
     fs::remove(held / kRecordFile);
-    ASSERT_TRUE(
-        CSetFolderIOSteps::WriteRecord(io, record, "TDEdit record\nby its path\n", again.Get())
-            .Ok());
+    ASSERT_TRUE(io.WriteRecord(again.Get(), kRecordFile, "TDEdit record\nby its path\n").Ok());
     EXPECT_EQ(ReadFile(held / kRecordFile), "TDEdit record\nby its path\n");
     EXPECT_FALSE(fs::is_symlink(held / kRecordFile));
     EXPECT_EQ(Names(held), std::set<std::string>{});
@@ -596,10 +581,10 @@ TEST_F(SetFolderFilesTest, SyncFlushesFilesAndFoldersOnly)
     const CHeldFolder held = Held(io, tree);
     fs::rename(root / "T", root / "MOVED");
     fs::create_directories(root / "T");
-    EXPECT_TRUE(CSetFolderIOSteps::Sync(io, tree, true, held.Fd()).Ok());
+    EXPECT_TRUE(io.Sync(held.Fd(), true).Ok());
     EXPECT_EQ(io.files, 1);
     EXPECT_EQ(io.folders, 2);
-    EXPECT_TRUE(CSetFolderIOSteps::Sync(io, tree, false, held.Fd()).Ok());
+    EXPECT_TRUE(io.Sync(held.Fd(), false).Ok());
     EXPECT_EQ(io.folders, 3);
 }
 
@@ -629,13 +614,12 @@ TEST_F(SetFolderFilesTest, FolderFlushTheFileSystemCannotDoCountsAsDone)
         io.folderError = row.folderError;
         io.fileError = row.fileError;
         const CHeldFolder held = Held(io, tree);
-        const CIOResult whole = CSetFolderIOSteps::Sync(io, tree, true, held.Fd());
+        const CIOResult whole = io.Sync(held.Fd(), true);
         EXPECT_EQ(whole.Error(), row.failure);
         if (whole.Ok()) {
             EXPECT_EQ(io.files, 2);  // no file is passed over
         }
-        EXPECT_EQ(CSetFolderIOSteps::Sync(io, tree, false, held.Fd()).Ok(),
-                  row.folderError == 0 || row.failure == 0);
+        EXPECT_EQ(io.Sync(held.Fd(), false).Ok(), row.folderError == 0 || row.failure == 0);
     }
 }
 
@@ -654,11 +638,10 @@ TEST_F(SetFolderFilesTest, ProcFoldersCountAsFlushedItsFilesDoNot)
         GTEST_SKIP() << "procfs here does not answer EINVAL to a flush";
     FailingIO io;
     const CHeldFolder folder = Held(io, wxS("/proc/sys"));
-    EXPECT_TRUE(CSetFolderIOSteps::Sync(io, wxS("/proc/sys"), false, folder.Fd()).Ok());
+    EXPECT_TRUE(io.Sync(folder.Fd(), false).Ok());
     // A folder of files each answering as /proc/version does.
     const CHeldFolder files = Held(io, wxS("/proc/self/fdinfo"));
-    EXPECT_EQ(CSetFolderIOSteps::Sync(io, wxS("/proc/self/fdinfo"), true, files.Fd()).Error(),
-              EINVAL);
+    EXPECT_EQ(io.Sync(files.Fd(), true).Error(), EINVAL);
 }
 
 // Why a case that needs the unprivileged user was skipped.
@@ -700,7 +683,7 @@ std::optional<bool> AsUnprivilegedUser(const fs::path& tree, const std::function
 // The local file system with the one-step swap failing as a disk would.
 class FailingSwapIO : public FailingIO {
 public:
-    CIOResult Exchange(const wxString&, const wxString&, int) override
+    CIOResult Exchange(int, const std::string&, const std::string&) override
     {
         return CIOResult::Failure(EIO);
     }
@@ -2197,7 +2180,7 @@ TEST_F(SetFolderFilesTest, KeptFolderWhoseMatchCannotBeExaminedFailsTheSave)
 class FailingCopyIO : public FailingIO {
 public:
     int error = EIO;
-    CIOResult Copy(const wxString&, const wxString&, IMadeListener*, int, int) override
+    CIOResult Copy(int, const std::string&, int, const std::string&, IMadeListener*) override
     {
         return CIOResult::Failure(error);
     }
@@ -2410,15 +2393,16 @@ class SwapAnsweringIO : public FailingIO {
 public:
     int error = 0;
     std::function<void()> afterSwap;
-    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(int within, const std::string& a, const std::string& b) override
     {
-        if (error == 0) return CLocalSetFolderIO::Exchange(a, b, within);
+        if (error == 0) return CLocalSetFolderIO::Exchange(within, a, b);
         return CIOResult::Failure(error);
     }
-    CIOResult Sync(const wxString& path, bool whole, int held) override
+    CIOResult Sync(int held, bool whole) override
     {
-        const CIOResult synced = CLocalSetFolderIO::Sync(path, whole, held);
-        if (!whole && afterSwap && path.EndsWith(wxS(".SET"))) std::exchange(afterSwap, nullptr)();
+        const CIOResult synced = CLocalSetFolderIO::Sync(held, whole);
+        if (!whole && afterSwap && HeldFolderPath(held).EndsWith(wxS(".SET")))
+            std::exchange(afterSwap, nullptr)();
         return synced;
     }
 };
@@ -2477,7 +2461,7 @@ TEST_F(SetFolderFilesTest, WholeBuildOfATuneDeckWithoutMarksIsNewer)
     const wxString tuneDeck = setFolder + wxS("/TuneDeck");
     class KilledAtTheSwap : public FailingIO {
     public:
-        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(int, const std::string&, const std::string&) override { throw 1; }
     } io;
     {
         CTuneDeckSave killed(io, setFolder);
@@ -2608,13 +2592,12 @@ TEST_F(SetFolderFilesTest, AMarkWhoseLockFailsAnswersTheLocksReason)
 {
     const fs::path folder = root / "B";
     fs::create_directories(folder);
-    const wxString mark = wxString::FromUTF8((folder / "MARK").string());
     FailingIO io;
     io.lockFault = [](const wxString& path) { return path.EndsWith(wxS("/B/MARK")) ? EIO : 0; };
     CDescriptor held;
     const CHeldFolder marked = Held(io, wxString::FromUTF8(folder.string()));
     errno = ESTALE;
-    EXPECT_EQ(CSetFolderIOSteps::WriteMarkIn(io, marked.Fd(), mark, "text", &held).Error(), EIO);
+    EXPECT_EQ(io.WriteMarkIn(marked.Fd(), "MARK", "text", &held).Error(), EIO);
     EXPECT_FALSE(held.IsOpen());
 }
 
@@ -2769,7 +2752,7 @@ void LeaveBuildOfAKilledSave(const fs::path& set)
 {
     class KilledAtTheSwap : public FailingIO {
     public:
-        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(int, const std::string&, const std::string&) override { throw 1; }
     } killing;
     fs::create_directories(set / "TuneDeck" / "SONGDB.TDD");
     std::ofstream(set / "TuneDeck" / "SONGDB.TDD" / "BANK01.TDD") << "x";
@@ -2913,11 +2896,11 @@ public:
     int error = EACCES;
     std::string lookFailsAfter;
     std::function<void()> beforeExchange;
-    CIOResult Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult Rename(int within, const std::string& from, const std::string& to) override
     {
         if (failRename) return CIOResult::Failure(error);
-        lookArmed = lookArmed || LastPart(to) == lookFailsAfter;
-        return CLocalSetFolderIO::Rename(from, to, within);
+        lookArmed = lookArmed || to == lookFailsAfter;
+        return CLocalSetFolderIO::Rename(within, from, to);
     }
     CIOResult StatAt(int folder, const std::string& name, struct stat& status) override
     {
@@ -2927,15 +2910,15 @@ public:
         }
         return CLocalSetFolderIO::StatAt(folder, name, status);
     }
-    CIOResult WriteRecord(const wxString& path, const std::string& text, int within) override
+    CIOResult WriteRecord(int within, const std::string& name, const std::string& text) override
     {
         return failRecord ? CIOResult::Failure(error)
-                          : CLocalSetFolderIO::WriteRecord(path, text, within);
+                          : CLocalSetFolderIO::WriteRecord(within, name, text);
     }
-    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(int within, const std::string& a, const std::string& b) override
     {
         if (beforeExchange) beforeExchange();
-        return failExchange ? CIOResult::Failure(error) : CLocalSetFolderIO::Exchange(a, b, within);
+        return failExchange ? CIOResult::Failure(error) : CLocalSetFolderIO::Exchange(within, a, b);
     }
 
 private:
@@ -3104,7 +3087,7 @@ TEST_F(SetFolderFilesTest, NoClockAndNoLockOfARefusingSaveTellsABuildStopped)
     const wxString tuneDeck = setFolder + wxS("/TuneDeck");
     class KilledAtTheSwap : public FailingIO {
     public:
-        CIOResult Exchange(const wxString&, const wxString&, int) override { throw 1; }
+        CIOResult Exchange(int, const std::string&, const std::string&) override { throw 1; }
     } killing;
     const auto ahead = [&](const fs::path& folder) {
         const fs::file_time_type time = fs::file_time_type::clock::now() + std::chrono::hours(1);
@@ -3622,45 +3605,45 @@ public:
     std::vector<std::pair<wxString, int>> renamed;
     std::set<std::pair<dev_t, ino_t>> flushed;
 
-    CIOResult MakeFolder(const wxString& path, int within, CDescriptor* made = nullptr) override
+    CIOResult MakeFolder(int within, const std::string& name, CDescriptor* made = nullptr) override
     {
-        if (before) before("make", path);
-        return CLocalSetFolderIO::MakeFolder(path, within, made);
+        if (before) before("make", PathOf(within, name));
+        return CLocalSetFolderIO::MakeFolder(within, name, made);
     }
-    CIOResult Copy(const wxString& from, const wxString& to, IMadeListener* made, int fromFolder,
-                   int toFolder) override
+    CIOResult Copy(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                   IMadeListener* made) override
     {
-        if (before) before("copy", from);
-        return CLocalSetFolderIO::Copy(from, to, made, fromFolder, toFolder);
+        if (before) before("copy", PathOf(fromFolder, from));
+        return CLocalSetFolderIO::Copy(fromFolder, from, toFolder, to, made);
     }
 
-    CIOResult Exchange(const wxString& a, const wxString& b, int within) override
+    CIOResult Exchange(int within, const std::string& a, const std::string& b) override
     {
-        if (before) before("exchange", a);
+        if (before) before("exchange", PathOf(within, a));
         if (refuseExchange || failRenames) {
             return CIOResult::Failure(refuseExchange ? EINVAL : EXDEV);
         }
-        return CLocalSetFolderIO::Exchange(a, b, within);
+        return CLocalSetFolderIO::Exchange(within, a, b);
     }
-    CIOResult Rename(const wxString& from, const wxString& to, int within) override
+    CIOResult Rename(int within, const std::string& from, const std::string& to) override
     {
-        renamed.emplace_back(to, within);
-        if (before) before("rename", to);
+        renamed.emplace_back(PathOf(within, to), within);
+        if (before) before("rename", PathOf(within, to));
         if (failRenames) {
             return CIOResult::Failure(EXDEV);
         }
-        return CLocalSetFolderIO::Rename(from, to, within);
+        return CLocalSetFolderIO::Rename(within, from, to);
     }
-    CIOResult Sync(const wxString& path, bool whole, int held) override
+    CIOResult Sync(int held, bool whole) override
     {
-        if (before) before("sync", path);
-        return CLocalSetFolderIO::Sync(path, whole, held);
+        if (before) before("sync", HeldFolderPath(held));
+        return CLocalSetFolderIO::Sync(held, whole);
     }
-    CIOResult WriteMarkIn(int folder, const wxString& path, const std::string& text,
+    CIOResult WriteMarkIn(int folder, const std::string& name, const std::string& text,
                           CDescriptor* held = nullptr) override
     {
-        if (before) before("mark", path);
-        return CLocalSetFolderIO::WriteMarkIn(folder, path, text, held);
+        if (before) before("mark", PathOf(folder, name));
+        return CLocalSetFolderIO::WriteMarkIn(folder, name, text, held);
     }
     CIOResult RemoveHeldFolder(int parent, const std::string& name, int held) override
     {

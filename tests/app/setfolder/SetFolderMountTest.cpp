@@ -285,7 +285,7 @@ TEST_F(SetFolderMountTest, SetOnAnOverlay)
 // folder in use on some file systems.
 class BusySwapIO : public CLocalSetFolderIO {
 public:
-    CIOResult Exchange(const wxString&, const wxString&, int) override
+    CIOResult Exchange(int, const std::string&, const std::string&) override
     {
         return CIOResult::Failure(EBUSY);
     }
@@ -346,7 +346,7 @@ TEST_F(SetFolderMountTest, BusyTuneDeckSaysWhy)
 // refuses it: the save goes by the two renames.
 class CrossDeviceSwapIO : public CLocalSetFolderIO {
 public:
-    CIOResult Exchange(const wxString&, const wxString&, int) override
+    CIOResult Exchange(int, const std::string&, const std::string&) override
     {
         return CIOResult::Failure(EXDEV);
     }

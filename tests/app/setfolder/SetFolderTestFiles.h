@@ -27,44 +27,6 @@
 
 #include <wx/string.h>
 
-// A file system's own steps by a path, as the tests of how it takes them
-// call them (the program reaches them through a held folder alone).
-class CSetFolderIOSteps {
-public:
-    static CIOResult MakeFolder(ISetFolderIO& io, const wxString& path, int within,
-                                CDescriptor* made = nullptr)
-    {
-        return io.MakeFolder(path, within, made);
-    }
-    static CIOResult Rename(ISetFolderIO& io, const wxString& from, const wxString& to, int within)
-    {
-        return io.Rename(from, to, within);
-    }
-    static CIOResult Exchange(ISetFolderIO& io, const wxString& a, const wxString& b, int within)
-    {
-        return io.Exchange(a, b, within);
-    }
-    static CIOResult Copy(ISetFolderIO& io, const wxString& from, const wxString& to,
-                          IMadeListener* made, int fromFolder, int toFolder)
-    {
-        return io.Copy(from, to, made, fromFolder, toFolder);
-    }
-    static CIOResult Sync(ISetFolderIO& io, const wxString& path, bool whole, int held)
-    {
-        return io.Sync(path, whole, held);
-    }
-    static CIOResult WriteMarkIn(ISetFolderIO& io, int folder, const wxString& path,
-                                 const std::string& text, CDescriptor* held = nullptr)
-    {
-        return io.WriteMarkIn(folder, path, text, held);
-    }
-    static CIOResult WriteRecord(ISetFolderIO& io, const wxString& path, const std::string& text,
-                                 int within)
-    {
-        return io.WriteRecord(path, text, within);
-    }
-};
-
 namespace setfoldertest {
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
