@@ -1,8 +1,6 @@
 // What a held folder holds, looked up below its descriptor one name at a
-// time through io: a member found by case and examined, the bank files of
-// a "SONGDB.TDD" folder, a tree walked, what opening finds of a SET's
-// TuneDeck, a member read whole. Above the held folder (HeldFolder.h),
-// which is above the file system's steps (SetFolderIO.h).
+// time through io. Above the held folder, which is above the file system's
+// steps (SetFolderIO.h).
 #pragma once
 
 #include "app/setfolder/HeldFolder.h"
@@ -24,9 +22,8 @@ class ResourceFileImporter;
 // (empty when none); failed as Find fails.
 CIOResult LookUpMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
                        wxString& path);
-// What the member name of folder is, as ExamineEntry tells it; with
-// follow, for a link what it points to, opened through it there. status
-// (when given): what the look found.
+// What the member name of folder is, as ExamineEntry tells it (with
+// follow, what a link points to); status (when given): what was found.
 CIOResult ExamineMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
                         bool follow, EEntryKind& kind, struct stat* status = nullptr);
 // The bank files (regular, or links to one) of a "SONGDB.TDD" folder held,
@@ -52,10 +49,8 @@ VisitTree(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
           const wxString& relative,
           const std::function<void(const wxString& relative, const struct stat& status)>& visit);
 
-// What opening finds of a SET's TuneDeck, by examination alone: its folder
-// (empty when none), held, its entries' name as spelt and kind, for a
-// folder that folder held and its bank files, and the message (with the
-// reason) of an examination that failed.
+// What opening finds of a SET's TuneDeck by examination alone; unreadable:
+// the message (with the reason) of an examination that failed.
 struct STuneDeckFound {
     wxString tuneDeck;
     // Opened below the SET held, or through the link the user made there.
@@ -71,7 +66,6 @@ struct STuneDeckFound {
         return unreadable.empty() && (entriesKind == EEntryKind::RegularFile ||
                                       (entriesKind == EEntryKind::Directory && !bankFiles.empty()));
     }
-    // Lets go of the folders (once everything was read).
     void Release()
     {
         members.reset();
@@ -87,8 +81,7 @@ STuneDeckFound ExamineSetTuneDeck(ISetFolderIO& io, const CHeldFolder& set);
 CIOResult ReadMember(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name,
                      std::vector<uint8_t>& bytes);
 
-// An importer over the member name of a folder held (which outlives it),
-// whatever the bytes of its name: read there by ReadMember.
+// An importer over the member name of a folder held (which outlives it).
 class CMemberImporter {
 public:
     CMemberImporter(ISetFolderIO& io, const CHeldFolder& folder, const wxString& name);

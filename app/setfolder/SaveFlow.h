@@ -113,8 +113,7 @@ public:
     void Forget();
 
     // --- The medium
-    // Notes the file system of folder (open: the SET folder held, else
-    // kNoFolder) as the SET's.
+    // Notes the file system of folder (open: the SET held, else kNoFolder).
     void NoteSetMount(const wxString& folder, int open);
     // Says what a save into the SET noted is to say where it no longer lies
     // on the file system noted (its medium unmounted), or that cannot be
@@ -161,7 +160,7 @@ private:
     // (the lock's), else by the path.
     wxString MediumGoneMessage(const wxString& folder, int held);
     // Takes the lock for opening (false: not taken, said) and offers a copy
-    // an interrupted save left, the lock let go while the user is asked.
+    // an interrupted save left, unlocked while the user is asked.
     bool OfferTuneDeckCopy(CSetLock& lock, const wxString& setFolder, CHeldFolder& held);
     EOpenStop ExamineSetToOpen(const CHeldFolder& checked, wxString& told);
     // Takes the lock (when the folder exists) and checks what the save
@@ -176,8 +175,8 @@ private:
     // failure is said. readHere: into the SET read.
     ESaveStep SaveSet(const wxString& setFolder, CSetLock& lock, const STuneDeckSnapshot& agreed,
                       const TReplaced& replaced, bool readHere, ISaveWriter& writer);
-    // What counts as read after a save of the book read, unconfirmed
-    // (readHere: into the SET read) or saved: what it installed and wrote.
+    // What counts as read after a save (readHere: into the SET read),
+    // unconfirmed or saved: what it installed and wrote.
     void KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, bool readHere);
     void KeepSaved(CTuneDeckSave& save, const wxString& setFolder);
 
