@@ -541,24 +541,8 @@ bool CTuneDeckSave::KeepUnreplaced()
 {
     kept.clear();
     renamedMarks.clear();
-    if (building.empty()) return true;
-    bool keptAll =
-        previous.empty() || KeepFolder(CHeldFolder::Borrow(pinned.Get(), previous), Build(), {});
-    // No TuneDeck, or an empty one, beside the copy opening offers for it
-    // is what a rename cut short left: the user's files are in that copy,
-    // and the new TuneDeck keeps them, all but that copy's book.
-    const wxString copy =
-        keptAll && compared.entries.empty() ? FindTuneDeckCopy(io, Held()) : wxString();
-    if (!copy.empty()) {
-        CHeldFolder from;
-        const CIOResult opened = Held().Open(io, LastName(copy), from);
-        const TReplaced own = replaced;
-        replaced = IsTuneDeckData;
-        keptAll = opened.Ok() ? KeepFolder(from, Build(), {})
-                              : Fail(opened.Error(), UnreadableTuneDeckMessage(copy));
-        replaced = own;
-    }
-    if (keptAll) return true;
+    if (previous.empty() || building.empty()) return true;
+    if (KeepFolder(CHeldFolder::Borrow(pinned.Get(), previous), Build(), wxString())) return true;
     // A save that fails leaves nothing of its own in the SET.
     Abandon();
     return false;

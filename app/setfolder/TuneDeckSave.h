@@ -121,9 +121,7 @@ public:
         replaced = Replacing(read);
         return KeepUnreplaced();
     }
-    // The same for every member but those it replaces (Begin's replaces);
-    // without a TuneDeck, or with an empty one, those of the copy opening
-    // offers for it, but its book.
+    // The same for every member but those it replaces (Begin's replaces).
     [[nodiscard]] bool KeepUnreplaced();
     // The members kept, relative to the new folder.
     const std::vector<wxString>& GetKept() const { return kept; }

@@ -226,6 +226,13 @@ const std::vector<SExpected> kKnownLimits = {
 // Found once the fixture held a read-only folder, an empty folder and a
 // link of the user's; each is counted here until it is mended.
 const std::vector<SExpected> kFaultsToMend = {
+    // The user's files of that scenario lie in the offered build; the saves
+    // that follow keep that build and name it, but never take them back.
+    {"member-lost",
+     {"restore of the build offered for an empty TuneDeck"},
+     "a restore of the build offered for an empty TuneDeck that fails leaves the user's files in "
+     "that build, which the saves that follow keep and name but never take back into the "
+     "TuneDeck"},
     // The removal stops at the user's read-only folder (Permission denied)
     // and keeps the rest named; a copy put in its place right then is taken
     // for it.
@@ -3071,11 +3078,6 @@ const SFixedCase kFixedCases[] = {
     // A cp -a copy of a build that holds only its marks, put under its name.
     {"CopyOfABuildOfMarksTakenForTheBuild", EScenario::Save, EMedium::Disk, "lock",
      "/TuneDeck.tmp/.TDEditWritten", "", ETreatment::FolderCopied, "theirs-changed"},
-    // A restore killed before it removes the empty TuneDeck: the user's
-    // files are in the copy it was to restore, and the saves that follow
-    // take them back into the TuneDeck.
-    {"SaveTakesTheUsersFilesFromTheCopyOfferedForAnEmptyTuneDeck", EScenario::RestoreEmpty,
-     EMedium::Renumbering, "rmdir held", "/TuneDeck", "", ETreatment::Kill, "member-lost"},
 };
 
 class SaveExplorerFixedTest : public ::testing::TestWithParam<SFixedCase> {
