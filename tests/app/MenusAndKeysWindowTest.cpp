@@ -341,7 +341,7 @@ TEST_F(MenusAndKeysTest, ContextMenuCommandsActOnTheListTheMenuWasOpenedOn)
     // The lists list: Edit starts renaming the row the menu was opened on,
     // Delete asks about that list, with the focus on the book.
     Choose(lists, 1, ID_LISTS_EDIT, data);
-    ASSERT_TRUE(PumpUntil([&] { return lists->GetEditControl() != nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return lists->GetEditControl() != nullptr; }));
     EXPECT_EQ(lists->GetEditControl()->GetValue(), "Other");
     lists->EndEditLabel(true);
     PumpUntilSettled();
