@@ -52,10 +52,6 @@ struct SToolkit {
     void* (*windowOf)(void*) = nullptr;
     unsigned long (*xidOf)(void*) = nullptr;
     Display* (*display)() = nullptr;
-    int (*attributes)(Display*, Window, XWindowAttributes*) = nullptr;
-    int (*inputFocus)(Display*, Window*, int*) = nullptr;
-    int (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
-    int (*free)(void*) = nullptr;
     Display* (*open)(const char*) = nullptr;
     int (*grabPointer)(Display*, Window, int, unsigned, int, int, Window, Cursor, Time) = nullptr;
     int (*ungrabPointer)(Display*, Time) = nullptr;
@@ -65,8 +61,8 @@ struct SToolkit {
     bool Complete() const
     {
         return mapped && accessibleOf && columns && columnDescription && selectedItem && grabbing &&
-               toplevelOf && windowOf && xidOf && display && attributes && inputFocus &&
-               queryTree && free && open && grabPointer && ungrabPointer && sync && root;
+               toplevelOf && windowOf && xidOf && display && open && grabPointer && ungrabPointer &&
+               sync && root;
     }
 };
 
@@ -88,10 +84,6 @@ const SToolkit& Toolkit()
         find(t.windowOf, "gtk_widget_get_window");
         find(t.xidOf, "gdk_x11_window_get_xid");
         find(t.display, "gdk_x11_get_default_xdisplay");
-        find(t.attributes, "XGetWindowAttributes");
-        find(t.inputFocus, "XGetInputFocus");
-        find(t.queryTree, "XQueryTree");
-        find(t.free, "XFree");
         find(t.open, "XOpenDisplay");
         find(t.grabPointer, "XGrabPointer");
         find(t.ungrabPointer, "XUngrabPointer");
@@ -112,36 +104,7 @@ Window TopXid(void* widget)
     return window ? Toolkit().xidOf(window) : 0;
 }
 
-// Whether the X server shows the window: what the user sees, which comes a
-// little after the toolkit maps it.
-bool Viewable(Window xid)
-{
-    XWindowAttributes state{};
-    return xid && Toolkit().attributes(Toolkit().display(), xid, &state) &&
-           state.map_state == IsViewable;
-}
-
-// Whether the X server gives the keys to the window or to one inside it
-// (the toolkit's own focus window).
-bool HasServerFocus(Window xid)
-{
-    const SToolkit& t = Toolkit();
-    Window focus = 0;
-    int revert = 0;
-    t.inputFocus(t.display(), &focus, &revert);
-    while (xid && focus > PointerRoot && focus != xid) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!t.queryTree(t.display(), focus, &root, &parent, &children, &count)) return false;
-        if (children) t.free(children);
-        focus = parent == root ? 0 : parent;
-    }
-    return xid && focus == xid;
-}
-
-bool MenuOnScreen(wxMenu* menu) { return Mapped(menu) && Viewable(TopXid(menu->m_menu)); }
+bool MenuOnScreen(wxMenu* menu) { return Mapped(menu) && ServerShowsXid(TopXid(menu->m_menu)); }
 
 // Whether no client holds the pointer: a menu grabs it, and lets it go
 // only as it closes; one that opens meanwhile is refused its own grab and
@@ -306,8 +269,8 @@ SChosen ChooseInContextMenu(wxTopLevelWindow* top, wxWindow* list, wxMenu* menu,
     std::string notReady;
     const auto ready = [&] {
         notReady = Mapped(menu)                                 ? "the menu is still open"
-                   : !Viewable(topXid)                          ? "the window is not shown"
-                   : !HasServerFocus(topXid)                    ? "the server's focus is elsewhere"
+                   : !ServerShowsXid(topXid)                    ? "the window is not shown"
+                   : !ServerFocusIn(topXid)                     ? "the server's focus is elsewhere"
                    : !top->IsActive()                           ? "the window is not active"
                    : !WidgetBelongsTo(FocusedWidget(top), list) ? "the list has not the keyboard"
                    : !PointerFree()                             ? "the pointer is grabbed"
@@ -331,7 +294,7 @@ SChosen ChooseInContextMenu(wxTopLevelWindow* top, wxWindow* list, wxMenu* menu,
     inMenu.Stop();
     if (!opened && chosen.failure.empty()) chosen.failure = "Shift+F10 opened no menu";
     // The menu off the screen and its grab let go before anything else.
-    (void)PumpUntil([&] { return !Viewable(TopXid(menu->m_menu)) && PointerFree(); },
+    (void)PumpUntil([&] { return !ServerShowsXid(TopXid(menu->m_menu)) && PointerFree(); },
                     kWindowManagerMs);
     PumpUntilSettled();
     return chosen;

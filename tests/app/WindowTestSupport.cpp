@@ -169,6 +169,7 @@ struct SXlib {
     using WindowOf = void* (*)(void*);
     using XidOf = unsigned long (*)(void*);
     using Attributes = int (*)(Display*, Window, XWindowAttributes*);
+    using FocusOf = int (*)(Display*, Window*, int*);
     using QueryTree = int (*)(Display*, Window, Window*, Window*, Window**, unsigned*);
     using InternAtom = Atom (*)(Display*, const char*, int);
     using GetProperty = int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*,
@@ -183,6 +184,7 @@ struct SXlib {
     WindowOf windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     XidOf xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
     Attributes attributes = reinterpret_cast<Attributes>(dlsym(RTLD_DEFAULT, "XGetWindowAttributes"));
+    FocusOf inputFocus = reinterpret_cast<FocusOf>(dlsym(RTLD_DEFAULT, "XGetInputFocus"));
     QueryTree queryTree = reinterpret_cast<QueryTree>(dlsym(RTLD_DEFAULT, "XQueryTree"));
     InternAtom internAtom = reinterpret_cast<InternAtom>(dlsym(RTLD_DEFAULT, "XInternAtom"));
     GetProperty getProperty = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "XGetWindowProperty"));
@@ -698,17 +700,36 @@ bool Holds(wxWindow* control, wxWindow* focus)
 
 namespace {
 
-// True when the server maps the window and its parents; false when it does
-// not, or when the functions are not there (not X11).
-bool ServerShows(wxWindow* window)
-{
-    const SXlib& x = Xlib();
-    const Window xid = x.Xid(window);
-    XWindowAttributes state{};
-    return xid && x.attributes(x.display(), xid, &state) && state.map_state == IsViewable;
-}
+bool ServerShows(wxWindow* window) { return ServerShowsXid(Xlib().Xid(window)); }
 
 }  // namespace
+
+bool ServerShowsXid(unsigned long xid)
+{
+    const SXlib& x = Xlib();
+    XWindowAttributes state{};
+    return xid && x.Usable() && x.attributes(x.display(), xid, &state) &&
+           state.map_state == IsViewable;
+}
+
+bool ServerFocusIn(unsigned long xid)
+{
+    const SXlib& x = Xlib();
+    if (!xid || !x.Usable() || !x.inputFocus) return false;
+    Window focus = 0;
+    int revert = 0;
+    x.inputFocus(x.display(), &focus, &revert);
+    while (focus > PointerRoot && focus != xid) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!x.queryTree(x.display(), focus, &root, &parent, &children, &count)) return false;
+        if (children) x.free(children);
+        focus = parent == root ? 0 : parent;
+    }
+    return focus == xid;
+}
 
 bool WaitForServer(wxWindow* window, bool shown, int timeoutMs)
 {

@@ -169,6 +169,12 @@ bool RequestRestore(unsigned long xid);
 // the map notification is on its way. False when that did not come within
 // timeoutMs or the display is not X11.
 bool WaitForServer(wxWindow* window, bool shown, int timeoutMs = kWindowManagerMs);
+// Whether the X server shows the X window xid (it and its parents mapped);
+// false where it does not, or where there is no X11.
+bool ServerShowsXid(unsigned long xid);
+// Whether the X server gives the keys to the X window xid or to a window
+// inside it (the toolkit's own focus window).
+bool ServerFocusIn(unsigned long xid);
 // Presses a real key (through the X server) with the modifiers (wxMOD_*)
 // and runs the event loop until the program has taken it in.
 void PressKey(int key, int modifiers = wxMOD_NONE);
