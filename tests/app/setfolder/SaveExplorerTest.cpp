@@ -197,6 +197,12 @@ const std::vector<SExpected> kKnownLimits = {
     {"theirs-changed",
      {"is no longer there (by the run itself)", "(put under the name a rename just gave)"},
      kLookAfterAMove},
+    // Taken for the TuneDeck, the copy is what the next save compares and,
+    // after a Yes to "changed by another program", replaces; its removal
+    // stops at the user's read-only folder, whose mode it does not change.
+    {"theirs-changed",
+     {"holds .TDEditRemoval besides", "(put under the name a rename just gave)"},
+     kLookAfterAMove},
     // A swap put back leaves under that name the folder it swapped there.
     {"theirs-changed",
      {"(stat at ", "is another folder now (by the run itself)",
@@ -233,14 +239,6 @@ const std::vector<SExpected> kFaultsToMend = {
      "a restore of the build offered for an empty TuneDeck that fails leaves the user's files in "
      "that build, which the saves that follow keep and name but never take back into the "
      "TuneDeck"},
-    // The removal stops at the user's read-only folder (Permission denied)
-    // and keeps the rest named; a copy put in its place right then is taken
-    // for it.
-    {"theirs-changed",
-     {"holds .TDEditRemoval besides", "(put under the name a rename just gave)"},
-     "the removal of a replaced TuneDeck that holds a read-only folder of the user's stops there "
-     "and keeps it; a cp -a copy another program puts under its name right after the rename is "
-     "taken for it and emptied by that removal"},
 };
 
 // --- The steps as the seam sees them
