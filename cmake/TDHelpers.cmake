@@ -9,6 +9,16 @@ endfunction()
 if(TD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables only (after the build type's -g, so they replace it): the
+  # sanitizers' stack traces still name every function, file, line and
+  # inlined frame, while the full debug information of the wxWidgets and
+  # test framework types took a large share of this tree's compile and link
+  # time.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
 endif()
 
 if(TD_BUILD_FUZZERS)
