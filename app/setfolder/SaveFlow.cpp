@@ -337,7 +337,7 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
             CHeldFolder looked;
             const TIOResultOf<ETuneDeckState> recorded =
                 lock.Held() ? RecordTuneDeckState(IO(), lock.Set(), now)
-                            : RecordSetTuneDeck(IO(), folder, looked, now);
+                            : RecordSetTuneDeck(IO(), folder, looked, now, set);
             const CHeldFolder& set = lock.Held() ? lock.Set() : looked;
             if (recorded.value == ETuneDeckState::Unknown)
                 return SSetLook::Tell(
@@ -403,7 +403,8 @@ ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState ag
         CSetLock lock;
         const ESaveResult checked = LockIfUnchanged(folder, agreed, lock, replaced, set);
         if (checked != ESaveResult::Saved) return checked;
-        const ESaveStep saved = SaveSet(folder, lock, agreed.state, replaced, readHere, writer);
+        const ESaveStep saved = SaveSet(folder, lock, agreed.state, replaced, readHere, writer,
+                                        set ? set->TakeParent() : CHeldFolder());
         if (saved == ESaveStep::Done) return ESaveResult::Saved;
         if (saved == ESaveStep::Unconfirmed) return ESaveResult::Unconfirmed;
         if (saved != ESaveStep::Changed) return ESaveResult::Failed;
@@ -415,15 +416,17 @@ ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState ag
 
 ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState,
                                 std::optional<uint64_t> agreedSaves, ISaveWriter& writer,
-                                bool checkMedium)
+                                bool checkMedium, CHeldFolder* looked)
 {
-    // The one look at the SET's path (a missing SET is made in its parent).
+    // The one look at the SET's path (the caller's, where it holds the SET
+    // or the folder holding a missing one, in which the save makes it).
     CHeldFolder set;
-    const CIOResult held = set.Hold(IO(), folder);
+    if (looked) set = std::move(*looked);
+    if (!set.IsHeld() && !set.Parent().IsHeld()) (void)set.HoldOrParent(IO(), folder);
     const auto recordNow = [&](STuneDeckSnapshot& now) {  // else Unknown
         if (set.IsHeld()) return RecordTuneDeckState(IO(), set, now);
-        CHeldFolder looked;
-        return RecordSetTuneDeck(IO(), folder, looked, now);
+        CHeldFolder again;
+        return RecordSetTuneDeck(IO(), folder, again, now, &set);
     };
     if (const wxString gone = checkMedium ? MediumGoneMessage(folder, set.Fd()) : wxString();
         !gone.empty()) {
@@ -436,15 +439,15 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
         if (user->Ask(PartlyReadQuestion(readInPart, partlyReadDropped, leftWithTarget),
                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::ReadInPart) != wxYES)
             return ESaveResult::Declined;
-        if (held.Ok()) (void)set.Hold(IO(), folder);
+        (void)set.HoldOrParent(IO(), folder);
     }
     // A SET not noted yet gets its mount now: a medium taken out while the
     // messages show is not taken for its.
     SMountPlace mountBefore;
+    const int on = set.IsHeld() ? set.Fd() : set.Parent().Fd();
     const bool mountKnown =
-        mountedSet != folder && (set.IsHeld() ? IO().StatMount(set.Fd(), mountBefore)
-                                              : MountHolding(IO(), folder, mountBefore))
-                                    .Ok();
+        mountedSet != folder &&
+        (on >= 0 ? IO().StatMount(on, mountBefore) : MountHolding(IO(), folder, mountBefore)).Ok();
     // The state agreed: the one given, or read (an unconfirmed last save's
     // where the TuneDeck holds what it installed); else the one the SET
     // holds now. Each is compared again under the lock.
@@ -484,7 +487,7 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
     return saved;
 }
 
-CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen)
+CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen, CHeldFolder* looked)
 {
     SDestination destination;
     // Held as one folder: the save replaces what the user is asked about
@@ -500,7 +503,9 @@ CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen)
                             (held.IsHeld() && !FindTuneDeckCopy(IO(), held).empty());
     destination.saves = HighestSavesOf(IO(), held);
     destination.thereAsChosen = held.IsHeld();
-    held.Release();  // before the save takes the folder's lock
+    // Let go before a question; else the save takes it over.
+    if (looked && !destination.holdsData) *looked = std::move(held);
+    held.Release();
     return destination;
 }
 
@@ -529,10 +534,10 @@ void CSaveFlow::KeepSaved(CTuneDeckSave& save, const wxString& setFolder)
 
 ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
                              const STuneDeckSnapshot& agreed, const TReplaced& replaced,
-                             bool readHere, ISaveWriter& writer)
+                             bool readHere, ISaveWriter& writer, CHeldFolder parent)
 {
     writer.Begin(setFolder);
-    CTuneDeckSave save(IO(), setFolder, &lock);
+    CTuneDeckSave save(IO(), setFolder, &lock, std::move(parent));
     const wxString heldAt = save.GetSet();  // before the SET is held
     // All the save holds on the medium is let go before a word is said:
     // the user may remove it meanwhile. The writer's words come first.
@@ -654,7 +659,8 @@ EOpenStop CSaveFlow::Open(const wxString& path, const std::function<bool()>& cle
 ESaveResult CSaveFlow::SaveAs(const wxString& chosen, const SaveCall& save, bool& chooseAgain,
                               bool& madeByChooser)
 {
-    const SDestination to = ExamineDestination(chosen);
+    CHeldFolder looked;
+    const SDestination to = ExamineDestination(chosen, &looked);
     const int answer =
         !to.holdsData
             ? wxYES
@@ -666,7 +672,7 @@ ESaveResult CSaveFlow::SaveAs(const wxString& chosen, const SaveCall& save, bool
     if (answer != wxYES) return ESaveResult::Declined;
     const ESaveResult result =
         save(WithTrailingSeparator(chosen), to.readHere ? nullptr : &to.asked,
-             to.readHere ? std::nullopt : to.saves);
+             to.readHere ? std::nullopt : to.saves, looked);
     chooseAgain = result == ESaveResult::Failed;
     madeByChooser =
         to.thereAsChosen && result != ESaveResult::Saved && result != ESaveResult::Unconfirmed;

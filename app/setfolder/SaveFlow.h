@@ -124,10 +124,11 @@ public:
     // The save after the window's own question: with checkMedium,
     // MediumIsThere; the question of a SET read in part, the state agreed
     // (given, read, else as the SET holds it now), SaveUnlessChanged; the
-    // medium noted. The SET held from its one look on (again after a question).
+    // medium noted. The SET held from its one look on (looked's, where it
+    // holds the SET or the folder to make it in; again after a question).
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState,
                          std::optional<uint64_t> agreedSaves, ISaveWriter& writer,
-                         bool checkMedium = false);
+                         bool checkMedium = false, CHeldFolder* looked = nullptr);
     // LockIfUnchanged (taking set's folder), then the save; asks again when
     // the save found the TuneDeck changed after the check.
     ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed, ISaveWriter& writer,
@@ -143,11 +144,13 @@ public:
         // may be the chooser's; one there after a failed save is left).
         bool thereAsChosen = false;
     };
-    SDestination ExamineDestination(const wxString& chosen);
+    // looked: the SET held as looked at (HoldOrParent), where nothing is asked.
+    SDestination ExamineDestination(const wxString& chosen, CHeldFolder* looked = nullptr);
     // Save As into chosen (asked about where it holds TuneDeck data) through save, the
-    // window's; chooseAgain: No or failed; madeByChooser: failed into a folder there as chosen.
+    // window's, given the SET looked at; chooseAgain: No or failed; madeByChooser: failed into
+    // a folder there as chosen.
     using SaveCall = std::function<ESaveResult(const wxString& folder, const STuneDeckSnapshot*,
-                                               std::optional<uint64_t>)>;
+                                               std::optional<uint64_t>, CHeldFolder& looked)>;
     ESaveResult SaveAs(const wxString& chosen, const SaveCall& save, bool& chooseAgain,
                        bool& madeByChooser);
     // Entries taken out of the book saved into the SET chosen, as any save.
@@ -173,8 +176,10 @@ private:
     // Writes the book, replacing the TuneDeck only while as agreed (else
     // Changed, unsaid: the caller asks), keeping all it does not replace; a
     // failure is said. readHere: into the SET read.
+    // parent: the folder held to make a missing SET in.
     ESaveStep SaveSet(const wxString& setFolder, CSetLock& lock, const STuneDeckSnapshot& agreed,
-                      const TReplaced& replaced, bool readHere, ISaveWriter& writer);
+                      const TReplaced& replaced, bool readHere, ISaveWriter& writer,
+                      CHeldFolder parent);
     // What counts as read after a save (readHere: into the SET read),
     // unconfirmed or saved: what it installed and wrote.
     void KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, bool readHere);

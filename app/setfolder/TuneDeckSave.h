@@ -88,8 +88,10 @@ private:
 
 class CTuneDeckSave {
 public:
-    // held: the caller's lock of the SET (null, or not held: Begin takes one).
-    CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder, CSetLock* held = nullptr);
+    // held: the caller's lock of the SET (null, or not held: Begin takes one);
+    // parent: the folder held that holds a SET to be made (else looked up).
+    CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder, CSetLock* held = nullptr,
+                  CHeldFolder parent = CHeldFolder());
     ~CTuneDeckSave();
     CTuneDeckSave(const CTuneDeckSave&) = delete;
     CTuneDeckSave& operator=(const CTuneDeckSave&) = delete;
@@ -252,7 +254,7 @@ private:
     bool createdSet = false;     // this save made the SET folder
     bool removedSet = false;     // and removed it again as it gave up
     CHeldFolder setParent;       // the folder that holds the SET it made
-    CDescriptor madeSet;         // the SET folder it made, held open
+    CDescriptor madeSet;         // the SET folder it made (or found made first), held open
     SSaveMark mark;              // this save's marks (its folder once the build mark is written)
     CDescriptor madeFolder;      // the folder made for the build, held open: the build
     CDescriptor entriesFolder;   // its entries folder, held open as it was made

@@ -72,9 +72,11 @@ enum class ETuneDeckState { Recorded, Changing, Unknown };
 TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const CHeldFolder& set,
                                                 STuneDeckSnapshot& snapshot);
 // The same for the SET folder at path, held into set for a look before a
-// save: a folder not there holds no TuneDeck; one not opened is Unknown.
+// save (HoldOrParent), or looked up by its name in the folder looked holds
+// for it: a folder not there holds no TuneDeck; one not opened is Unknown.
 TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& path,
-                                              CHeldFolder& set, STuneDeckSnapshot& snapshot);
+                                              CHeldFolder& set, STuneDeckSnapshot& snapshot,
+                                              const CHeldFolder* looked = nullptr);
 // TuneDeckKind of set as RecordSetTuneDeck held it (answering recorded).
 EEntryKind SetTuneDeckKind(ISetFolderIO& io, const CHeldFolder& set,
                            const TIOResultOf<ETuneDeckState>& recorded);
