@@ -391,8 +391,7 @@ public:
     // succeeded or wrote the book unconfirmed by the disk. A TuneDeck that
     // another program changed since it was read (or since agreedState, the
     // state the user agreed to overwrite; agreedSaves: the highest save
-    // number its marks held then) is asked about first. looked: the SET as
-    // Save As looked at it (CSaveFlow::SaveInto), let go before a question.
+    // number its marks held then) is asked about first; looked: CSaveFlow's.
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr,
                          std::optional<uint64_t> agreedSaves = std::nullopt,
                          bool checkMedium = false, CHeldFolder* looked = nullptr);

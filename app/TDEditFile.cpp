@@ -666,9 +666,9 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         bool made = false;
         result = saveFlow.SaveAs(
             chosen,
-            [this](const wxString& folder, const STuneDeckSnapshot* agreed,
-                   std::optional<uint64_t> saves,
-                   CHeldFolder& looked) { return SaveInto(folder, agreed, saves, false, &looked); },
+            [this](const wxString& folder, auto agreed, auto saves, CHeldFolder& looked) {
+                return SaveInto(folder, agreed, saves, false, &looked);
+            },
             again, made);
         // A folder the chooser made for this save goes again while empty.
         if (made) chooser.RemoveIfMadeAndEmpty(chosen);

@@ -49,14 +49,6 @@ wxString CHeldFolder::Resolved(ISetFolderIO& io, const wxString& folder)
     return io.ResolvePath(folder, resolved).Ok() ? resolved : WithoutTrailingSeparator(folder);
 }
 
-CHeldFolder CHeldFolder::TakeParent()
-{
-    CHeldFolder taken = Parent();
-    taken.borrowed = kNoFolder;
-    taken.owned = std::move(parent);
-    return taken;
-}
-
 void CHeldFolder::Release()
 {
     owned.Reset();

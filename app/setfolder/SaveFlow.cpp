@@ -391,29 +391,6 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
     }
 }
 
-ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
-                                         ISaveWriter& writer, CHeldFolder* set)
-{
-    // The SET read loses what was read; another SET's TuneDeck its data
-    // (else overwritten entries came back). The rest is kept, as it is then.
-    const CHeldFolder none;
-    const bool readHere = IsReadSet(set ? *set : none, folder);
-    const TReplaced replaced = readHere ? Replacing(readMembers) : TReplaced(IsTuneDeckData);
-    for (;;) {
-        CSetLock lock;
-        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock, replaced, set);
-        if (checked != ESaveResult::Saved) return checked;
-        const ESaveStep saved = SaveSet(folder, lock, agreed.state, replaced, readHere, writer,
-                                        set ? set->TakeParent() : CHeldFolder());
-        if (saved == ESaveStep::Done) return ESaveResult::Saved;
-        if (saved == ESaveStep::Unconfirmed) return ESaveResult::Unconfirmed;
-        if (saved != ESaveStep::Changed) return ESaveResult::Failed;
-        // Changed after the check, where no lock kept saves out (a new SET
-        // folder, no locks): asked about as it is now, whatever it holds.
-        agreed.askAnyway = true;
-    }
-}
-
 ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState,
                                 std::optional<uint64_t> agreedSaves, ISaveWriter& writer,
                                 bool checkMedium, CHeldFolder* looked)
@@ -473,8 +450,23 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
         agreed.saves = HighestSavesOf(IO(), set);
         agreed.savesFrom = agreed.from;
     }
-    const ESaveResult saved = SaveUnlessChanged(folder, agreed, writer, &set);
-    if (saved != ESaveResult::Saved && saved != ESaveResult::Unconfirmed) return saved;
+    // The SET read loses what was read; another SET's TuneDeck its data
+    // (else overwritten entries came back). The rest is kept, as it is then.
+    const bool readHere = IsReadSet(set, folder);
+    const TReplaced replaced = readHere ? Replacing(readMembers) : TReplaced(IsTuneDeckData);
+    ESaveStep step = ESaveStep::Changed;
+    while (step == ESaveStep::Changed) {
+        CSetLock lock;
+        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock, replaced, &set);
+        if (checked != ESaveResult::Saved) return checked;
+        step = SaveSet(folder, lock, agreed.state, replaced, readHere, writer, set.TakeParent());
+        // Changed after the check, where no lock kept saves out (a new SET
+        // folder, no locks): asked about as it is now, whatever it holds.
+        agreed.askAnyway = true;
+    }
+    if (step != ESaveStep::Done && step != ESaveStep::Unconfirmed) return ESaveResult::Failed;
+    const ESaveResult saved =
+        step == ESaveStep::Done ? ESaveResult::Saved : ESaveResult::Unconfirmed;
     // Unconfirmed: a SET read in part is still asked about.
     if (saved == ESaveResult::Saved && !partlyReadSet.empty() &&
         SameFolder(IO(), partlyReadSet, folder))
@@ -507,29 +499,6 @@ CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen, CH
     if (looked && !destination.holdsData) *looked = std::move(held);
     held.Release();
     return destination;
-}
-
-void CSaveFlow::KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, bool readHere)
-{
-    unconfirmedSet = WithTrailingSeparator(setFolder);
-    unconfirmedState = save.GetInstalled();
-    unconfirmedSaves = save.GetNumber();
-    unconfirmedMembers = save.GetWritten();
-    // Whichever TuneDeck the medium holds once back, this build is not one
-    // begun since the SET was read.
-    if (readHere && readSaves) readSaves = std::max(*readSaves, unconfirmedSaves);
-}
-
-void CSaveFlow::KeepSaved(CTuneDeckSave& save, const wxString& setFolder)
-{
-    // What counts as read is what this save wrote, never a listing: a file
-    // put into the TuneDeck since the swap is kept by the next save, as is
-    // one rewritten there; one it wrote, rewritten, makes the next save ask.
-    readSet = WithTrailingSeparator(setFolder);
-    readState = save.GetInstalled();
-    readSaves = save.GetNumber();
-    readMembers = save.GetWritten();
-    unconfirmedSet.clear();
 }
 
 ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
@@ -581,7 +550,15 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         // The book stays changed; the next save compares with this one's
         // TuneDeck or the one read before, whichever the SET then holds.
         writer.Finish(false);
-        if (writer.IsReadBook()) KeepUnconfirmed(save, setFolder, readHere);
+        if (writer.IsReadBook()) {
+            unconfirmedSet = WithTrailingSeparator(setFolder);
+            unconfirmedState = save.GetInstalled();
+            unconfirmedSaves = save.GetNumber();
+            unconfirmedMembers = save.GetWritten();
+            // Whichever TuneDeck the medium holds once back, this build is
+            // not one begun since the SET was read.
+            if (readHere && readSaves) readSaves = std::max(*readSaves, unconfirmedSaves);
+        }
         report(save.SayFailed(save.GetFailure()));
         return committed;
     }
@@ -595,7 +572,14 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         return committed == ESaveStep::Changed ? committed : ESaveStep::Failed;
     }
     if (writer.IsReadBook()) {
-        KeepSaved(save, setFolder);
+        // What counts as read is what this save wrote, never a listing: a file
+        // put into the TuneDeck since the swap is kept by the next save, as is
+        // one rewritten there; one it wrote, rewritten, makes the next save ask.
+        readSet = WithTrailingSeparator(setFolder);
+        readState = save.GetInstalled();
+        readSaves = save.GetNumber();
+        readMembers = save.GetWritten();
+        unconfirmedSet.clear();
         NoteReadSet(lock.Folder());
     }
     if (!save.GetLeftBehind().empty()) {
@@ -677,12 +661,6 @@ ESaveResult CSaveFlow::SaveAs(const wxString& chosen, const SaveCall& save, bool
     madeByChooser =
         to.thereAsChosen && result != ESaveResult::Saved && result != ESaveResult::Unconfirmed;
     return result;
-}
-
-ESaveResult CSaveFlow::SaveRemoved(const wxString& folder, const STuneDeckSnapshot& chosen,
-                                   ISaveWriter& writer)
-{
-    return SaveInto(WithTrailingSeparator(folder), &chosen, std::nullopt, writer, true);
 }
 
 SBookFileWritten WriteBookFile(ISetFolderIO& io, Lumora::Ordivo::ResourceFileExporter& exporter,

@@ -181,26 +181,18 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
 
 // ---- The folder steps of a save
 
-namespace {
-
-// The SET folder's path for the words, with no look at the path where a
-// folder held tells it: the SET locked, else the folder held to make it in.
-wxString HeldSetPath(ISetFolderIO& io, const wxString& setFolder, const CSetLock* lock,
-                     const CHeldFolder& parent)
-{
-    const wxString locked = lock && lock->Held() ? HeldFolderPath(lock->Folder()) : wxString();
-    const wxString in = parent.IsHeld() ? HeldFolderPath(parent.Fd()) : wxString();
-    if (!locked.empty()) return locked;
-    return in.empty() ? CHeldFolder::Resolved(io, setFolder) : JoinPath(in, LastName(setFolder));
-}
-
-}  // namespace
-
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held,
                              CHeldFolder parent)
-    : io(setIO), set(HeldSetPath(setIO, setFolder, held, parent)), setLock(held ? *held : ownLock),
-      setParent(std::move(parent)), record(io), leftovers(io, set, leftBehind, setLock)
-{}
+    // A SET held already is named where it is, with no look at its path; so
+    // is one to be made, by the folder held to make it in.
+    : io(setIO), set(HeldFolderPath(held && held->Held() ? held->Folder() : parent.Fd())),
+      setLock(held ? *held : ownLock), setParent(std::move(parent)), record(io),
+      leftovers(io, set, leftBehind, setLock)
+{
+    set = set.empty()      ? CHeldFolder::Resolved(io, setFolder)
+          : setLock.Held() ? set
+                           : JoinPath(set, LastName(setFolder));
+}
 
 CTuneDeckSave::~CTuneDeckSave() { LetGo(); }
 
@@ -331,18 +323,15 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
                    wxS(" as it is and wrote nothing into it"));
     }
     // Another editor's save made it first: it is the SET now, held as found.
-    if (reason == EEXIST && io.OpenAt(setParent.Fd(), LastPart(set), O_DIRECTORY, madeSet).Ok()) {
-        setParent.Release();
+    if (reason == EEXIST && io.OpenAt(setParent.Fd(), LastPart(set), O_DIRECTORY, madeSet).Ok())
         return ESaveStep::Done;
-    }
     return FailAndAbandon(reason, creating);
 }
 
 ESaveStep CTuneDeckSave::LockSet()
 {
     if (setLock.Held()) return ESaveStep::Done;
-    // A SET folder this save made (or found made first) is locked as held,
-    // whatever its name holds.
+    // A SET folder this save made or found is locked as held, whatever its name holds.
     const TIOResultOf<CSetLock::ETake> taken =
         madeSet.IsOpen() ? setLock.TakeHeld(io, madeSet.Get(), set) : setLock.Take(io, set);
     switch (taken.value) {
