@@ -391,10 +391,10 @@ public:
     // succeeded or wrote the book unconfirmed by the disk. A TuneDeck that
     // another program changed since it was read (or since agreedState, the
     // state the user agreed to overwrite; agreedSaves: the highest save
-    // number its marks held then) is asked about first.
+    // number its marks held then) is asked about first; looked: CSaveFlow's.
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState = nullptr,
                          std::optional<uint64_t> agreedSaves = std::nullopt,
-                         bool checkMedium = false);
+                         bool checkMedium = false, CHeldFolder* looked = nullptr);
     // The remap's save of the entries it took out (CSaveFlow::SaveRemoved).
     ESaveResult SaveRemoved(const wxString& folder, const STuneDeckSnapshot& chosen,
                             Lumora::Ordivo::CTDSongsStore* store);

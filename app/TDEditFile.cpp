@@ -630,9 +630,11 @@ frmTDEdit::ESaveResult frmTDEdit::SaveRemoved(const wxString& folder,
 
 frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
                                            const STuneDeckSnapshot* agreedState,
-                                           std::optional<uint64_t> agreedSaves, bool checkMedium)
+                                           std::optional<uint64_t> agreedSaves, bool checkMedium,
+                                           CHeldFolder* looked)
 {
     const size_t empty = CountEmptyLists();
+    if (empty > 0 && looked) looked->Release();
     // The medium first; checked here where a question comes between.
     if (empty > 0 && std::exchange(checkMedium, false) && !saveFlow.MediumIsThere(folder))
         return ESaveResult::Failed;
@@ -641,7 +643,7 @@ frmTDEdit::ESaveResult frmTDEdit::SaveInto(const wxString& folder,
         return ESaveResult::Declined;
     CBookWriter writer(*this, songsStore.get(), listsList);
     const ESaveResult saved =
-        saveFlow.SaveInto(folder, agreedState, agreedSaves, writer, checkMedium);
+        saveFlow.SaveInto(folder, agreedState, agreedSaves, writer, checkMedium, looked);
     if (saved != ESaveResult::Saved && saved != ESaveResult::Unconfirmed) return saved;
     RememberSetEntries();
     setPath = folder;
@@ -664,8 +666,9 @@ frmTDEdit::ESaveResult frmTDEdit::SaveAs()
         bool made = false;
         result = saveFlow.SaveAs(
             chosen,
-            [this](const wxString& folder, const STuneDeckSnapshot* agreed,
-                   std::optional<uint64_t> saves) { return SaveInto(folder, agreed, saves); },
+            [this](const wxString& folder, auto agreed, auto saves, CHeldFolder& looked) {
+                return SaveInto(folder, agreed, saves, false, &looked);
+            },
             again, made);
         // A folder the chooser made for this save goes again while empty.
         if (made) chooser.RemoveIfMadeAndEmpty(chosen);

@@ -95,12 +95,10 @@ bool RenameFlagsUnsupported(int error)
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
-CSafeFileSave::CSafeFileSave(const std::wstring& target, int folder)
-    : m_target(target), m_givenFolder(folder)
-{}
+CSafeFileSave::CSafeFileSave(const std::wstring& target) : m_target(target) {}
 
-CSafeFileSave::CSafeFileSave(int folder, const std::string& name)
-    : m_name(name), m_givenFolder(folder)
+CSafeFileSave::CSafeFileSave(int folder, const std::string& name, const std::wstring& shown)
+    : m_target(shown), m_name(name), m_givenFolder(folder)
 {}
 
 CSafeFileSave::~CSafeFileSave() { Abandon(); }
@@ -144,21 +142,18 @@ bool CSafeFileSave::Begin()
     m_saved = SSavedFile();
     m_digest = kEmptyDigest;
     m_writtenSize = 0;
-    if (!m_target.empty() || m_givenFolder < 0) {
+    if (m_givenFolder < 0) {
         std::string path;
         if (!NarrowPath(m_target, path)) return Fail(EINVAL);
         const size_t slash = path.rfind('/');
         m_name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (!IsEntryName(m_name)) return Fail(EINVAL);
-        if (m_givenFolder < 0) {
-            // The folder is opened once, here; its last part is not taken
-            // through a link. Everything later is relative to it.
-            std::string folder =
-                slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-            if (folder.empty()) folder = "/";
-            m_ownFolder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (m_ownFolder < 0) return Fail(errno);
-        }
+        // The folder is opened once, here; its last part is not taken
+        // through a link. Everything later is relative to it.
+        std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+        if (folder.empty()) folder = "/";
+        m_ownFolder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_ownFolder < 0) return Fail(errno);
     } else if (!IsEntryName(m_name)) {
         return Fail(EINVAL);
     }

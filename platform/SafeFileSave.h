@@ -151,15 +151,14 @@ public:
     // open for reading, a regular file) may be replaced.
     using ReplaceCheck = std::function<bool(int descriptor)>;
 
-    // The target by its path; its folder is opened by Begin, or is folder
-    // when given: a descriptor the caller holds open (not owned; open until
-    // the save ends), in which the path's last part is the target's name
-    // and the rest of the path only names it.
-    explicit CSafeFileSave(const std::wstring& target, int folder = -1);
+    // The target by its path, where no folder is held: its folder is opened
+    // by Begin (its last part not through a link).
+    explicit CSafeFileSave(const std::wstring& target);
     // The target by its name (bytes, no "/") in a folder the caller holds
     // open; the descriptor is not owned and must stay open until the save
-    // ends.
-    CSafeFileSave(int folder, const std::string& name);
+    // ends. shown: the path that names the file for words (GetSaved), never
+    // opened.
+    CSafeFileSave(int folder, const std::string& name, const std::wstring& shown = std::wstring());
     // Removes the save's own file unless the save was committed.
     ~CSafeFileSave();
 
@@ -247,7 +246,7 @@ private:
     void Written(const struct stat& written);
     void Tell(ESafeSaveStep step, const std::string& name);
 
-    std::wstring m_target;   // the path given, empty with a folder given
+    std::wstring m_target;   // the path given (with a folder: for words only)
     std::string m_name;      // the target's name in its folder
     int m_givenFolder = -1;  // the caller's folder descriptor, not owned
     int m_ownFolder = -1;    // the folder Begin opened from the path

@@ -9,7 +9,8 @@
 # between the marks no system call names a path below a ".SET" folder
 # (every step there acts on a folder held open and one name), and from a
 # mark ending in "-N" to the next, the SET folders themselves are named by
-# a path at most N times (the look-ups of the path the user gave).
+# a path at most N times (the look-ups of the path the user gave), and a
+# folder that holds a SET at most once (where a save makes a new SET).
 # Exits with PROGRAM's failure, 1 (saying which calls) where the trace shows
 # such a path, 0 otherwise. STRACE names strace when it is not on the PATH.
 set -u
@@ -61,20 +62,42 @@ if [ -s "$work/below" ]; then
 fi
 # From a mark "set-path-trace-begin-N" or "set-path-trace-next-N" to the
 # next mark, the thread that made the marks (the window's) names SET folders
-# by a path (a quoted path whose last part is "*.SET") at most N times; from
-# a mark without a number, any number of times.
+# by a path (a quoted path whose last part is "*.SET") at most N times, and
+# the folders that hold them (as the trace names SETs anywhere) at most
+# once; from a mark without a number, any number of times. The first pass
+# collects those folders.
 awk -v me="$me" '
+  NR == FNR {
+    line = tolower($0)
+    while (match(line, /"[^"]*\/[^"\/]*\.set\/*"/)) {
+      path = substr(line, RSTART + 1, RLENGTH - 2)
+      line = substr(line, RSTART + RLENGTH)
+      sub(/\/+$/, "", path)
+      sub(/\/[^\/]*$/, "", path)
+      if (path != "") holders["\"" path "\""] = holders["\"" path "/\""] = 1
+    }
+    next
+  }
   /set-path-trace-(begin|next|end)/ {
     if (limit != "" && count > limit) {
       printf "%s: %d calls name a SET folder by its path where %d may:%s\n", me, count, limit, named > "/dev/stderr"
       failed = 1
     }
-    thread = $1; count = 0; named = ""
+    if (limit != "" && held > 1) {
+      printf "%s: %d calls name the folder holding a SET where one may:%s\n", me, held, heldNamed > "/dev/stderr"
+      failed = 1
+    }
+    thread = $1; count = 0; named = ""; held = 0; heldNamed = ""
     limit = match($0, /set-path-trace-[a-z]+-[0-9]+/) ? substr($0, RSTART, RLENGTH) : ""
     sub(/.*-/, "", limit)
     next
   }
   $1 == thread && tolower($0) ~ /"[^"]*\/[^"\/]*\.set\/*"/ { count++; named = named "\n    " $0 }
-  END { exit failed }' "$work/between" || exit 1
+  $1 == thread {
+    line = tolower($0)
+    for (holder in holders)
+      if (index(line, holder)) { held++; heldNamed = heldNamed "\n    " $0; break }
+  }
+  END { exit failed }' "$work/between" "$work/between" || exit 1
 echo "$me: $(wc -l <"$work/between") calls traced between the marks, none names a path below a SET, none a SET more often than it may"
 exit 0

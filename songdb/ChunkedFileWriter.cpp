@@ -251,6 +251,20 @@ bool ChunkedFileWriter::AcceptRefused(const SBuiltFile& built, ERefused refused,
 
 bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
 {
+    CSafeFileSave save(path);
+    return WriteThrough(save, path, refused);
+}
+
+bool ChunkedFileWriter::WriteToFile(int folder, const std::string& name, const std::wstring& path,
+                                    ERefused refused)
+{
+    CSafeFileSave save(folder, name, path);
+    return WriteThrough(save, path, refused);
+}
+
+bool ChunkedFileWriter::WriteThrough(CSafeFileSave& save, const std::wstring& path,
+                                     ERefused refused)
+{
     writeError = 0;
     SBuiltFile built;
     BuildItems(built);
@@ -274,7 +288,6 @@ bool ChunkedFileWriter::WriteToFile(const std::wstring& path, ERefused refused)
         return false;
     }
     // The previous file stays as it is until its successor is complete.
-    CSafeFileSave save(path, folder);
     save.SetSyncDeferred(syncDeferred);
     save.SetListener(saveListener);
     save.SetPlace(place);

@@ -90,13 +90,14 @@ public:
     // another program replaced the file under path right after the rename
     // (WasReplaced): what it put there is left as it is.
     [[nodiscard]] bool WriteToFile(const std::wstring& path, ERefused refused = ERefused::Fail);
+    // The same for the file name (bytes, no "/") in the folder held open by
+    // the caller (not owned; open until the write ends): path only names it
+    // in words, and is never opened.
+    [[nodiscard]] bool WriteToFile(int folder, const std::string& name, const std::wstring& path,
+                                   ERefused refused = ERefused::Fail);
     // WriteToFile leaves forcing the file to the disk to its caller
     // (CSafeFileSave::SetSyncDeferred).
     void SetSyncDeferred(bool deferred) { syncDeferred = deferred; }
-    // The folder WriteToFile writes in, held open by the caller (not owned;
-    // -1: the folder of the path, opened then): the path's last part is the
-    // file's name there, and the path only names it.
-    void SetFolder(int descriptor) { folder = descriptor; }
     // Hears of the steps of WriteToFile's save (not owned; null: none).
     void SetSaveListener(ISafeFileSaveListener* listener) { saveListener = listener; }
     // How WriteToFile puts the file in place (CSafeFileSave::SetPlace):
@@ -161,6 +162,9 @@ private:
     // refused and the caller did not choose to leave them out.
     [[nodiscard]] bool AcceptRefused(const SBuiltFile& built, ERefused refused,
                                      const wchar_t* unchanged);
+    // WriteToFile through save, which puts the file path names in place.
+    [[nodiscard]] bool WriteThrough(CSafeFileSave& save, const std::wstring& path,
+                                    ERefused refused);
     // Writes the Index chunk and the built items into a new buffer that the
     // caller owns, over a memory image of that initial capacity; false,
     // with the line outOfMemory (and lackedMemory set, where given), when
@@ -181,7 +185,6 @@ private:
     // grows, and no item pays for clearing it.
     std::vector<uint8_t> blockBuffer;
     bool syncDeferred = false;
-    int folder = -1;
     ISafeFileSaveListener* saveListener = nullptr;
     ESafeSavePlace place = ESafeSavePlace::Replace;
     bool replaced = false;

@@ -1,6 +1,7 @@
 #include "songdb/ResourceFileExporter.h"
 
 #include "platform/SafeFileSave.h"
+#include "platform/Unicode.h"
 #include "platform/VQBlockCodec.h"
 #include "songdb/SingleResourceStorage.h"
 
@@ -127,13 +128,16 @@ std::wstring ResourceFileExporter::JoinPath(const std::wstring& name) const
     return folder + kSeparator + name;
 }
 
-bool ResourceFileExporter::WriteGroup(size_t k, const std::wstring& path)
+bool ResourceFileExporter::WriteGroup(size_t k, const std::wstring& name)
 {
     groups[k]->SetSyncDeferred(syncDeferred);
-    groups[k]->SetFolder(folderDescriptor);
     groups[k]->SetSaveListener(saveListener);
     groups[k]->SetPlace(place);
-    const bool ok = groups[k]->WriteToFile(path, RefusedItems());
+    const std::wstring path = JoinPath(name);
+    const bool ok =
+        folderDescriptor >= 0
+            ? groups[k]->WriteToFile(folderDescriptor, WideToUtf8String(name), path, RefusedItems())
+            : groups[k]->WriteToFile(path, RefusedItems());
     if (ok) written.push_back(groups[k]->GetWritten());
     if (!ok && writeError == 0) writeError = groups[k]->GetWriteError();
     if (groups[k]->WasReplaced()) replaced = true;
@@ -154,14 +158,14 @@ int ResourceFileExporter::Write()
     if (GetItemCount() == 0) return 0;
     if (!splitByBank) {
         errorGroup = kNoErrorGroup;
-        return WriteGroup(0, JoinPath(baseName + extension)) ? 1 : 0;
+        return WriteGroup(0, baseName + extension) ? 1 : 0;
     }
     int count = 0;
     for (size_t k = 0; k < groups.size(); ++k) {
         // Error lines name the group by its place, counted from 0.
         errorGroup = static_cast<int>(k);
         // A failing group does not stop the next.
-        if (WriteGroup(k, JoinPath(GetGroupFileName(k)))) ++count;
+        if (WriteGroup(k, GetGroupFileName(k))) ++count;
     }
     return count;
 }

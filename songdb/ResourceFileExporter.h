@@ -71,8 +71,8 @@ public:
     [[nodiscard]] bool SyncWritten();
     // The folder the files are written in, held open by the caller until
     // SyncWritten (not owned; -1: the folder of their paths, opened by each
-    // file's save); the folder path then only names them, and each file is
-    // flushed by its name in that folder.
+    // file's save); each file is then written and flushed by its name in
+    // that folder, and the folder path only names them in words.
     void SetFolder(int descriptor) { folderDescriptor = descriptor; }
     int GetFolder() const { return folderDescriptor; }
     // Hears of the steps of every file's save (not owned; null: none).
@@ -111,8 +111,9 @@ public:
 private:
     void Init();
     void DropCompressor();
-    // Writes group k to path and remembers the path when it was put in place.
-    [[nodiscard]] bool WriteGroup(size_t k, const std::wstring& path);
+    // Writes group k as the file name (in the folder held, else at its path)
+    // and remembers it when it was put in place.
+    [[nodiscard]] bool WriteGroup(size_t k, const std::wstring& name);
     std::wstring JoinPath(const std::wstring& name) const;
     ChunkedFileWriter::ERefused RefusedItems() const;
 

@@ -15,6 +15,13 @@ CIOResult CHeldFolder::Hold(ISetFolderIO& io, const wxString& folder, int flags)
     return Keep(io.Open(folder, O_DIRECTORY | flags, owned));
 }
 
+CIOResult CHeldFolder::HoldOrParent(ISetFolderIO& io, const wxString& folder)
+{
+    const CIOResult held = Hold(io, folder);
+    if (held.Error() == ENOENT) (void)io.Open(Parent().Path(), O_DIRECTORY, parent);
+    return held;
+}
+
 CIOResult CHeldFolder::HoldSame(ISetFolderIO& io, int fd, const wxString& named)
 {
     Release();
@@ -45,6 +52,7 @@ wxString CHeldFolder::Resolved(ISetFolderIO& io, const wxString& folder)
 void CHeldFolder::Release()
 {
     owned.Reset();
+    parent.Reset();
     borrowed = kNoFolder;
     unheld = EBADF;
 }

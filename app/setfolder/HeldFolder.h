@@ -34,6 +34,9 @@ public:
     // then fails with that reason), where it cannot be opened as a folder.
     // flags: added to the opening (O_PATH: a folder its owner cannot read).
     [[nodiscard]] CIOResult Hold(ISetFolderIO& io, const wxString& path, int flags = 0);
+    // Hold; where nothing is at path (ENOENT), the folder holding it instead
+    // (Parent, TakeParent), where a save makes it with no second look.
+    [[nodiscard]] CIOResult HoldOrParent(ISetFolderIO& io, const wxString& path);
     // The folder open at fd, held by a descriptor of its own opened through
     // that one (never by a name), shown by path.
     [[nodiscard]] CIOResult HoldSame(ISetFolderIO& io, int fd, const wxString& path);
@@ -45,6 +48,14 @@ public:
     // separator) where it cannot be resolved.
     static wxString Resolved(ISetFolderIO& io, const wxString& path);
     void Release();
+    // The folder HoldOrParent held for a missing one, borrowed or taken over.
+    CHeldFolder Parent() const { return BorrowHolding(parent.Get(), path); }
+    CHeldFolder TakeParent()
+    {
+        CHeldFolder taken = BorrowHolding(kNoFolder, path);
+        taken.owned = std::move(parent);
+        return taken;
+    }
 
     bool IsHeld() const { return Fd() >= 0; }
     // Done while it holds a folder; else why not (EBADF: never held).
@@ -133,6 +144,7 @@ private:
     CIOResult Keep(const CIOResult& opened);
 
     CDescriptor owned;
+    CDescriptor parent;
     int borrowed = kNoFolder;
     int unheld = EBADF;
     wxString path;

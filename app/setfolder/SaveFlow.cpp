@@ -337,7 +337,7 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
             CHeldFolder looked;
             const TIOResultOf<ETuneDeckState> recorded =
                 lock.Held() ? RecordTuneDeckState(IO(), lock.Set(), now)
-                            : RecordSetTuneDeck(IO(), folder, looked, now);
+                            : RecordSetTuneDeck(IO(), folder, looked, now, set);
             const CHeldFolder& set = lock.Held() ? lock.Set() : looked;
             if (recorded.value == ETuneDeckState::Unknown)
                 return SSetLook::Tell(
@@ -391,39 +391,19 @@ ESaveResult CSaveFlow::LockIfUnchanged(const wxString& folder, SAgreedState& agr
     }
 }
 
-ESaveResult CSaveFlow::SaveUnlessChanged(const wxString& folder, SAgreedState agreed,
-                                         ISaveWriter& writer, CHeldFolder* set)
-{
-    // The SET read loses what was read; another SET's TuneDeck its data
-    // (else overwritten entries came back). The rest is kept, as it is then.
-    const CHeldFolder none;
-    const bool readHere = IsReadSet(set ? *set : none, folder);
-    const TReplaced replaced = readHere ? Replacing(readMembers) : TReplaced(IsTuneDeckData);
-    for (;;) {
-        CSetLock lock;
-        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock, replaced, set);
-        if (checked != ESaveResult::Saved) return checked;
-        const ESaveStep saved = SaveSet(folder, lock, agreed.state, replaced, readHere, writer);
-        if (saved == ESaveStep::Done) return ESaveResult::Saved;
-        if (saved == ESaveStep::Unconfirmed) return ESaveResult::Unconfirmed;
-        if (saved != ESaveStep::Changed) return ESaveResult::Failed;
-        // Changed after the check, where no lock kept saves out (a new SET
-        // folder, no locks): asked about as it is now, whatever it holds.
-        agreed.askAnyway = true;
-    }
-}
-
 ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState,
                                 std::optional<uint64_t> agreedSaves, ISaveWriter& writer,
-                                bool checkMedium)
+                                bool checkMedium, CHeldFolder* looked)
 {
-    // The one look at the SET's path (a missing SET is made in its parent).
+    // The one look at the SET's path (the caller's, where it holds the SET
+    // or the folder holding a missing one, in which the save makes it).
     CHeldFolder set;
-    const CIOResult held = set.Hold(IO(), folder);
+    if (looked) set = std::move(*looked);
+    if (!set.IsHeld() && !set.Parent().IsHeld()) (void)set.HoldOrParent(IO(), folder);
     const auto recordNow = [&](STuneDeckSnapshot& now) {  // else Unknown
         if (set.IsHeld()) return RecordTuneDeckState(IO(), set, now);
-        CHeldFolder looked;
-        return RecordSetTuneDeck(IO(), folder, looked, now);
+        CHeldFolder again;
+        return RecordSetTuneDeck(IO(), folder, again, now, &set);
     };
     if (const wxString gone = checkMedium ? MediumGoneMessage(folder, set.Fd()) : wxString();
         !gone.empty()) {
@@ -436,15 +416,15 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
         if (user->Ask(PartlyReadQuestion(readInPart, partlyReadDropped, leftWithTarget),
                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, ESetAsked::ReadInPart) != wxYES)
             return ESaveResult::Declined;
-        if (held.Ok()) (void)set.Hold(IO(), folder);
+        (void)set.HoldOrParent(IO(), folder);
     }
     // A SET not noted yet gets its mount now: a medium taken out while the
     // messages show is not taken for its.
     SMountPlace mountBefore;
+    const int on = set.IsHeld() ? set.Fd() : set.Parent().Fd();
     const bool mountKnown =
-        mountedSet != folder && (set.IsHeld() ? IO().StatMount(set.Fd(), mountBefore)
-                                              : MountHolding(IO(), folder, mountBefore))
-                                    .Ok();
+        mountedSet != folder &&
+        (on >= 0 ? IO().StatMount(on, mountBefore) : MountHolding(IO(), folder, mountBefore)).Ok();
     // The state agreed: the one given, or read (an unconfirmed last save's
     // where the TuneDeck holds what it installed); else the one the SET
     // holds now. Each is compared again under the lock.
@@ -470,8 +450,23 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
         agreed.saves = HighestSavesOf(IO(), set);
         agreed.savesFrom = agreed.from;
     }
-    const ESaveResult saved = SaveUnlessChanged(folder, agreed, writer, &set);
-    if (saved != ESaveResult::Saved && saved != ESaveResult::Unconfirmed) return saved;
+    // The SET read loses what was read; another SET's TuneDeck its data
+    // (else overwritten entries came back). The rest is kept, as it is then.
+    const bool readHere = IsReadSet(set, folder);
+    const TReplaced replaced = readHere ? Replacing(readMembers) : TReplaced(IsTuneDeckData);
+    ESaveStep step = ESaveStep::Changed;
+    while (step == ESaveStep::Changed) {
+        CSetLock lock;
+        const ESaveResult checked = LockIfUnchanged(folder, agreed, lock, replaced, &set);
+        if (checked != ESaveResult::Saved) return checked;
+        step = SaveSet(folder, lock, agreed.state, replaced, readHere, writer, set.TakeParent());
+        // Changed after the check, where no lock kept saves out (a new SET
+        // folder, no locks): asked about as it is now, whatever it holds.
+        agreed.askAnyway = true;
+    }
+    if (step != ESaveStep::Done && step != ESaveStep::Unconfirmed) return ESaveResult::Failed;
+    const ESaveResult saved =
+        step == ESaveStep::Done ? ESaveResult::Saved : ESaveResult::Unconfirmed;
     // Unconfirmed: a SET read in part is still asked about.
     if (saved == ESaveResult::Saved && !partlyReadSet.empty() &&
         SameFolder(IO(), partlyReadSet, folder))
@@ -484,7 +479,7 @@ ESaveResult CSaveFlow::SaveInto(const wxString& folder, const STuneDeckSnapshot*
     return saved;
 }
 
-CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen)
+CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen, CHeldFolder* looked)
 {
     SDestination destination;
     // Held as one folder: the save replaces what the user is asked about
@@ -500,39 +495,18 @@ CSaveFlow::SDestination CSaveFlow::ExamineDestination(const wxString& chosen)
                             (held.IsHeld() && !FindTuneDeckCopy(IO(), held).empty());
     destination.saves = HighestSavesOf(IO(), held);
     destination.thereAsChosen = held.IsHeld();
-    held.Release();  // before the save takes the folder's lock
+    // Let go before a question; else the save takes it over.
+    if (looked && !destination.holdsData) *looked = std::move(held);
+    held.Release();
     return destination;
-}
-
-void CSaveFlow::KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, bool readHere)
-{
-    unconfirmedSet = WithTrailingSeparator(setFolder);
-    unconfirmedState = save.GetInstalled();
-    unconfirmedSaves = save.GetNumber();
-    unconfirmedMembers = save.GetWritten();
-    // Whichever TuneDeck the medium holds once back, this build is not one
-    // begun since the SET was read.
-    if (readHere && readSaves) readSaves = std::max(*readSaves, unconfirmedSaves);
-}
-
-void CSaveFlow::KeepSaved(CTuneDeckSave& save, const wxString& setFolder)
-{
-    // What counts as read is what this save wrote, never a listing: a file
-    // put into the TuneDeck since the swap is kept by the next save, as is
-    // one rewritten there; one it wrote, rewritten, makes the next save ask.
-    readSet = WithTrailingSeparator(setFolder);
-    readState = save.GetInstalled();
-    readSaves = save.GetNumber();
-    readMembers = save.GetWritten();
-    unconfirmedSet.clear();
 }
 
 ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
                              const STuneDeckSnapshot& agreed, const TReplaced& replaced,
-                             bool readHere, ISaveWriter& writer)
+                             bool readHere, ISaveWriter& writer, CHeldFolder parent)
 {
     writer.Begin(setFolder);
-    CTuneDeckSave save(IO(), setFolder, &lock);
+    CTuneDeckSave save(IO(), setFolder, &lock, std::move(parent));
     const wxString heldAt = save.GetSet();  // before the SET is held
     // All the save holds on the medium is let go before a word is said:
     // the user may remove it meanwhile. The writer's words come first.
@@ -576,7 +550,15 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         // The book stays changed; the next save compares with this one's
         // TuneDeck or the one read before, whichever the SET then holds.
         writer.Finish(false);
-        if (writer.IsReadBook()) KeepUnconfirmed(save, setFolder, readHere);
+        if (writer.IsReadBook()) {
+            unconfirmedSet = WithTrailingSeparator(setFolder);
+            unconfirmedState = save.GetInstalled();
+            unconfirmedSaves = save.GetNumber();
+            unconfirmedMembers = save.GetWritten();
+            // Whichever TuneDeck the medium holds once back, this build is
+            // not one begun since the SET was read.
+            if (readHere && readSaves) readSaves = std::max(*readSaves, unconfirmedSaves);
+        }
         report(save.SayFailed(save.GetFailure()));
         return committed;
     }
@@ -590,7 +572,14 @@ ESaveStep CSaveFlow::SaveSet(const wxString& setFolder, CSetLock& lock,
         return committed == ESaveStep::Changed ? committed : ESaveStep::Failed;
     }
     if (writer.IsReadBook()) {
-        KeepSaved(save, setFolder);
+        // What counts as read is what this save wrote, never a listing: a file
+        // put into the TuneDeck since the swap is kept by the next save, as is
+        // one rewritten there; one it wrote, rewritten, makes the next save ask.
+        readSet = WithTrailingSeparator(setFolder);
+        readState = save.GetInstalled();
+        readSaves = save.GetNumber();
+        readMembers = save.GetWritten();
+        unconfirmedSet.clear();
         NoteReadSet(lock.Folder());
     }
     if (!save.GetLeftBehind().empty()) {
@@ -654,7 +643,8 @@ EOpenStop CSaveFlow::Open(const wxString& path, const std::function<bool()>& cle
 ESaveResult CSaveFlow::SaveAs(const wxString& chosen, const SaveCall& save, bool& chooseAgain,
                               bool& madeByChooser)
 {
-    const SDestination to = ExamineDestination(chosen);
+    CHeldFolder looked;
+    const SDestination to = ExamineDestination(chosen, &looked);
     const int answer =
         !to.holdsData
             ? wxYES
@@ -666,17 +656,11 @@ ESaveResult CSaveFlow::SaveAs(const wxString& chosen, const SaveCall& save, bool
     if (answer != wxYES) return ESaveResult::Declined;
     const ESaveResult result =
         save(WithTrailingSeparator(chosen), to.readHere ? nullptr : &to.asked,
-             to.readHere ? std::nullopt : to.saves);
+             to.readHere ? std::nullopt : to.saves, looked);
     chooseAgain = result == ESaveResult::Failed;
     madeByChooser =
         to.thereAsChosen && result != ESaveResult::Saved && result != ESaveResult::Unconfirmed;
     return result;
-}
-
-ESaveResult CSaveFlow::SaveRemoved(const wxString& folder, const STuneDeckSnapshot& chosen,
-                                   ISaveWriter& writer)
-{
-    return SaveInto(WithTrailingSeparator(folder), &chosen, std::nullopt, writer, true);
 }
 
 SBookFileWritten WriteBookFile(ISetFolderIO& io, Lumora::Ordivo::ResourceFileExporter& exporter,

@@ -81,7 +81,6 @@ class CSaveFlow {
 public:
     // io and asker are borrowed and outlive the flow.
     CSaveFlow(ISetFolderIO& io, ISetAsker& asker) : fs(&io), user(&asker) {}
-    // Works through io from now on.
     void Use(ISetFolderIO& io) { fs = &io; }
 
     // --- Opening
@@ -123,17 +122,14 @@ public:
     // --- Saving
     // The save after the window's own question: with checkMedium,
     // MediumIsThere; the question of a SET read in part, the state agreed
-    // (given, read, else as the SET holds it now), SaveUnlessChanged; the
-    // medium noted. The SET held from its one look on (again after a question).
+    // (given, read, else as the SET holds it now), LockIfUnchanged and the save (asked again
+    // where it found the TuneDeck changed after the check); the medium noted. The SET held from
+    // its one look on (looked's, the SET or the folder to make it in; again after a question).
     ESaveResult SaveInto(const wxString& folder, const STuneDeckSnapshot* agreedState,
                          std::optional<uint64_t> agreedSaves, ISaveWriter& writer,
-                         bool checkMedium = false);
-    // LockIfUnchanged (taking set's folder), then the save; asks again when
-    // the save found the TuneDeck changed after the check.
-    ESaveResult SaveUnlessChanged(const wxString& folder, SAgreedState agreed, ISaveWriter& writer,
-                                  CHeldFolder* set = nullptr);
-    // What Save As decides about the folder chosen: whether it holds
-    // TuneDeck data (asked about), the state and save number agreed.
+                         bool checkMedium = false, CHeldFolder* looked = nullptr);
+    // What Save As decides about the folder chosen: whether it holds TuneDeck data (asked
+    // about), the state and save number agreed; looked: the SET as looked at, where none is.
     struct SDestination {
         bool holdsData = false;
         bool readHere = false;
@@ -143,16 +139,19 @@ public:
         // may be the chooser's; one there after a failed save is left).
         bool thereAsChosen = false;
     };
-    SDestination ExamineDestination(const wxString& chosen);
-    // Save As into chosen (asked about where it holds TuneDeck data) through save, the
-    // window's; chooseAgain: No or failed; madeByChooser: failed into a folder there as chosen.
+    SDestination ExamineDestination(const wxString& chosen, CHeldFolder* looked = nullptr);
+    // Save As into chosen (asked about where it holds TuneDeck data) through save, the window's,
+    // given the SET looked; chooseAgain: No or failed; madeByChooser: failed into one as chosen.
     using SaveCall = std::function<ESaveResult(const wxString& folder, const STuneDeckSnapshot*,
-                                               std::optional<uint64_t>)>;
+                                               std::optional<uint64_t>, CHeldFolder& looked)>;
     ESaveResult SaveAs(const wxString& chosen, const SaveCall& save, bool& chooseAgain,
                        bool& madeByChooser);
     // Entries taken out of the book saved into the SET chosen, as any save.
     ESaveResult SaveRemoved(const wxString& folder, const STuneDeckSnapshot& chosen,
-                            ISaveWriter& writer);
+                            ISaveWriter& writer)
+    {
+        return SaveInto(WithTrailingSeparator(folder), &chosen, std::nullopt, writer, true);
+    }
 
 private:
     ISetFolderIO& IO() const { return *fs; }
@@ -172,13 +171,10 @@ private:
     void NoteReadSet(int held);
     // Writes the book, replacing the TuneDeck only while as agreed (else
     // Changed, unsaid: the caller asks), keeping all it does not replace; a
-    // failure is said. readHere: into the SET read.
+    // failure is said. readHere: into the SET read; parent: held to make it in.
     ESaveStep SaveSet(const wxString& setFolder, CSetLock& lock, const STuneDeckSnapshot& agreed,
-                      const TReplaced& replaced, bool readHere, ISaveWriter& writer);
-    // What counts as read after a save (readHere: into the SET read),
-    // unconfirmed or saved: what it installed and wrote.
-    void KeepUnconfirmed(CTuneDeckSave& save, const wxString& setFolder, bool readHere);
-    void KeepSaved(CTuneDeckSave& save, const wxString& setFolder);
+                      const TReplaced& replaced, bool readHere, ISaveWriter& writer,
+                      CHeldFolder parent);
 
     ISetFolderIO* fs;
     ISetAsker* user;

@@ -29,6 +29,7 @@ ESetAnswer AskWithSetFree(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock,
         if (found.kind == SSetLook::EKind::Ask && found.state && agreed && *found.state == *agreed)
             return ESetAnswer::Agreed;
         lock.Release();
+        if (looked) looked->Release();
         if (found.letGo) found.letGo();
         const int answer = asker.Ask(found.text, found.style, found.what);
         if (found.kind == SSetLook::EKind::Tell) return ESetAnswer::Told;

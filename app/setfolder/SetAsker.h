@@ -74,10 +74,10 @@ struct SSetLook {
 enum class ESetAnswer { Settled, Agreed, Declined, Told, NotLocked };
 
 // Takes the lock (when lockable: a folder that does not exist has none) and
-// looks. While look asks about a state other than agreed, the lock and what
-// the look holds are let go, the user asked, and on Yes the lock taken and
+// looks. While look asks about a state other than agreed, the lock, looked and
+// what the look holds are let go, the user asked, and on Yes the lock taken and
 // the SET looked at again, the state asked about agreed. A message is said
-// with both let go. The first lock takes looked over where it holds the SET.
+// with all let go. The first lock takes looked over where it holds the SET.
 [[nodiscard]] ESetAnswer AskWithSetFree(ISetAsker& asker, ISetFolderIO& io, CSetLock& lock,
                                         const wxString& setFolder, bool opening, bool lockable,
                                         std::optional<std::string> agreed,

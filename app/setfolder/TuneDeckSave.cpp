@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -16,8 +15,6 @@
 #include <unistd.h>
 
 #include <wx/filename.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -184,13 +181,18 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
 
 // ---- The folder steps of a save
 
-CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held)
-    // A SET held already is named where it is, with no look at its path.
-    : io(setIO), set(held && held->Held() && !HeldFolderPath(held->Folder()).empty()
-                         ? HeldFolderPath(held->Folder())
-                         : CHeldFolder::Resolved(setIO, setFolder)),
-      setLock(held ? *held : ownLock), record(io), leftovers(io, set, leftBehind, setLock)
-{}
+CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held,
+                             CHeldFolder parent)
+    // A SET held already is named where it is, with no look at its path; so
+    // is one to be made, by the folder held to make it in.
+    : io(setIO), set(HeldFolderPath(held && held->Held() ? held->Folder() : parent.Fd())),
+      setLock(held ? *held : ownLock), setParent(std::move(parent)), record(io),
+      leftovers(io, set, leftBehind, setLock)
+{
+    set = set.empty()      ? CHeldFolder::Resolved(io, setFolder)
+          : setLock.Held() ? set
+                           : JoinPath(set, LastName(setFolder));
+}
 
 CTuneDeckSave::~CTuneDeckSave() { LetGo(); }
 
@@ -292,16 +294,18 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
     const CSetWords creating = wxS("Error creating SET directory '") + SetPath() + wxS("'");
     if (set.empty()) return FailAndAbandon(0, creating);
     if (setLock.Held()) return ESaveStep::Done;  // held wherever it went, never looked up again
-    EEntryKind setKind = EEntryKind::Unknown;
-    const int examined = ExamineEntry(io, set, true, setKind).Error();
-    // A SET folder that cannot be examined is not missing.
-    if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
-    if (setKind == EEntryKind::Directory) return ESaveStep::Done;
-    // Made in its parent as the user spelt it, both held open: a save that
-    // gives up removes it there, only while its name is still this one.
-    const fs::path parent = ToPath(WithoutTrailingSeparator(set)).parent_path();
-    CIOResult made =
-        setParent.Hold(io, parent.empty() ? wxString(wxS(".")) : FromNativeName(parent.native()));
+    // Made in its parent, both held open (the parent as the caller's look at
+    // the SET's path held it, else as the user spelt it): a save that gives
+    // up removes it there, only while its name is still this one.
+    CIOResult made;
+    if (!setParent.IsHeld()) {
+        EEntryKind setKind = EEntryKind::Unknown;
+        const int examined = ExamineEntry(io, set, true, setKind).Error();
+        // A SET folder that cannot be examined is not missing.
+        if (setKind == EEntryKind::Unknown) return FailAndAbandon(examined, Unreadable());
+        if (setKind == EEntryKind::Directory) return ESaveStep::Done;
+        made = setParent.Hold(io, CHeldFolder::BorrowHolding(kNoFolder, set).Path());
+    }
     if (made.Ok()) made = setParent.MakeFolder(io, LastName(set), &madeSet);
     createdSet = madeSet.IsOpen();
     if (made.Ok()) return ESaveStep::Done;
@@ -318,18 +322,16 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
                    (folder ? wxS("that folder") : wxS("it")) +
                    wxS(" as it is and wrote nothing into it"));
     }
-    // Another editor's save made it first: it is the SET now.
-    if (reason == EEXIST && EntryKind(io, set) == EEntryKind::Directory) {
-        setParent.Release();
+    // Another editor's save made it first: it is the SET now, held as found.
+    if (reason == EEXIST && io.OpenAt(setParent.Fd(), LastPart(set), O_DIRECTORY, madeSet).Ok())
         return ESaveStep::Done;
-    }
     return FailAndAbandon(reason, creating);
 }
 
 ESaveStep CTuneDeckSave::LockSet()
 {
     if (setLock.Held()) return ESaveStep::Done;
-    // A SET folder this save made is locked as held, whatever its name holds.
+    // A SET folder this save made or found is locked as held, whatever its name holds.
     const TIOResultOf<CSetLock::ETake> taken =
         madeSet.IsOpen() ? setLock.TakeHeld(io, madeSet.Get(), set) : setLock.Take(io, set);
     switch (taken.value) {

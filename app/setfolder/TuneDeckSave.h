@@ -88,8 +88,9 @@ private:
 
 class CTuneDeckSave {
 public:
-    // held: the caller's lock of the SET (null, or not held: Begin takes one).
-    CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder, CSetLock* held = nullptr);
+    // held: the caller's lock (else Begin takes one); parent: held to make it in.
+    CTuneDeckSave(ISetFolderIO& io, const wxString& setFolder, CSetLock* held = nullptr,
+                  CHeldFolder parent = CHeldFolder());
     ~CTuneDeckSave();
     CTuneDeckSave(const CTuneDeckSave&) = delete;
     CTuneDeckSave& operator=(const CTuneDeckSave&) = delete;
@@ -189,10 +190,8 @@ private:
     // After the build could not be put in place: names what stays beside
     // the TuneDeck (CLeftovers::NameWhatStays), but the folders in said.
     void NameWhatStays(const std::vector<wxString>& said);
-    // Whether the TuneDeck is still the folder Begin pinned (or none).
     TIOResultOf<bool> StillPinned() const;
-    // The TuneDeck's name (empty for none) and what it is (not through a
-    // link).
+    // The TuneDeck's name (empty: none) and kind (not through a link).
     TIOResultOf<EEntryKind> FindTuneDeck(wxString& name) const;
     enum class ESwapped { AsCompared, Otherwise, Unknown };
     // Undoes a swap that moved aside old: Changed, or Failed.
@@ -230,7 +229,6 @@ private:
     void RecordBuilding(const std::vector<std::string>& claimed);
     // Takes the build removed out of the record again, as it was found.
     void ForgetBuilding();
-    // A line about the record of the SET: its path, then text.
     CSetWords RecordLine(const wxString& text) const { return SetRecordLine(set, text); }
     // Where the SET folder held is now (last seen, once let go).
     wxString Place();
@@ -252,7 +250,7 @@ private:
     bool createdSet = false;     // this save made the SET folder
     bool removedSet = false;     // and removed it again as it gave up
     CHeldFolder setParent;       // the folder that holds the SET it made
-    CDescriptor madeSet;         // the SET folder it made, held open
+    CDescriptor madeSet;         // the SET folder it made (or found made first), held open
     SSaveMark mark;              // this save's marks (its folder once the build mark is written)
     CDescriptor madeFolder;      // the folder made for the build, held open: the build
     CDescriptor entriesFolder;   // its entries folder, held open as it was made

@@ -239,12 +239,15 @@ TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const CHeldFol
 }
 
 TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& path,
-                                              CHeldFolder& set, STuneDeckSnapshot& snapshot)
+                                              CHeldFolder& set, STuneDeckSnapshot& snapshot,
+                                              const CHeldFolder* looked)
 {
-    const CIOResult held = set.Hold(io, path);
+    const CHeldFolder in = looked ? looked->Parent() : CHeldFolder();
+    const CIOResult held =
+        in.IsHeld() ? in.Open(io, LastName(path), set, true) : set.HoldOrParent(io, path);
     if (held.Ok()) return RecordTuneDeckState(io, set, snapshot);
-    const bool missing = held.Error() == ENOENT ||
-                         (held.Error() == ENOTDIR && EntryKind(io, path) == EEntryKind::Missing);
+    const bool missing = held.Error() == ENOENT || (!in.IsHeld() && held.Error() == ENOTDIR &&
+                                                    EntryKind(io, path) == EEntryKind::Missing);
     snapshot = missing ? STuneDeckSnapshot::None() : STuneDeckSnapshot();
     if (missing) return {ETuneDeckState::Recorded};
     return {ETuneDeckState::Unknown, held};

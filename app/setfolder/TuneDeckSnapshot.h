@@ -71,10 +71,12 @@ enum class ETuneDeckState { Recorded, Changing, Unknown };
 // The TuneDeck of the SET folder held set, whatever the case of its name.
 TIOResultOf<ETuneDeckState> RecordTuneDeckState(ISetFolderIO& io, const CHeldFolder& set,
                                                 STuneDeckSnapshot& snapshot);
-// The same for the SET folder at path, held into set for a look before a
-// save: a folder not there holds no TuneDeck; one not opened is Unknown.
+// The same for the SET folder at path, held into set (HoldOrParent; by its name
+// where looked holds its parent) for a look before a save: a folder not there
+// holds no TuneDeck; one not opened is Unknown.
 TIOResultOf<ETuneDeckState> RecordSetTuneDeck(ISetFolderIO& io, const wxString& path,
-                                              CHeldFolder& set, STuneDeckSnapshot& snapshot);
+                                              CHeldFolder& set, STuneDeckSnapshot& snapshot,
+                                              const CHeldFolder* looked = nullptr);
 // TuneDeckKind of set as RecordSetTuneDeck held it (answering recorded).
 EEntryKind SetTuneDeckKind(ISetFolderIO& io, const CHeldFolder& set,
                            const TIOResultOf<ETuneDeckState>& recorded);

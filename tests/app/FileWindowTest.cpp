@@ -2284,9 +2284,10 @@ TEST_F(FileWindowTest, SetRenamedWhileItsFilesAreWrittenIsSavedWhereItWent)
 // marks names a path below a SET: every step there takes a folder held
 // open and one name. Each opening and save (from a mark "next-N" to the
 // next mark; Save As from the folder chosen) names SET folders by a path
-// at most N times: the SET's path is looked up once and the folder held
-// from there, once more after a question (nothing is held while one
-// shows).
+// at most N times, and a folder holding one at most once: the SET's path
+// is looked up once and the folder held from there (a new SET made in its
+// parent, held from that look), once more after a question (nothing is
+// held while one shows).
 TEST_F(FileWindowTest, StepsBelowTheSetTakeAFolderHeldAndAName)
 {
     const fs::path demo = Demo();
@@ -2311,9 +2312,9 @@ TEST_F(FileWindowTest, StepsBelowTheSetTakeAFolderHeldAndAName)
     mark("set-path-trace-next");  // the chooser looks around
     frmTDEdit::ESaveResult savedAsNew = frmTDEdit::ESaveResult::Failed;
     {
-        // A SET not there yet is looked for by each step until the save
-        // made it (in its parent held) and holds it.
-        FolderScript chooser({Path(fresh)}, [&] { mark("set-path-trace-next-7"); });
+        // A SET not there yet: its parent is held from the one look, the
+        // SET made there and held.
+        FolderScript chooser({Path(fresh)}, [&] { mark("set-path-trace-next-1"); });
         savedAsNew = frame->SaveAs();
     }
     mark("set-path-trace-next");

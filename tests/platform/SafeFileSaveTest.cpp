@@ -486,7 +486,7 @@ TEST_F(SafeFileSaveTest, DeferredSyncGoesThroughTheFolderHeld)
     ASSERT_GE(folder, 0);
     std::vector<SSavedFile> saved;
     for (const char* name : {"bank01.tdd", "bank02.tdd"}) {
-        CSafeFileSave save(Wide(std::string("build/") + name), folder);
+        CSafeFileSave save(folder, name, Wide(std::string("build/") + name));
         save.SetSyncDeferred(true);
         save.SetPlace(ESafeSavePlace::InPlace);
         ASSERT_TRUE(save.Begin());

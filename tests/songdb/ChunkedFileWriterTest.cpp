@@ -563,6 +563,34 @@ TEST(ChunkedFileWriter, AFileThatCannotBeCreatedFailsAtTheIndexChunk)
     EXPECT_EQ(owner.errors, std::vector<std::wstring>{L"Error creating the Index chunk"});
 }
 
+// Into a folder held open, the file takes the name given, in that folder;
+// the path only names it in words: nothing is written where it points, and
+// the file written is told by that folder and name.
+TEST(ChunkedFileWriter, AFileWrittenThroughAFolderHeldLandsThereUnderTheNameGiven)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "writer_held";
+    fs::remove_all(root);
+    fs::create_directories(root / "held");
+    fs::create_directories(root / "named");
+    const int folder = ::open((root / "held").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    Owner owner;
+    ChunkedFileWriter writer(owner);
+    writer.Add(Storage(L"X", {Payload(10, 1)}));
+    const std::wstring shown = WidePath((root / "named" / "OTHER.TDD").string());
+    EXPECT_TRUE(writer.WriteToFile(folder, "BANK01.TDD", shown));
+    EXPECT_EQ(writer.GetWritten().folder, folder);
+    EXPECT_EQ(writer.GetWritten().name, "BANK01.TDD");
+    EXPECT_EQ(writer.GetWritten().path, shown);
+    ::close(folder);
+    EXPECT_TRUE(fs::is_regular_file(root / "held" / "BANK01.TDD"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "held"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(root / "named"));
+    EXPECT_TRUE(owner.errors.empty());
+    fs::remove_all(root);
+}
+
 TEST(ChunkedFileWriter, RawPlainAndCompressedItemsRoundTripThroughOneFile)
 {
     // Every item compresses well; only the one that may be compressed is.

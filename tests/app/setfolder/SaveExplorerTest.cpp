@@ -1131,10 +1131,10 @@ public:
     // asked about the SET (the state of its TuneDeck then); where the user's
     // members of the TuneDeck are after it (CheckMembers); the book's number.
     int Save(const std::string& name, const STuneDeckSnapshot* asked = nullptr,
-             std::optional<uint64_t> askedSaves = std::nullopt)
+             std::optional<uint64_t> askedSaves = std::nullopt, CHeldFolder* looked = nullptr)
     {
         return SaveThrough(name, true, [&](ISaveWriter& writer) {
-            return flow.SaveInto(folder, asked, askedSaves, writer, !asked);
+            return flow.SaveInto(folder, asked, askedSaves, writer, !asked, looked);
         });
     }
     // The remap's save of the entries it took out of the book into this
@@ -1171,8 +1171,9 @@ public:
         replacing = true;
         saved = flow.SaveAs(
             setFolder,
-            [&](const wxString&, const STuneDeckSnapshot* agreed, std::optional<uint64_t> saves) {
-                number = Save(name, agreed, saves);
+            [&](const wxString&, const STuneDeckSnapshot* agreed, std::optional<uint64_t> saves,
+                CHeldFolder& looked) {
+                number = Save(name, agreed, saves, &looked);
                 return saved;
             },
             again, made);

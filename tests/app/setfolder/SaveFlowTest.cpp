@@ -593,7 +593,8 @@ TEST_F(SaveFlowTest, SaveAsAsksAboutADestinationThatHoldsTuneDeckData)
     bool again = true;
     bool made = true;
     bool saved = false;
-    const auto save = [&](const wxString&, const STuneDeckSnapshot*, std::optional<uint64_t>) {
+    const auto save = [&](const wxString&, const STuneDeckSnapshot*, std::optional<uint64_t>,
+                          CHeldFolder&) {
         saved = true;
         return ESaveResult::Saved;
     };
@@ -623,7 +624,7 @@ TEST_F(SaveFlowTest, SaveAsAsksAboutADestinationThatHoldsTuneDeckData)
         EXPECT_EQ(flow.SaveAs(
                       folder,
                       [&](const wxString& into, const STuneDeckSnapshot* agreed,
-                          std::optional<uint64_t>) {
+                          std::optional<uint64_t>, CHeldFolder&) {
                           EXPECT_EQ(into, folder);
                           given = agreed;
                           saved = true;
