@@ -18,7 +18,8 @@ CIOResult CHeldFolder::Hold(ISetFolderIO& io, const wxString& folder, int flags)
 CIOResult CHeldFolder::HoldOrParent(ISetFolderIO& io, const wxString& folder)
 {
     const CIOResult held = Hold(io, folder);
-    if (held.Error() == ENOENT) (void)io.Open(Parent().Path(), O_DIRECTORY, parent);
+    if (held.Error() == ENOENT && io.Open(Parent().Path(), O_DIRECTORY, parent).Ok())
+        parentAt = HeldFolderPath(parent.Get());
     return held;
 }
 

@@ -52,7 +52,7 @@ public:
     CHeldFolder Parent() const { return BorrowHolding(parent.Get(), path); }
     CHeldFolder TakeParent()
     {
-        CHeldFolder taken = BorrowHolding(kNoFolder, path);
+        CHeldFolder taken = Borrow(kNoFolder, parentAt);  // shown where the look found it
         taken.owned = std::move(parent);
         return taken;
     }
@@ -148,4 +148,5 @@ private:
     int borrowed = kNoFolder;
     int unheld = EBADF;
     wxString path;
+    wxString parentAt;  // where HoldOrParent found the parent
 };

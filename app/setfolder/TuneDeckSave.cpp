@@ -183,9 +183,11 @@ void CBuildRecord::Record(int folder, const std::string& name, int descriptor,
 
 CTuneDeckSave::CTuneDeckSave(ISetFolderIO& setIO, const wxString& setFolder, CSetLock* held,
                              CHeldFolder parent)
-    // A SET held already is named where it is, with no look at its path; so
-    // is one to be made, by the folder held to make it in.
-    : io(setIO), set(HeldFolderPath(held && held->Held() ? held->Folder() : parent.Fd())),
+    // A SET held already is named where it is, with no look at its path; one
+    // to be made, where the look found the folder held to make it in.
+    : io(setIO), set(held && held->Held()                        ? HeldFolderPath(held->Folder())
+                     : parent.IsHeld() && !parent.Path().empty() ? parent.Path()
+                                                                 : HeldFolderPath(parent.Fd())),
       setLock(held ? *held : ownLock), setParent(std::move(parent)), record(io),
       leftovers(io, set, leftBehind, setLock)
 {
@@ -323,7 +325,8 @@ ESaveStep CTuneDeckSave::MakeSetFolder()
                    wxS(" as it is and wrote nothing into it"));
     }
     // Another editor's save made it first: it is the SET now, held as found.
-    if (reason == EEXIST && io.OpenAt(setParent.Fd(), LastPart(set), O_DIRECTORY, madeSet).Ok())
+    if (reason == EEXIST &&
+        io.OpenAt(setParent.Fd(), LastPart(set), O_DIRECTORY | O_NOFOLLOW, madeSet).Ok())
         return ESaveStep::Done;
     return FailAndAbandon(reason, creating);
 }

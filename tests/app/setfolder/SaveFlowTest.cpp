@@ -35,12 +35,19 @@ using setfoldertest::WriteFile;
 // The local file system whose mount of every folder (or of the one folder
 // whose inode is pointInode) can be made to lie elsewhere, as a medium
 // unmounted leaves its mount point on the file system below; afterLock
-// (when set) runs once, right after the next SET lock is taken.
+// (when set) runs once, right after the next SET lock is taken, beforeMake
+// right before the next folder is made.
 class MovableMountIO : public CLocalSetFolderIO {
 public:
     std::string movedTo;
     ino_t pointInode = 0;
     std::function<void()> afterLock;
+    std::function<void()> beforeMake;
+    CIOResult MakeFolder(int within, const std::string& name, CDescriptor* made) override
+    {
+        if (beforeMake) std::exchange(beforeMake, nullptr)();
+        return CLocalSetFolderIO::MakeFolder(within, name, made);
+    }
     CIOResult StatMount(int fd, SMountPlace& mount) override
     {
         const CIOResult stated = CLocalSetFolderIO::StatMount(fd, mount);
@@ -578,6 +585,66 @@ TEST_F(SaveFlowTest, SaveAsOverASetKeepsWhatTheBookDoesNotWrite)
 // A SET chosen as a destination (Save As): what it holds is asked about,
 // with No the default, and the save agrees to replace the TuneDeck as it
 // was then; the open SET's own is the one read.
+// Save As into a SET not there yet holds the folder that is to hold it from
+// its one look. What another program does there before the save makes the
+// SET is never hidden: that folder moved away, the words say where the book
+// went; a link put under the SET's name is left, the book not written
+// through it.
+TEST_F(SaveFlowTest, SaveAsIntoANewSetSaysWhereTheBookWentAndFollowsNoLinkPutThere)
+{
+    struct SRow {
+        const char* name;
+        std::function<void(const fs::path& parent)> meanwhile;  // between the look and the save
+        const char* said;
+        ESaveResult result;
+        const char* book;  // the lists file written, below root; "" none anywhere
+    };
+    const SRow rows[] = {
+        {"the folder holding it moved",
+         [&](const fs::path& parent) { fs::rename(parent, root / "Q"); },
+         "The TuneDeck was saved in the SET '", ESaveResult::Saved,
+         "Q/NEW.SET/TuneDeck/LISTDB.TDL"},
+        {"a link put under its name as the save makes it",
+         [&](const fs::path& parent) {
+             io.beforeMake = [this, parent] {
+                 fs::create_directories(root / "ELSEWHERE");
+                 fs::create_directory_symlink(root / "ELSEWHERE", parent / "NEW.SET");
+             };
+         },
+         "Error creating SET directory '", ESaveResult::Failed, ""},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        flow.Forget();
+        const fs::path parent = root / "P";
+        fs::create_directories(parent);
+        const wxString chosen = wxString::FromUTF8((parent / "NEW.SET").string());
+        asker.asked.clear();
+        bool again = false;
+        bool made = false;
+        FakeWriter writer("BOOK");
+        EXPECT_EQ(flow.SaveAs(
+                      chosen,
+                      [&](const wxString& into, const STuneDeckSnapshot* agreed,
+                          std::optional<uint64_t> saves, CHeldFolder& looked) {
+                          row.meanwhile(parent);
+                          return flow.SaveInto(WithTrailingSeparator(into), agreed, saves, writer,
+                                               false, &looked);
+                      },
+                      again, made),
+                  row.result);
+        ASSERT_EQ(asker.asked.size(), 1u);
+        EXPECT_NE(asker.asked[0].text.find(wxString::FromUTF8(row.said)), wxString::npos)
+            << asker.asked[0].text;
+        if (*row.book) {
+            EXPECT_EQ(ReadFile(root / row.book), "BOOK lists");
+            EXPECT_TRUE(asker.asked[0].text.Contains(wxS("/Q/NEW.SET/'"))) << asker.asked[0].text;
+        }
+        EXPECT_FALSE(fs::exists(root / "ELSEWHERE" / "TuneDeck"));
+    }
+}
+
 TEST_F(SaveFlowTest, SaveAsAsksAboutADestinationThatHoldsTuneDeckData)
 {
     const fs::path other = root / "B.SET";
